@@ -1,0 +1,7 @@
+#!/usr/bin/env bash
+# Sets up, builds and starts the editor. Extra arguments go to cartovane.
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+bash "$root/scripts/setup.sh"
+bash "$root/scripts/build.sh"
+exec "${CARTOVANE_BUILD_DIR:-$root/build}/cartovane" "$@"

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+namespace cartovane {
+
+// The field grammar of a map row: optional spaces, optional sign, digits with an
+// optional fraction (".25" and "5." are numbers), optional exponent, optional spaces.
+// The value is rounded to the nearest float. nullopt when the field is not a number.
+std::optional<float> parseNumberField(std::string_view field);
+// A number rounded half to even, within 0..255.
+std::optional<std::uint8_t> parseByteField(std::string_view field);
+// A number rounded half to even, within the signed 16-bit range.
+std::optional<std::int16_t> parseShortField(std::string_view field);
+
+// Reads the number at the start of a typed answer, as the input boxes do: blanks are
+// ignored wherever they stand, an optional sign, digits, "." and an exponent (E or D) up to
+// the first character that cannot continue the number; "&H" and "&O" read hexadecimal and
+// octal whole numbers. An answer that does not start with a number reads as 0.
+double readLeadingNumber(std::string_view text);
+
+}  // namespace cartovane

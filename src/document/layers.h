@@ -1,0 +1,17 @@
+#pragma once
+
+#include "document/map_document.h"
+
+namespace cartovane {
+struct Editor;
+
+// The active layer: marker colours, tick of its box (raising chkLayer_Click when it was
+// clear), redraw. Runs in full even when the layer is already active.
+void setActiveLayer(Editor& ed, MapLayer layer);
+void lbActiveLayer_Click(Editor& ed, MapLayer index);
+// The shell has already stored the box's new tick in controls.layerTicked.
+void chkLayer_Click(Editor& ed, MapLayer index);
+void clearLayer(Editor& ed, MapLayer layer);
+void mnuCloseAll_Click(Editor& ed);
+
+}  // namespace cartovane

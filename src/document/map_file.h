@@ -1,0 +1,33 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "document/map_document.h"
+#include "document/status.h"
+
+namespace cartovane {
+
+// Appends the "L " and "P " rows of a file to the document with the given layer argument
+// (0 = the active layer). On a malformed row the rows before it stay, reading stops and
+// the message names the file, the 1-based row number and the reason.
+Status readMapRows(MapDocument& doc, const std::string& path, MapLayer layer);
+// The same over bytes already in memory; `name` is used in messages.
+Status readMapRowsFromBuffer(MapDocument& doc, std::string_view bytes, MapLayer layer,
+                             const std::string& name);
+
+// The rows of one layer (lines, then labels), each ending in CR LF.
+std::string layerFileText(const MapDocument& doc, MapLayer layer);
+void appendLineRow(std::string& out, const MapLine& line);
+void appendLabelRow(std::string& out, const MapLabel& label);
+
+// Writes layer `layer` to `path`, replacing the target atomically (a temporary file in the
+// same folder renamed over it): after a failure or a crash the file holds its old content
+// or the new one, whole. The message names the path and the system's reason.
+Status writeLayerFile(const MapDocument& doc, MapLayer layer, const std::string& path);
+
+// The path up to and including its last "/", and the part after it; "" when none.
+std::string folderOfPath(std::string_view path);
+std::string fileNameOfPath(std::string_view path);
+
+}  // namespace cartovane

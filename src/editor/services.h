@@ -1,0 +1,45 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "view/surface.h"
+
+namespace cartovane {
+
+// The platform services the core talks to the user through. The Qt shell implements them;
+// tests use scripted fakes. Every box is modal and titled "Cartovane" unless a title is given.
+class Dialogs {
+ public:
+  virtual ~Dialogs() = default;
+
+  // filterList: description and pattern pairs joined by "|". nullopt when cancelled.
+  virtual std::optional<std::string> openFile(const std::string& startFolder,
+                                              const std::string& filterList) = 0;
+  virtual std::optional<std::string> saveFile(const std::string& filterList) = 0;
+  virtual void message(const std::string& text) = 0;
+  // The typed text, or "" on Cancel.
+  virtual std::string input(const std::string& prompt, const std::string& title,
+                            const std::string& proposed) = 0;
+  virtual void setClipboardText(const std::string& text) = 0;
+  // Starts a program with the given arguments (never through a shell) without waiting.
+  virtual bool startProgram(const std::string& program, const std::vector<std::string>& args) = 0;
+  // nullptr and a reason when the file is not a picture the loader knows.
+  virtual std::unique_ptr<Picture> loadPicture(const std::string& path, std::string& error) = 0;
+  // Lets the toolkit handle pending events once (the fit and the wheel ask for it).
+  virtual void processEvents() = 0;
+};
+
+// Per-user string values by section and key, under the application name "Cartovane".
+class SettingsStore {
+ public:
+  virtual ~SettingsStore() = default;
+  virtual std::string get(const std::string& section, const std::string& key,
+                          const std::string& fallback) const = 0;
+  virtual void set(const std::string& section, const std::string& key,
+                   const std::string& value) = 0;
+};
+
+}  // namespace cartovane

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <span>
+#include <string_view>
+
+#include "document/colour.h"
+
+namespace cartovane {
+
+// A picture the surface can paint (the underlay, the tracing-paper mesh). Sizes in pixels.
+class Picture {
+ public:
+  virtual ~Picture() = default;
+  virtual int width() const = 0;
+  virtual int height() const = 0;
+};
+
+enum class PaintMode { Copy, Or };
+
+struct SurfaceSegment {
+  float x1, y1, x2, y2;
+};
+
+// What the renderer and the tools need of the map surface. Positions and sizes are twips
+// (15 per logical pixel, the surface is treated as 96 dpi); pen widths are pixels and font
+// sizes points. The surface keeps its image between calls and clips to its area.
+class Surface {
+ public:
+  virtual ~Surface() = default;
+
+  virtual Rgb backgroundColour() const = 0;
+  virtual void setBackgroundColour(Rgb colour) = 0;
+  virtual float width() const = 0;
+  virtual float height() const = 0;
+
+  virtual void clear() = 0;
+  // The whole picture scaled into the rectangle, copying or OR-ing its pixels.
+  virtual void paintPicture(const Picture& picture, float left, float top, float width,
+                            float height, PaintMode mode) = 0;
+
+  virtual void setPenColour(Rgb colour) = 0;
+  virtual void setPenWidth(int pixels) = 0;
+  virtual void setFillColour(Rgb colour) = 0;
+  virtual void line(float x1, float y1, float x2, float y2) = 0;
+  // Several lines in the current pen, as one call; the same picture as one line() each.
+  virtual void lines(std::span<const SurfaceSegment> segments) {
+    for (const SurfaceSegment& s : segments) line(s.x1, s.y1, s.x2, s.y2);
+  }
+  // Outlined in `outline` with the pen width, filled with the fill colour.
+  virtual void circle(float cx, float cy, float radius, Rgb outline) = 0;
+  virtual void setFont(float points, bool bold) = 0;
+  // Latin-1 bytes, top-left corner at (x, y), in the pen colour, no background.
+  virtual void text(float x, float y, std::string_view latin1) = 0;
+  virtual void show() = 0;
+};
+
+}  // namespace cartovane

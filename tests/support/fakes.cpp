@@ -1,0 +1,144 @@
+#include "support/fakes.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+#include "editor/shell.h"
+
+namespace cartovane::testing {
+
+SurfaceCall RecordingSurface::base(SurfaceCall::Kind k) const {
+  SurfaceCall c{k};
+  c.pen = pen_;
+  c.fill = fill_;
+  c.background = background_;
+  c.penWidth = penWidth_;
+  c.fontPoints = font_;
+  c.bold = bold_;
+  return c;
+}
+
+std::vector<SurfaceCall> RecordingSurface::ofKind(SurfaceCall::Kind kind) const {
+  std::vector<SurfaceCall> out;
+  for (const auto& c : calls)
+    if (c.kind == kind) out.push_back(c);
+  return out;
+}
+
+void RecordingSurface::setBackgroundColour(Rgb c) {
+  background_ = c;
+  calls.push_back(base(SurfaceCall::SetBackground));
+}
+
+void RecordingSurface::clear() { calls.push_back(base(SurfaceCall::Clear)); }
+
+void RecordingSurface::paintPicture(const cartovane::Picture& p, float left, float top, float w,
+                                    float h, PaintMode mode) {
+  SurfaceCall c = base(SurfaceCall::Picture);
+  c.x1 = left, c.y1 = top, c.x2 = w, c.y2 = h;
+  c.picture = &p;
+  c.mode = mode;
+  calls.push_back(c);
+}
+
+void RecordingSurface::line(float x1, float y1, float x2, float y2) {
+  SurfaceCall c = base(SurfaceCall::Line);
+  c.x1 = x1, c.y1 = y1, c.x2 = x2, c.y2 = y2;
+  calls.push_back(c);
+}
+
+void RecordingSurface::circle(float cx, float cy, float r, Rgb outline) {
+  SurfaceCall c = base(SurfaceCall::Circle);
+  c.x1 = cx, c.y1 = cy, c.x2 = r;
+  c.outline = outline;
+  calls.push_back(c);
+}
+
+void RecordingSurface::text(float x, float y, std::string_view s) {
+  SurfaceCall c = base(SurfaceCall::Text);
+  c.x1 = x, c.y1 = y;
+  c.text = std::string(s);
+  calls.push_back(c);
+}
+
+void RecordingSurface::show() { calls.push_back(base(SurfaceCall::Show)); }
+
+std::optional<std::string> FakeDialogs::openFile(const std::string& startFolder,
+                                                 const std::string& filterList) {
+  openRequests.push_back({startFolder, filterList});
+  if (openAnswers.empty()) return std::nullopt;
+  auto a = openAnswers.front();
+  openAnswers.pop_front();
+  return a;
+}
+
+std::optional<std::string> FakeDialogs::saveFile(const std::string& filterList) {
+  saveRequests.push_back({"", filterList});
+  if (saveAnswers.empty()) return std::nullopt;
+  auto a = saveAnswers.front();
+  saveAnswers.pop_front();
+  return a;
+}
+
+std::string FakeDialogs::input(const std::string& prompt, const std::string& title,
+                               const std::string& proposed) {
+  prompts.push_back({prompt, title, proposed});
+  if (inputAnswers.empty()) return "";
+  std::string a = inputAnswers.front();
+  inputAnswers.pop_front();
+  return a;
+}
+
+std::unique_ptr<Picture> FakeDialogs::loadPicture(const std::string& path, std::string& error) {
+  auto it = pictures.find(path);
+  if (it == pictures.end()) {
+    error = "not a picture";
+    return nullptr;
+  }
+  return std::make_unique<FakePicture>(it->second.first, it->second.second, path);
+}
+
+std::string MemorySettings::get(const std::string& section, const std::string& key,
+                                const std::string& fallback) const {
+  auto it = values.find({section, key});
+  return it == values.end() ? fallback : it->second;
+}
+
+EditorFixture::EditorFixture(bool runStartUp) {
+  ed.surface = &surface;
+  ed.dialogs = &dialogs;
+  ed.settings = &settings;
+  ed.underlay = std::make_unique<FakePicture>(505, 386, "parchment");
+  ed.mesh = std::make_unique<FakePicture>(1024, 768, "mesh");
+  if (runStartUp) {
+    formLoad(ed);
+    startRunning(ed);
+  }
+  surface.reset();
+}
+
+std::string sharedMap(const std::string& name) { return std::string(CARTOVANE_SHARED_MAPS) + "/" + name; }
+std::string testData(const std::string& name) { return std::string(CARTOVANE_TEST_DATA) + "/" + name; }
+
+std::string makeTempDir() {
+  std::string tmpl = (std::filesystem::temp_directory_path() / "cartovane-test-XXXXXX").string();
+  if (!mkdtemp(tmpl.data())) throw std::runtime_error("mkdtemp failed");
+  return tmpl;
+}
+
+std::string readFileBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+void writeFileBytes(const std::string& path, const std::string& bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out << bytes;
+}
+
+}  // namespace cartovane::testing

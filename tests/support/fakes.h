@@ -1,0 +1,147 @@
+#pragma once
+
+#include <deque>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "editor/editor.h"
+#include "editor/services.h"
+#include "view/surface.h"
+
+namespace cartovane::testing {
+
+class FakePicture : public Picture {
+ public:
+  FakePicture(int w, int h, std::string name = {}) : w_(w), h_(h), name_(std::move(name)) {}
+  int width() const override { return w_; }
+  int height() const override { return h_; }
+  const std::string& name() const { return name_; }
+
+ private:
+  int w_, h_;
+  std::string name_;
+};
+
+// One drawing call as the surface received it, with the drawing state of that moment.
+struct SurfaceCall {
+  enum Kind { Clear, Picture, Line, Circle, Text, Show, SetBackground } kind;
+  float x1 = 0, y1 = 0, x2 = 0, y2 = 0;  // line ends; circle centre and radius in x2;
+                                         // picture rectangle left, top, width, height
+  Rgb pen, fill, outline, background;
+  int penWidth = 1;
+  float fontPoints = 0;
+  bool bold = false;
+  std::string text;
+  const cartovane::Picture* picture = nullptr;
+  PaintMode mode = PaintMode::Copy;
+};
+
+// Records every call; lines() expands batched calls so tests see one entry per line.
+class RecordingSurface : public Surface {
+ public:
+  RecordingSurface(float widthTwips = 15000, float heightTwips = 10500)
+      : width_(widthTwips), height_(heightTwips) {}
+
+  std::vector<SurfaceCall> calls;
+
+  std::vector<SurfaceCall> ofKind(SurfaceCall::Kind kind) const;
+  void reset() { calls.clear(); }
+  void resize(float w, float h) { width_ = w, height_ = h; }
+
+  Rgb backgroundColour() const override { return background_; }
+  void setBackgroundColour(Rgb c) override;
+  float width() const override { return width_; }
+  float height() const override { return height_; }
+  void clear() override;
+  void paintPicture(const cartovane::Picture& p, float left, float top, float w, float h,
+                    PaintMode mode) override;
+  void setPenColour(Rgb c) override { pen_ = c; }
+  void setPenWidth(int px) override { penWidth_ = px; }
+  void setFillColour(Rgb c) override { fill_ = c; }
+  void line(float x1, float y1, float x2, float y2) override;
+  void circle(float cx, float cy, float r, Rgb outline) override;
+  void setFont(float points, bool bold) override { font_ = points, bold_ = bold; }
+  void text(float x, float y, std::string_view s) override;
+  void show() override;
+
+  Rgb pen() const { return pen_; }
+  int penWidth() const { return penWidth_; }
+
+ private:
+  SurfaceCall base(SurfaceCall::Kind k) const;
+  float width_, height_;
+  Rgb background_ = kWhite, pen_ = kBlack, fill_ = kBlack;
+  int penWidth_ = 1;
+  float font_ = 8.25f;
+  bool bold_ = false;
+};
+
+// Scripted answers; every prompt and message is recorded in order.
+class FakeDialogs : public Dialogs {
+ public:
+  std::deque<std::optional<std::string>> openAnswers;  // nullopt = cancel
+  std::deque<std::optional<std::string>> saveAnswers;
+  std::deque<std::string> inputAnswers;  // "" = cancel
+  std::vector<std::string> messages;
+  struct Prompt {
+    std::string prompt, title, proposed;
+  };
+  std::vector<Prompt> prompts;
+  struct FileRequest {
+    std::string startFolder, filterList;
+  };
+  std::vector<FileRequest> openRequests, saveRequests;
+  std::string clipboard;
+  std::vector<std::pair<std::string, std::vector<std::string>>> started;
+  int processEventsCalls = 0;
+  // Pictures the fake loader knows, by path; any other path fails.
+  std::map<std::string, std::pair<int, int>> pictures;
+
+  std::optional<std::string> openFile(const std::string& startFolder,
+                                      const std::string& filterList) override;
+  std::optional<std::string> saveFile(const std::string& filterList) override;
+  void message(const std::string& text) override { messages.push_back(text); }
+  std::string input(const std::string& prompt, const std::string& title,
+                    const std::string& proposed) override;
+  void setClipboardText(const std::string& text) override { clipboard = text; }
+  bool startProgram(const std::string& program, const std::vector<std::string>& args) override {
+    started.emplace_back(program, args);
+    return true;
+  }
+  std::unique_ptr<Picture> loadPicture(const std::string& path, std::string& error) override;
+  void processEvents() override { ++processEventsCalls; }
+};
+
+class MemorySettings : public SettingsStore {
+ public:
+  std::map<std::pair<std::string, std::string>, std::string> values;
+  std::string get(const std::string& section, const std::string& key,
+                  const std::string& fallback) const override;
+  void set(const std::string& section, const std::string& key, const std::string& value) override {
+    values[{section, key}] = value;
+  }
+};
+
+// An editor wired to the fakes, in the state the window has after start-up.
+struct EditorFixture {
+  RecordingSurface surface;
+  FakeDialogs dialogs;
+  MemorySettings settings;
+  Editor ed;
+
+  explicit EditorFixture(bool runStartUp = true);
+};
+
+// Paths of the real zone maps and of the test data folder.
+std::string sharedMap(const std::string& name);
+std::string testData(const std::string& name);
+// A fresh, empty folder for one test; removed when the process ends is not promised.
+std::string makeTempDir();
+std::string readFileBytes(const std::string& path);
+void writeFileBytes(const std::string& path, const std::string& bytes);
+
+}  // namespace cartovane::testing
