@@ -11,7 +11,8 @@
 namespace cartovane::testing {
 
 SurfaceCall RecordingSurface::base(SurfaceCall::Kind k) const {
-  SurfaceCall c{k};
+  SurfaceCall c;
+  c.kind = k;
   c.pen = pen_;
   c.fill = fill_;
   c.background = background_;

@@ -28,7 +28,7 @@ class FakePicture : public Picture {
 
 // One drawing call as the surface received it, with the drawing state of that moment.
 struct SurfaceCall {
-  enum Kind { Clear, Picture, Line, Circle, Text, Show, SetBackground } kind;
+  enum Kind { Clear, Picture, Line, Circle, Text, Show, SetBackground } kind = Clear;
   float x1 = 0, y1 = 0, x2 = 0, y2 = 0;  // line ends; circle centre and radius in x2;
                                          // picture rectangle left, top, width, height
   Rgb pen, fill, outline, background;

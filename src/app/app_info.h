@@ -1,0 +1,5 @@
+#pragma once
+
+namespace cartovane {
+inline constexpr const char* kApplicationName = "Cartovane";
+}

@@ -1,0 +1,6 @@
+#include <cstdio>
+
+int main() {
+  std::puts("cartovane-tool " CARTOVANE_VERSION);
+  return 0;
+}
