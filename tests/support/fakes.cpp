@@ -6,7 +6,6 @@
 #include <sstream>
 #include <stdexcept>
 
-#include "editor/shell.h"
 
 namespace cartovane::testing {
 
@@ -106,19 +105,6 @@ std::string MemorySettings::get(const std::string& section, const std::string& k
                                 const std::string& fallback) const {
   auto it = values.find({section, key});
   return it == values.end() ? fallback : it->second;
-}
-
-EditorFixture::EditorFixture(bool runStartUp) {
-  ed.surface = &surface;
-  ed.dialogs = &dialogs;
-  ed.settings = &settings;
-  ed.underlay = std::make_unique<FakePicture>(505, 386, "parchment");
-  ed.mesh = std::make_unique<FakePicture>(1024, 768, "mesh");
-  if (runStartUp) {
-    formLoad(ed);
-    startRunning(ed);
-  }
-  surface.reset();
 }
 
 std::string sharedMap(const std::string& name) { return std::string(CARTOVANE_SHARED_MAPS) + "/" + name; }

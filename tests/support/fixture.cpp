@@ -1,0 +1,19 @@
+#include "editor/shell.h"
+#include "support/fakes.h"
+
+namespace cartovane::testing {
+
+EditorFixture::EditorFixture(bool runStartUp) {
+  ed.surface = &surface;
+  ed.dialogs = &dialogs;
+  ed.settings = &settings;
+  ed.underlay = std::make_unique<FakePicture>(505, 386, "parchment");
+  ed.mesh = std::make_unique<FakePicture>(1024, 768, "mesh");
+  if (runStartUp) {
+    formLoad(ed);
+    startRunning(ed);
+  }
+  surface.reset();
+}
+
+}  // namespace cartovane::testing
