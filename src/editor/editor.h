@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <memory>
 
 #include "document/colour.h"
@@ -54,6 +55,8 @@ struct Editor {
   // The underlay holder and the tracing-paper mesh; the shell supplies the built-in ones.
   std::unique_ptr<Picture> underlay;
   std::unique_ptr<Picture> mesh;
+  // A fresh copy of the built-in parchment, for "Close Underlay Image"; may be empty.
+  std::function<std::unique_ptr<Picture>()> makeBuiltInUnderlay;
 
   Surface* surface = nullptr;
   Dialogs* dialogs = nullptr;

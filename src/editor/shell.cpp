@@ -1,0 +1,185 @@
+#include "editor/shell.h"
+
+#include <filesystem>
+#include <string>
+#include <system_error>
+
+#include "document/map_file.h"
+#include "editor/editor.h"
+#include "navigation/wheel.h"
+#include "navigation/zoom.h"
+#include "palette/palette.h"
+#include "view/display_options.h"
+#include "view/renderer.h"
+
+namespace cartovane {
+
+namespace {
+
+constexpr const char* kSettingsSection = "settings";
+constexpr const char* kImageFolderKey = "previousImageFolder";
+constexpr const char* kUnderlayFilter =
+    "JPEG Images (*.jpg)|*.jpg|GIF Images (*.gif)|*.gif|Bitmap Images (*.bmp)|*.bmp|"
+    "All Files(*.*)|*.*";
+
+std::string versionText() {
+  return std::to_string(CARTOVANE_VERSION_MAJOR) + "." + std::to_string(CARTOVANE_VERSION_MINOR) +
+         "." + std::to_string(CARTOVANE_VERSION_PATCH);
+}
+
+void requestMapFocus(Editor& ed) { ++ed.controls.mapFocusRequests; }
+
+}  // namespace
+
+void formLoad(Editor& ed) {
+  // The order matters: the strip and the view reset read the scale and the offset set
+  // before them, and the presets come last because they only fill swatches.
+  ed.tools.currentTool = 0;
+  for (int i = 0; i < kToolCount; ++i) ed.controls.toolSunken[i] = (i == 0);
+
+  ed.render.underlayOn = true;
+  ed.render.heightRange = 100.0f;
+
+  ed.view.currentScale = 1.0f;
+  ed.view.offsetX = 1000.0f;
+  ed.view.offsetY = 1000.0f;
+
+  ed.palette.activeColor = kBlack;
+  ed.controls.activeColourSwatch = kBlack;
+
+  ed.doc.activeLayer = 0;
+
+  ed.render.showLines = true;
+  ed.render.showLabels = true;
+
+  installWheelHook(ed);
+
+  ed.controls.windowTitle = "Cartovane v" + versionText();
+
+  reapplyStripZoom(ed);
+  resetView(ed);
+  loadColorPresets(ed);
+}
+
+void startRunning(Editor& ed) {
+  ed.render.flashLevel = 255;
+  ed.render.flashRising = false;
+}
+
+void runFrame(Editor& ed) {
+  drawLines(ed);
+  stepFlashLevel(ed);
+}
+
+void Form_Resize(Editor& ed, float outerWidth, float outerHeight) {
+  // Each assignment stands alone: a window too small for the panels still moves them, it
+  // only leaves the surface at its last size that made sense.
+  ControlRect& map = ed.controls.map;
+  const float mapHeight = outerHeight - 930;
+  if (mapHeight >= 0) map.height = mapHeight;
+
+  ed.controls.frmStuffLeft = outerWidth - 4095;
+  ed.controls.frmToolsLeft = ed.controls.frmStuffLeft;
+
+  const float mapWidth = ed.controls.frmStuffLeft - 120;
+  if (mapWidth >= 0) map.width = mapWidth;
+}
+
+void mnuExit_Click(Editor& ed) { ed.shutdown.endTimerEnabled = true; }
+
+bool Form_Unload(Editor& ed) {
+  ed.shutdown.endTimerEnabled = true;
+  return true;
+}
+
+void tmrEnd_Timer(Editor& ed) {
+  if (!ed.shutdown.endTimerEnabled || ed.shutdown.ended) return;
+  ++ed.shutdown.endTicks;
+  if (ed.shutdown.endTicks == 1) removeWheelHook(ed);
+  if (ed.shutdown.endTicks == 2) endProgram(ed);
+}
+
+void endProgram(Editor& ed) {
+  ed.shutdown.endTimerEnabled = false;
+  ed.shutdown.ended = true;
+}
+
+void mnuOpenUnderlay_Click(Editor& ed) {
+  const std::string folder = ed.settings->get(kSettingsSection, kImageFolderKey, ".");
+  const auto path = ed.dialogs->openFile(folder, kUnderlayFilter);
+  if (!path) return;
+  loadUnderlay(ed, *path);
+}
+
+void loadUnderlay(Editor& ed, const std::string& path) {
+  // The folder is remembered before reading, so a failed picture still moves the next
+  // dialog to where the user was looking.
+  ed.settings->set(kSettingsSection, kImageFolderKey, folderOfPath(path));
+
+  std::string error;
+  std::unique_ptr<Picture> picture = ed.dialogs->loadPicture(path, error);
+  if (!picture) {
+    if (error.empty()) error = "not a picture this program can read";
+    ed.dialogs->message("Cannot open the underlay picture \"" + path + "\": " + error);
+    return;
+  }
+  ed.underlay = std::move(picture);
+  ed.render.underlayOn = true;
+  drawLines(ed);
+}
+
+void cmdBkg_Click(Editor& ed, int index) {
+  switch (index) {
+    case 0:
+      ed.render.underlayOn = true;
+      ed.render.tracingPaperOn = false;
+      break;
+    case 1:
+      ed.render.underlayOn = true;
+      ed.render.tracingPaperOn = true;
+      break;
+    case 2:
+      ed.render.underlayOn = false;
+      ed.render.tracingPaperOn = false;
+      break;
+    default:
+      return;
+  }
+  requestMapFocus(ed);
+}
+
+void mnuCloseUnderlay_Click(Editor& ed) {
+  // Closing the user's picture puts the built-in parchment back; the switches stay, so
+  // the map keeps the look the user chose (on, tracing paper or off).
+  if (!ed.makeBuiltInUnderlay) return;
+  std::unique_ptr<Picture> parchment = ed.makeBuiltInUnderlay();
+  if (!parchment) return;
+  ed.underlay = std::move(parchment);
+  drawLines(ed);
+}
+
+std::string aboutText() {
+  return "Cartovane - Offline Everquest map editor\r\n"
+         "Author: The Cartovane developers\r\n"
+         "Made by: the Cartovane project\r\n"
+         "Web: none - everything you need is in readme.txt beside the program\r\n"
+         "Version: " +
+         versionText();
+}
+
+void mnuAbout_Click(Editor& ed) { ed.dialogs->message(aboutText()); }
+
+void mnuReadme_Click(Editor& ed, const std::string& applicationFolder) {
+  const std::string path = applicationFolder + "/readme.txt";
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(path, ec)) {
+    ed.dialogs->message("The user's guide was not found: \"" + path + "\"");
+    return;
+  }
+  // The path travels as one argument, never through a shell, so spaces and quotes in the
+  // folder name cannot split it or run anything.
+  if (!ed.dialogs->startProgram("xdg-open", {path}))
+    ed.dialogs->message("Could not start a text viewer for \"" + path + "\"");
+}
+
+}  // namespace cartovane
