@@ -15,6 +15,9 @@ class Picture {
   virtual int height() const = 0;
 };
 
+// The surface is treated as 96 dpi: a logical pixel is 15 twips and a point 4/3 pixel.
+inline constexpr float kTwipsPerPixel = 15.0f;
+
 enum class PaintMode { Copy, Or };
 
 struct SurfaceSegment {

@@ -1,0 +1,163 @@
+#include "app/qimage_surface.h"
+
+#include <cmath>
+
+#include <QFile>
+#include <QFontMetrics>
+#include <QImageReader>
+
+namespace cartovane {
+namespace {
+
+QColor toQColor(Rgb c) { return QColor(c.red, c.green, c.blue); }
+
+qreal px(float twips) { return static_cast<qreal>(twips) / kTwipsPerPixel; }
+
+bool finite(float a, float b, float c, float d) {
+  return std::isfinite(a) && std::isfinite(b) && std::isfinite(c) && std::isfinite(d);
+}
+
+QImage surfaceImage(QSize pixels, Rgb fill) {
+  QImage image(pixels.expandedTo(QSize(0, 0)), QImage::Format_RGB32);
+  image.fill(toQColor(fill));
+  return image;
+}
+
+}  // namespace
+
+QtPicture::QtPicture(const QImage& image)
+    : image_(image.convertToFormat(image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied
+                                                           : QImage::Format_RGB32)) {}
+
+std::unique_ptr<Picture> loadQtPicture(const std::string& path, std::string& error) {
+  QImageReader reader(QFile::decodeName(QByteArray::fromStdString(path)));
+  const QImage image = reader.read();
+  if (image.isNull()) {
+    error = path + ": " + reader.errorString().toStdString();
+    return nullptr;
+  }
+  return std::make_unique<QtPicture>(image);
+}
+
+QImageSurface::QImageSurface(QSize pixels) : image_(surfaceImage(pixels, kWhite)) {
+  font_.setFamily(QStringLiteral("DejaVu Sans"));
+  font_.setStyleHint(QFont::SansSerif);
+  setFont(8.25f, false);
+}
+
+QImageSurface::~QImageSurface() { endPainting(); }
+
+void QImageSurface::resizePixels(QSize pixels) {
+  endPainting();
+  if (pixels == image_.size()) return;
+  QImage grown = surfaceImage(pixels, background_);
+  if (!grown.isNull() && !image_.isNull()) {
+    QPainter p(&grown);
+    p.setCompositionMode(QPainter::CompositionMode_Source);
+    p.drawImage(0, 0, image_);
+  }
+  image_ = std::move(grown);
+}
+
+const QImage& QImageSurface::image() const {
+  endPainting();
+  return image_;
+}
+
+QPainter* QImageSurface::painter() {
+  if (painter_.isActive()) return &painter_;
+  if (image_.isNull() || !painter_.begin(&image_)) return nullptr;
+  // Hard-edged lines and circles, as the map has always been drawn; text stays smooth.
+  painter_.setRenderHint(QPainter::Antialiasing, false);
+  painter_.setRenderHint(QPainter::TextAntialiasing, true);
+  return &painter_;
+}
+
+void QImageSurface::endPainting() const {
+  if (painter_.isActive()) painter_.end();
+}
+
+QPen QImageSurface::linePen(Rgb colour) const {
+  QPen pen(toQColor(colour), penWidth_);
+  pen.setCapStyle(Qt::RoundCap);
+  pen.setJoinStyle(Qt::RoundJoin);
+  return pen;
+}
+
+void QImageSurface::clear() {
+  if (QPainter* p = painter()) {
+    p->setCompositionMode(QPainter::CompositionMode_Source);
+    p->fillRect(image_.rect(), toQColor(background_));
+    p->setCompositionMode(QPainter::CompositionMode_SourceOver);
+  }
+}
+
+void QImageSurface::paintPicture(const Picture& picture, float left, float top, float width,
+                                 float height, PaintMode mode) {
+  // Only pictures this surface made can be painted; anything else has no pixels to give.
+  const auto* qt = dynamic_cast<const QtPicture*>(&picture);
+  if (!qt || qt->image().isNull() || !finite(left, top, width, height)) return;
+  QPainter* p = painter();
+  if (!p) return;
+  if (mode == PaintMode::Or) p->setCompositionMode(QPainter::RasterOp_SourceOrDestination);
+  p->drawImage(QRectF(px(left), px(top), px(width), px(height)), qt->image());
+  p->setCompositionMode(QPainter::CompositionMode_SourceOver);
+}
+
+void QImageSurface::line(float x1, float y1, float x2, float y2) {
+  const SurfaceSegment one{x1, y1, x2, y2};
+  lines(std::span<const SurfaceSegment>(&one, 1));
+}
+
+void QImageSurface::lines(std::span<const SurfaceSegment> segments) {
+  QPainter* p = painter();
+  if (!p || segments.empty()) return;
+  lineBuffer_.clear();
+  lineBuffer_.reserve(segments.size());
+  for (const SurfaceSegment& s : segments) {
+    // A point at infinity has no place on the surface; dropping it keeps the painter sane.
+    if (!finite(s.x1, s.y1, s.x2, s.y2)) continue;
+    lineBuffer_.emplace_back(px(s.x1), px(s.y1), px(s.x2), px(s.y2));
+  }
+  p->setPen(linePen(pen_));
+  p->drawLines(lineBuffer_.data(), static_cast<int>(lineBuffer_.size()));
+}
+
+void QImageSurface::circle(float cx, float cy, float radius, Rgb outline) {
+  if (!finite(cx, cy, radius, 0)) return;
+  QPainter* p = painter();
+  if (!p) return;
+  p->setPen(linePen(outline));
+  p->setBrush(toQColor(fill_));
+  const qreal r = std::fabs(px(radius));
+  p->drawEllipse(QPointF(px(cx), px(cy)), r, r);
+  p->setBrush(Qt::NoBrush);
+}
+
+void QImageSurface::setFont(float points, bool bold) {
+  // Pixel sizes from points at 96 dpi, rounded to whole pixels the way the system's font
+  // mapper does, so the screen's DPI setting never changes how large a label is.
+  const long pixels = std::lround(static_cast<double>(points) * 4.0 / 3.0);
+  const int size = static_cast<int>(pixels < 1 ? 1 : (pixels > 4000 ? 4000 : pixels));
+  if (size == font_.pixelSize() && bold == font_.bold()) return;
+  font_.setPixelSize(size);
+  font_.setBold(bold);
+  fontAscent_ = QFontMetrics(font_).ascent();
+}
+
+void QImageSurface::text(float x, float y, std::string_view latin1) {
+  if (latin1.empty() || !finite(x, y, 0, 0)) return;
+  QPainter* p = painter();
+  if (!p) return;
+  p->setPen(toQColor(pen_));
+  p->setFont(font_);
+  p->drawText(QPointF(px(x), px(y) + fontAscent_),
+              QString::fromLatin1(latin1.data(), static_cast<qsizetype>(latin1.size())));
+}
+
+void QImageSurface::show() {
+  endPainting();
+  if (onShow_) onShow_();
+}
+
+}  // namespace cartovane

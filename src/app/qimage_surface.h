@@ -1,0 +1,86 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <QFont>
+#include <QImage>
+#include <QLineF>
+#include <QPainter>
+#include <QSize>
+
+#include "view/surface.h"
+
+namespace cartovane {
+
+// A picture held as a QImage, converted once to a format the raster painter blits fast.
+class QtPicture : public Picture {
+ public:
+  explicit QtPicture(const QImage& image);
+  int width() const override { return image_.width(); }
+  int height() const override { return image_.height(); }
+  const QImage& image() const { return image_; }
+
+ private:
+  QImage image_;
+};
+
+// Reads a JPEG, GIF, BMP or PNG file. nullptr and a reason naming the file when it cannot.
+std::unique_ptr<Picture> loadQtPicture(const std::string& path, std::string& error);
+
+// The map surface: a persistent QImage the renderer and the tools draw on. Twips become
+// pixels here (15 to a pixel) and points become pixels at 4/3 each, whatever the screen's
+// DPI. Painting happens through one QPainter opened at the first drawing call and closed by
+// show(), image() or a resize, so a frame pays for one begin/end.
+class QImageSurface : public Surface {
+ public:
+  explicit QImageSurface(QSize pixels);
+  ~QImageSurface() override;
+  QImageSurface(const QImageSurface&) = delete;
+  QImageSurface& operator=(const QImageSurface&) = delete;
+
+  // Keeps the content where old and new overlap; new area gets the background colour.
+  void resizePixels(QSize pixels);
+  // The composed image; drawing done since the last show() is included.
+  const QImage& image() const;
+  // Called by show(); the window repaints the widget from image() at once.
+  void setShowCallback(std::function<void()> callback) { onShow_ = std::move(callback); }
+
+  Rgb backgroundColour() const override { return background_; }
+  void setBackgroundColour(Rgb colour) override { background_ = colour; }
+  float width() const override { return static_cast<float>(image_.width()) * kTwipsPerPixel; }
+  float height() const override { return static_cast<float>(image_.height()) * kTwipsPerPixel; }
+
+  void clear() override;
+  void paintPicture(const Picture& picture, float left, float top, float width, float height,
+                    PaintMode mode) override;
+  void setPenColour(Rgb colour) override { pen_ = colour; }
+  void setPenWidth(int pixels) override { penWidth_ = pixels; }
+  void setFillColour(Rgb colour) override { fill_ = colour; }
+  void line(float x1, float y1, float x2, float y2) override;
+  void lines(std::span<const SurfaceSegment> segments) override;
+  void circle(float cx, float cy, float radius, Rgb outline) override;
+  void setFont(float points, bool bold) override;
+  void text(float x, float y, std::string_view latin1) override;
+  void show() override;
+
+ private:
+  QPainter* painter();  // nullptr when there is nothing to paint on
+  void endPainting() const;
+  QPen linePen(Rgb colour) const;
+
+  mutable QImage image_;
+  mutable QPainter painter_;
+  std::function<void()> onShow_;
+  Rgb background_ = kWhite;
+  Rgb pen_ = kBlack;
+  Rgb fill_ = kBlack;
+  int penWidth_ = 1;
+  QFont font_;
+  int fontAscent_ = 0;
+  std::vector<QLineF> lineBuffer_;
+};
+
+}  // namespace cartovane
