@@ -1,0 +1,175 @@
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+
+#include "editor/shell.h"
+#include "palette/palette.h"
+#include "support/fakes.h"
+
+namespace cartovane {
+namespace {
+
+using testing::EditorFixture;
+
+void setSliders(Editor& ed, Rgb c) {
+  ed.palette.sliderColor = c;
+  applySliderColor(ed);
+}
+
+TEST(Swatch, LeftClickPicksThePresetAndRecoloursTheSelection) {
+  EditorFixture f;
+  MapLine a, b, untouched;
+  a.selected = b.selected = true;
+  untouched.setColour({1, 1, 1});
+  f.ed.doc.lines = {a, untouched, b};
+  MapLabel label;
+  label.selected = true;
+  f.ed.doc.labels = {label};
+  f.ed.palette.presetColors[13] = {40, 50, 60};
+  const auto storedBefore = f.settings.values;
+  const int focusBefore = f.ed.controls.mapFocusRequests;
+
+  lblColor_MouseDown(f.ed, 13, 1, 0);
+
+  EXPECT_EQ(f.ed.palette.sliderColor, (Rgb{40, 50, 60}));
+  EXPECT_EQ(f.ed.palette.activeColor, (Rgb{40, 50, 60}));
+  EXPECT_EQ(f.ed.controls.activeColourSwatch, (Rgb{40, 50, 60}));
+  EXPECT_EQ(f.ed.controls.sliderCaption, (std::array<std::string, 3>{"40", "50", "60"}));
+  EXPECT_EQ(f.ed.doc.lines[0].colour(), (Rgb{40, 50, 60}));
+  EXPECT_EQ(f.ed.doc.lines[1].colour(), (Rgb{1, 1, 1}));
+  EXPECT_EQ(f.ed.doc.lines[2].colour(), (Rgb{40, 50, 60}));
+  EXPECT_EQ(f.ed.doc.labels[0].colour(), (Rgb{40, 50, 60}));
+  EXPECT_TRUE(f.ed.doc.lines[0].selected && f.ed.doc.lines[2].selected);
+  EXPECT_FALSE(f.ed.doc.lines[1].selected);
+  EXPECT_EQ(f.settings.values, storedBefore) << "picking a swatch stores nothing";
+  EXPECT_EQ(f.ed.controls.mapFocusRequests, focusBefore + 1);
+}
+
+TEST(Swatch, OtherButtonsStoreTheSlidersInTheSwatch) {
+  for (int button : {2, 4}) {
+    EditorFixture f;
+    setSliders(f.ed, {255, 128, 0});
+    MapLine selected;
+    selected.selected = true;
+    selected.setColour({9, 9, 9});
+    f.ed.doc.lines = {selected};
+    f.ed.palette.activeColor = {3, 3, 3};  // a store must not apply the colour
+    const int focusBefore = f.ed.controls.mapFocusRequests;
+
+    lblColor_MouseDown(f.ed, 5, button, 0);
+
+    EXPECT_EQ(f.ed.palette.presetColors[5], (Rgb{255, 128, 0}));
+    EXPECT_EQ(f.ed.controls.swatch[5], (Rgb{255, 128, 0}));
+    EXPECT_EQ(f.ed.palette.activeColor, (Rgb{3, 3, 3}));
+    EXPECT_EQ(f.ed.doc.lines[0].colour(), (Rgb{9, 9, 9}));
+    EXPECT_EQ(f.ed.controls.mapFocusRequests, focusBefore + 1);
+    // All 24 entries are written every time.
+    for (int i = 0; i < kPresetCount; ++i) {
+      const std::string want = i == 5 ? "255,128,0" : "0,0,0";
+      EXPECT_EQ(f.settings.get("colorPresets", std::to_string(i), "missing"), want)
+          << "key " << i << ", button " << button;
+    }
+  }
+}
+
+TEST(Swatch, AStoredPresetComesBackAfterARestart) {
+  std::map<std::pair<std::string, std::string>, std::string> stored;
+  {
+    EditorFixture first;
+    setSliders(first.ed, {255, 128, 0});
+    lblColor_MouseDown(first.ed, 5, 2, 0);
+    setSliders(first.ed, {1, 2, 3});
+    lblColor_MouseDown(first.ed, 23, 2, 0);
+    stored = first.settings.values;
+  }
+  EditorFixture second(false);
+  second.settings.values = stored;
+  formLoad(second.ed);
+  startRunning(second.ed);
+
+  EXPECT_EQ(second.ed.controls.swatch[5], (Rgb{255, 128, 0}));
+  EXPECT_EQ(second.ed.controls.swatch[23], (Rgb{1, 2, 3}));
+  EXPECT_EQ(second.ed.controls.swatch[0], kBlack);
+  EXPECT_EQ(second.ed.palette.activeColor, kBlack) << "loading leaves the active colour";
+  lblColor_MouseDown(second.ed, 5, 1, 0);
+  EXPECT_EQ(second.ed.palette.activeColor, (Rgb{255, 128, 0}));
+}
+
+TEST(Swatch, IndexesOutsideThePaletteAreIgnored) {
+  EditorFixture f;
+  setSliders(f.ed, {1, 2, 3});
+  const auto storedBefore = f.settings.values;
+  for (int index : {-1, kPresetCount}) {
+    lblColor_MouseDown(f.ed, index, 1, 0);
+    lblColor_MouseDown(f.ed, index, 2, 0);
+  }
+  EXPECT_EQ(f.ed.palette.activeColor, (Rgb{1, 2, 3}));
+  EXPECT_EQ(f.settings.values, storedBefore);
+}
+
+// What each stored value leaves in a preset and its swatch that held `kPrevious` before:
+// a bad part skips only its own channel, the swatch needs all three parts.
+constexpr Rgb kPreviousPreset{1, 2, 3};
+constexpr Rgb kPreviousSwatch{4, 5, 6};
+
+struct LoadCase {
+  std::optional<std::string> stored;  // nullopt: no entry at all
+  Rgb preset;
+  Rgb swatch;
+};
+
+const LoadCase kLoadCases[] = {
+    {std::nullopt, {0, 0, 0}, {0, 0, 0}},  // a missing entry reads as "0,0,0"
+    {"255,128,0", {255, 128, 0}, {255, 128, 0}},
+    {"10,20", {10, 20, 3}, kPreviousSwatch},
+    {"abc,5,300", {1, 5, 3}, kPreviousSwatch},
+    {"", kPreviousPreset, kPreviousSwatch},
+    {"10,20,300", {10, 20, 3}, {10, 20, 255}},
+    {"12.5,13.5,0.5", {12, 14, 0}, {12, 14, 0}},
+    {"255.5,0,0", {1, 0, 0}, {255, 0, 0}},
+    {"-1,2,3", {1, 2, 3}, kPreviousSwatch},
+    {" 7 , 8 ,9 ", {7, 8, 9}, {7, 8, 9}},
+    {"1,2,3,4", {1, 2, 3}, {1, 2, 3}},
+    {"9,,9", {9, 2, 9}, kPreviousSwatch},
+    {"7;8;9", kPreviousPreset, kPreviousSwatch},
+};
+
+TEST(LoadPresets, BadEntriesSkipOnlyTheStepsTheySpoil) {
+  EditorFixture f;
+  const int count = static_cast<int>(std::size(kLoadCases));
+  ASSERT_LE(count, kPresetCount);
+  for (int i = 0; i < kPresetCount; ++i) {
+    f.ed.palette.presetColors[i] = kPreviousPreset;
+    f.ed.controls.swatch[i] = kPreviousSwatch;
+  }
+  for (int i = 0; i < count; ++i)
+    if (kLoadCases[i].stored) f.settings.set("colorPresets", std::to_string(i), *kLoadCases[i].stored);
+  setSliders(f.ed, {100, 100, 100});
+
+  loadColorPresets(f.ed);
+
+  for (int i = 0; i < count; ++i) {
+    const char* stored = kLoadCases[i].stored ? kLoadCases[i].stored->c_str() : "(missing)";
+    EXPECT_EQ(f.ed.palette.presetColors[i], kLoadCases[i].preset) << "stored " << stored;
+    EXPECT_EQ(f.ed.controls.swatch[i], kLoadCases[i].swatch) << "stored " << stored;
+  }
+  // The remaining keys are missing and read as black.
+  for (int i = count; i < kPresetCount; ++i) {
+    EXPECT_EQ(f.ed.palette.presetColors[i], kBlack) << "key " << i;
+    EXPECT_EQ(f.ed.controls.swatch[i], kBlack) << "key " << i;
+  }
+  EXPECT_EQ(f.ed.palette.sliderColor, (Rgb{100, 100, 100}));
+  EXPECT_EQ(f.ed.palette.activeColor, (Rgb{100, 100, 100}));
+}
+
+TEST(LoadPresets, AHandWrittenPartialEntryLoadsAtStartUp) {
+  EditorFixture f(false);
+  f.settings.set("colorPresets", "3", "10,20");
+  formLoad(f.ed);
+  EXPECT_EQ(f.ed.palette.presetColors[3], (Rgb{10, 20, 0}));
+  EXPECT_EQ(f.ed.controls.swatch[3], kBlack);
+}
+
+}  // namespace
+}  // namespace cartovane

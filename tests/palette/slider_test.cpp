@@ -1,0 +1,172 @@
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+
+#include "palette/palette.h"
+#include "support/fakes.h"
+
+namespace cartovane {
+namespace {
+
+using testing::EditorFixture;
+
+constexpr float kWidth = 1500;  // twips: every 15 twips is one percent
+
+std::uint8_t channelOf(const Rgb& c, int index) {
+  return index == 0 ? c.red : index == 1 ? c.green : c.blue;
+}
+
+struct DragCase {
+  float x;
+  int expected;
+};
+
+void PrintTo(const DragCase& c, std::ostream* os) { *os << "x " << c.x; }
+
+class SliderDrag : public ::testing::TestWithParam<DragCase> {};
+
+TEST_P(SliderDrag, LeftDragSetsTheChannelFromThePercentage) {
+  for (int index = 0; index < 3; ++index) {
+    EditorFixture f;
+    f.ed.palette.sliderColor = f.ed.palette.activeColor = {7, 7, 7};
+    const int focusBefore = f.ed.controls.mapFocusRequests;
+    sldColor_MouseMove(f.ed, index, 1, 0, GetParam().x, kWidth);
+
+    for (int other = 0; other < 3; ++other) {
+      const int want = other == index ? GetParam().expected : 7;
+      EXPECT_EQ(channelOf(f.ed.palette.activeColor, other), want) << "slider " << index;
+      EXPECT_EQ(channelOf(f.ed.palette.sliderColor, other), want) << "slider " << index;
+      EXPECT_EQ(f.ed.controls.sliderCaption[other], std::to_string(want)) << "slider " << index;
+    }
+    EXPECT_EQ(f.ed.controls.activeColourSwatch, f.ed.palette.activeColor);
+    EXPECT_EQ(f.ed.controls.mapFocusRequests, focusBefore + 1);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Positions, SliderDrag,
+                         ::testing::Values(DragCase{0, 0},          // far left
+                                           DragCase{-50, 0},        // left of the slider
+                                           DragCase{14.9f, 0},      // p rounds down to 0
+                                           DragCase{15, 3},         // p = 1: 2.55
+                                           DragCase{150, 26},       // p = 10: 25.5, even up
+                                           DragCase{450, 76},       // p = 30: 76.5, even down
+                                           DragCase{750, 128},      // halfway: 127.5
+                                           DragCase{1485, 252},     // p = 99: 252.45
+                                           DragCase{1500, 255},     // far right
+                                           DragCase{4000, 255}));   // right of the slider
+
+TEST(SliderMove, OnlyTheLeftButtonAloneDrags) {
+  for (int button : {0, 2, 3, 4}) {
+    EditorFixture f;
+    f.ed.palette.sliderColor = f.ed.palette.activeColor = {7, 8, 9};
+    const int focusBefore = f.ed.controls.mapFocusRequests;
+    sldColor_MouseMove(f.ed, 0, button, 0, 1500, kWidth);
+    EXPECT_EQ(f.ed.palette.activeColor, (Rgb{7, 8, 9})) << "button " << button;
+    EXPECT_EQ(f.ed.palette.sliderColor, (Rgb{7, 8, 9})) << "button " << button;
+    EXPECT_EQ(f.ed.controls.mapFocusRequests, focusBefore + 1)
+        << "every move hands the focus to the map";
+  }
+}
+
+TEST(SliderMove, ASliderWithoutWidthChangesNothing) {
+  EditorFixture f;
+  f.ed.palette.sliderColor = f.ed.palette.activeColor = {7, 8, 9};
+  const int focusBefore = f.ed.controls.mapFocusRequests;
+  sldColor_MouseMove(f.ed, 1, 1, 0, 100, 0);
+  EXPECT_EQ(f.ed.palette.activeColor, (Rgb{7, 8, 9}));
+  EXPECT_EQ(f.ed.controls.mapFocusRequests, focusBefore + 1);
+}
+
+TEST(SliderMove, DraggingRecoloursTheSelection) {
+  EditorFixture f;
+  MapLine picked, other;
+  picked.selected = true;
+  f.ed.doc.lines = {picked, other};
+  MapLabel label;
+  label.selected = true;
+  f.ed.doc.labels = {label};
+
+  sldColor_MouseMove(f.ed, 2, 1, 0, 1500, kWidth);
+
+  EXPECT_EQ(f.ed.doc.lines[0].colour(), (Rgb{0, 0, 255}));
+  EXPECT_EQ(f.ed.doc.lines[1].colour(), kBlack);
+  EXPECT_EQ(f.ed.doc.labels[0].colour(), (Rgb{0, 0, 255}));
+  EXPECT_TRUE(f.ed.doc.lines[0].selected);
+  EXPECT_FALSE(f.ed.doc.lines[1].selected);
+}
+
+struct TypedCase {
+  const char* answer;  // "" is also what a cancelled box gives
+  int expected;        // -1: the channel keeps its value
+};
+
+void PrintTo(const TypedCase& c, std::ostream* os) { *os << '"' << c.answer << '"'; }
+
+class TypedValue : public ::testing::TestWithParam<TypedCase> {};
+
+TEST_P(TypedValue, DoubleClickAsksAndAppliesValuesInRange) {
+  constexpr int kBefore = 77;
+  for (int index = 0; index < 3; ++index) {
+    EditorFixture f;
+    f.ed.palette.sliderColor = {kBefore, kBefore, kBefore};
+    applySliderColor(f.ed);
+    f.dialogs.inputAnswers = {GetParam().answer};
+    const int focusBefore = f.ed.controls.mapFocusRequests;
+
+    sldColor_DblClick(f.ed, index);
+
+    ASSERT_EQ(f.dialogs.prompts.size(), 1u);
+    EXPECT_EQ(f.dialogs.prompts[0].prompt, "Set new value (0-255)");
+    EXPECT_EQ(f.dialogs.prompts[0].title, "Enter Color value");
+    EXPECT_EQ(f.dialogs.prompts[0].proposed, "77");
+    const int want = GetParam().expected < 0 ? kBefore : GetParam().expected;
+    for (int other = 0; other < 3; ++other) {
+      const int expected = other == index ? want : kBefore;
+      EXPECT_EQ(channelOf(f.ed.palette.activeColor, other), expected) << "slider " << index;
+      EXPECT_EQ(f.ed.controls.sliderCaption[other], std::to_string(expected));
+    }
+    EXPECT_EQ(f.ed.controls.activeColourSwatch, f.ed.palette.activeColor);
+    EXPECT_EQ(f.ed.controls.mapFocusRequests, focusBefore + 1);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, TypedValue,
+                         ::testing::Values(TypedCase{"300", -1}, TypedCase{"-1", -1},
+                                           TypedCase{"255.6", -1}, TypedCase{"12.5", 12},
+                                           TypedCase{"13.5", 14}, TypedCase{"254.5", 254},
+                                           TypedCase{"255.4", -1}, TypedCase{"0.4", 0},
+                                           TypedCase{"255", 255}, TypedCase{"0", 0},
+                                           TypedCase{"", 0}, TypedCase{"abc", 0},
+                                           TypedCase{"42abc", 42}, TypedCase{" 2 0 0", 200}));
+
+TEST(TypedValue, ProposesTheActiveChannelValue) {
+  EditorFixture f;
+  f.ed.palette.sliderColor = {1, 22, 133};
+  applySliderColor(f.ed);
+  f.dialogs.inputAnswers = {"5", "5", "5"};
+  for (int index = 0; index < 3; ++index) sldColor_DblClick(f.ed, index);
+  ASSERT_EQ(f.dialogs.prompts.size(), 3u);
+  EXPECT_EQ(f.dialogs.prompts[0].proposed, "1");
+  EXPECT_EQ(f.dialogs.prompts[1].proposed, "22");
+  EXPECT_EQ(f.dialogs.prompts[2].proposed, "133");
+}
+
+TEST(Background, TakesTheActiveColourForThisRunOnly) {
+  EditorFixture f;
+  EXPECT_EQ(f.ed.controls.backgroundSwatch, kWhite);
+  f.ed.palette.sliderColor = {10, 20, 30};
+  applySliderColor(f.ed);
+  const auto storedBefore = f.settings.values;
+  const int focusBefore = f.ed.controls.mapFocusRequests;
+
+  lblBkgColor_Click(f.ed);
+
+  EXPECT_EQ(f.surface.backgroundColour(), (Rgb{10, 20, 30}));
+  EXPECT_EQ(f.ed.controls.backgroundSwatch, (Rgb{10, 20, 30}));
+  EXPECT_EQ(f.ed.controls.mapFocusRequests, focusBefore + 1);
+  EXPECT_EQ(f.settings.values, storedBefore) << "the background is not stored";
+}
+
+}  // namespace
+}  // namespace cartovane
