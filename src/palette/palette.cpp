@@ -69,8 +69,8 @@ void sldColor_MouseMove(Editor& ed, int index, int button, int /*shift*/, float 
   if (button == 1 && isChannelIndex(index) && sliderWidth > 0 && std::isfinite(x)) {
     double p = std::floor(static_cast<double>(x) * 100.0 / sliderWidth);
     p = p < 0 ? 0 : p > 100 ? 100 : p;
-    double v = p * 255.0 / 100.0;
-    v = v < 0 ? 0 : v > 255 ? 255 : v;
+    // p within 0..100 keeps v within 0..255; p = 50 gives 127.5, which rounds to 128.
+    const double v = p * 255.0 / 100.0;
     channel(ed.palette.sliderColor, index) = static_cast<std::uint8_t>(roundHalfEven(v));
     applySliderColor(ed);
   }
