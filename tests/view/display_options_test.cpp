@@ -1,0 +1,192 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "support/fakes.h"
+#include "tools/input_codes.h"
+#include "view/display_options.h"
+#include "view/renderer.h"
+
+namespace cartovane {
+namespace {
+
+using testing::EditorFixture;
+using testing::SurfaceCall;
+
+class DisplayOptionsTest : public ::testing::Test {
+ protected:
+  EditorFixture f;
+  Editor& ed = f.ed;
+
+  size_t framesShown() const { return f.surface.ofKind(SurfaceCall::Show).size(); }
+
+  void addSelectedLine(Rgb c) {
+    MapLine l;
+    l.end = {10, 10, 0, 10, 10};
+    l.setColour(c);
+    l.selected = true;
+    ed.doc.lines.push_back(l);
+  }
+};
+
+TEST_F(DisplayOptionsTest, CheckBoxesStoreTheirTickRedrawAndFocusTheMap) {
+  const struct {
+    const char* name;
+    void (*handler)(Editor&);
+    bool Controls::*box;
+    bool RendererState::*state;  // nullptr: nothing stored
+    bool focuses;
+  } cases[] = {
+      {"lines", chkLines_Click, &Controls::chkLines, &RendererState::showLines, true},
+      {"labels", chkLabels_Click, &Controls::chkLabels, &RendererState::showLabels, true},
+      {"height", chkHeight_Click, &Controls::chkHeight, &RendererState::heightFilterOn, true},
+      {"flash", chkFlash_Click, &Controls::chkFlash, nullptr, true},
+      {"invert", chkInvert_Click, &Controls::chkInvert, nullptr, false},
+  };
+  for (const auto& c : cases) {
+    for (bool tick : {false, true, false}) {
+      f.surface.reset();
+      const int focusBefore = ed.controls.mapFocusRequests;
+      ed.controls.*c.box = tick;
+      c.handler(ed);
+      if (c.state) {
+        EXPECT_EQ(ed.render.*c.state, tick) << c.name;
+      }
+      EXPECT_EQ(framesShown(), 1u) << c.name;
+      EXPECT_EQ(ed.controls.mapFocusRequests, focusBefore + (c.focuses ? 1 : 0)) << c.name;
+    }
+  }
+}
+
+TEST_F(DisplayOptionsTest, UntickingLinesHidesOnlyTheLines) {
+  MapLine l;
+  l.end = {10, 10, 0, 10, 10};
+  ed.doc.lines.push_back(l);
+  MapLabel p;
+  p.text = "here";
+  ed.doc.labels.push_back(p);
+
+  ed.controls.chkLines = false;
+  chkLines_Click(ed);
+  EXPECT_TRUE(f.surface.ofKind(SurfaceCall::Line).empty());
+  EXPECT_EQ(f.surface.ofKind(SurfaceCall::Text).size(), 1u);
+
+  f.surface.reset();
+  ed.controls.chkLines = true;
+  chkLines_Click(ed);
+  EXPECT_EQ(f.surface.ofKind(SurfaceCall::Line).size(), 1u);
+}
+
+TEST_F(DisplayOptionsTest, StereoBlackensTheBackgroundAndDropsTheUnderlayForGood) {
+  ASSERT_TRUE(ed.render.underlayOn);
+  const int focusBefore = ed.controls.mapFocusRequests;
+  ed.controls.chkStereo = true;
+  chkStereo_Click(ed);
+  EXPECT_EQ(f.surface.backgroundColour(), kBlack);
+  EXPECT_FALSE(ed.render.underlayOn);
+  EXPECT_EQ(framesShown(), 0u);  // the next frame of the main loop shows it
+  EXPECT_EQ(ed.controls.mapFocusRequests, focusBefore);
+
+  ed.controls.chkStereo = false;
+  chkStereo_Click(ed);
+  EXPECT_EQ(f.surface.backgroundColour(), kBlack);
+  EXPECT_FALSE(ed.render.underlayOn);
+}
+
+TEST_F(DisplayOptionsTest, UntickingStereoLeavesAWhiteBackgroundAndUnderlayAlone) {
+  ed.controls.chkStereo = false;
+  chkStereo_Click(ed);
+  EXPECT_EQ(f.surface.backgroundColour(), kWhite);
+  EXPECT_TRUE(ed.render.underlayOn);
+}
+
+TEST_F(DisplayOptionsTest, RightClickOnHeightFilterAsksForTheRange) {
+  const struct {
+    std::string answer;  // "" is a cancelled prompt
+    float range;
+  } cases[] = {{"250", 250},       {"0", 100},      {"-5", 100},    {"abc", 100},
+               {"", 100},          {"12.5 units", 12.5f}, {"1e3", 1000}, {" 7 5", 75},
+               {"&H10", 16},       {"1e40", 100}};  // too large for the range's float
+  for (const auto& c : cases) {
+    ed.render.heightRange = 100;
+    f.surface.reset();
+    f.dialogs.prompts.clear();
+    f.dialogs.inputAnswers = {c.answer};
+    chkHeight_MouseDown(ed, kButtonRight, 0, 10, 10);
+    ASSERT_EQ(f.dialogs.prompts.size(), 1u);
+    EXPECT_EQ(f.dialogs.prompts[0].prompt, "Height filter range:");
+    EXPECT_EQ(f.dialogs.prompts[0].title, "Enter new value");
+    EXPECT_EQ(f.dialogs.prompts[0].proposed, "100");
+    EXPECT_FLOAT_EQ(ed.render.heightRange, c.range) << "answer '" << c.answer << "'";
+    EXPECT_FALSE(ed.render.heightFilterOn) << "the tick is not the prompt's business";
+    EXPECT_EQ(framesShown(), 1u) << "redrawn whatever the answer";
+  }
+}
+
+TEST_F(DisplayOptionsTest, RangePromptProposesTheCurrentRange) {
+  f.dialogs.inputAnswers = {"250", "12.5", "abc"};
+  for (const char* expected : {"100", "250", "12.5"}) {
+    chkHeight_MouseDown(ed, kButtonRight, 0, 0, 0);
+    EXPECT_EQ(f.dialogs.prompts.back().proposed, expected);
+  }
+  EXPECT_FLOAT_EQ(ed.render.heightRange, 12.5f);
+}
+
+TEST_F(DisplayOptionsTest, OtherButtonsOnHeightFilterDoNothing) {
+  for (int button : {kButtonLeft, kButtonMiddle}) {
+    chkHeight_MouseDown(ed, button, 0, 0, 0);
+    chkHeight_MouseDown(ed, button, kShiftMask, 0, 0);
+  }
+  EXPECT_TRUE(f.dialogs.prompts.empty());
+  EXPECT_TRUE(f.surface.calls.empty());
+}
+
+TEST(FlashLevel, FollowsItsSawtoothFromTheStart) {
+  EditorFixture f;
+  const std::vector<int> expected{255, 191, 127, 63, 1, 65, 129, 193, 254, 190, 126, 62, 1, 65};
+  std::vector<int> seen;
+  for (size_t i = 0; i < expected.size(); ++i) {
+    seen.push_back(f.ed.render.flashLevel);
+    stepFlashLevel(f.ed);
+  }
+  EXPECT_EQ(seen, expected);
+}
+
+TEST(FlashLevel, AfterFourFramesStaysStrictlyBetweenTheEnds) {
+  EditorFixture f;
+  for (int i = 0; i < 4; ++i) stepFlashLevel(f.ed);
+  for (int i = 0; i < 100; ++i) {
+    EXPECT_GE(f.ed.render.flashLevel, 1);
+    EXPECT_LE(f.ed.render.flashLevel, 254);
+    stepFlashLevel(f.ed);
+  }
+}
+
+TEST_F(DisplayOptionsTest, SelectedRecordPulsesOnlyWhileFlashIsTicked) {
+  addSelectedLine({0, 128, 0});
+  const struct {
+    bool flash;
+    std::vector<int> reds;
+  } cases[] = {{true, {255, 191, 127, 63, 1, 65, 129, 193, 254, 190}},
+               {false, std::vector<int>(10, 255)}};
+  for (const auto& c : cases) {
+    ed.render.flashLevel = 255;
+    ed.render.flashRising = false;
+    ed.controls.chkFlash = c.flash;
+    std::vector<int> reds;
+    for (size_t frame = 0; frame < c.reds.size(); ++frame) {
+      f.surface.reset();
+      drawLines(ed);
+      stepFlashLevel(ed);
+      const auto lines = f.surface.ofKind(SurfaceCall::Line);
+      ASSERT_EQ(lines.size(), 1u);
+      EXPECT_EQ(lines[0].pen.green, 0);
+      reds.push_back(lines[0].pen.red);
+    }
+    EXPECT_EQ(reds, c.reds) << (c.flash ? "flash on" : "flash off");
+  }
+}
+
+}  // namespace
+}  // namespace cartovane
