@@ -1,0 +1,70 @@
+// hitTestSelect walks every line and label on each mouse move of a Pointer drag, so its
+// cost on a very large document bounds how smooth that drag can be.
+#include <benchmark/benchmark.h>
+
+#include <random>
+#include <vector>
+
+#include "editor/editor.h"
+#include "tools/selection.h"
+
+namespace {
+
+using namespace cartovane;
+
+// Short segments of every direction scattered over a zone-sized area, like a dense map,
+// plus labels on all four layers.
+void fillDocument(Editor& ed, int lineCount, int labelCount) {
+  std::mt19937 rng(20240611);
+  std::uniform_real_distribution<float> where(-6000, 6000);
+  std::uniform_real_distribution<float> step(-60, 60);
+  std::uniform_real_distribution<float> height(-300, 300);
+  ed.doc.lines.resize(lineCount);
+  for (MapLine& l : ed.doc.lines) {
+    l.start = {where(rng), where(rng), height(rng)};
+    l.end = {l.start.x + step(rng), l.start.y + step(rng), l.start.z};
+    l.layer = static_cast<std::int16_t>(rng() % kLayerCount);
+  }
+  ed.doc.labels.resize(labelCount);
+  for (MapLabel& p : ed.doc.labels) {
+    p.position = {where(rng), where(rng), height(rng)};
+    p.text = "Label";
+    p.layer = static_cast<std::int16_t>(rng() % kLayerCount);
+  }
+  ed.view.projectAll(ed.doc);
+}
+
+std::vector<SurfacePoint> dragPath(int count) {
+  std::mt19937 rng(7);
+  std::uniform_real_distribution<float> where(-6000, 6000);
+  std::vector<SurfacePoint> path(count);
+  for (SurfacePoint& p : path) p = {where(rng), where(rng)};
+  return path;
+}
+
+void BM_HitTestSelect(benchmark::State& state) {
+  Editor ed;
+  fillDocument(ed, static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+  ed.render.heightFilterOn = state.range(2) != 0;
+  const std::vector<SurfacePoint> path = dragPath(64);
+  std::size_t i = 0;
+  int hits = 0;
+  for (auto _ : state) {
+    const SurfacePoint p = path[i++ % path.size()];
+    hits += hitTestSelect(ed, p.x, p.y, 0, false) ? 1 : 0;
+    benchmark::DoNotOptimize(hits);
+  }
+  state.counters["lines"] = static_cast<double>(ed.doc.lineCount());
+  state.counters["hit_share"] = static_cast<double>(hits) / static_cast<double>(state.iterations());
+}
+
+BENCHMARK(BM_HitTestSelect)
+    ->ArgNames({"lines", "labels", "heightFilter"})
+    ->Args({1'000'000, 0, 0})
+    ->Args({1'000'000, 100'000, 0})
+    ->Args({1'000'000, 100'000, 1})
+    ->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

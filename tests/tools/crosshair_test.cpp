@@ -1,0 +1,180 @@
+#include "tools/crosshair.h"
+
+#include "tools_fixture.h"
+#include "view/renderer.h"
+
+namespace cartovane::testing {
+namespace {
+
+constexpr int kCrosshairTool = 6;
+
+TEST(LocText, GameLocationIsYThenXWithSignsTurned) {
+  struct Case {
+    float x, y;
+    const char* text;
+  };
+  const Case cases[] = {
+      {100, -250.5f, "Loc: 250.5 , -100"},
+      {0, 0, "Loc: 0 , 0"},
+      {-3.25f, 7, "Loc: -7 , 3.25"},
+      {1234.5f, 0.125f, "Loc: -0.125 , -1234.5"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(locText({c.x, c.y, 99}), c.text);
+}
+
+TEST_F(ToolsTest, EveryMoveUpdatesTheReadout) {
+  ed.view.currentZ = 10;
+  setView(2, 40, -80);
+  move(0, at(100, -250.5f));
+  EXPECT_EQ(ed.controls.lblX, "100");
+  EXPECT_EQ(ed.controls.lblY, "-250.5");
+  EXPECT_EQ(ed.controls.lblZ, "10");
+  EXPECT_EQ(ed.controls.lblLoc, "Loc: 250.5 , -100");
+
+  move(kButtonLeft | kButtonRight, at(-7, 3));
+  EXPECT_EQ(ed.controls.lblX, "-7");
+  EXPECT_EQ(ed.controls.lblLoc, "Loc: -3 , 7");
+}
+
+class CrosshairTest : public ToolsTest {
+ protected:
+  CrosshairTest() { imgTool_Click(ed, kCrosshairTool); }
+  void mark(SurfacePoint p) {
+    move(0, p);
+    down(kButtonLeft, p);
+  }
+};
+
+TEST_F(CrosshairTest, MarkDrawsTheLinesWritesAndCopiesTheLocation) {
+  setView(1, 500, 1000);
+  ed.dialogs->setClipboardText("something else");
+  ed.render.redrawSuspended = true;  // a previous mark
+  mark({2500, 3000});
+
+  EXPECT_EQ(f.dialogs.clipboard, ed.controls.lblLoc);
+  EXPECT_EQ(f.dialogs.clipboard, "Loc: -2000 , -2000");
+  EXPECT_TRUE(ed.controls.crosshairVisible);
+  EXPECT_FLOAT_EQ(ed.controls.crosshairX, 2500);
+  EXPECT_FLOAT_EQ(ed.controls.crosshairY, 3000);
+  EXPECT_FLOAT_EQ(ed.tools.crosshairMark.x, 2000);
+  EXPECT_FLOAT_EQ(ed.tools.crosshairMark.y, 2000);
+
+  ASSERT_FALSE(f.surface.ofKind(SurfaceCall::Clear).empty()) << "the old mark is wiped first";
+  const auto texts = f.surface.ofKind(SurfaceCall::Text);
+  ASSERT_FALSE(texts.empty());
+  const SurfaceCall& t = texts.back();
+  EXPECT_EQ(t.text, ed.controls.lblLoc);
+  EXPECT_FLOAT_EQ(t.x1, 2520);
+  EXPECT_FLOAT_EQ(t.y1, 2700);
+  EXPECT_EQ(t.pen, kPureRed);
+  EXPECT_FLOAT_EQ(t.fontPoints, 12);
+  EXPECT_TRUE(t.bold);
+  EXPECT_EQ(f.surface.calls.back().kind, SurfaceCall::Show);
+
+  EXPECT_TRUE(ed.render.redrawSuspended);
+  f.surface.reset();
+  drawLines(ed);
+  move(0, {100, 100});
+  EXPECT_TRUE(f.surface.calls.empty()) << "the text stays on the frozen picture";
+}
+
+TEST_F(CrosshairTest, CopiedTextIsThePressPointInTheCurrentView) {
+  move(0, {2000, 2000});
+  key(kKeyRight, kShiftMask);  // the view moves under a still mouse
+  down(kButtonLeft, {2000, 2000});
+  EXPECT_EQ(f.dialogs.clipboard, "Loc: -2000 , -1500");
+  EXPECT_EQ(f.dialogs.clipboard, ed.controls.lblLoc);
+  EXPECT_FLOAT_EQ(ed.tools.crosshairMark.x, 1500);
+}
+
+TEST_F(CrosshairTest, LinesHideOnPressRightMoveAndToolClick) {
+  const auto showMark = [this] {
+    mark({1000, 1000});
+    ASSERT_TRUE(ed.controls.crosshairVisible);
+  };
+  showMark();
+  down(kButtonMiddle, {1000, 1000});
+  EXPECT_FALSE(ed.controls.crosshairVisible);
+
+  showMark();
+  move(0, {1100, 1000});
+  move(kButtonLeft, {1200, 1000});
+  EXPECT_TRUE(ed.controls.crosshairVisible) << "plain moves leave the mark";
+  move(kButtonRight, {1300, 1000});
+  EXPECT_FALSE(ed.controls.crosshairVisible);
+
+  showMark();
+  imgTool_Click(ed, kCrosshairTool);
+  EXPECT_FALSE(ed.controls.crosshairVisible);
+}
+
+TEST_F(CrosshairTest, RightPressHidesTheLinesBeforeAskingAndKeepsThePictureFrozen) {
+  mark({1000, 1000});
+  f.surface.reset();
+  f.dialogs.inputAnswers.push_back("");
+  down(kButtonRight, {1000, 1000});
+  EXPECT_FALSE(ed.controls.crosshairVisible);
+  ASSERT_EQ(f.dialogs.prompts.size(), 1u);
+  EXPECT_EQ(f.dialogs.prompts[0].prompt, "Shift this point to what loc?");
+  EXPECT_EQ(f.dialogs.prompts[0].title, "Cartovane");
+  EXPECT_EQ(f.dialogs.prompts[0].proposed, "");
+  EXPECT_TRUE(ed.render.redrawSuspended);
+  EXPECT_TRUE(f.surface.calls.empty());
+}
+
+struct ShiftCase {
+  const char* answer;
+  float dx, dy;
+};
+
+// Mark at map (10, 20), scale 2; the typed location w is (-second, -first).
+const ShiftCase kShiftCases[] = {
+    {"-50, -70", -120, -60},    // w = (70, 50)
+    {"-50,-70", -120, -60},
+    {"5, 6, 7", 32, 50},        // only the first two values
+    {"  +1.5 , -.5", 19, 43},   // w = (0.5, -1.5)
+    {"abc, 4", 28, 40},         // a part without a number reads as 0
+    {",", 20, 40},              // w = (0, 0)
+    {"12 34", 0, 0},            // no comma
+    {"", 0, 0},                 // Cancel
+    {"1e39, 5", 0, 0},          // beyond a float: nothing changes
+    {"5, -1e39", 0, 0},
+    {"3e38, 0", 0, 0},          // a float, but the shift overflows
+};
+
+class ShiftToLocationTest : public CrosshairTest,
+                            public ::testing::WithParamInterface<ShiftCase> {};
+
+TEST_P(ShiftToLocationTest, MovesTheTypedLocationUnderTheMark) {
+  const ShiftCase& c = GetParam();
+  setView(2, 300, 400);
+  const SurfacePoint markPoint = at(10, 20);
+  mark(markPoint);
+  ASSERT_FLOAT_EQ(ed.tools.crosshairMark.x, 10);
+  ASSERT_FLOAT_EQ(ed.tools.crosshairMark.y, 20);
+
+  f.dialogs.inputAnswers.push_back(c.answer);
+  askShiftToLocation(ed);
+
+  EXPECT_FLOAT_EQ(ed.view.offsetX, 300 + c.dx);
+  EXPECT_FLOAT_EQ(ed.view.offsetY, 400 + c.dy);
+  EXPECT_FLOAT_EQ(ed.view.currentScale, 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ShiftToLocationTest, ::testing::ValuesIn(kShiftCases));
+
+TEST_F(CrosshairTest, AfterTheShiftTheMarkReadsTheTypedLocation) {
+  setView(2, 0, 0);
+  const SurfacePoint markPoint = at(10, 20);
+  mark(markPoint);
+  f.dialogs.inputAnswers.push_back("-50, -70");
+  down(kButtonRight, markPoint);
+  const MapVertex under = ed.view.screenToWorld(markPoint);
+  EXPECT_FLOAT_EQ(under.x, 70);
+  EXPECT_FLOAT_EQ(under.y, 50);
+  move(0, markPoint);
+  EXPECT_EQ(ed.controls.lblLoc, "Loc: -50 , -70");
+}
+
+}  // namespace
+}  // namespace cartovane::testing

@@ -1,0 +1,222 @@
+#include "tools/drawing.h"
+
+#include <cmath>
+
+#include "document/field_text.h"
+#include "document/number_text.h"
+#include "tools_fixture.h"
+#include "view/renderer.h"
+
+namespace cartovane::testing {
+namespace {
+
+enum { kPointer, kPan, kSelect, kLine, kFreehand };
+
+// What a coordinate becomes once written to a row and read back.
+float throughRowText(float v) { return parseNumberField(numberText(v)).value(); }
+
+void expectVertex(const MapVertex& v, float x, float y, float z) {
+  EXPECT_FLOAT_EQ(v.x, x);
+  EXPECT_FLOAT_EQ(v.y, y);
+  EXPECT_FLOAT_EQ(v.z, z);
+}
+
+class DrawingTest : public ToolsTest {
+ protected:
+  DrawingTest() { imgTool_Click(ed, kLine); }
+  void click(SurfacePoint p) {
+    down(kButtonLeft, p);
+    up(kButtonLeft, p);
+  }
+};
+
+TEST_F(DrawingTest, ThreePressesMakeAChainOfTwoLines) {
+  ed.view.currentZ = 25;
+  ed.doc.activeLayer = 2;
+  ed.palette.activeColor = {10, 20, 30};
+  click(at(100, 200));
+  EXPECT_EQ(ed.doc.lineCount(), 0);
+  click(at(300, 250));
+  ed.palette.activeColor = {40, 50, 60};
+  click(at(-40, 500));
+
+  ASSERT_EQ(ed.doc.lineCount(), 2);
+  const MapLine& first = ed.doc.lines[0];
+  const MapLine& second = ed.doc.lines[1];
+  expectVertex(first.start, 100, 200, 25);
+  expectVertex(first.end, 300, 250, 25);
+  expectVertex(second.start, 300, 250, 25);
+  expectVertex(second.end, -40, 500, 25);
+  EXPECT_EQ(first.colour(), (Rgb{10, 20, 30}));
+  EXPECT_EQ(second.colour(), (Rgb{40, 50, 60})) << "the colour at the press that ends it";
+  EXPECT_EQ(first.layer, 2);
+  EXPECT_EQ(second.layer, 2);
+  EXPECT_FALSE(first.selected);
+  EXPECT_FLOAT_EQ(second.end.screenX, -40) << "new records are projected";
+  EXPECT_TRUE(ed.tools.lineInProgress);
+}
+
+TEST_F(DrawingTest, EscapeBetweenPressesAddsNothing) {
+  click(at(100, 100));
+  key(kKeyEscape);
+  click(at(200, 200));
+  EXPECT_EQ(ed.doc.lineCount(), 0);
+  EXPECT_TRUE(ed.tools.lineInProgress);
+  EXPECT_FLOAT_EQ(ed.tools.lineStart.x, 200);
+  click(at(300, 300));
+  ASSERT_EQ(ed.doc.lineCount(), 1);
+  expectVertex(ed.doc.lines[0].start, 200, 200, 0);
+}
+
+TEST_F(DrawingTest, ChainSurvivesAToolChange) {
+  click(at(100, 100));
+  imgTool_Click(ed, kPointer);
+  click(at(700, 700));
+  imgTool_Click(ed, kLine);
+  click(at(150, 400));
+  ASSERT_EQ(ed.doc.lineCount(), 1);
+  expectVertex(ed.doc.lines[0].start, 100, 100, 0);
+  expectVertex(ed.doc.lines[0].end, 150, 400, 0);
+}
+
+TEST_F(DrawingTest, StartIsASurfacePositionReadInTheViewOfTheSecondPress) {
+  click({1000, 1000});
+  down(kButtonRight, {0, 0});
+  move(kButtonRight, {500, -200});  // pan
+  up(kButtonRight, {500, -200});
+  key(kKeyAdd, kShiftMask);  // zoom to 1.1
+  click({2000, 1000});
+  ASSERT_EQ(ed.doc.lineCount(), 1);
+  const float scale = ed.view.currentScale;
+  EXPECT_FLOAT_EQ(ed.doc.lines[0].start.x, throughRowText((1000 - 500) / scale));
+  EXPECT_FLOAT_EQ(ed.doc.lines[0].start.y, throughRowText((1000 + 200) / scale));
+  EXPECT_FLOAT_EQ(ed.doc.lines[0].end.x, throughRowText((2000 - 500) / scale));
+}
+
+TEST_F(DrawingTest, CoordinatesPassThroughTheirRowText) {
+  setView(3, 0, 0);
+  click({100, 200});  // 33.33333..., 66.66666...
+  click({1, 7e7f});
+  ASSERT_EQ(ed.doc.lineCount(), 1);
+  const MapLine& l = ed.doc.lines[0];
+  EXPECT_EQ(l.start.x, throughRowText(100 / 3.0f));
+  EXPECT_NE(l.start.x, 100 / 3.0f) << "seven significant digits, not the full float";
+  EXPECT_EQ(l.start.y, throughRowText(200 / 3.0f));
+  EXPECT_EQ(l.end.x, throughRowText(1 / 3.0f));
+  EXPECT_EQ(l.end.y, throughRowText(7e7f / 3.0f));
+}
+
+TEST_F(DrawingTest, RubberBandFollowsTheMouseBetweenPresses) {
+  click({100, 200});
+  f.surface.reset();
+  move(0, {400, 500});
+
+  const auto& calls = f.surface.calls;
+  ASSERT_FALSE(calls.empty());
+  EXPECT_EQ(calls.front().kind, SurfaceCall::Clear);
+  const auto lines = f.surface.ofKind(SurfaceCall::Line);
+  ASSERT_FALSE(lines.empty());
+  EXPECT_FLOAT_EQ(lines.back().x1, 100);
+  EXPECT_FLOAT_EQ(lines.back().y1, 200);
+  EXPECT_FLOAT_EQ(lines.back().x2, 400);
+  EXPECT_FLOAT_EQ(lines.back().y2, 500);
+  EXPECT_EQ(calls.back().kind, SurfaceCall::Show) << "the band reaches the screen";
+  EXPECT_TRUE(ed.render.redrawSuspended);
+
+  // The redraw loop leaves the band alone; the next move draws it afresh.
+  f.surface.reset();
+  drawLines(ed);
+  EXPECT_TRUE(f.surface.ofKind(SurfaceCall::Clear).empty());
+  move(0, {450, 520});
+  ASSERT_FALSE(f.surface.ofKind(SurfaceCall::Line).empty());
+  EXPECT_FLOAT_EQ(f.surface.ofKind(SurfaceCall::Line).back().x2, 450);
+}
+
+TEST_F(DrawingTest, NoRubberBandWithoutAChainOrWithAButtonHeld) {
+  move(0, {400, 500});
+  EXPECT_TRUE(f.surface.ofKind(SurfaceCall::Line).empty());
+  EXPECT_FALSE(ed.render.redrawSuspended);
+
+  click({100, 200});
+  f.surface.reset();
+  move(kButtonLeft, {400, 500});
+  move(kButtonRight, {400, 500});
+  EXPECT_TRUE(f.surface.ofKind(SurfaceCall::Line).empty());
+  EXPECT_FALSE(ed.render.redrawSuspended);
+}
+
+class FreehandTest : public ToolsTest {
+ protected:
+  FreehandTest() { imgTool_Click(ed, kFreehand); }
+};
+
+TEST_F(FreehandTest, StrokeThatNeverGetsFarAddsNothing) {
+  down(kButtonLeft, at(100, 100));
+  for (float d : {0.0f, 10.0f, 29.0f, 20.0f, 29.9f}) move(kButtonLeft, at(200 + d, 200));
+  up(kButtonLeft, at(229, 200));
+  EXPECT_EQ(ed.doc.lineCount(), 0);
+}
+
+TEST_F(FreehandTest, StraightDragIsSampledEveryThirtyUnits) {
+  ed.view.currentZ = -5;
+  ed.palette.activeColor = {1, 2, 3};
+  down(kButtonLeft, at(50, 300));  // the press is not part of the stroke
+  for (float x = 100; x <= 400; x += 7) move(kButtonLeft, at(x, 300));
+  up(kButtonLeft, at(400, 300));
+
+  // Samples at 100, 135, 170, ... 380; the last stretch to 394 is dropped.
+  ASSERT_EQ(ed.doc.lineCount(), 8);
+  float expectedStart = 100;
+  for (const MapLine& l : ed.doc.lines) {
+    expectVertex(l.start, expectedStart, 300, -5);
+    expectVertex(l.end, expectedStart + 35, 300, -5);
+    EXPECT_EQ(l.colour(), (Rgb{1, 2, 3}));
+    expectedStart += 35;
+  }
+}
+
+TEST_F(FreehandTest, DistanceIsMeasuredInPlanAtEveryScale) {
+  setView(4, 100, 100);
+  move(kButtonLeft, at(10, 10));
+  move(kButtonLeft, at(27.9f, 33.9f));  // 29.94 away
+  EXPECT_EQ(ed.doc.lineCount(), 0);
+  move(kButtonLeft, at(28, 34));  // 30 away
+  ASSERT_EQ(ed.doc.lineCount(), 1);
+  expectVertex(ed.doc.lines[0].end, 28, 34, 0);
+}
+
+TEST_F(FreehandTest, ReleaseEndsTheStroke) {
+  move(kButtonLeft, at(100, 100));
+  move(kButtonLeft, at(200, 100));
+  up(kButtonLeft, at(200, 100));
+  EXPECT_EQ(ed.tools.freehandLast.x, 0);
+  EXPECT_EQ(ed.tools.freehandLast.y, 0);
+  move(kButtonLeft, at(200, 500));
+  move(kButtonLeft, at(260, 500));
+  ASSERT_EQ(ed.doc.lineCount(), 2);
+  expectVertex(ed.doc.lines[1].start, 200, 500, 0);  // not joined to the last stroke
+}
+
+TEST_F(FreehandTest, MovesWithoutTheLeftButtonDrawNothing) {
+  for (int button : {0, kButtonRight, kButtonLeft | kButtonRight, kButtonMiddle}) {
+    move(button, at(100, 100));
+    move(button, at(300, 300));
+  }
+  EXPECT_EQ(ed.doc.lineCount(), 0);
+}
+
+TEST_F(ToolsTest, AddSegmentUsesTheActiveLayerAndLevel) {
+  ed.doc.activeLayer = 3;
+  ed.view.currentZ = 12.5f;
+  ed.palette.activeColor = {255, 128, 0};
+  addSegment(ed, {1.5f, -2, 99}, {-3, 4.25f, -99});
+  ASSERT_EQ(ed.doc.lineCount(), 1);
+  const MapLine& l = ed.doc.lines[0];
+  expectVertex(l.start, 1.5f, -2, 12.5f);
+  expectVertex(l.end, -3, 4.25f, 12.5f);
+  EXPECT_EQ(l.colour(), (Rgb{255, 128, 0}));
+  EXPECT_EQ(l.layer, 3);
+}
+
+}  // namespace
+}  // namespace cartovane::testing

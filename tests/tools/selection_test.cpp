@@ -1,0 +1,326 @@
+#include "tools/selection.h"
+
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "tools_fixture.h"
+
+namespace cartovane::testing {
+namespace {
+
+struct LineHitCase {
+  const char* name;
+  float x1, y1, x2, y2;  // the line, map units
+  float px, py;          // the press, map units
+  bool hit;
+};
+
+const LineHitCase kLineHits[] = {
+    // Slope test: the point's slope 0.4 against the line's 1.
+    {"diagonal_inside", 0, 0, 100, 100, 50, 20, true},
+    {"diagonal_outside_extent", 0, 0, 100, 100, 50, 120, false},
+    {"diagonal_reversed_ends", 100, 100, 0, 0, 50, 20, true},
+    {"steep_slope_too_different", 0, 0, 10, 100, 5, 20, false},  // 4 against 10
+    {"steep_on_line", 0, 0, 10, 100, 5, 50, true},
+    {"diagonal_at_second_end", 0, 0, 100, 100, 100, 100, true},
+    // Vertical test: |dx| < 2.
+    {"vertical_near", 10, 0, 10, 500, 11.5f, 250, true},
+    {"vertical_too_far", 10, 0, 10, 500, 13, 250, false},
+    {"vertical_tolerance_is_strict", 10, 0, 10, 500, 12, 250, false},
+    {"vertical_at_end_included", 10, 0, 10, 500, 10, 500, true},
+    {"vertical_beyond_end", 10, 0, 10, 500, 10, 500.5f, false},
+    {"nearly_vertical_measured_from_start", 10, 0, 11.5f, 500, 11.9f, 250, true},
+    // Horizontal test: |dy| < 2.
+    {"horizontal_near", 0, 10, 500, 10, 250, 11.9f, true},
+    {"horizontal_beyond_end", 0, 10, 500, 10, 600, 10, false},
+    {"horizontal_reversed_ends", 500, 10, 0, 10, 250, 8.5f, true},
+    // A line short in both directions is tried as vertical, then as horizontal.
+    {"short_line_vertical_test", 0, 0, 1, 1, 0.5f, 0.5f, true},
+    // Nothing lies between equal values: a line of no length is never hit.
+    {"zero_length", 5, 5, 5, 5, 5, 5, false},
+    // The press exactly at the line's first x: the point's slope has no value there.
+    {"first_x_at_first_end", 20, 30, 80, 90, 20, 30, true},
+    {"first_x_off_the_line", 20, 30, 80, 90, 20, 60, false},
+    {"first_x_on_reversed_line", 80, 90, 20, 30, 80, 60, false},
+    {"first_x_at_first_end_of_reversed", 80, 90, 20, 30, 80, 90, true},
+    // Just right of the first x the point's slope overflows to infinity: still no hit.
+    {"denormal_right_of_first_x", 0, 0, 100, 100, std::numeric_limits<float>::denorm_min(), 50,
+     false},
+};
+
+class LineHitTest : public ToolsTest, public ::testing::WithParamInterface<LineHitCase> {};
+
+TEST_P(LineHitTest, PressSelectsWhatLiesUnderIt) {
+  const LineHitCase& c = GetParam();
+  addLine(c.x1, c.y1, c.x2, c.y2);
+  const SurfacePoint p = at(c.px, c.py);
+  EXPECT_EQ(hitTestSelect(ed, p.x, p.y, 0, true), c.hit);
+  EXPECT_EQ(ed.doc.lines[0].selected, c.hit);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, LineHitTest, ::testing::ValuesIn(kLineHits),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ToolsTest, ToleranceIsInMapUnitsAtEveryScale) {
+  addLine(10, 0, 10, 500);
+  for (float scale : {0.5f, 1.0f, 4.0f, 50.0f}) {
+    SCOPED_TRACE(scale);
+    setView(scale, 300, -120);
+    const SurfacePoint nearPoint = at(11.5f, 250);
+    const SurfacePoint farPoint = at(12.5f, 250);
+    EXPECT_FALSE(hitTestSelect(ed, farPoint.x, farPoint.y, 0, false));
+    EXPECT_TRUE(hitTestSelect(ed, nearPoint.x, nearPoint.y, 0, false));
+  }
+}
+
+TEST_F(ToolsTest, ToggleFlipsAndDragOnlySets) {
+  addLine(0, 0, 100, 100);
+  addLabel(300, 300);
+  for (SurfacePoint p : {at(50, 50), at(300, 300)}) {
+    EXPECT_TRUE(hitTestSelect(ed, p.x, p.y, 0, true));
+    EXPECT_TRUE(hitTestSelect(ed, p.x, p.y, 0, false));
+    EXPECT_TRUE(hitTestSelect(ed, p.x, p.y, 0, true));
+  }
+  EXPECT_FALSE(ed.doc.lines[0].selected);
+  EXPECT_FALSE(ed.doc.labels[0].selected);
+
+  const SurfacePoint p = at(50, 50);
+  hitTestSelect(ed, p.x, p.y, 0, false);
+  hitTestSelect(ed, p.x, p.y, 0, false);
+  EXPECT_TRUE(ed.doc.lines[0].selected);
+}
+
+TEST_F(ToolsTest, PressAtACrossingTogglesEveryLineThere) {
+  addLine(0, 0, 100, 100);
+  addLine(0, 100, 100, 0);
+  addLine(0, 0, 0, 100);  // far from the press
+  const SurfacePoint p = at(50, 50);
+  EXPECT_TRUE(hitTestSelect(ed, p.x, p.y, 0, true));
+  EXPECT_TRUE(ed.doc.lines[0].selected);
+  EXPECT_TRUE(ed.doc.lines[1].selected);
+  EXPECT_FALSE(ed.doc.lines[2].selected);
+}
+
+TEST_F(ToolsTest, MissReturnsFalseAndChangesNothing) {
+  addLine(0, 0, 100, 100).selected = true;
+  addLabel(300, 300);
+  const SurfacePoint p = at(700, 700);
+  EXPECT_FALSE(hitTestSelect(ed, p.x, p.y, 0, true));
+  EXPECT_TRUE(ed.doc.lines[0].selected);
+  EXPECT_FALSE(ed.doc.labels[0].selected);
+}
+
+TEST_F(ToolsTest, LabelIsHitInASquareAroundItsAnchor) {
+  struct Case {
+    float px, py;
+    bool hit;
+  };
+  const Case cases[] = {{101.9f, 98.1f, true}, {102, 100, false}, {100, 97.9f, false},
+                        {98.5f, 101.5f, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.px << "," << c.py);
+    ed.doc.labels.clear();
+    addLabel(100, 100);
+    const SurfacePoint p = at(c.px, c.py);
+    EXPECT_EQ(hitTestSelect(ed, p.x, p.y, 0, true), c.hit);
+  }
+}
+
+TEST_F(ToolsTest, LayerRulesForPressAndBox) {
+  ed.doc.activeLayer = 0;
+  addLine(0, 0, 100, 100, /*layer=*/1);
+  addLabel(50, 50, 0, /*layer=*/1);
+
+  const SurfacePoint p = at(50, 50);
+  EXPECT_TRUE(hitTestSelect(ed, p.x, p.y, 0, true));
+  EXPECT_TRUE(ed.doc.lines[0].selected) << "a press selects lines of any layer";
+  EXPECT_FALSE(ed.doc.labels[0].selected) << "a press selects labels of the active layer only";
+
+  clearSelection(ed);
+  updateRubberBand(ed, at(-10, -10), at(200, 200));
+  selectInBox(ed);
+  EXPECT_FALSE(ed.doc.lines[0].selected);
+  EXPECT_FALSE(ed.doc.labels[0].selected);
+
+  ed.doc.activeLayer = 1;
+  selectInBox(ed);
+  EXPECT_TRUE(ed.doc.lines[0].selected);
+  EXPECT_TRUE(ed.doc.labels[0].selected);
+}
+
+TEST_F(ToolsTest, HeightFilterRules) {
+  ed.render.heightFilterOn = true;
+  ed.render.heightRange = 100;
+  ed.view.currentZ = 0;
+  addLine(0, 0, 100, 100, 0, /*z1=*/150, /*z2=*/0);     // start outside the window
+  addLine(0, 100, 100, 0, 0, /*z1=*/100, /*z2=*/900);   // start on its edge
+  addLabel(50, 50, /*z=*/3);                             // within the range, beyond 2
+  addLabel(50.5f, 50, /*z=*/1.5f);
+
+  const SurfacePoint p = at(50, 50);
+  EXPECT_TRUE(hitTestSelect(ed, p.x, p.y, 0, true));
+  EXPECT_FALSE(ed.doc.lines[0].selected);
+  EXPECT_TRUE(ed.doc.lines[1].selected);
+  EXPECT_FALSE(ed.doc.labels[0].selected) << "a press wants a label within 2 of the Z level";
+  EXPECT_TRUE(ed.doc.labels[1].selected);
+
+  clearSelection(ed);
+  updateRubberBand(ed, at(-10, -10), at(200, 200));
+  selectInBox(ed);
+  EXPECT_FALSE(ed.doc.lines[0].selected);
+  EXPECT_TRUE(ed.doc.lines[1].selected);
+  EXPECT_TRUE(ed.doc.labels[0].selected) << "a box takes the height range";
+  EXPECT_TRUE(ed.doc.labels[1].selected);
+
+  // The same records with the filter off: nothing is passed over.
+  clearSelection(ed);
+  ed.render.heightFilterOn = false;
+  EXPECT_TRUE(hitTestSelect(ed, p.x, p.y, 0, true));
+  for (const MapLine& l : ed.doc.lines) EXPECT_TRUE(l.selected);
+  for (const MapLabel& l : ed.doc.labels) EXPECT_TRUE(l.selected);
+}
+
+TEST_F(ToolsTest, BoxLeavesOutLabelsBeyondTheHeightRange) {
+  ed.render.heightFilterOn = true;
+  ed.render.heightRange = 100;
+  ed.view.currentZ = 20;
+  addLabel(10, 10, /*z=*/120);
+  addLabel(20, 20, /*z=*/120.5f);
+  addLabel(30, 30, /*z=*/-80);
+  updateRubberBand(ed, at(0, 0), at(40, 40));
+  selectInBox(ed);
+  EXPECT_TRUE(ed.doc.labels[0].selected);
+  EXPECT_FALSE(ed.doc.labels[1].selected);
+  EXPECT_TRUE(ed.doc.labels[2].selected);
+}
+
+TEST_F(ToolsTest, OptionsGateThePressButNotTheBox) {
+  addLine(0, 0, 100, 100);
+  addLabel(50, 50);
+  ed.controls.chkLines = false;
+  ed.controls.chkLabels = false;
+  const SurfacePoint p = at(50, 50);
+  EXPECT_FALSE(hitTestSelect(ed, p.x, p.y, 0, true));
+  EXPECT_FALSE(ed.doc.lines[0].selected);
+  EXPECT_FALSE(ed.doc.labels[0].selected);
+
+  updateRubberBand(ed, at(-10, -10), at(60, 60));
+  selectInBox(ed);
+  EXPECT_TRUE(ed.doc.lines[0].selected);
+  EXPECT_TRUE(ed.doc.labels[0].selected);
+}
+
+TEST_F(ToolsTest, BoxNeedsAnEndInsideAndNeverUnselects) {
+  addLine(10, 10, 500, 500);       // start inside
+  addLine(500, 500, 20, 20);       // end inside
+  addLine(-100, 30, 200, 30);      // crosses the box, both ends outside
+  addLine(600, 600, 700, 700).selected = true;  // outside, already selected
+  updateRubberBand(ed, at(0, 0), at(50, 50));
+  selectInBox(ed);
+  EXPECT_TRUE(ed.doc.lines[0].selected);
+  EXPECT_TRUE(ed.doc.lines[1].selected);
+  EXPECT_FALSE(ed.doc.lines[2].selected);
+  EXPECT_TRUE(ed.doc.lines[3].selected);
+}
+
+TEST_F(ToolsTest, BoxEdgesAreInside) {
+  addLabel(0, 0);
+  addLabel(50, 50);
+  addLabel(50.5f, 25);
+  setView(2, 40, 60);
+  updateRubberBand(ed, at(0, 0), at(50, 50));
+  selectInBox(ed);
+  EXPECT_TRUE(ed.doc.labels[0].selected);
+  EXPECT_TRUE(ed.doc.labels[1].selected);
+  EXPECT_FALSE(ed.doc.labels[2].selected);
+}
+
+TEST_F(ToolsTest, RubberBandFollowsTheDragInEveryDirection) {
+  struct Case {
+    SurfacePoint from, to;
+  };
+  const Case cases[] = {{{100, 200}, {400, 600}}, {{400, 600}, {100, 200}},
+                        {{100, 600}, {400, 200}}, {{400, 200}, {100, 600}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.from.x << "," << c.from.y);
+    ed.controls.selectBoxVisible = false;
+    updateRubberBand(ed, c.from, c.to);
+    EXPECT_TRUE(ed.controls.selectBoxVisible);
+    EXPECT_FLOAT_EQ(ed.controls.selectBox.left, 100);
+    EXPECT_FLOAT_EQ(ed.controls.selectBox.top, 200);
+    EXPECT_FLOAT_EQ(ed.controls.selectBox.width, 300);
+    EXPECT_FLOAT_EQ(ed.controls.selectBox.height, 400);
+  }
+}
+
+TEST_F(ToolsTest, BoxesDrawnEitherWaySelectTheSame) {
+  const auto fill = [this] {
+    ed.doc.lines.clear();
+    ed.doc.labels.clear();
+    addLine(5, 5, 300, 300);
+    addLine(300, 300, 400, 400);
+    addLabel(20, 80);
+    addLabel(120, 80);
+  };
+  fill();
+  updateRubberBand(ed, at(0, 0), at(100, 100));
+  selectInBox(ed);
+  const std::vector<MapLine> linesForward = ed.doc.lines;
+  const std::vector<MapLabel> labelsForward = ed.doc.labels;
+
+  fill();
+  updateRubberBand(ed, at(100, 100), at(0, 0));
+  selectInBox(ed);
+  for (std::size_t i = 0; i < linesForward.size(); ++i)
+    EXPECT_EQ(ed.doc.lines[i].selected, linesForward[i].selected) << i;
+  for (std::size_t i = 0; i < labelsForward.size(); ++i)
+    EXPECT_EQ(ed.doc.labels[i].selected, labelsForward[i].selected) << i;
+  EXPECT_TRUE(linesForward[0].selected);
+  EXPECT_TRUE(labelsForward[0].selected);
+  EXPECT_FALSE(linesForward[1].selected);
+  EXPECT_FALSE(labelsForward[1].selected);
+}
+
+TEST_F(ToolsTest, ClearSelectionReachesEveryLayer) {
+  for (std::int16_t layer = 0; layer < kLayerCount; ++layer) {
+    addLine(0, 0, 1, 1, layer).selected = true;
+    addLabel(0, 0, 0, layer).selected = true;
+  }
+  clearSelection(ed);
+  for (const MapLine& l : ed.doc.lines) EXPECT_FALSE(l.selected);
+  for (const MapLabel& l : ed.doc.labels) EXPECT_FALSE(l.selected);
+}
+
+TEST_F(ToolsTest, DeleteSelectionKeepsTheOthersInOrder) {
+  for (int i = 0; i < 6; ++i) addLine(float(i), 0, float(i), 10, std::int16_t(i % 4));
+  for (int i = 0; i < 3; ++i) addLabel(float(i), 0, 0, 0, "L" + std::to_string(i));
+  ed.doc.lines[1].selected = true;  // layer 1
+  ed.doc.lines[4].selected = true;  // layer 0
+  ed.doc.labels[0].selected = true;
+
+  EXPECT_TRUE(deleteSelection(ed));
+  ASSERT_EQ(ed.doc.lineCount(), 4);
+  const float keptX[] = {0, 2, 3, 5};
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(ed.doc.lines[i].start.x, keptX[i]);
+  ASSERT_EQ(ed.doc.labelCount(), 2);
+  EXPECT_EQ(ed.doc.labels[0].text, "L1");
+  EXPECT_EQ(ed.doc.labels[1].text, "L2");
+}
+
+TEST_F(ToolsTest, DeleteSelectionWithNothingSelected) {
+  EXPECT_FALSE(deleteSelection(ed));
+  addLine(0, 0, 1, 1);
+  addLabel(2, 2);
+  EXPECT_FALSE(deleteSelection(ed));
+  EXPECT_EQ(ed.doc.lineCount(), 1);
+  EXPECT_EQ(ed.doc.labelCount(), 1);
+
+  ed.doc.labels[0].selected = true;  // a selected label alone is enough
+  EXPECT_TRUE(deleteSelection(ed));
+  EXPECT_EQ(ed.doc.lineCount(), 1);
+  EXPECT_EQ(ed.doc.labelCount(), 0);
+}
+
+}  // namespace
+}  // namespace cartovane::testing
