@@ -1,0 +1,251 @@
+#include "app/frm_main.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSlider>
+
+#include "app/artwork.h"
+#include "app/map_widget.h"
+#include "app/panel_widgets.h"
+#include "app/qimage_surface.h"
+#include "app/qt_convert.h"
+#include "app/qt_dialogs.h"
+#include "app/qt_settings.h"
+#include "app/wheel_filter.h"
+#include "editor/shell.h"
+
+namespace cartovane {
+
+namespace {
+
+// About 30 frames a second: the selection pulses visibly and an idle window sleeps
+// between frames instead of redrawing flat out.
+constexpr int kFrameIntervalMs = 33;
+constexpr int kEndIntervalMs = 1000;
+
+// Top of the option panel; the layout rule moves the panels only sideways.
+constexpr float kOptionPanelTop = 900;
+
+void setText(QLabel* label, const std::string& text) {
+  const QString s = QString::fromStdString(text);
+  if (label->text() != s) label->setText(s);
+}
+
+void setChecked(QAbstractButton* box, bool ticked) {
+  if (box->isChecked() != ticked) box->setChecked(ticked);
+}
+
+void setValue(QSlider* slider, int value) {
+  if (slider->value() != value) slider->setValue(value);
+}
+
+void setGeometryIfChanged(QWidget* w, const QRect& r) {
+  if (w->geometry() != r) w->setGeometry(r);
+}
+
+void setVisibleIfChanged(QWidget* w, bool visible) {
+  if (w->isVisibleTo(w->parentWidget()) != visible) w->setVisible(visible);
+}
+
+}  // namespace
+
+frmMain::frmMain(Dialogs* dialogs, SettingsStore* settings, QWidget* parent) : QMainWindow(parent) {
+  if (!dialogs) {
+    ownDialogs_ = std::make_unique<QtDialogs>(this);
+    dialogs = ownDialogs_.get();
+  }
+  if (!settings) {
+    ownSettings_ = std::make_unique<QtSettingsStore>();
+    settings = ownSettings_.get();
+  }
+  ed_.dialogs = dialogs;
+  ed_.settings = settings;
+  ed_.underlay = std::make_unique<QtPicture>(parchmentImage());
+  ed_.mesh = std::make_unique<QtPicture>(meshImage());
+  ed_.makeBuiltInUnderlay = [] { return std::make_unique<QtPicture>(parchmentImage()); };
+
+  // The panels were laid out for a small sans-serif face of 8 points at 96 dpi.
+  QFont face = font();
+  face.setFamily(QStringLiteral("Sans Serif"));
+  face.setPixelSize(11);
+  setFont(face);
+  setWindowIcon(cartovane::windowIcon());
+
+  auto* central = new QWidget(this);
+  central->setObjectName(QStringLiteral("frmMainClient"));
+  setCentralWidget(central);
+  buildMenus();
+  buildMap(central);
+  buildToolPanel(central);
+  buildOptionPanel(central);
+
+  frameTimer_.setInterval(kFrameIntervalMs);
+  connect(&frameTimer_, &QTimer::timeout, this, [this] { runOneFrame(); });
+  tmrEnd_.setInterval(kEndIntervalMs);
+  connect(&tmrEnd_, &QTimer::timeout, this, [this] { forward([&] { tmrEnd_Timer(ed_); }); });
+
+  resize(755, 533);
+}
+
+frmMain::~frmMain() {
+  frameTimer_.stop();
+  tmrEnd_.stop();
+  if (wheelFilter_) qApp->removeEventFilter(wheelFilter_);
+  // The widgets refer to the editor; let them go while it still exists.
+  delete centralWidget();
+}
+
+void frmMain::start() {
+  formLoad(ed_);
+  wheelFilter_ = new WheelFilter(ed_, this, [this] { mirror(); }, this);
+  qApp->installEventFilter(wheelFilter_);
+  mirror();
+  show();
+  startRunning(ed_);
+  frameTimer_.start();
+  mirror();
+}
+
+void frmMain::runOneFrame() {
+  runFrame(ed_);
+  mirror();
+}
+
+void frmMain::resizeEvent(QResizeEvent* event) {
+  QMainWindow::resizeEvent(event);
+  applyLayout();
+}
+
+void frmMain::moveEvent(QMoveEvent* event) {
+  QMainWindow::moveEvent(event);
+  // Window managers add their frame after the first resize; that arrives as a move.
+  if (frameGeometry().size() != lastFrameSize_) applyLayout();
+}
+
+void frmMain::applyLayout() {
+  lastFrameSize_ = frameGeometry().size();
+  forward([&] {
+    Form_Resize(ed_, toTwips(lastFrameSize_.width()), toTwips(lastFrameSize_.height()));
+  });
+}
+
+void frmMain::closeEvent(QCloseEvent* event) {
+  if (ed_.shutdown.ended) {
+    event->accept();
+    return;
+  }
+  // Closing is never immediate: it becomes the timed shutdown.
+  event->ignore();
+  forward([&] { Form_Unload(ed_); });
+}
+
+void frmMain::followShutdown() {
+  if (ed_.shutdown.ended) {
+    frameTimer_.stop();
+    tmrEnd_.stop();
+    QCoreApplication::exit(0);
+    return;
+  }
+  if (ed_.shutdown.endTimerEnabled && !tmrEnd_.isActive()) tmrEnd_.start();
+}
+
+void frmMain::mirror() {
+  // Setting a widget can raise events that mirror again; one pass at a time is enough.
+  if (mirroring_) return;
+  mirroring_ = true;
+  const Controls& c = ed_.controls;
+
+  const QString title = QString::fromStdString(c.windowTitle);
+  if (windowTitle() != title) setWindowTitle(title);
+
+  // Layout.
+  setGeometryIfChanged(map_, toPixelRect(c.map));
+  if (frmTools_->x() != toPixels(c.frmToolsLeft)) frmTools_->move(toPixels(c.frmToolsLeft), 0);
+  if (frmStuff_->x() != toPixels(c.frmStuffLeft))
+    frmStuff_->move(toPixels(c.frmStuffLeft), toPixels(kOptionPanelTop));
+
+  // Tool panel.
+  for (int i = 0; i < kToolCount; ++i) imgTool_[i]->setSunken(c.toolSunken[i]);
+  imgAutoSize_->setSunken(c.autoSizePressed);
+  lblScale_->setCaption(QString::fromStdString(c.scaleCaption));
+  lblScale_->setMarkerX(toPixels(c.scaleMarkerX - Controls::kScaleStripLeft));
+  if (c.mapPointer != shownPointer_) {
+    shownPointer_ = c.mapPointer;
+    map_->setCursor(c.mapPointer == MousePointer::Move ? Qt::SizeAllCursor : Qt::ArrowCursor);
+  }
+
+  // Layer panel.
+  for (int i = 0; i < kLayerCount; ++i) {
+    setChecked(chkLayer_[i], c.layerTicked[i]);
+    const QString caption = QString::fromStdString(c.layerCaption[i]);
+    if (chkLayer_[i]->text() != caption) chkLayer_[i]->setText(caption);
+    lbActiveLayer_[i]->setColour(toQColor(c.activeLayerMarker[i]));
+  }
+
+  // Option panel.
+  setChecked(chkLines_, c.chkLines);
+  setChecked(chkLabels_, c.chkLabels);
+  setChecked(chkHeight_, c.chkHeight);
+  setChecked(chkFlash_, c.chkFlash);
+  setChecked(chkInvert_, c.chkInvert);
+  setChecked(chkStereo_, c.chkStereo);
+  setChecked(chkAspect_, c.chkAspect);
+  setValue(sldStereo_, c.sldStereo);
+  setValue(sldStereoZ_, c.sldStereoZ);
+  setValue(sldBrightness_, c.sldBrightness);
+
+  // Palette.
+  lblActiveColor_->setColour(toQColor(c.activeColourSwatch));
+  for (int i = 0; i < 3; ++i) sldColor_[i]->setCaption(QString::fromStdString(c.sliderCaption[i]));
+  for (int i = 0; i < kPresetCount; ++i) lblColor_[i]->setColour(toQColor(c.swatch[i]));
+  lblBkgColor_->setColour(toQColor(c.backgroundSwatch));
+
+  // Readouts.
+  setText(lblX_, c.lblX);
+  setText(lblY_, c.lblY);
+  setText(lblZ_, c.lblZ);
+  setText(lblLoc_, c.lblLoc);
+
+  // Children of the map.
+  selectBox_->setOutline(toQColor(c.selectBoxOutline));
+  if (c.selectBoxVisible) setGeometryIfChanged(selectBox_, toPixelRect(c.selectBox));
+  setVisibleIfChanged(selectBox_, c.selectBoxVisible);
+
+  if (c.crosshairVisible) {
+    setGeometryIfChanged(lnCHx_, QRect(0, toPixels(c.crosshairY), map_->width(), 1));
+    setGeometryIfChanged(lnCHy_, QRect(toPixels(c.crosshairX), 0, 1, map_->height()));
+  }
+  setVisibleIfChanged(lnCHx_, c.crosshairVisible);
+  setVisibleIfChanged(lnCHy_, c.crosshairVisible);
+
+  if (c.mapFocusRequests != shownFocusRequests_) {
+    shownFocusRequests_ = c.mapFocusRequests;
+    map_->setFocus(Qt::OtherFocusReason);
+  }
+
+  const QPoint captionAt(toPixels(c.captionLeft), toPixels(c.captionTop));
+  if (txtCaption_->pos() != captionAt) txtCaption_->move(captionAt);
+  if (c.captionResetCount != shownCaptionResets_) {
+    shownCaptionResets_ = c.captionResetCount;
+    txtCaption_->setText(QString::fromLatin1(c.captionText));
+    txtCaption_->selectAll();
+    txtCaption_->show();
+    txtCaption_->setFocus(Qt::OtherFocusReason);
+  }
+  if (!c.captionVisible && txtCaption_->isVisibleTo(map_)) {
+    // Hand the keys back to the map rather than to whichever control Qt picks next.
+    const bool hadFocus = txtCaption_->hasFocus();
+    txtCaption_->hide();
+    if (hadFocus) map_->setFocus(Qt::OtherFocusReason);
+  } else if (c.captionVisible && !txtCaption_->isVisibleTo(map_)) {
+    txtCaption_->show();
+  }
+
+  mirroring_ = false;
+  followShutdown();
+}
+
+}  // namespace cartovane

@@ -1,0 +1,126 @@
+#pragma once
+
+#include <QMainWindow>
+#include <QSize>
+#include <QTimer>
+#include <array>
+#include <memory>
+
+#include "editor/editor.h"
+
+class QAction;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QSlider;
+
+namespace cartovane {
+
+class ImageButton;
+class MapWidget;
+class OutlineBox;
+class Swatch;
+class WheelFilter;
+class WrappingCheckBox;
+class ZoomStrip;
+
+// The main window. It owns the editor, builds the widgets, forwards every widget event to
+// the core handler of the same name and mirrors the editor's controls back afterwards.
+// No editing happens here.
+class frmMain : public QMainWindow {
+  Q_OBJECT
+ public:
+  // The services default to Qt's dialogs and the per-user QSettings store; a test passes
+  // scripted ones. Services passed in must outlive the window.
+  explicit frmMain(Dialogs* dialogs = nullptr, SettingsStore* settings = nullptr,
+                   QWidget* parent = nullptr);
+  ~frmMain() override;
+
+  // Start-up: formLoad, show the window, startRunning, then the frame timer.
+  void start();
+  // One frame of the main loop, as the frame timer runs it.
+  void runOneFrame();
+  // Copies ed.controls (and the shutdown state) into the widgets; cheap when nothing changed.
+  void mirror();
+
+  Editor& editor() { return ed_; }
+  MapWidget* mapWidget() const { return map_; }
+  QTimer& frameTimer() { return frameTimer_; }
+  QTimer& endTimer() { return tmrEnd_; }
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
+  void moveEvent(QMoveEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  void buildMenus();
+  void buildMap(QWidget* central);
+  void buildToolPanel(QWidget* central);
+  void buildOptionPanel(QWidget* central);
+  void buildPalette(QWidget* panel);
+  void buildBackgroundGroup(QWidget* panel);
+  void buildShowGroup(QWidget* panel);
+  void buildHeightGroup(QWidget* panel);
+  void buildReadouts(QWidget* panel);
+  WrappingCheckBox* checkBox(QWidget* panel, const char* name, const char* caption, ControlRect twips,
+                             bool* tick, void (*handler)(Editor&));
+  void applyLayout();
+  void followShutdown();
+  // Runs a handler, then mirrors: the one way widget events reach the core.
+  template <typename F>
+  void forward(F&& handler) {
+    handler();
+    mirror();
+  }
+
+  Editor ed_;
+  std::unique_ptr<Dialogs> ownDialogs_;
+  std::unique_ptr<SettingsStore> ownSettings_;
+  WheelFilter* wheelFilter_ = nullptr;
+  QTimer frameTimer_;
+  QTimer tmrEnd_;
+  QSize lastFrameSize_;
+  bool mirroring_ = false;
+
+  // What mirror() last acted on, for the counters and the pointer.
+  int shownFocusRequests_ = 0;
+  int shownCaptionResets_ = 0;
+  MousePointer shownPointer_ = MousePointer::Default;
+
+  MapWidget* map_ = nullptr;
+  QLineEdit* txtCaption_ = nullptr;
+  OutlineBox* lnCHx_ = nullptr;
+  OutlineBox* lnCHy_ = nullptr;
+  OutlineBox* selectBox_ = nullptr;
+
+  QGroupBox* frmTools_ = nullptr;
+  std::array<ImageButton*, kToolCount> imgTool_{};
+  ImageButton* imgAutoSize_ = nullptr;
+  ZoomStrip* lblScale_ = nullptr;
+
+  QGroupBox* frmStuff_ = nullptr;
+  Swatch* lblActiveColor_ = nullptr;
+  std::array<Swatch*, kPresetCount> lblColor_{};
+  std::array<Swatch*, 3> sldColor_{};
+  Swatch* lblBkgColor_ = nullptr;
+  WrappingCheckBox* chkAspect_ = nullptr;
+  WrappingCheckBox* chkInvert_ = nullptr;
+  WrappingCheckBox* chkLabels_ = nullptr;
+  WrappingCheckBox* chkLines_ = nullptr;
+  WrappingCheckBox* chkFlash_ = nullptr;
+  WrappingCheckBox* chkHeight_ = nullptr;
+  WrappingCheckBox* chkStereo_ = nullptr;
+  std::array<Swatch*, kLayerCount> lbActiveLayer_{};
+  std::array<WrappingCheckBox*, kLayerCount> chkLayer_{};
+  QSlider* sldStereo_ = nullptr;
+  QSlider* sldStereoZ_ = nullptr;
+  QSlider* sldBrightness_ = nullptr;
+  QLabel* lblX_ = nullptr;
+  QLabel* lblY_ = nullptr;
+  QLabel* lblZ_ = nullptr;
+  QLabel* lblLoc_ = nullptr;
+};
+
+}  // namespace cartovane

@@ -1,0 +1,401 @@
+// The widgets of the main window and their wiring to the core's handlers. Geometry is
+// given in twips, as the window was designed, and converted once here.
+
+#include <QAction>
+#include <QFrame>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QSlider>
+
+#include "app/artwork.h"
+#include "app/frm_main.h"
+#include "app/map_widget.h"
+#include "app/panel_widgets.h"
+#include "app/qt_convert.h"
+#include "document/intersection.h"
+#include "document/layers.h"
+#include "document/open_map.h"
+#include "document/save_map.h"
+#include "editor/shell.h"
+#include "navigation/zoom.h"
+#include "palette/palette.h"
+#include "tools/dispatch.h"
+#include "tools/input_codes.h"
+#include "tools/label_tool.h"
+#include "view/display_options.h"
+
+#include <QCoreApplication>
+
+namespace cartovane {
+
+namespace {
+
+QString indexedName(const char* base, int index) {
+  return QString::fromLatin1(base) + QLatin1Char('(') + QString::number(index) + QLatin1Char(')');
+}
+
+QGroupBox* group(QWidget* parent, const char* name, const char* title, ControlRect twips) {
+  auto* box = new QGroupBox(QString::fromLatin1(title), parent);
+  box->setObjectName(QString::fromLatin1(name));
+  box->setGeometry(toPixelRect(twips));
+  return box;
+}
+
+QLabel* label(QWidget* parent, const char* name, const char* caption, ControlRect twips) {
+  auto* l = new QLabel(QString::fromLatin1(caption), parent);
+  l->setObjectName(QString::fromLatin1(name));
+  l->setGeometry(toPixelRect(twips));
+  return l;
+}
+
+QFont boldFont(const QWidget* w) {
+  QFont f = w->font();
+  f.setBold(true);
+  return f;
+}
+
+QSlider* slider(QWidget* parent, const char* name, int maximum, const char* tip, ControlRect twips) {
+  auto* s = new QSlider(Qt::Horizontal, parent);
+  s->setObjectName(QString::fromLatin1(name));
+  s->setRange(0, maximum);
+  s->setToolTip(QString::fromLatin1(tip));
+  s->setGeometry(toPixelRect(twips));
+  return s;
+}
+
+QLabel* readout(QWidget* parent, const char* name, const char* tip, ControlRect twips) {
+  QLabel* l = label(parent, name, "0", twips);
+  l->setToolTip(QString::fromLatin1(tip));
+  l->setAutoFillBackground(true);
+  QPalette pal = l->palette();
+  pal.setColor(QPalette::Window, QColor(192, 255, 255));
+  pal.setColor(QPalette::WindowText, Qt::black);
+  l->setPalette(pal);
+  l->setFrameShape(QFrame::Panel);
+  l->setFrameShadow(QFrame::Sunken);
+  return l;
+}
+
+// Enter and Escape close the label box through the core; every other key edits the text.
+class CaptionKeys : public QObject {
+ public:
+  CaptionKeys(Editor& ed, QLineEdit* box, std::function<void()> after)
+      : QObject(box), ed_(ed), box_(box), after_(std::move(after)) {}
+
+ protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() != QEvent::KeyPress) return false;
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    int code = 0;
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) code = kKeyEnter;
+    if (key == Qt::Key_Escape) code = kKeyEscape;
+    if (code == 0) return false;
+    const QByteArray text = box_->text().toLatin1();
+    txtCaption_KeyPress(ed_, code, std::string(text.constData(), static_cast<size_t>(text.size())));
+    after_();
+    return true;
+  }
+
+ private:
+  Editor& ed_;
+  QLineEdit* box_;
+  std::function<void()> after_;
+};
+
+}  // namespace
+
+void frmMain::buildMenus() {
+  QMenuBar* bar = menuBar();
+  auto entry = [this](QMenu* menu, const char* name, const char* caption, auto handler) {
+    QAction* a = menu->addAction(QString::fromLatin1(caption));
+    a->setObjectName(QString::fromLatin1(name));
+    connect(a, &QAction::triggered, this, [this, handler] { forward([&] { handler(ed_); }); });
+    return a;
+  };
+
+  QMenu* file = bar->addMenu(QStringLiteral("File"));
+  file->setObjectName(QStringLiteral("mnuFile"));
+  QMenu* openMap = file->addMenu(QStringLiteral("Open EQ Map File"));
+  openMap->setObjectName(QStringLiteral("mnuOpenMap"));
+  static const char* const layerCaptions[kLayerCount] = {"As Base Layer", "As Layer 1", "As Layer 2",
+                                                         "As Layer 3"};
+  for (int i = 0; i < kLayerCount; ++i) {
+    QAction* a = openMap->addAction(QString::fromLatin1(layerCaptions[i]));
+    a->setObjectName(indexedName("mnuLoadLayer", i));
+    connect(a, &QAction::triggered, this, [this, i] { forward([&] { mnuLoadLayer_Click(ed_, i); }); });
+  }
+  entry(file, "mnuOpenUnderlay", "Open Underlay Image", mnuOpenUnderlay_Click);
+  file->addSeparator()->setObjectName(QStringLiteral("mnuFileSep1"));
+  entry(file, "mnuCloseAll", "Close all layers", mnuCloseAll_Click);
+  entry(file, "mnuCloseUnderlay", "Close Underlay Image", mnuCloseUnderlay_Click);
+  file->addSeparator()->setObjectName(QStringLiteral("mnuFileSep2"));
+  entry(file, "mnuFileSave", "Save all layers", mnuFileSave_Click);
+  file->addSeparator()->setObjectName(QStringLiteral("mnuFileSep3"));
+  entry(file, "mnuExit", "Exit", mnuExit_Click);
+
+  QMenu* tools = bar->addMenu(QStringLiteral("Tools"));
+  tools->setObjectName(QStringLiteral("mnuTools"));
+  entry(tools, "mnuIntersect", "Plot Intersection", mnuIntersect_Click);
+  entry(tools, "mnuToolsFindLabel", "Find Label by Keyword", mnuToolsFindLabel_Click);
+
+  QMenu* help = bar->addMenu(QStringLiteral("Help"));
+  help->setObjectName(QStringLiteral("mnuHelp"));
+  QAction* readme = help->addAction(QStringLiteral("Readme"));
+  readme->setObjectName(QStringLiteral("mnuReadme"));
+  connect(readme, &QAction::triggered, this, [this] {
+    forward([&] { mnuReadme_Click(ed_, QCoreApplication::applicationDirPath().toStdString()); });
+  });
+  entry(help, "mnuAbout", "About", mnuAbout_Click);
+}
+
+void frmMain::buildMap(QWidget* central) {
+  map_ = new MapWidget(ed_, [this] { mirror(); }, central);
+  map_->setObjectName(QStringLiteral("map"));
+  ed_.surface = &map_->surface();
+
+  txtCaption_ = new QLineEdit(map_);
+  txtCaption_->setObjectName(QStringLiteral("txtCaption"));
+  txtCaption_->setGeometry(toPixelRect(1020, 780, 1515, 315));
+  txtCaption_->hide();
+  txtCaption_->installEventFilter(new CaptionKeys(ed_, txtCaption_, [this] { mirror(); }));
+  connect(txtCaption_, &QLineEdit::textEdited, this, [this](const QString& text) {
+    const QByteArray bytes = text.toLatin1();
+    ed_.controls.captionText.assign(bytes.constData(), static_cast<size_t>(bytes.size()));
+  });
+
+  const QColor crosshair(192, 0, 0);
+  lnCHx_ = new OutlineBox(map_);
+  lnCHx_->setObjectName(QStringLiteral("lnCHx"));
+  lnCHy_ = new OutlineBox(map_);
+  lnCHy_->setObjectName(QStringLiteral("lnCHy"));
+  for (OutlineBox* line : {lnCHx_, lnCHy_}) {
+    line->setOutline(crosshair);
+    line->setFilled(true);
+    line->hide();
+  }
+  selectBox_ = new OutlineBox(map_);
+  selectBox_->setObjectName(QStringLiteral("selectBox"));
+  selectBox_->hide();
+}
+
+void frmMain::buildToolPanel(QWidget* central) {
+  frmTools_ = group(central, "frmTools", "Tools", {6840, 0, 3795, 915});
+  static const char* const tips[kToolCount] = {
+      "Pointer tool",     "Pan tool (shortcut: right click & drag)",
+      "Select tool",      "Line tool",
+      "Freehand draw tool", "Label tool",
+      "Crosshair Tool (Mark a location, copy LOC to clipboard)"};
+  for (int i = 0; i < kToolCount; ++i) {
+    auto* b = new ImageButton(toolImage(i), frmTools_);
+    b->setObjectName(indexedName("imgTool", i));
+    b->setToolTip(QString::fromLatin1(tips[i]));
+    b->setGeometry(toPixelRect(120.0f + 300.0f * static_cast<float>(i), 240, 255, 240));
+    connect(b, &ImageButton::clicked, this, [this, i] { forward([&] { imgTool_Click(ed_, i); }); });
+    imgTool_[i] = b;
+  }
+
+  imgAutoSize_ = new ImageButton(fitImage(), frmTools_);
+  imgAutoSize_->setObjectName(QStringLiteral("imgAutoSize"));
+  imgAutoSize_->setToolTip(QStringLiteral("Fit content to screen"));
+  imgAutoSize_->setGeometry(toPixelRect(3240, 180, 390, 390));
+  connect(imgAutoSize_, &ImageButton::mousePressed, this,
+          [this] { forward([&] { imgAutoSize_MouseDown(ed_); }); });
+  connect(imgAutoSize_, &ImageButton::mouseReleased, this,
+          [this] { forward([&] { imgAutoSize_MouseUp(ed_); }); });
+
+  lblScale_ = new ZoomStrip(frmTools_);
+  lblScale_->setObjectName(QStringLiteral("lblScale"));
+  lblScale_->setToolTip(
+      QStringLiteral("Zoom (Click on map to set center of zoom, or use mouse scroll wheel)"));
+  lblScale_->setGeometry(
+      toPixelRect(Controls::kScaleStripLeft, 600, Controls::kScaleStripWidth, 255));
+  lblScale_->setFont(boldFont(lblScale_));
+  connect(lblScale_, &ZoomStrip::mouseMoved, this, [this](int buttons, int shift, QPoint at) {
+    forward([&] { lblScale_MouseMove(ed_, buttons, shift, toTwips(at.x()), toTwips(at.y())); });
+  });
+}
+
+WrappingCheckBox* frmMain::checkBox(QWidget* panel, const char* name, const char* caption,
+                                    ControlRect twips, bool* tick, void (*handler)(Editor&)) {
+  auto* box = new WrappingCheckBox(QString::fromLatin1(caption), panel);
+  box->setObjectName(QString::fromLatin1(name));
+  box->setGeometry(toPixelRect(twips));
+  connect(box, &QCheckBox::clicked, this, [this, tick, handler](bool checked) {
+    forward([&] {
+      *tick = checked;
+      if (handler) handler(ed_);
+    });
+  });
+  return box;
+}
+
+void frmMain::buildOptionPanel(QWidget* central) {
+  frmStuff_ = group(central, "frmStuff", "", {6840, 900, 3855, 6255});
+  // The group frames first, so the controls inside them lie above.
+  group(frmStuff_, "Label1", "Active Color", {120, 240, 1695, 2355});
+  group(frmStuff_, "Label2", "Background Picture", {1860, 240, 1875, 2175});
+  group(frmStuff_, "Label3", "Show", {60, 2640, 1875, 1815});
+  group(frmStuff_, "Label8", "Height", {1980, 2460, 1815, 1995});
+  buildPalette(frmStuff_);
+  buildBackgroundGroup(frmStuff_);
+  buildShowGroup(frmStuff_);
+  buildHeightGroup(frmStuff_);
+  buildReadouts(frmStuff_);
+}
+
+void frmMain::buildPalette(QWidget* panel) {
+  lblActiveColor_ = new Swatch(panel);
+  lblActiveColor_->setObjectName(QStringLiteral("lblActiveColor"));
+  lblActiveColor_->setToolTip(QStringLiteral("This is the active color"));
+  lblActiveColor_->setGeometry(toPixelRect(300, 480, 1395, 195));
+
+  for (int i = 0; i < kPresetCount; ++i) {
+    auto* s = new Swatch(panel);
+    s->setObjectName(indexedName("lblColor", i));
+    const float left = 300.0f + 240.0f * static_cast<float>(i % 6);
+    const float top = 720.0f + 240.0f * static_cast<float>(i / 6);
+    s->setGeometry(toPixelRect(left, top, 195, 195));
+    connect(s, &Swatch::mousePressed, this, [this, i](int button, int shift, QPoint) {
+      forward([&] { lblColor_MouseDown(ed_, i, button, shift); });
+    });
+    lblColor_[i] = s;
+  }
+  lblColor_[kPresetCount - 1]->setToolTip(QStringLiteral(
+      "Left click to select this color, right click to set this color to the current active color"));
+
+  static const char* const tips[3] = {
+      "Drag left or right to change the amount of red.  Or double-click to type an exact value.",
+      "Drag left or right to change the amount of green",
+      "Drag left or right to change the amount of blue"};
+  const QColor backs[3] = {QColor(255, 0, 0), QColor(0, 255, 0), QColor(0, 0, 255)};
+  const QColor texts[3] = {QColor(255, 255, 0), QColor(0, 0, 0), QColor(255, 255, 0)};
+  for (int i = 0; i < 3; ++i) {
+    auto* s = new Swatch(panel);
+    s->setObjectName(indexedName("sldColor", i));
+    s->setToolTip(QString::fromLatin1(tips[i]));
+    s->setGeometry(toPixelRect(300, 1740.0f + 240.0f * static_cast<float>(i), 1395, 195));
+    s->setColour(backs[i]);
+    s->setCaptionColour(texts[i]);
+    s->setCaption(QStringLiteral("0"));
+    s->setFont(boldFont(s));
+    connect(s, &Swatch::mouseMoved, this, [this, i, s](int buttons, int shift, QPoint at) {
+      forward([&] {
+        sldColor_MouseMove(ed_, i, buttons, shift, toTwips(at.x()), toTwips(s->width()));
+      });
+    });
+    connect(s, &Swatch::doubleClicked, this, [this, i] { forward([&] { sldColor_DblClick(ed_, i); }); });
+    sldColor_[i] = s;
+  }
+}
+
+void frmMain::buildBackgroundGroup(QWidget* panel) {
+  struct Button {
+    int index;
+    const char* caption;
+    ControlRect twips;
+  };
+  static const Button buttons[] = {{0, "On", {2160, 540, 600, 315}},
+                                   {2, "Off", {2820, 540, 600, 315}},
+                                   {1, "Tracing Paper", {2160, 900, 1275, 315}}};
+  for (const Button& b : buttons) {
+    auto* button = new QPushButton(QString::fromLatin1(b.caption), panel);
+    button->setObjectName(indexedName("cmdBkg", b.index));
+    button->setGeometry(toPixelRect(b.twips));
+    const int index = b.index;
+    connect(button, &QPushButton::clicked, this, [this, index] { forward([&] { cmdBkg_Click(ed_, index); }); });
+  }
+
+  Controls& c = ed_.controls;
+  chkAspect_ = checkBox(panel, "chkAspect", "Maintain Aspect", {1920, 1260, 1755, 255}, &c.chkAspect, nullptr);
+  chkInvert_ = checkBox(panel, "chkInvert", "Invert colors if needed", {2040, 1560, 1455, 375},
+                        &c.chkInvert, chkInvert_Click);
+  chkInvert_->setToolTip(QStringLiteral(
+      "If a line or label has the same color as the background, the color will be shown "
+      "inverted so that it will be visible.  This will not affect the color saved into the "
+      "file.  Uncheck this to always show true colors."));
+  label(panel, "Label7", "Background Color:", {2040, 1920, 1575, 255});
+  lblBkgColor_ = new Swatch(panel);
+  lblBkgColor_->setObjectName(QStringLiteral("lblBkgColor"));
+  lblBkgColor_->setToolTip(QStringLiteral(
+      "Click to set background of the map to the active color (underlay must be off)"));
+  lblBkgColor_->setGeometry(toPixelRect(1980, 2160, 1575, 195));
+  connect(lblBkgColor_, &Swatch::clicked, this, [this] { forward([&] { lblBkgColor_Click(ed_); }); });
+}
+
+void frmMain::buildShowGroup(QWidget* panel) {
+  Controls& c = ed_.controls;
+  chkLabels_ = checkBox(panel, "chkLabels", "Labels", {120, 2880, 855, 195}, &c.chkLabels, chkLabels_Click);
+  chkLines_ = checkBox(panel, "chkLines", "Lines", {1080, 2880, 735, 195}, &c.chkLines, chkLines_Click);
+  auto* line1 = new QFrame(panel);
+  line1->setObjectName(QStringLiteral("Line1"));
+  line1->setFrameShape(QFrame::HLine);
+  line1->setFrameShadow(QFrame::Sunken);
+  line1->setGeometry(toPixelRect(120, 3105, 1680, 30));
+  chkFlash_ = checkBox(panel, "chkFlash", "Flash selected items", {120, 3180, 1755, 195}, &c.chkFlash,
+                       chkFlash_Click);
+
+  // Layer 3 stands at the top, the base layer at the bottom.
+  for (int i = 0; i < kLayerCount; ++i) {
+    const float top = 4140.0f - 240.0f * static_cast<float>(i);
+    auto* marker = new Swatch(panel);
+    marker->setObjectName(indexedName("lbActiveLayer", i));
+    marker->setToolTip(QStringLiteral("Set to active layer"));
+    marker->setGeometry(toPixelRect(120, top, 195, 195));
+    connect(marker, &Swatch::clicked, this, [this, i] { forward([&] { lbActiveLayer_Click(ed_, i); }); });
+    lbActiveLayer_[i] = marker;
+
+    auto* box = new WrappingCheckBox(QString::fromStdString(c.layerCaption[i]), panel);
+    box->setObjectName(indexedName("chkLayer", i));
+    box->setToolTip(QStringLiteral("Layer Visibility"));
+    box->setGeometry(toPixelRect(360, top, 1560, 195));
+    connect(box, &QCheckBox::clicked, this, [this, i](bool checked) {
+      forward([&] {
+        ed_.controls.layerTicked[i] = checked;
+        chkLayer_Click(ed_, i);
+      });
+    });
+    chkLayer_[i] = box;
+  }
+}
+
+void frmMain::buildHeightGroup(QWidget* panel) {
+  Controls& c = ed_.controls;
+  chkHeight_ = checkBox(panel, "chkHeight", "Height Filter", {2040, 2760, 1335, 195}, &c.chkHeight,
+                        chkHeight_Click);
+  chkHeight_->setToolTip(QStringLiteral("Right click to set Z axis tollerance"));
+  connect(chkHeight_, &WrappingCheckBox::mousePressed, this, [this](int button, int shift, QPoint at) {
+    forward([&] { chkHeight_MouseDown(ed_, button, shift, toTwips(at.x()), toTwips(at.y())); });
+  });
+  chkStereo_ = checkBox(panel, "chkStereo", "Stereoscopic Mode", {2040, 2940, 1695, 255}, &c.chkStereo,
+                        chkStereo_Click);
+  label(panel, "Label9", "Stereo Seperation:", {2100, 3240, 1515, 255});
+  sldStereo_ = slider(panel, "sldStereo", 100, "Overall stereo seperation regardless of Z-level",
+                      {2040, 3480, 1695, 195});
+  sldStereoZ_ = slider(panel, "sldStereoZ", 100, "Stereo seperation relative to Z-level",
+                       {2040, 3720, 1695, 195});
+  label(panel, "Label10", "Brightness:", {2100, 3960, 1515, 255});
+  sldBrightness_ = slider(panel, "sldBrightness", 255, "Brightness", {2040, 4200, 1695, 195});
+  // The sliders have no handlers: the renderer reads their values at every frame.
+  connect(sldStereo_, &QSlider::valueChanged, this, [this](int v) { ed_.controls.sldStereo = v; });
+  connect(sldStereoZ_, &QSlider::valueChanged, this, [this](int v) { ed_.controls.sldStereoZ = v; });
+  connect(sldBrightness_, &QSlider::valueChanged, this, [this](int v) { ed_.controls.sldBrightness = v; });
+}
+
+void frmMain::buildReadouts(QWidget* panel) {
+  for (QLabel* l : {label(panel, "Label4", "X", {180, 4500, 1095, 180}),
+                    label(panel, "Label5", "Y", {1380, 4500, 1095, 180}),
+                    label(panel, "Label6", "Z", {2520, 4500, 1095, 180})})
+    l->setFont(boldFont(l));
+  lblX_ = readout(panel, "lblX", "Current X position", {180, 4680, 1095, 255});
+  lblY_ = readout(panel, "lblY", "Current Y position", {1350, 4680, 1095, 255});
+  lblZ_ = readout(panel, "lblZ",
+                  "Scroll mouse wheel to change current Z position.  Hold shift to go faster",
+                  {2520, 4680, 1095, 255});
+  lblLoc_ = label(panel, "lblLoc", "Loc: ", {180, 5040, 3495, 255});
+}
+
+}  // namespace cartovane

@@ -1,0 +1,108 @@
+#include "app/map_widget.h"
+
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QKeyEvent>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QUrl>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "app/key_translation.h"
+#include "app/qt_convert.h"
+#include "document/open_map.h"
+#include "editor/editor.h"
+#include "tools/dispatch.h"
+
+namespace cartovane {
+
+namespace {
+
+std::vector<std::string> localFiles(const QMimeData* data) {
+  std::vector<std::string> files;
+  if (!data || !data->hasUrls()) return files;
+  for (const QUrl& url : data->urls())
+    if (url.isLocalFile()) files.push_back(url.toLocalFile().toStdString());
+  return files;
+}
+
+}  // namespace
+
+MapWidget::MapWidget(Editor& ed, std::function<void()> afterEvent, QWidget* parent)
+    : QWidget(parent), ed_(ed), afterEvent_(std::move(afterEvent)), surface_(QSize(1, 1)) {
+  setMouseTracking(true);
+  setAcceptDrops(true);
+  setFocusPolicy(Qt::StrongFocus);
+  setContextMenuPolicy(Qt::PreventContextMenu);
+  // The whole widget is painted from the image on every update.
+  setAttribute(Qt::WA_OpaquePaintEvent);
+  surface_.setShowCallback([this] { update(); });
+}
+
+void MapWidget::forwarded() {
+  if (afterEvent_) afterEvent_();
+}
+
+void MapWidget::paintEvent(QPaintEvent*) {
+  QPainter p(this);
+  p.drawImage(0, 0, surface_.image());
+}
+
+void MapWidget::resizeEvent(QResizeEvent*) { surface_.resizePixels(size()); }
+
+void MapWidget::mousePressEvent(QMouseEvent* event) {
+  const QPointF at = event->position();
+  map_MouseDown(ed_, buttonBits(event->button()), modifierBits(event->modifiers()),
+                toTwips(at.x()), toTwips(at.y()));
+  forwarded();
+}
+
+void MapWidget::mouseMoveEvent(QMouseEvent* event) {
+  const QPointF at = event->position();
+  map_MouseMove(ed_, buttonBits(event->buttons()), modifierBits(event->modifiers()),
+                toTwips(at.x()), toTwips(at.y()));
+  forwarded();
+}
+
+void MapWidget::mouseReleaseEvent(QMouseEvent* event) {
+  const QPointF at = event->position();
+  map_MouseUp(ed_, buttonBits(event->button()), modifierBits(event->modifiers()),
+              toTwips(at.x()), toTwips(at.y()));
+  forwarded();
+}
+
+void MapWidget::keyPressEvent(QKeyEvent* event) {
+  map_KeyDown(ed_, virtualKeyCode(event->key(), event->modifiers()),
+              keyModifierBits(event->key(), event->modifiers(), true));
+  forwarded();
+}
+
+void MapWidget::keyReleaseEvent(QKeyEvent* event) {
+  // Some platforms repeat a held key as release and press pairs; only the last release
+  // is a real one.
+  if (event->isAutoRepeat()) return;
+  map_KeyUp(ed_, virtualKeyCode(event->key(), event->modifiers()),
+            keyModifierBits(event->key(), event->modifiers(), false));
+  forwarded();
+}
+
+void MapWidget::dragEnterEvent(QDragEnterEvent* event) {
+  if (!localFiles(event->mimeData()).empty()) event->acceptProposedAction();
+}
+
+void MapWidget::dragMoveEvent(QDragMoveEvent* event) {
+  if (!localFiles(event->mimeData()).empty()) event->acceptProposedAction();
+}
+
+void MapWidget::dropEvent(QDropEvent* event) {
+  const std::vector<std::string> files = localFiles(event->mimeData());
+  if (files.empty()) return;
+  event->acceptProposedAction();
+  map_OLEDragDrop(ed_, files);
+  forwarded();
+}
+
+}  // namespace cartovane

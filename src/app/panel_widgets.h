@@ -1,0 +1,129 @@
+#pragma once
+
+#include <QCheckBox>
+#include <QColor>
+#include <QImage>
+#include <QWidget>
+
+// The small custom controls of the window's panels. They paint themselves and report raw
+// mouse events (button and modifier bit sets of tools/input_codes.h, positions in pixels
+// of the widget); the window turns those into calls of the core's handlers.
+
+namespace cartovane {
+
+// A coloured rectangle with an optional centred caption: the colour swatches, the
+// active-layer markers and the colour sliders.
+class Swatch : public QWidget {
+  Q_OBJECT
+ public:
+  explicit Swatch(QWidget* parent = nullptr);
+
+  void setColour(const QColor& colour);
+  QColor colour() const { return colour_; }
+  void setCaption(const QString& caption);
+  QString caption() const { return caption_; }
+  void setCaptionColour(const QColor& colour);
+
+ signals:
+  void mousePressed(int button, int shift, QPoint pos);
+  void mouseMoved(int buttons, int shift, QPoint pos);
+  // A left press and release over the swatch.
+  void clicked();
+  void doubleClicked();
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
+
+ private:
+  QColor colour_ = Qt::black;
+  QColor captionColour_ = Qt::black;
+  QString caption_;
+};
+
+// A picture button with a flat or sunken border: the tool buttons and the fit button.
+class ImageButton : public QWidget {
+  Q_OBJECT
+ public:
+  explicit ImageButton(const QImage& image, QWidget* parent = nullptr);
+
+  void setSunken(bool sunken);
+  bool isSunken() const { return sunken_; }
+
+ signals:
+  void mousePressed(int button, int shift);
+  void mouseReleased(int button, int shift);
+  void clicked();
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+
+ private:
+  QImage image_;
+  bool sunken_ = false;
+};
+
+// The zoom strip: its background, the scale readout and the red marker in one widget.
+class ZoomStrip : public QWidget {
+  Q_OBJECT
+ public:
+  explicit ZoomStrip(QWidget* parent = nullptr);
+
+  void setCaption(const QString& caption);
+  QString caption() const { return caption_; }
+  // The marker's position in pixels from the strip's left edge.
+  void setMarkerX(int x);
+  int markerX() const { return markerX_; }
+
+ signals:
+  void mouseMoved(int buttons, int shift, QPoint pos);
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+
+ private:
+  QString caption_;
+  int markerX_ = 0;
+};
+
+// A check box whose caption wraps inside its fixed rectangle and whose whole area takes
+// clicks. It also reports every mouse press, so a right press can have a meaning.
+class WrappingCheckBox : public QCheckBox {
+  Q_OBJECT
+ public:
+  explicit WrappingCheckBox(const QString& text, QWidget* parent = nullptr);
+
+ signals:
+  void mousePressed(int button, int shift, QPoint pos);
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  bool hitButton(const QPoint& pos) const override;
+};
+
+// A rectangle outline that lets the mouse through: the rubber band and the crosshair.
+class OutlineBox : public QWidget {
+  Q_OBJECT
+ public:
+  explicit OutlineBox(QWidget* parent = nullptr);
+  void setOutline(const QColor& colour);
+  QColor outline() const { return outline_; }
+  // Filled boxes serve as the crosshair's thin lines.
+  void setFilled(bool filled);
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+
+ private:
+  QColor outline_ = Qt::black;
+  bool filled_ = false;
+};
+
+}  // namespace cartovane

@@ -1,0 +1,111 @@
+#include "app/qt_dialogs.h"
+
+#include <QClipboard>
+#include <QCoreApplication>
+#include <QFileDialog>
+#include <QGuiApplication>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QProcess>
+#include <QRegularExpression>
+
+#include "app/app_info.h"
+#include "app/qimage_surface.h"
+
+namespace cartovane {
+
+namespace {
+
+QString applicationName() { return QString::fromLatin1(kApplicationName); }
+
+QStringList splitPatterns(const QString& patterns) {
+  QStringList out;
+  for (QString p : patterns.split(QRegularExpression(QStringLiteral("[;\\s]+")), Qt::SkipEmptyParts)) {
+    if (p == QLatin1String("*.*")) p = QStringLiteral("*");
+    if (!out.contains(p)) out << p;
+    const QString upper = p.toUpper();
+    if (!out.contains(upper)) out << upper;
+  }
+  return out;
+}
+
+// Descriptions often carry their pattern already, as in "JPEG Images (*.jpg)"; Qt reads
+// the last parenthesised part as the patterns, so that part is replaced, not repeated.
+QString bareDescription(QString description) {
+  static const QRegularExpression trailingPatterns(QStringLiteral("\\s*\\([^()]*\\)\\s*$"));
+  description.remove(trailingPatterns);
+  return description.trimmed();
+}
+
+}  // namespace
+
+QStringList qtNameFilters(const std::string& filterList) {
+  const QStringList parts = QString::fromStdString(filterList).split(QLatin1Char('|'));
+  QStringList filters;
+  for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+    const QStringList patterns = splitPatterns(parts[i + 1]);
+    if (patterns.isEmpty()) continue;
+    QString description = bareDescription(parts[i]);
+    if (description.isEmpty()) description = patterns.join(QLatin1Char(' '));
+    filters << description + QStringLiteral(" (") + patterns.join(QLatin1Char(' ')) + QLatin1Char(')');
+  }
+  return filters;
+}
+
+QtDialogs::QtDialogs(QWidget* parent) : parent_(parent) {}
+
+std::optional<std::string> QtDialogs::openFile(const std::string& startFolder,
+                                               const std::string& filterList) {
+  const QStringList filters = qtNameFilters(filterList);
+  QString selected = filters.value(0);
+  const QString path = QFileDialog::getOpenFileName(parent_, applicationName(),
+                                                    QString::fromStdString(startFolder),
+                                                    filters.join(QStringLiteral(";;")), &selected);
+  if (path.isEmpty()) return std::nullopt;
+  return path.toStdString();
+}
+
+std::optional<std::string> QtDialogs::saveFile(const std::string& filterList) {
+  const QStringList filters = qtNameFilters(filterList);
+  QString selected = filters.value(0);
+  const QString path = QFileDialog::getSaveFileName(parent_, applicationName(), QString(),
+                                                    filters.join(QStringLiteral(";;")), &selected);
+  if (path.isEmpty()) return std::nullopt;
+  return path.toStdString();
+}
+
+void QtDialogs::message(const std::string& text) {
+  QString shown = QString::fromStdString(text);
+  shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+  QMessageBox box(QMessageBox::NoIcon, applicationName(), shown, QMessageBox::Ok, parent_);
+  box.exec();
+}
+
+std::string QtDialogs::input(const std::string& prompt, const std::string& title,
+                             const std::string& proposed) {
+  bool ok = false;
+  const QString answer = QInputDialog::getText(
+      parent_, title.empty() ? applicationName() : QString::fromStdString(title),
+      QString::fromStdString(prompt), QLineEdit::Normal, QString::fromLatin1(proposed), &ok);
+  if (!ok) return {};
+  const QByteArray bytes = answer.toLatin1();
+  return std::string(bytes.constData(), static_cast<size_t>(bytes.size()));
+}
+
+void QtDialogs::setClipboardText(const std::string& text) {
+  QGuiApplication::clipboard()->setText(QString::fromLatin1(text));
+}
+
+bool QtDialogs::startProgram(const std::string& program, const std::vector<std::string>& args) {
+  QStringList arguments;
+  for (const std::string& a : args) arguments << QString::fromStdString(a);
+  return QProcess::startDetached(QString::fromStdString(program), arguments);
+}
+
+std::unique_ptr<Picture> QtDialogs::loadPicture(const std::string& path, std::string& error) {
+  return loadQtPicture(path, error);
+}
+
+void QtDialogs::processEvents() { QCoreApplication::processEvents(); }
+
+}  // namespace cartovane

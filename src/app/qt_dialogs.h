@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QPointer>
+#include <QStringList>
+#include <string>
+
+#include "editor/services.h"
+
+class QWidget;
+
+namespace cartovane {
+
+// "desc|pattern|desc|pattern" as Qt name filters, in order: "desc (patterns)". A pattern
+// "*.*" becomes "*" (on Linux "*.*" would hide files without a dot), and each pattern is
+// offered in upper case as well, since file names here are case-sensitive.
+QStringList qtNameFilters(const std::string& filterList);
+
+// The dialog services on Qt's standard dialogs, modal to `parent`. Paths are UTF-8; the
+// answers of input boxes are Latin-1 bytes, like the label text they are compared with.
+class QtDialogs : public Dialogs {
+ public:
+  explicit QtDialogs(QWidget* parent = nullptr);
+
+  std::optional<std::string> openFile(const std::string& startFolder,
+                                      const std::string& filterList) override;
+  std::optional<std::string> saveFile(const std::string& filterList) override;
+  void message(const std::string& text) override;
+  std::string input(const std::string& prompt, const std::string& title,
+                    const std::string& proposed) override;
+  void setClipboardText(const std::string& text) override;
+  bool startProgram(const std::string& program, const std::vector<std::string>& args) override;
+  std::unique_ptr<Picture> loadPicture(const std::string& path, std::string& error) override;
+  void processEvents() override;
+
+ private:
+  QPointer<QWidget> parent_;
+};
+
+}  // namespace cartovane

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <functional>
+
+class QWidget;
+
+namespace cartovane {
+struct Editor;
+
+// Sees every wheel event of one top-level window before the window handles it, whichever
+// child it is meant for, and hands it to the core's wheel handler once. Installed on the
+// application; it never consumes an event, so every widget still gets its wheel as before.
+class WheelFilter : public QObject {
+  Q_OBJECT
+ public:
+  // afterWheel runs after each call into the core (the window mirrors its controls).
+  WheelFilter(Editor& ed, QWidget* window, std::function<void()> afterWheel = {},
+              QObject* parent = nullptr);
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  Editor& ed_;
+  QPointer<QWidget> window_;
+  std::function<void()> afterWheel_;
+};
+
+}  // namespace cartovane
