@@ -6,6 +6,8 @@ struct Editor;
 inline constexpr float kMinScale = 0.5f;
 inline constexpr float kMaxScale = 100.0f;
 
+// The scale setCurrentScale stores for a request: within kMinScale..kMaxScale.
+float clampScale(float requested);
 void setCurrentScale(Editor& ed, float newScale);
 // x in twips from the strip's left edge.
 void lblScale_MouseMove(Editor& ed, int button, int shift, float x, float y);

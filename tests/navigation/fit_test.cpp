@@ -1,0 +1,307 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <random>
+#include <vector>
+
+#include "editor/editor.h"
+#include "navigation/zoom.h"
+#include "support/fakes.h"
+
+namespace cartovane {
+namespace {
+
+using testing::EditorFixture;
+
+MapLine lineFrom(float x1, float y1, float x2, float y2) {
+  MapLine l;
+  l.start = {x1, y1, 0, 0, 0};
+  l.end = {x2, y2, 0, 0, 0};
+  return l;
+}
+
+MapLabel labelAt(float x, float y) {
+  MapLabel p;
+  p.position = {x, y, 0, 0, 0};
+  return p;
+}
+
+// The fit as the window has always done it, one re-projection per half step, with every
+// record tested at every step. fitToContent must end in exactly the same state.
+void steppingFit(Editor& ed) {
+  const float w = ed.surface->width();
+  const float h = ed.surface->height();
+  if (!ed.doc.lines.empty()) {
+    setCurrentScale(ed, 1.0f);
+    ed.view.offsetX = 0;
+    ed.view.offsetY = 0;
+    float minX = ed.doc.lines[0].start.x, maxX = minX;
+    float minY = ed.doc.lines[0].start.y, maxY = minY;
+    auto extend = [&](const MapVertex& v) {
+      if (v.x < minX) minX = v.x;
+      if (v.x > maxX) maxX = v.x;
+      if (v.y < minY) minY = v.y;
+      if (v.y > maxY) maxY = v.y;
+    };
+    for (const MapLine& l : ed.doc.lines) {
+      extend(l.start);
+      extend(l.end);
+    }
+    for (const MapLabel& p : ed.doc.labels) extend(p.position);
+    ed.view.offsetX = w / 2 - (minX + maxX) / 2;
+    ed.view.offsetY = h / 2 - (minY + maxY) / 2;
+  }
+  ed.zoomCentre = {w / 2, h / 2};
+  ed.dialogs->processEvents();
+  for (;;) {
+    const MapVertex topLeft = ed.view.screenToWorld(0, 0);
+    const MapVertex bottomRight = ed.view.screenToWorld(w, h);
+    bool outside = false;
+    auto test = [&](const MapVertex& v) {
+      if (v.x < topLeft.x || v.x > bottomRight.x || v.y < topLeft.y || v.y > bottomRight.y)
+        outside = true;
+    };
+    for (const MapLine& l : ed.doc.lines) {
+      test(l.start);
+      test(l.end);
+    }
+    for (const MapLabel& p : ed.doc.labels) test(p.position);
+    if (!outside && ed.view.currentScale < 100) {
+      setCurrentScale(ed, ed.view.currentScale + 0.5f);
+      continue;
+    }
+    if (!outside) break;
+    setCurrentScale(ed, ed.view.currentScale - 0.5f);
+    break;
+  }
+  ed.render.redrawSuspended = false;
+}
+
+struct Scene {
+  std::vector<MapLine> lines;
+  std::vector<MapLabel> labels;
+  float surfaceW = 15000, surfaceH = 10500;
+  float startScale = 1, startOffsetX = 0, startOffsetY = 0;
+  float markerX = 180;
+};
+
+void load(EditorFixture& f, const Scene& s) {
+  f.surface.resize(s.surfaceW, s.surfaceH);
+  f.ed.doc.lines = s.lines;
+  f.ed.doc.labels = s.labels;
+  setCurrentScale(f.ed, s.startScale);
+  // The keyboard zoom may leave a scale outside the strip's range and the marker elsewhere.
+  f.ed.view.currentScale = s.startScale;
+  f.ed.view.projectAll(f.ed.doc);
+  f.ed.controls.scaleMarkerX = s.markerX;
+  f.ed.view.offsetX = s.startOffsetX;
+  f.ed.view.offsetY = s.startOffsetY;
+  f.ed.render.redrawSuspended = true;
+}
+
+void expectSameState(const EditorFixture& want, const EditorFixture& got) {
+  EXPECT_EQ(got.ed.view.currentScale, want.ed.view.currentScale);
+  EXPECT_EQ(got.ed.view.offsetX, want.ed.view.offsetX);
+  EXPECT_EQ(got.ed.view.offsetY, want.ed.view.offsetY);
+  EXPECT_EQ(got.ed.zoomCentre.x, want.ed.zoomCentre.x);
+  EXPECT_EQ(got.ed.zoomCentre.y, want.ed.zoomCentre.y);
+  EXPECT_EQ(got.ed.controls.scaleCaption, want.ed.controls.scaleCaption);
+  EXPECT_EQ(got.ed.controls.scaleMarkerX, want.ed.controls.scaleMarkerX);
+  EXPECT_EQ(got.ed.render.redrawSuspended, want.ed.render.redrawSuspended);
+  EXPECT_EQ(got.dialogs.processEventsCalls, want.dialogs.processEventsCalls);
+  ASSERT_EQ(got.ed.doc.lines.size(), want.ed.doc.lines.size());
+  for (std::size_t i = 0; i < got.ed.doc.lines.size(); ++i) {
+    const MapLine& a = got.ed.doc.lines[i];
+    const MapLine& b = want.ed.doc.lines[i];
+    EXPECT_EQ(a.start.screenX, b.start.screenX);
+    EXPECT_EQ(a.start.screenY, b.start.screenY);
+    EXPECT_EQ(a.end.screenX, b.end.screenX);
+    EXPECT_EQ(a.end.screenY, b.end.screenY);
+  }
+  for (std::size_t i = 0; i < got.ed.doc.labels.size(); ++i)
+    EXPECT_EQ(got.ed.doc.labels[i].position.screenX, want.ed.doc.labels[i].position.screenX);
+}
+
+// Documents of every shape: empty, labels only, tiny to huge spreads, near and far from
+// the origin, and coordinates on a coarse grid so that points often sit exactly on an
+// edge of the visible rectangle.
+Scene randomScene(std::mt19937& rng) {
+  auto uniform = [&](float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(rng); };
+  auto pick = [&](int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng); };
+  Scene s;
+  const int lineCount = pick(4) == 0 ? 0 : pick(40);
+  const int labelCount = pick(3) == 0 ? 0 : pick(12);
+  const bool grid = pick(3) == 0;
+  const float spread = std::pow(10.0f, uniform(-2, 4.7f));
+  const float cx = pick(3) == 0 ? 0 : uniform(-30000, 30000);
+  const float cy = pick(3) == 0 ? 0 : uniform(-30000, 30000);
+  // Either axis may be the one that leaves the surface first.
+  const float gridStep[] = {125.0f * float(1 + pick(3)), 125.0f * float(1 + pick(3))};
+  auto coordinate = [&](float centre, int axis) {
+    if (grid) return float(pick(9) - 4) * gridStep[axis];
+    return centre + uniform(-spread, spread);
+  };
+  auto x = [&] { return coordinate(cx, 0); };
+  auto y = [&] { return coordinate(cy, 1); };
+  for (int i = 0; i < lineCount; ++i) s.lines.push_back(lineFrom(x(), y(), x(), y()));
+  for (int i = 0; i < labelCount; ++i) s.labels.push_back(labelAt(x(), y()));
+  if (!grid) {
+    s.surfaceW = 15.0f * float(10 + pick(2000));
+    s.surfaceH = 15.0f * float(10 + pick(1400));
+  }
+  s.startScale = pick(2) ? 1.0f : uniform(0.2f, 130);
+  s.startOffsetX = pick(2) ? 0 : uniform(-20000, 20000);
+  s.startOffsetY = pick(2) ? 0 : uniform(-20000, 20000);
+  s.markerX = uniform(0, 4000);
+  return s;
+}
+
+TEST(FitToContent, EndsExactlyWhereTheSteppingEnds) {
+  std::mt19937 rng(20240611);
+  for (int i = 0; i < 3000; ++i) {
+    const Scene scene = randomScene(rng);
+    SCOPED_TRACE(::testing::Message() << "scene " << i << ": " << scene.lines.size() << " lines, "
+                                      << scene.labels.size() << " labels, start scale "
+                                      << scene.startScale);
+    EditorFixture want, got;
+    load(want, scene);
+    load(got, scene);
+    steppingFit(want.ed);
+    fitToContent(got.ed);
+    expectSameState(want, got);
+    if (::testing::Test::HasFailure()) break;
+  }
+}
+
+TEST(FitToContent, EdgeCasesOfTheStepping) {
+  struct Case {
+    const char* name;
+    Scene scene;
+    float scale;  // what the fit ends with
+  };
+  Scene empty;
+  empty.startOffsetX = 321;
+  Scene labelsOnly;
+  labelsOnly.labels = {labelAt(10, 10), labelAt(20, 30)};
+  labelsOnly.startOffsetX = 100;
+  labelsOnly.startOffsetY = 100;
+  Scene tooWide;  // wider than the surface at scale 1
+  tooWide.lines = {lineFrom(-20000, 0, 20000, 0)};
+  Scene aboveTheStrip;  // the keyboard zoom can leave the scale above 100
+  aboveTheStrip.startScale = 130;
+  Scene wideAboveTheStrip = tooWide;
+  wideAboveTheStrip.labels = {labelAt(0, 0)};
+  const Case cases[] = {
+      {"empty document grows to 100", empty, 100},
+      // Labels at (10..20, 10..30) seen from offset (100, 100) leave the 15000 x 10500
+      // surface once the scale passes (10500 - 100) / 30 = 346: the scale reaches 100.
+      {"labels only keep the offset", labelsOnly, 100},
+      {"outside at scale 1 ends at 0.5", tooWide, 0.5f},
+      {"above 100 with nothing outside stays", aboveTheStrip, 130},
+      // Lines are centred at scale 1, where this content is still outside.
+      {"outside after centring", wideAboveTheStrip, 0.5f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EditorFixture want, got;
+    load(want, c.scene);
+    load(got, c.scene);
+    steppingFit(want.ed);
+    fitToContent(got.ed);
+    EXPECT_EQ(got.ed.view.currentScale, c.scale);
+    expectSameState(want, got);
+  }
+}
+
+TEST(FitToContent, LabelsOnlyAndEmptyDocumentsKeepTheOffset) {
+  EditorFixture f;
+  f.ed.doc.labels = {labelAt(-50, 40)};
+  f.ed.view.offsetX = 7500;
+  f.ed.view.offsetY = 5250;
+  fitToContent(f.ed);
+  EXPECT_EQ(f.ed.view.offsetX, 7500);
+  EXPECT_EQ(f.ed.view.offsetY, 5250);
+  // The label would leave the surface only beyond scale 131 (40 * s > 5250).
+  EXPECT_EQ(f.ed.view.currentScale, 100);
+}
+
+TEST(FitToContent, LeavesEveryPointOnTheSurfaceOrEndsAtHalf) {
+  std::mt19937 rng(7);
+  for (int i = 0; i < 200; ++i) {
+    EditorFixture f;
+    const float spread = std::pow(10.0f, std::uniform_real_distribution<float>(0, 4.5f)(rng));
+    std::uniform_real_distribution<float> coordinate(-spread, spread);
+    const float shift = std::uniform_real_distribution<float>(-5000, 5000)(rng);
+    for (int k = 0; k < 20; ++k)
+      f.ed.doc.lines.push_back(lineFrom(shift + coordinate(rng), coordinate(rng),
+                                        shift + coordinate(rng), coordinate(rng)));
+    f.ed.view.projectAll(f.ed.doc);
+    fitToContent(f.ed);
+    if (f.ed.view.currentScale == 0.5f) continue;
+    for (const MapLine& l : f.ed.doc.lines) {
+      for (const MapVertex& v : {l.start, l.end}) {
+        const MapVertex at = f.ed.view.surfacePosition(v);
+        EXPECT_GE(at.screenX, -0.01f);
+        EXPECT_LE(at.screenX, f.surface.width() + 0.01f);
+        EXPECT_GE(at.screenY, -0.01f);
+        EXPECT_LE(at.screenY, f.surface.height() + 0.01f);
+      }
+    }
+  }
+}
+
+TEST(FitToContent, GrowsLessForContentFarFromTheOrigin) {
+  EditorFixture near, far;
+  near.ed.doc.lines = {lineFrom(-40, -40, 40, 40)};
+  far.ed.doc.lines = {lineFrom(960, 960, 1040, 1040)};
+  near.ed.view.projectAll(near.ed.doc);
+  far.ed.view.projectAll(far.ed.doc);
+  fitToContent(near.ed);
+  fitToContent(far.ed);
+  EXPECT_LT(far.ed.view.currentScale, near.ed.view.currentScale);
+  EXPECT_GT(far.ed.view.currentScale, 1);
+}
+
+TEST(FitToContent, CentresTheContentAndClearsTheSuspendedRedraw) {
+  EditorFixture f;
+  f.ed.doc.lines = {lineFrom(1000, 2000, 3000, 2500)};
+  f.ed.doc.labels = {labelAt(500, 2200)};
+  f.ed.view.projectAll(f.ed.doc);
+  centreOnContent(f.ed);
+  EXPECT_EQ(f.ed.view.currentScale, 1);
+  // The box runs from (500, 2000) to (3000, 2500): its centre (1750, 2250) goes to the middle.
+  EXPECT_EQ(f.ed.view.offsetX, 7500 - 1750);
+  EXPECT_EQ(f.ed.view.offsetY, 5250 - 2250);
+
+  f.ed.render.redrawSuspended = true;
+  fitToContent(f.ed);
+  EXPECT_FALSE(f.ed.render.redrawSuspended);
+  EXPECT_EQ(f.ed.zoomCentre.x, 7500);
+  EXPECT_EQ(f.ed.zoomCentre.y, 5250);
+  EXPECT_EQ(f.dialogs.processEventsCalls, 1);
+}
+
+TEST(FitToContent, ALoadedLayerAfterAFitKeepsTheScale) {
+  EditorFixture f;
+  f.ed.doc.lines = {lineFrom(-123, 45, 678, -90)};
+  f.ed.view.projectAll(f.ed.doc);
+  fitToContent(f.ed);
+  const float fitted = f.ed.view.currentScale;
+  const float offsetX = f.ed.view.offsetX;
+  reapplyStripZoom(f.ed);
+  EXPECT_EQ(f.ed.view.currentScale, fitted);
+  EXPECT_EQ(f.ed.view.offsetX, offsetX);
+}
+
+TEST(CentreOnContent, NothingWithoutLines) {
+  EditorFixture f;
+  f.ed.doc.labels = {labelAt(100, 100)};
+  setCurrentScale(f.ed, 3);
+  f.ed.view.offsetX = 40;
+  centreOnContent(f.ed);
+  EXPECT_EQ(f.ed.view.currentScale, 3);
+  EXPECT_EQ(f.ed.view.offsetX, 40);
+}
+
+}  // namespace
+}  // namespace cartovane

@@ -1,0 +1,181 @@
+#include <gtest/gtest.h>
+
+#include <limits>
+#include <string>
+
+#include "editor/editor.h"
+#include "navigation/wheel.h"
+#include "navigation/zoom.h"
+#include "support/fakes.h"
+
+namespace cartovane {
+namespace {
+
+using testing::EditorFixture;
+using testing::SurfaceCall;
+
+constexpr int kNotch = 120;
+
+struct ZoomCase {
+  bool shift;
+  int delta;
+  float startScale;
+  float scale;  // after the event
+};
+
+const ZoomCase kZoomCases[] = {
+    {false, kNotch, 1, 1.5f},
+    {true, kNotch, 1, 1.01f},
+    {false, -kNotch, 2, 1.5f},
+    {true, -kNotch, 2, 1.99f},
+    // Several notches at once are still one step.
+    {false, 240, 1, 1.5f},
+    {false, -360, 4, 3.5f},
+    {true, 1200, 50, 50.01f},
+    {false, 1, 10, 10.5f},
+    // The limits: a step beyond them stops at them, a step from them changes nothing.
+    {false, kNotch, 99.8f, 100},
+    {false, -kNotch, 0.7f, 0.5f},
+    {false, kNotch, 100, 100},
+    {true, kNotch, 100, 100},
+    {false, -kNotch, 0.5f, 0.5f},
+    {true, -kNotch, 0.5f, 0.5f},
+};
+
+TEST(WheelZoom, OneStepPerEventAboutTheMouse) {
+  for (const ZoomCase& c : kZoomCases) {
+    SCOPED_TRACE(::testing::Message() << "shift " << c.shift << " delta " << c.delta << " from "
+                                      << c.startScale);
+    EditorFixture f;
+    f.ed.doc.lines.push_back({});
+    f.ed.doc.lines[0].end = {30, -40, 0, 0, 0};
+    setCurrentScale(f.ed, c.startScale);
+    f.ed.view.offsetX = 1200;
+    f.ed.view.offsetY = -300;
+    f.ed.view.shiftKeyDown = c.shift;
+    f.ed.tools.mousePoint = {4000, 2500};
+    const MapVertex under = f.ed.view.screenToWorld(f.ed.tools.mousePoint);
+    const bool atLimit = c.scale == c.startScale;
+
+    onMouseWheel(f.ed, 0, c.delta, 500, 400);
+
+    EXPECT_EQ(f.ed.view.currentScale, c.scale);
+    EXPECT_EQ(f.dialogs.processEventsCalls, 1);
+    EXPECT_EQ(f.ed.doc.lines[0].end.screenX, 30 * c.scale);
+    const float x = under.x * f.ed.view.currentScale + f.ed.view.offsetX;
+    const float y = under.y * f.ed.view.currentScale + f.ed.view.offsetY;
+    EXPECT_NEAR(x, 4000, 0.01f);
+    EXPECT_NEAR(y, 2500, 0.01f);
+    if (atLimit) {
+      EXPECT_EQ(f.ed.view.offsetX, 1200);
+      EXPECT_EQ(f.ed.view.offsetY, -300);
+    }
+    // The zoom leaves the redraw to the next frame.
+    EXPECT_TRUE(f.surface.ofKind(SurfaceCall::Show).empty());
+  }
+}
+
+TEST(WheelZoom, RepeatedStepsReachTheLimitAndStop) {
+  EditorFixture f;
+  for (int i = 0; i < 250; ++i) onMouseWheel(f.ed, 0, kNotch, 0, 0);
+  EXPECT_EQ(f.ed.view.currentScale, 100);
+  EXPECT_EQ(f.ed.controls.scaleCaption, "Scale: 100");
+  for (int i = 0; i < 250; ++i) onMouseWheel(f.ed, 0, -kNotch, 0, 0);
+  EXPECT_EQ(f.ed.view.currentScale, 0.5f);
+}
+
+struct ZCase {
+  bool shift;
+  int delta;
+  float startZ;
+  float z;
+  const char* readout;
+};
+
+TEST(WheelZ, StepsTheLevelAndShowsIt) {
+  const ZCase cases[] = {
+      {false, kNotch, 0, 10, "10"},     {true, kNotch, 0, 1, "1"},
+      {false, -kNotch, 0, -10, "-10"},  {true, -kNotch, 0, -1, "-1"},
+      {false, -360, 5.5f, -4.5f, "-4.5"}, {true, 240, 14.5f, 15.5f, "15.5"},
+      {false, kNotch, -20, -10, "-10"}, {false, 0, 7.25f, 7.25f, "7.25"},
+      {true, kNotch, 0.125f, 1.125f, "1.125"},
+  };
+  for (const ZCase& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "shift " << c.shift << " delta " << c.delta);
+    EditorFixture f;
+    f.ed.view.zKeyDown = true;
+    f.ed.view.shiftKeyDown = c.shift;
+    f.ed.view.currentZ = c.startZ;
+    setCurrentScale(f.ed, 3);
+    f.surface.reset();
+
+    onMouseWheel(f.ed, 0, c.delta, 0, 0);
+
+    EXPECT_EQ(f.ed.view.currentZ, c.z);
+    EXPECT_EQ(f.ed.controls.lblZ, c.readout);
+    EXPECT_EQ(f.ed.view.currentScale, 3);
+    // Redrawn at once, then the events are let through.
+    EXPECT_EQ(f.surface.ofKind(SurfaceCall::Show).size(), 1u);
+    EXPECT_EQ(f.dialogs.processEventsCalls, 1);
+  }
+}
+
+TEST(Wheel, DoesNothingWhileUnhooked) {
+  for (bool zKey : {false, true}) {
+    SCOPED_TRACE(zKey);
+    EditorFixture f;
+    ASSERT_TRUE(f.ed.wheelHooked);  // start-up installs it
+    removeWheelHook(f.ed);
+    removeWheelHook(f.ed);  // twice does no harm
+    f.ed.view.zKeyDown = zKey;
+    onMouseWheel(f.ed, 0, kNotch, 0, 0);
+    EXPECT_EQ(f.ed.view.currentScale, 1);
+    EXPECT_EQ(f.ed.view.currentZ, 0);
+    EXPECT_EQ(f.ed.controls.lblZ, "0");
+    EXPECT_EQ(f.dialogs.processEventsCalls, 0);
+    EXPECT_TRUE(f.surface.calls.empty());
+
+    installWheelHook(f.ed);
+    onMouseWheel(f.ed, 0, kNotch, 0, 0);
+    EXPECT_EQ(zKey ? f.ed.view.currentZ : f.ed.view.currentScale, zKey ? 10 : 1.5f);
+  }
+}
+
+TEST(Wheel, AStepThatWouldOverflowUnhooksAndChangesNothing) {
+  const float inf = std::numeric_limits<float>::infinity();
+  const float big = std::numeric_limits<float>::max();
+  {
+    EditorFixture f;
+    f.ed.view.zKeyDown = true;
+    f.ed.view.currentZ = inf;
+    f.ed.controls.lblZ = "before";
+    onMouseWheel(f.ed, 0, kNotch, 0, 0);
+    EXPECT_FALSE(f.ed.wheelHooked);
+    EXPECT_EQ(f.ed.controls.lblZ, "before");
+  }
+  {
+    EditorFixture f;
+    f.ed.view.offsetX = -big;
+    f.ed.tools.mousePoint = {big, 0};
+    onMouseWheel(f.ed, 0, kNotch, 0, 0);
+    EXPECT_FALSE(f.ed.wheelHooked);
+    EXPECT_EQ(f.ed.view.currentScale, 1);
+    EXPECT_EQ(f.ed.view.offsetX, -big);
+    // Unhooked for the rest of the run.
+    f.ed.tools.mousePoint = {0, 0};
+    onMouseWheel(f.ed, 0, kNotch, 0, 0);
+    EXPECT_EQ(f.ed.view.currentScale, 1);
+  }
+}
+
+TEST(WheelZoom, SidewaysTiltChangesNothing) {
+  EditorFixture f;
+  setCurrentScale(f.ed, 7);
+  f.ed.view.offsetX = 11;
+  onMouseWheel(f.ed, 0, 0, 0, 0);
+  EXPECT_EQ(f.ed.view.currentScale, 7);
+  EXPECT_EQ(f.ed.view.offsetX, 11);
+}
+
+}  // namespace
+}  // namespace cartovane

@@ -1,0 +1,261 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <string>
+
+#include "editor/editor.h"
+#include "navigation/zoom.h"
+#include "support/fakes.h"
+
+namespace cartovane {
+namespace {
+
+using testing::EditorFixture;
+
+constexpr float kLeft = Controls::kScaleStripLeft;
+constexpr float kWidth = Controls::kScaleStripWidth;
+constexpr float kInf = std::numeric_limits<float>::infinity();
+
+MapLine lineFrom(float x1, float y1, float x2, float y2) {
+  MapLine l;
+  l.start = {x1, y1, 0, 0, 0};
+  l.end = {x2, y2, 0, 0, 0};
+  return l;
+}
+
+MapLabel labelAt(float x, float y) {
+  MapLabel p;
+  p.position = {x, y, 0, 0, 0};
+  p.text = "here";
+  return p;
+}
+
+// A few records on more than one layer, projected at the editor's scale.
+void addContent(Editor& ed) {
+  ed.doc.lines.push_back(lineFrom(100, 200, -300, 50));
+  ed.doc.lines.push_back(lineFrom(12.5f, -7, 0, 0));
+  ed.doc.lines.back().layer = 2;
+  ed.doc.labels.push_back(labelAt(-40, 80));
+  ed.view.projectAll(ed.doc);
+}
+
+// Where the map point (x, y) is drawn, from the stored projection plus the offset.
+SurfacePoint drawnAt(const Editor& ed, float x, float y) {
+  return {x * ed.view.currentScale + ed.view.offsetX, y * ed.view.currentScale + ed.view.offsetY};
+}
+
+float expectedMarker(float scale) {
+  float p = kWidth * (scale - 0.5f) / 99.5f;
+  if (p < 0) p = 0;
+  if (p > kWidth) p = kWidth;
+  return kLeft + p;
+}
+
+struct ScaleCase {
+  float requested;
+  float stored;
+  const char* caption;
+};
+
+const ScaleCase kScaleCases[] = {
+    {0, 0.5f, "Scale: 0.5"},        {-3, 0.5f, "Scale: 0.5"},
+    {0.49f, 0.5f, "Scale: 0.5"},    {0.5f, 0.5f, "Scale: 0.5"},
+    {1, 1, "Scale: 1"},             {2, 2, "Scale: 2"},
+    {12.5f, 12.5f, "Scale: 12.5"},  {37.25f, 37.25f, "Scale: 37.25"},
+    {100, 100, "Scale: 100"},       {100.01f, 100, "Scale: 100"},
+    {1000, 100, "Scale: 100"},      {kInf, 100, "Scale: 100"},
+    {-kInf, 0.5f, "Scale: 0.5"},
+    // Rounded to five decimals, halves (exact in binary) to the even neighbour.
+    {1.015625f, 1.015625f, "Scale: 1.01562"},
+    {1.046875f, 1.046875f, "Scale: 1.04688"},
+    {2.123456f, 2.123456f, "Scale: 2.12346"},
+    {3.80290f, 3.80290f, "Scale: 3.8029"},
+    {1.0000049f, 1.0000049f, "Scale: 1"},
+    {1.0000051f, 1.0000051f, "Scale: 1.00001"},
+    {99.99999f, 99.99999f, "Scale: 99.99999"},
+};
+
+TEST(SetCurrentScale, KeepsTheLimitsMovesTheMarkerAndWritesTheReadout) {
+  for (const ScaleCase& c : kScaleCases) {
+    SCOPED_TRACE(c.requested);
+    EditorFixture f;
+    setCurrentScale(f.ed, c.requested);
+    EXPECT_EQ(f.ed.view.currentScale, c.stored);
+    EXPECT_EQ(f.ed.controls.scaleCaption, c.caption);
+    EXPECT_NEAR(f.ed.controls.scaleMarkerX, expectedMarker(c.stored), 1e-3);
+  }
+}
+
+TEST(SetCurrentScale, ReprojectsEveryRecordAndLeavesTheOffset) {
+  EditorFixture f;
+  addContent(f.ed);
+  f.ed.view.offsetX = 250;
+  f.ed.view.offsetY = -75;
+  setCurrentScale(f.ed, 2);
+
+  EXPECT_EQ(f.ed.doc.lines[0].start.screenX, 200);
+  EXPECT_EQ(f.ed.doc.lines[0].start.screenY, 400);
+  EXPECT_EQ(f.ed.doc.lines[0].end.screenX, -600);
+  EXPECT_EQ(f.ed.doc.lines[1].start.screenX, 25);
+  EXPECT_EQ(f.ed.doc.labels[0].position.screenY, 160);
+  EXPECT_EQ(f.ed.view.offsetX, 250);
+  EXPECT_EQ(f.ed.view.offsetY, -75);
+  EXPECT_NEAR(f.ed.controls.scaleMarkerX, kLeft + kWidth * 1.5f / 99.5f, 1e-3);
+  // Records added afterwards are projected at the new scale too.
+  ASSERT_TRUE(f.ed.doc.addLineFromText("1,2,0,3,4,0,0,0,0"));
+  EXPECT_EQ(f.ed.doc.lines.back().end.screenY, 8);
+}
+
+TEST(SetCurrentScale, RefusesNaN) {
+  EditorFixture f;
+  addContent(f.ed);
+  setCurrentScale(f.ed, 4);
+  const Controls before = f.ed.controls;
+  setCurrentScale(f.ed, std::numeric_limits<float>::quiet_NaN());
+  EXPECT_EQ(f.ed.view.currentScale, 4);
+  EXPECT_EQ(f.ed.controls.scaleCaption, before.scaleCaption);
+  EXPECT_EQ(f.ed.controls.scaleMarkerX, before.scaleMarkerX);
+  EXPECT_EQ(f.ed.doc.lines[0].start.screenX, 400);
+}
+
+struct StripCase {
+  float x;
+  float scale;
+  const char* caption;
+};
+
+TEST(ZoomStrip, MapsTheStripOntoTheScaleRange) {
+  const StripCase cases[] = {
+      {0, 0.5f, "Scale: 0.5"},
+      {-500, 0.5f, "Scale: 0.5"},
+      {kWidth, 100, "Scale: 100"},
+      {kWidth + 900, 100, "Scale: 100"},
+      {kWidth / 2, 50.25f, "Scale: 50.25"},
+      {120, float(0.5 + 99.5 * 120.0 / 3615.0), "Scale: 3.8029"},
+  };
+  for (const StripCase& c : cases) {
+    SCOPED_TRACE(c.x);
+    EditorFixture f;
+    lblScale_MouseMove(f.ed, 1, 0, c.x, 0);
+    EXPECT_EQ(f.ed.view.currentScale, c.scale);
+    EXPECT_EQ(f.ed.controls.scaleCaption, c.caption);
+  }
+}
+
+TEST(ZoomStrip, ActsOnlyWithTheLeftButtonAlone) {
+  for (int button : {0, 2, 3, 4, 5}) {
+    SCOPED_TRACE(button);
+    EditorFixture f;
+    lblScale_MouseMove(f.ed, button, 0, kWidth, 0);
+    EXPECT_EQ(f.ed.view.currentScale, 1);
+    EXPECT_EQ(f.ed.view.offsetX, 0);
+  }
+}
+
+TEST(ZoomStrip, KeepsTheMapPointUnderTheZoomCentreInPlace) {
+  struct Case {
+    SurfacePoint centre;
+    float offsetX, offsetY, startScale, x;
+  };
+  const Case cases[] = {
+      {{7500, 5250}, 0, 0, 1, 1800},
+      {{7500, 5250}, 0, 0, 1, 0},
+      {{0, 0}, 300, -200, 3, 2500},
+      {{14000, 600}, -4000, 8000, 45, 200},
+      {{3000, 9000}, 1234.5f, 987.25f, 100, 1000},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.x);
+    EditorFixture f;
+    addContent(f.ed);
+    setCurrentScale(f.ed, c.startScale);
+    f.ed.view.offsetX = c.offsetX;
+    f.ed.view.offsetY = c.offsetY;
+    f.ed.zoomCentre = c.centre;
+    const MapVertex under = f.ed.view.screenToWorld(c.centre);
+
+    lblScale_MouseMove(f.ed, 1, 0, c.x, 0);
+
+    const SurfacePoint now = drawnAt(f.ed, under.x, under.y);
+    EXPECT_NEAR(now.x, c.centre.x, 0.05f);
+    EXPECT_NEAR(now.y, c.centre.y, 0.05f);
+    EXPECT_EQ(f.ed.doc.lines[0].start.screenX, 100 * f.ed.view.currentScale);
+  }
+}
+
+TEST(ReapplyStripZoom, KeepsAScaleTheMarkerShowsExactly) {
+  // Every scale the wheel and the fit can reach, plus some odd ones: the marker is a float
+  // position, and reading it back must not move the scale by a rounding step.
+  for (int k = 0; k <= 9950; ++k) {
+    const float scale = 0.5f + 0.01f * float(k);
+    EditorFixture f(false);
+    setCurrentScale(f.ed, scale);
+    const float stored = f.ed.view.currentScale;
+    f.ed.view.offsetX = 10;
+    reapplyStripZoom(f.ed);
+    ASSERT_EQ(f.ed.view.currentScale, stored) << "scale " << scale;
+    ASSERT_EQ(f.ed.view.offsetX, 10) << "scale " << scale;
+  }
+}
+
+TEST(ReapplyStripZoom, RestoresTheMarkersScaleAfterAChangeThatLeftTheMarker) {
+  EditorFixture f;
+  setCurrentScale(f.ed, 12.5f);
+  resetView(f.ed);
+  ASSERT_EQ(f.ed.view.currentScale, 1);
+  reapplyStripZoom(f.ed);
+  EXPECT_NEAR(f.ed.view.currentScale, 12.5f, 1e-5);
+  EXPECT_EQ(f.ed.controls.scaleCaption, "Scale: 12.5");
+
+  // A scale above the strip's range (the keyboard zoom's) leaves the marker at the end,
+  // which stands for 100.
+  f.ed.view.currentScale = 150;
+  setCurrentScale(f.ed, 100);
+  f.ed.view.currentScale = 150;
+  reapplyStripZoom(f.ed);
+  EXPECT_EQ(f.ed.view.currentScale, 100);
+}
+
+TEST(StartUp, StripAppliedThenViewReset) {
+  EditorFixture f;
+  // The marker starts at 180 twips (scale 3.8029...), the reset then sets 1 without it.
+  EXPECT_EQ(f.ed.view.currentScale, 1);
+  EXPECT_EQ(f.ed.controls.scaleCaption, "Scale: 1");
+  EXPECT_NEAR(f.ed.controls.scaleMarkerX, 180, 1e-3);
+  reapplyStripZoom(f.ed);
+  EXPECT_EQ(f.ed.controls.scaleCaption, "Scale: 3.8029");
+}
+
+TEST(ResetView, ScaleOneWithoutTheMarkerAndOffsetZero) {
+  EditorFixture f;
+  addContent(f.ed);
+  setCurrentScale(f.ed, 20);
+  f.ed.view.offsetX = 77;
+  f.ed.view.offsetY = -5;
+  const float marker = f.ed.controls.scaleMarkerX;
+  resetView(f.ed);
+  EXPECT_EQ(f.ed.view.currentScale, 1);
+  EXPECT_EQ(f.ed.view.offsetX, 0);
+  EXPECT_EQ(f.ed.view.offsetY, 0);
+  EXPECT_EQ(f.ed.controls.scaleCaption, "Scale: 1");
+  EXPECT_EQ(f.ed.controls.scaleMarkerX, marker);
+  EXPECT_EQ(f.ed.doc.lines[0].end.screenX, -300);
+  EXPECT_EQ(f.ed.doc.labels[0].position.screenY, 80);
+}
+
+TEST(FitButton, PressedWhileHeldAndFitsOnThePress) {
+  EditorFixture f;
+  f.ed.doc.lines.push_back(lineFrom(-10, -10, 10, 10));
+  f.ed.view.projectAll(f.ed.doc);
+  imgAutoSize_MouseDown(f.ed);
+  EXPECT_TRUE(f.ed.controls.autoSizePressed);
+  EXPECT_EQ(f.ed.view.currentScale, 100);
+  EXPECT_EQ(f.dialogs.processEventsCalls, 1);
+  imgAutoSize_MouseUp(f.ed);
+  EXPECT_FALSE(f.ed.controls.autoSizePressed);
+  EXPECT_EQ(f.ed.view.currentScale, 100);
+}
+
+}  // namespace
+}  // namespace cartovane
