@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "document/map_document.h"
 
 namespace cartovane {
@@ -12,6 +14,10 @@ void lbActiveLayer_Click(Editor& ed, MapLayer index);
 // The shell has already stored the box's new tick in controls.layerTicked.
 void chkLayer_Click(Editor& ed, MapLayer index);
 void clearLayer(Editor& ed, MapLayer layer);
+// Ties the layer to a file: its file name, and the file's name part as the box caption.
+void nameLayer(Editor& ed, MapLayer layer, const std::string& path);
+// Unties it: no file name, the default caption ("Base Layer", "Layer N").
+void unnameLayer(Editor& ed, MapLayer layer);
 void mnuCloseAll_Click(Editor& ed);
 
 }  // namespace cartovane

@@ -1,0 +1,74 @@
+#include "document/open_map.h"
+
+#include <array>
+
+#include "document/layers.h"
+#include "document/map_file.h"
+#include "editor/editor.h"
+#include "navigation/zoom.h"
+
+namespace cartovane {
+
+namespace {
+
+constexpr const char* kSection = "settings";
+constexpr const char* kMapFolderKey = "previousMapFolder";
+constexpr const char* kOpenFilter = "Text files (*.txt)|*.txt|All Files(*.*)|*.*";
+
+// A layer left holding part of a file must not keep that file's name, or the next
+// "Save all layers" would overwrite the file with only the rows read before the error.
+void reportFailedLoad(Editor& ed, MapLayer layer, const Status& failure) {
+  unnameLayer(ed, layer);
+  ed.dialogs->message(failure.message() +
+                      "\n\nWhat was read before the error stays in the layer, which is no "
+                      "longer tied to the file: \"Save all layers\" will ask for a file name "
+                      "instead of overwriting it.");
+}
+
+}  // namespace
+
+Status loadMapFile(Editor& ed, const std::string& path, MapLayer layer) {
+  if (layer < 0 || layer >= kLayerCount)
+    return Status::failure("There is no layer " + std::to_string(layer) + " to load " + path +
+                           " into.");
+  if (ed.doc.activeLayer != layer) setActiveLayer(ed, layer);
+  nameLayer(ed, layer, path);
+  ed.settings->set(kSection, kMapFolderKey, folderOfPath(path));
+  if (Status read = readMapRows(ed.doc, path, layer); !read) {
+    reportFailedLoad(ed, layer, read);
+    return read;
+  }
+  reapplyStripZoom(ed);
+  if (layer == 0) fitToContent(ed);
+  return Status::success();
+}
+
+void mnuLoadLayer_Click(Editor& ed, MapLayer index) {
+  if (index < 0 || index >= kLayerCount) return;
+  const std::string start = ed.settings->get(kSection, kMapFolderKey, ".");
+  const auto chosen = ed.dialogs->openFile(start, kOpenFilter);
+  // The layer is emptied only once there is a file to put in it: a cancelled dialog
+  // must not cost the user the layer's records.
+  if (!chosen || chosen->empty()) return;
+  clearLayer(ed, index);
+  if (!loadMapFile(ed, *chosen, index)) return;
+  setActiveLayer(ed, index);
+}
+
+void map_OLEDragDrop(Editor& ed, const std::vector<std::string>& files) {
+  // A layer whose file failed keeps the rows read so far without a name; it is not free
+  // for the next dropped file, whose name it would take before a save.
+  std::array<bool, kLayerCount> failed{};
+  MapLayer target = 2;
+  for (const std::string& file : files) {
+    for (MapLayer i = 0; i < kLayerCount; ++i) {
+      if (ed.doc.layerFileNames[i].empty() && !failed[i]) {
+        target = i;
+        break;
+      }
+    }
+    if (!loadMapFile(ed, file, target)) failed[target] = true;
+  }
+}
+
+}  // namespace cartovane

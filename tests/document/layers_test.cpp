@@ -1,0 +1,152 @@
+#include <gtest/gtest.h>
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "document/layers.h"
+#include "document/save_map.h"
+#include "editor/editor.h"
+#include "navigation/zoom.h"
+#include "support/fakes.h"
+
+namespace cartovane {
+namespace {
+
+using testing::EditorFixture;
+using testing::SurfaceCall;
+
+int frames(const EditorFixture& f) { return int(f.surface.ofKind(SurfaceCall::Show).size()); }
+
+void addLineOn(Editor& ed, MapLayer layer, float x) {
+  ASSERT_TRUE(ed.doc.addLineFromText(std::to_string(x) + ",0,0,1,1,0,0,0,0", layer));
+  // Records given layer 0 go to the active layer; the tests here want layer 0 itself.
+  ed.doc.lines.back().layer = static_cast<std::int16_t>(layer);
+}
+
+void addLabelOn(Editor& ed, MapLayer layer, const std::string& text) {
+  ASSERT_TRUE(ed.doc.addLabelFromText("0,0,0,0,0,0,1," + text, layer));
+  ed.doc.labels.back().layer = static_cast<std::int16_t>(layer);
+}
+
+TEST(ActiveLayer, MarksTicksAndRedraws) {
+  for (MapLayer layer = 0; layer < kLayerCount; ++layer) {
+    for (bool ticked : {false, true}) {
+      SCOPED_TRACE(::testing::Message() << "layer " << layer << " ticked " << ticked);
+      EditorFixture f;
+      f.ed.controls.layerTicked[layer] = ticked;
+      const int focus = f.ed.controls.mapFocusRequests;
+
+      lbActiveLayer_Click(f.ed, layer);
+
+      EXPECT_EQ(f.ed.doc.activeLayer, layer);
+      for (MapLayer i = 0; i < kLayerCount; ++i)
+        EXPECT_EQ(f.ed.controls.activeLayerMarker[i], i == layer ? kPureRed : kWhite);
+      EXPECT_TRUE(f.ed.controls.layerTicked[layer]);
+      // Ticking a clear box runs its click: a redraw and the focus back to the map.
+      EXPECT_EQ(f.ed.controls.mapFocusRequests, focus + (ticked ? 0 : 1));
+      EXPECT_EQ(frames(f), ticked ? 1 : 2);
+    }
+  }
+}
+
+TEST(ActiveLayer, LeavesTheOtherTicksAndRunsAgainForTheActiveLayer) {
+  EditorFixture f;
+  f.ed.controls.layerTicked = {true, true, false, false};
+  setActiveLayer(f.ed, 3);
+  EXPECT_EQ(f.ed.controls.layerTicked, (std::array<bool, 4>{true, true, false, true}));
+  f.surface.reset();
+  setActiveLayer(f.ed, 3);
+  EXPECT_EQ(frames(f), 1);
+  EXPECT_EQ(f.ed.controls.activeLayerMarker[3], kPureRed);
+}
+
+TEST(ActiveLayer, IgnoresALayerThatDoesNotExist) {
+  for (MapLayer bad : {-1, 4, 100}) {
+    EditorFixture f;
+    setActiveLayer(f.ed, 2);
+    setActiveLayer(f.ed, bad);
+    EXPECT_EQ(f.ed.doc.activeLayer, 2);
+    EXPECT_EQ(f.ed.controls.activeLayerMarker[2], kPureRed);
+  }
+}
+
+TEST(LayerBox, UntickingTheActiveLayerHidesItButKeepsItActive) {
+  EditorFixture f;
+  setActiveLayer(f.ed, 1);
+  f.surface.reset();
+  const int focus = f.ed.controls.mapFocusRequests;
+  f.ed.controls.layerTicked[1] = false;  // what the shell stores before the click
+  chkLayer_Click(f.ed, 1);
+  EXPECT_EQ(frames(f), 1);
+  EXPECT_EQ(f.ed.controls.mapFocusRequests, focus + 1);
+  EXPECT_EQ(f.ed.doc.activeLayer, 1);
+  EXPECT_FALSE(f.ed.controls.layerTicked[1]);
+  ASSERT_TRUE(f.ed.doc.addLineFromText("1,2,3,4,5,6,7,8,9"));
+  EXPECT_EQ(f.ed.doc.lines.back().layer, 1);
+}
+
+TEST(ClearLayer, RemovesOnlyThatLayerAndItsName) {
+  EditorFixture f;
+  for (MapLayer l : {0, 2, 1, 2}) addLineOn(f.ed, l, float(10 * l));
+  addLabelOn(f.ed, 2, "gone");
+  addLabelOn(f.ed, 3, "kept");
+  nameLayer(f.ed, 2, "/maps/zone_2.txt");
+  nameLayer(f.ed, 1, "/maps/zone_1.txt");
+  setActiveLayer(f.ed, 2);
+  const auto ticks = f.ed.controls.layerTicked;
+
+  clearLayer(f.ed, 2);
+
+  ASSERT_EQ(f.ed.doc.lineCount(), 2);
+  EXPECT_EQ(f.ed.doc.lines[0].layer, 0);
+  EXPECT_EQ(f.ed.doc.lines[1].layer, 1);
+  ASSERT_EQ(f.ed.doc.labelCount(), 1);
+  EXPECT_EQ(f.ed.doc.labels[0].text, "kept");
+  EXPECT_EQ(f.ed.doc.layerFileNames[2], "");
+  EXPECT_EQ(f.ed.controls.layerCaption[2], "Layer 2");
+  EXPECT_EQ(f.ed.doc.layerFileNames[1], "/maps/zone_1.txt");
+  EXPECT_EQ(f.ed.controls.layerCaption[1], "zone_1.txt");
+  EXPECT_EQ(f.ed.doc.activeLayer, 2);
+  EXPECT_EQ(f.ed.controls.layerTicked, ticks);
+}
+
+TEST(CloseAll, EmptiesEveryLayerAndResetsTheView) {
+  EditorFixture f;
+  for (MapLayer l = 0; l < kLayerCount; ++l) {
+    addLineOn(f.ed, l, 1);
+    addLabelOn(f.ed, l, "x");
+    nameLayer(f.ed, l, "/maps/layer" + std::to_string(l) + ".txt");
+  }
+  setActiveLayer(f.ed, 3);
+  setActiveLayer(f.ed, 2);
+  f.ed.controls.layerTicked[0] = false;
+  setCurrentScale(f.ed, 12);
+  f.ed.view.offsetX = 400;
+  f.ed.view.offsetY = -90;
+
+  mnuCloseAll_Click(f.ed);
+
+  EXPECT_EQ(f.ed.doc.lineCount(), 0);
+  EXPECT_EQ(f.ed.doc.labelCount(), 0);
+  const std::array<std::string, 4> captions{"Base Layer", "Layer 1", "Layer 2", "Layer 3"};
+  EXPECT_EQ(f.ed.controls.layerCaption, captions);
+  for (const std::string& name : f.ed.doc.layerFileNames) EXPECT_EQ(name, "");
+  EXPECT_EQ(f.ed.doc.activeLayer, 0);
+  EXPECT_EQ(f.ed.controls.activeLayerMarker[0], kPureRed);
+  EXPECT_EQ(f.ed.controls.activeLayerMarker[2], kWhite);
+  // Box 0 is ticked again; the other ticks stay as they were.
+  EXPECT_EQ(f.ed.controls.layerTicked, (std::array<bool, 4>{true, false, true, true}));
+  EXPECT_EQ(f.ed.view.currentScale, 1);
+  EXPECT_EQ(f.ed.controls.scaleCaption, "Scale: 1");
+  EXPECT_EQ(f.ed.view.offsetX, 0);
+  EXPECT_EQ(f.ed.view.offsetY, 0);
+
+  // Nothing is left to save: no question, no dialog.
+  mnuFileSave_Click(f.ed);
+  EXPECT_TRUE(f.dialogs.messages.empty());
+  EXPECT_TRUE(f.dialogs.saveRequests.empty());
+}
+
+}  // namespace
+}  // namespace cartovane
