@@ -77,11 +77,17 @@ void QImageSurface::endPainting() const {
   if (painter_.isActive()) painter_.end();
 }
 
-QPen QImageSurface::linePen(Rgb colour) const {
-  QPen pen(toQColor(colour), penWidth_);
-  pen.setCapStyle(Qt::RoundCap);
-  pen.setJoinStyle(Qt::RoundJoin);
-  return pen;
+void QImageSurface::usePen(QPainter& p, Rgb colour) const {
+  // Square caps: round ones send every wide line through the general stroker, several
+  // times slower, for a difference of a few corner pixels at 2 pixels wide. Setting the
+  // pen only when it changes matters in stereo, where red and cyan alternate line by line.
+  const QColor c = toQColor(colour);
+  const QPen& current = p.pen();
+  if (current.color() == c && current.width() == penWidth_ && current.style() == Qt::SolidLine &&
+      current.capStyle() == Qt::SquareCap)
+    return;
+  QPen pen(c, penWidth_, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin);
+  p.setPen(pen);
 }
 
 void QImageSurface::clear() {
@@ -119,7 +125,7 @@ void QImageSurface::lines(std::span<const SurfaceSegment> segments) {
     if (!finite(s.x1, s.y1, s.x2, s.y2)) continue;
     lineBuffer_.emplace_back(px(s.x1), px(s.y1), px(s.x2), px(s.y2));
   }
-  p->setPen(linePen(pen_));
+  usePen(*p, pen_);
   p->drawLines(lineBuffer_.data(), static_cast<int>(lineBuffer_.size()));
 }
 
@@ -127,7 +133,7 @@ void QImageSurface::circle(float cx, float cy, float radius, Rgb outline) {
   if (!finite(cx, cy, radius, 0)) return;
   QPainter* p = painter();
   if (!p) return;
-  p->setPen(linePen(outline));
+  usePen(*p, outline);
   p->setBrush(toQColor(fill_));
   const qreal r = std::fabs(px(radius));
   p->drawEllipse(QPointF(px(cx), px(cy)), r, r);
@@ -149,7 +155,7 @@ void QImageSurface::text(float x, float y, std::string_view latin1) {
   if (latin1.empty() || !finite(x, y, 0, 0)) return;
   QPainter* p = painter();
   if (!p) return;
-  p->setPen(toQColor(pen_));
+  usePen(*p, pen_);
   p->setFont(font_);
   p->drawText(QPointF(px(x), px(y) + fontAscent_),
               QString::fromLatin1(latin1.data(), static_cast<qsizetype>(latin1.size())));

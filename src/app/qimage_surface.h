@@ -69,7 +69,7 @@ class QImageSurface : public Surface {
  private:
   QPainter* painter();  // nullptr when there is nothing to paint on
   void endPainting() const;
-  QPen linePen(Rgb colour) const;
+  void usePen(QPainter& p, Rgb colour) const;
 
   mutable QImage image_;
   mutable QPainter painter_;
