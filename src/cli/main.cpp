@@ -1,6 +1,124 @@
 #include <cstdio>
+#include <iterator>
+#include <string>
+#include <string_view>
+#include <vector>
 
-int main() {
-  std::puts("cartovane-tool " CARTOVANE_VERSION);
-  return 0;
+#include "cli/commands.h"
+
+namespace cartovane::cli {
+
+namespace {
+
+// Each command lives in its own cmd_<name>.cpp; a new one needs a line here only.
+constexpr Command kCommands[] = {
+    {"check", "FILE...", "read map files as the editor would and report the first malformed row",
+     runCheck},
+    {"info", "FILE...", "show counts, the bounding box and the colours used of map files",
+     runInfo},
+    {"normalize", "FILE -o OUT",
+     "read a map file and write it back as the editor saves it (CR LF rows, no spaces)",
+     runNormalize},
+    {"lint", "FILE...", "report zero-length and duplicate lines, empty labels, far-out points",
+     runLint, kLintDetails},
+};
+
+const Command* findCommand(std::string_view name) {
+  for (const Command& c : kCommands)
+    if (name == c.name) return &c;
+  return nullptr;
+}
+
+void printUsage(std::FILE* out) {
+  std::fprintf(out,
+               "Usage: cartovane-tool COMMAND [ARGS...]\n"
+               "       cartovane-tool --help | --version\n"
+               "\n"
+               "Works on EverQuest zone map files without opening the editor.\n"
+               "\n"
+               "Commands:\n");
+  for (const Command& c : kCommands) std::fprintf(out, "  %-10s %s\n", c.name, c.summary);
+  std::fprintf(out,
+               "\n"
+               "Run 'cartovane-tool COMMAND --help' for the arguments of a command.\n"
+               "Exit status: 0 success, 1 a file could not be read or written, 2 bad arguments.\n");
+}
+
+}  // namespace
+
+int usageError(std::string_view command, std::string_view message) {
+  std::fprintf(stderr, "cartovane-tool: %.*s\n", int(message.size()), message.data());
+  if (command.empty())
+    std::fprintf(stderr, "Run 'cartovane-tool --help' for the list of commands.\n");
+  else
+    std::fprintf(stderr, "Run 'cartovane-tool %.*s --help' for its arguments.\n",
+                 int(command.size()), command.data());
+  return kExitUsage;
+}
+
+std::optional<std::vector<std::string>> fileArguments(std::string_view command,
+                                                      const std::vector<std::string>& args) {
+  std::vector<std::string> files;
+  bool optionsEnded = false;
+  for (const std::string& a : args) {
+    if (!optionsEnded && a == "--") {
+      optionsEnded = true;
+    } else if (!optionsEnded && a.size() > 1 && a[0] == '-') {
+      usageError(command, "unknown option '" + a + "'");
+      return std::nullopt;
+    } else {
+      files.push_back(a);
+    }
+  }
+  if (files.empty()) {
+    usageError(command, "no map file given");
+    return std::nullopt;
+  }
+  return files;
+}
+
+std::string counted(int n, const char* noun) {
+  return std::to_string(n) + " " + noun + (n == 1 ? "" : "s");
+}
+
+bool wantsHelp(const std::vector<std::string>& args) {
+  for (const std::string& a : args) {
+    if (a == "--") return false;
+    if (a == "--help" || a == "-h") return true;
+  }
+  return false;
+}
+
+void printCommandHelp(std::string_view command) {
+  const Command* c = findCommand(command);
+  if (!c) return;
+  std::printf("Usage: cartovane-tool %s %s\n\n%s\n", c->name, c->synopsis, c->summary);
+  if (c->details) std::printf("\n%s", c->details);
+}
+
+}  // namespace cartovane::cli
+
+int main(int argc, char** argv) {
+  using namespace cartovane::cli;
+  if (argc < 2) {
+    printUsage(stderr);
+    return kExitUsage;
+  }
+  const std::string_view first = argv[1];
+  if (first == "--help" || first == "-h" || first == "help") {
+    printUsage(stdout);
+    return kExitOk;
+  }
+  if (first == "--version") {
+    std::puts("cartovane-tool " CARTOVANE_VERSION);
+    return kExitOk;
+  }
+  const Command* command = findCommand(first);
+  if (!command) return usageError("", "unknown command '" + std::string(first) + "'");
+  const std::vector<std::string> args(argv + 2, argv + argc);
+  if (wantsHelp(args)) {
+    printCommandHelp(command->name);
+    return kExitOk;
+  }
+  return command->run(args);
 }

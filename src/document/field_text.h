@@ -15,6 +15,12 @@ std::optional<std::uint8_t> parseByteField(std::string_view field);
 // A number rounded half to even, within the signed 16-bit range.
 std::optional<std::int16_t> parseShortField(std::string_view field);
 
+// The same three readers, saying why a field was refused. `out` is set only on success.
+enum class FieldError { none, notANumber, outOfRange };
+FieldError readNumberField(std::string_view field, float& out);
+FieldError readByteField(std::string_view field, std::uint8_t& out);
+FieldError readShortField(std::string_view field, std::int16_t& out);
+
 // Reads the number at the start of a typed answer, as the input boxes do: blanks are
 // ignored wherever they stand, an optional sign, digits, "." and an exponent (E or D) up to
 // the first character that cannot continue the number; "&H" and "&O" read hexadecimal and

@@ -15,6 +15,9 @@ Status readMapRows(MapDocument& doc, const std::string& path, MapLayer layer);
 // The same over bytes already in memory; `name` is used in messages.
 Status readMapRowsFromBuffer(MapDocument& doc, std::string_view bytes, MapLayer layer,
                              const std::string& name);
+// Reads a whole regular file into `bytes`; a directory, a pipe or a device is refused
+// before any read. The message names the path and the system's reason.
+Status readFileBytes(const std::string& path, std::string& bytes);
 
 // The rows of one layer (lines, then labels), each ending in CR LF.
 std::string layerFileText(const MapDocument& doc, MapLayer layer);

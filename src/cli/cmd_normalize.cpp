@@ -1,0 +1,49 @@
+#include <cstdio>
+
+#include "cli/commands.h"
+#include "document/map_file.h"
+
+namespace cartovane::cli {
+
+// Reads a file into the base layer and writes that layer as saving it would. A file that
+// does not read whole is not written: the output could be the input itself.
+int runNormalize(const std::vector<std::string>& args) {
+  std::string input, output;
+  bool haveOutput = false, optionsEnded = false;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    if (!optionsEnded && a == "--") {
+      optionsEnded = true;
+    } else if (!optionsEnded && (a == "-o" || a == "--output")) {
+      if (i + 1 == args.size()) return usageError("normalize", "'" + a + "' needs a file name");
+      output = args[++i];
+      haveOutput = true;
+    } else if (!optionsEnded && a.rfind("--output=", 0) == 0) {
+      output = a.substr(9);
+      haveOutput = true;
+    } else if (!optionsEnded && a.size() > 1 && a[0] == '-') {
+      return usageError("normalize", "unknown option '" + a + "'");
+    } else if (!input.empty()) {
+      return usageError("normalize", "only one map file can be normalized at a time");
+    } else {
+      input = a;
+    }
+  }
+  if (input.empty()) return usageError("normalize", "no map file given");
+  if (!haveOutput || output.empty()) return usageError("normalize", "no output file given (-o OUT)");
+
+  MapDocument doc;
+  if (Status s = readMapRows(doc, input, 0); !s) {
+    std::fprintf(stderr, "%s\n%s: not written\n", s.message().c_str(), output.c_str());
+    return kExitFailed;
+  }
+  if (Status s = writeLayerFile(doc, 0, output); !s) {
+    std::fprintf(stderr, "%s\n", s.message().c_str());
+    return kExitFailed;
+  }
+  std::printf("%s: %s, %s written to %s\n", input.c_str(), counted(doc.lineCount(), "line").c_str(),
+              counted(doc.labelCount(), "label").c_str(), output.c_str());
+  return kExitOk;
+}
+
+}  // namespace cartovane::cli

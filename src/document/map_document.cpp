@@ -1,0 +1,183 @@
+#include "document/map_document.h"
+
+#include <algorithm>
+
+#include "document/field_text.h"
+
+namespace cartovane {
+
+// A document of a million lines must stay within 64 MB of records.
+static_assert(sizeof(MapLine) <= 64, "MapLine grew past 64 bytes");
+
+namespace {
+
+// Walks the fields of a row: every "," ends one, so n commas make n + 1 fields and an
+// empty field between two commas is a field of its own.
+class FieldSplitter {
+ public:
+  explicit FieldSplitter(std::string_view text) : rest_(text) {}
+  bool next(std::string_view& field) {
+    if (done_) return false;
+    const std::size_t comma = rest_.find(',');
+    if (comma == std::string_view::npos) {
+      field = rest_;
+      done_ = true;
+    } else {
+      field = rest_.substr(0, comma);
+      rest_.remove_prefix(comma + 1);
+    }
+    ++count_;
+    return true;
+  }
+  int count() const { return count_; }
+
+ private:
+  std::string_view rest_;
+  bool done_ = false;
+  int count_ = 0;
+};
+
+// Fields are numbered from 1 in messages, as a user counts them in the row.
+std::string quoted(std::string_view field) {
+  constexpr std::size_t kShown = 40;
+  std::string s = "\"";
+  s.append(field.substr(0, kShown));
+  if (field.size() > kShown) s += "...";
+  s += '"';
+  return s;
+}
+
+std::string fieldName(int index, const char* const* names) {
+  return "field " + std::to_string(index + 1) + " (" + names[index] + ")";
+}
+
+Status fieldFailure(FieldError error, int index, const char* const* names,
+                    std::string_view field, const char* outOfRange) {
+  const char* why = error == FieldError::notANumber ? "is not a number" : outOfRange;
+  return Status::failure(fieldName(index, names) + " " + why + ": " + quoted(field));
+}
+
+Status tooFewFields(const char* kind, int needed, int found) {
+  return Status::failure("too few fields: " + std::string(kind) + " needs " + std::to_string(needed) +
+                         ", this one has " + std::to_string(found));
+}
+
+// Reads the fields of a row one after the other; the first that is missing or unreadable
+// stops the row and leaves its reason in status().
+class RowReader {
+ public:
+  RowReader(std::string_view text, const char* kind, int needed, const char* const* names)
+      : fields_(text), kind_(kind), needed_(needed), names_(names) {}
+
+  bool number(float& out) { return read(out, readNumberField, "is too large"); }
+  bool byte(std::uint8_t& out) { return read(out, readByteField, "is out of range 0 to 255"); }
+  bool shortValue(std::int16_t& out) { return read(out, readShortField, "is out of range -32768 to 32767"); }
+  bool raw(std::string_view& out) { return take(out); }
+
+  Status status() const { return status_; }
+
+ private:
+  bool take(std::string_view& field) {
+    if (fields_.next(field)) return true;
+    status_ = tooFewFields(kind_, needed_, fields_.count());
+    return false;
+  }
+
+  template <typename T, typename Fn>
+  bool read(T& out, Fn fn, const char* outOfRange) {
+    std::string_view field;
+    if (!take(field)) return false;
+    const FieldError e = fn(field, out);
+    if (e == FieldError::none) return true;
+    status_ = fieldFailure(e, fields_.count() - 1, names_, field, outOfRange);
+    return false;
+  }
+
+  FieldSplitter fields_;
+  const char* kind_;
+  int needed_;
+  const char* const* names_;
+  Status status_;
+};
+
+constexpr const char* kLineFields[] = {"x1", "y1", "z1", "x2", "y2", "z2", "red", "green", "blue"};
+constexpr const char* kLabelFields[] = {"x", "y", "z", "red", "green", "blue", "size", "text"};
+
+}  // namespace
+
+std::string layerDefaultName(MapLayer layer) {
+  return layer == 0 ? std::string("Base Layer") : "Layer " + std::to_string(layer);
+}
+
+std::string spacesToUnderscores(std::string_view text) {
+  const std::size_t first = text.find_first_not_of(' ');
+  if (first == std::string_view::npos) return {};
+  const std::size_t last = text.find_last_not_of(' ');
+  std::string out(text.substr(first, last - first + 1));
+  std::replace(out.begin(), out.end(), ' ', '_');
+  return out;
+}
+
+Status MapDocument::addLineFromText(std::string_view fieldText, MapLayer layer) {
+  const MapLayer target = resolveLayer(layer);
+  if (target < 0 || target >= kLayerCount)
+    return Status::failure("layer " + std::to_string(target) + " does not exist (layers are 0 to 3)");
+
+  MapLine line;
+  RowReader r(fieldText, "a line", 9, kLineFields);
+  if (!(r.number(line.start.x) && r.number(line.start.y) && r.number(line.start.z) &&
+        r.number(line.end.x) && r.number(line.end.y) && r.number(line.end.z) &&
+        r.byte(line.red) && r.byte(line.green) && r.byte(line.blue)))
+    return r.status();
+  line.layer = static_cast<std::int16_t>(target);
+  projectVertex(line.start);
+  projectVertex(line.end);
+  lines.push_back(line);
+  return Status::success();
+}
+
+Status MapDocument::addLabelFromText(std::string_view fieldText, MapLayer layer) {
+  const MapLayer target = resolveLayer(layer);
+  if (target < 0 || target >= kLayerCount)
+    return Status::failure("layer " + std::to_string(target) + " does not exist (layers are 0 to 3)");
+
+  MapLabel label;
+  std::string_view text;
+  RowReader r(fieldText, "a label", 8, kLabelFields);
+  if (!(r.number(label.position.x) && r.number(label.position.y) && r.number(label.position.z) &&
+        r.byte(label.red) && r.byte(label.green) && r.byte(label.blue) &&
+        r.shortValue(label.size) && r.raw(text)))
+    return r.status();
+  label.text = spacesToUnderscores(text);
+  label.layer = static_cast<std::int16_t>(target);
+  projectVertex(label.position);
+  labels.push_back(std::move(label));
+  return Status::success();
+}
+
+void MapDocument::removeLayerRecords(MapLayer layer) {
+  // erase_if keeps the relative order of what remains and leaves a list with nothing to
+  // remove as it was.
+  std::erase_if(lines, [layer](const MapLine& l) { return l.layer == layer; });
+  std::erase_if(labels, [layer](const MapLabel& p) { return p.layer == layer; });
+}
+
+bool MapDocument::layerHasRecords(MapLayer layer) const {
+  return std::any_of(lines.begin(), lines.end(), [layer](const MapLine& l) { return l.layer == layer; }) ||
+         std::any_of(labels.begin(), labels.end(), [layer](const MapLabel& p) { return p.layer == layer; });
+}
+
+void MapDocument::clearDocument() {
+  lines.clear();
+  labels.clear();
+}
+
+void MapDocument::removeLastLine() {
+  if (!lines.empty()) lines.pop_back();
+}
+
+void MapDocument::removeLastLabel() {
+  if (!labels.empty()) labels.pop_back();
+}
+
+}  // namespace cartovane

@@ -1,0 +1,240 @@
+#include "document/map_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <charconv>
+#include <cstdlib>
+#include <cstring>
+
+#include "document/number_text.h"
+
+namespace cartovane {
+
+namespace {
+
+std::string systemFailure(const std::string& path, const char* action, int error) {
+  return path + ": " + action + ": " + std::strerror(error);
+}
+
+}  // namespace
+
+// A pipe or a device is refused because reading it could block or never end.
+Status readFileBytes(const std::string& path, std::string& bytes) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) return Status::failure(systemFailure(path, "cannot open", errno));
+  struct stat st {};
+  if (::fstat(fd, &st) != 0) {
+    const int error = errno;
+    ::close(fd);
+    return Status::failure(systemFailure(path, "cannot read", error));
+  }
+  if (!S_ISREG(st.st_mode)) {
+    ::close(fd);
+    if (S_ISDIR(st.st_mode)) return Status::failure(systemFailure(path, "cannot read", EISDIR));
+    return Status::failure(path + ": cannot read: not a regular file");
+  }
+
+  // The size is only a first guess: a file that grows while it is read is read to its end.
+  bytes.resize(static_cast<std::size_t>(st.st_size) + 1);
+  std::size_t used = 0;
+  for (;;) {
+    if (used == bytes.size()) bytes.resize(bytes.size() * 2);
+    const ssize_t n = ::read(fd, bytes.data() + used, bytes.size() - used);
+    if (n == 0) break;
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      const int error = errno;
+      ::close(fd);
+      bytes.clear();
+      return Status::failure(systemFailure(path, "cannot read", error));
+    }
+    used += static_cast<std::size_t>(n);
+  }
+  ::close(fd);
+  bytes.resize(used);
+  return Status::success();
+}
+
+Status readMapRows(MapDocument& doc, const std::string& path, MapLayer layer) {
+  std::string bytes;
+  if (Status s = readFileBytes(path, bytes); !s) return s;
+  return readMapRowsFromBuffer(doc, bytes, layer, path);
+}
+
+Status readMapRowsFromBuffer(MapDocument& doc, std::string_view bytes, MapLayer layer,
+                             const std::string& name) {
+  // A row ends at a line feed, and a carriage return just before it belongs to the row
+  // end, so CR LF and LF files read alike. A lone carriage return elsewhere is an
+  // ordinary byte of the row (kept in label text, refused in a number); a carriage return
+  // as the very last byte of the file is the CR LF of a last row cut short.
+  const char* p = bytes.data();
+  const char* const end = p + bytes.size();
+  for (long row = 1; p < end; ++row) {
+    const char* lf = static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(end - p)));
+    const char* rowEnd = lf ? lf : end;
+    std::string_view text(p, static_cast<std::size_t>(rowEnd - p));
+    p = lf ? lf + 1 : end;
+    if (!text.empty() && text.back() == '\r') text.remove_suffix(1);
+
+    // Only the first two bytes decide, case-sensitively; every other row is skipped.
+    if (text.size() < 2 || text[1] != ' ') continue;
+    Status s;
+    if (text[0] == 'L')
+      s = doc.addLineFromText(text.substr(2), layer);
+    else if (text[0] == 'P')
+      s = doc.addLabelFromText(text.substr(2), layer);
+    if (!s) return Status::failure(name + ": row " + std::to_string(row) + ": " + s.message());
+  }
+  return Status::success();
+}
+
+namespace {
+
+void appendWhole(std::string& out, int value) {
+  char buffer[8];
+  const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+  out.append(buffer, result.ptr);
+}
+
+}  // namespace
+
+void appendLineRow(std::string& out, const MapLine& line) {
+  out += "L ";
+  for (float v : {line.start.x, line.start.y, line.start.z, line.end.x, line.end.y, line.end.z}) {
+    appendNumberText(out, v);
+    out += ',';
+  }
+  appendWhole(out, line.red);
+  out += ',';
+  appendWhole(out, line.green);
+  out += ',';
+  appendWhole(out, line.blue);
+  out += "\r\n";
+}
+
+void appendLabelRow(std::string& out, const MapLabel& label) {
+  out += "P ";
+  for (float v : {label.position.x, label.position.y, label.position.z}) {
+    appendNumberText(out, v);
+    out += ',';
+  }
+  for (int v : {int(label.red), int(label.green), int(label.blue), int(label.size)}) {
+    appendWhole(out, v);
+    out += ',';
+  }
+  out += label.text;
+  out += "\r\n";
+}
+
+std::string layerFileText(const MapDocument& doc, MapLayer layer) {
+  std::string out;
+  // About the length of a row of map-sized coordinates; a guess that saves regrowing.
+  const auto inLayer = [layer](const auto& r) { return r.layer == layer; };
+  const auto rows = std::count_if(doc.lines.begin(), doc.lines.end(), inLayer) +
+                    std::count_if(doc.labels.begin(), doc.labels.end(), inLayer);
+  out.reserve(static_cast<std::size_t>(rows) * 64);
+  for (const MapLine& l : doc.lines)
+    if (l.layer == layer) appendLineRow(out, l);
+  for (const MapLabel& p : doc.labels)
+    if (p.layer == layer) appendLabelRow(out, p);
+  return out;
+}
+
+namespace {
+
+Status writeAll(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return Status::failure(std::strerror(errno));
+    }
+    bytes.remove_prefix(static_cast<std::size_t>(n));
+  }
+  return Status::success();
+}
+
+mode_t newFileMode() {
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  return 0666 & ~mask;
+}
+
+// The file that replacing `path` must change: a symbolic link is followed, so the link
+// stays a link to the new content.
+std::string replacementTarget(const std::string& path) {
+  struct stat st {};
+  if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
+  char* resolved = ::realpath(path.c_str(), nullptr);
+  if (!resolved) return path;  // a dangling link: the new file takes the link's place
+  std::string target = resolved;
+  std::free(resolved);
+  return target;
+}
+
+// Writes `bytes` to a temporary file beside `path`, flushes it to the disk and renames it
+// over `path`, so that after any failure or crash `path` holds its old content or the new
+// one, whole, and no temporary file is left behind by a failure.
+Status replaceFile(const std::string& path, std::string_view bytes) {
+  const std::string target = replacementTarget(path);
+  struct stat old {};
+  const bool exists = ::stat(target.c_str(), &old) == 0;
+  if (!exists && errno != ENOENT) return Status::failure(systemFailure(path, "cannot write", errno));
+  if (exists && S_ISDIR(old.st_mode)) return Status::failure(systemFailure(path, "cannot write", EISDIR));
+  // Renaming over a device or a pipe would remove it instead of writing to it.
+  if (exists && !S_ISREG(old.st_mode)) return Status::failure(path + ": cannot write: not a regular file");
+
+  const std::string folder = folderOfPath(target);
+  const std::string name = folder.empty() ? target : fileNameOfPath(target);
+  std::string temp = folder + "." + name.substr(0, 100) + ".XXXXXX";
+  const int fd = ::mkstemp(temp.data());
+  if (fd < 0) return Status::failure(systemFailure(path, "cannot write", errno));
+
+  auto fail = [&](const std::string& reason, bool open) {
+    if (open) ::close(fd);
+    ::unlink(temp.c_str());
+    return Status::failure(path + ": cannot write: " + reason);
+  };
+
+  // mkstemp makes the file private; give it the old file's permissions and owner, or
+  // those of any newly created file. The owner can only be kept by a privileged user.
+  if (::fchmod(fd, exists ? (old.st_mode & 07777) : newFileMode()) != 0)
+    return fail(std::strerror(errno), true);
+  if (exists && (old.st_uid != ::geteuid() || old.st_gid != ::getegid()))
+    (void)!::fchown(fd, old.st_uid, old.st_gid);
+
+  if (Status s = writeAll(fd, bytes); !s) return fail(s.message(), true);
+  if (::fsync(fd) != 0) return fail(std::strerror(errno), true);
+  if (::close(fd) != 0) return fail(std::strerror(errno), false);
+  if (::rename(temp.c_str(), target.c_str()) != 0) return fail(std::strerror(errno), false);
+
+  // Make the rename itself durable; the content is safe either way, so failure is no error.
+  const int dir = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dir >= 0) {
+    (void)::fsync(dir);
+    ::close(dir);
+  }
+  return Status::success();
+}
+
+}  // namespace
+
+Status writeLayerFile(const MapDocument& doc, MapLayer layer, const std::string& path) {
+  return replaceFile(path, layerFileText(doc, layer));
+}
+
+std::string folderOfPath(std::string_view path) {
+  const std::size_t slash = path.rfind('/');
+  return slash == std::string_view::npos ? std::string() : std::string(path.substr(0, slash + 1));
+}
+
+std::string fileNameOfPath(std::string_view path) {
+  const std::size_t slash = path.rfind('/');
+  return slash == std::string_view::npos ? std::string() : std::string(path.substr(slash + 1));
+}
+
+}  // namespace cartovane
