@@ -67,9 +67,12 @@ frmMain::frmMain(Dialogs* dialogs, SettingsStore* settings, QWidget* parent) : Q
   ed_.mesh = std::make_unique<QtPicture>(meshImage());
   ed_.makeBuiltInUnderlay = [] { return std::make_unique<QtPicture>(parchmentImage()); };
 
-  // The panels were laid out for a small sans-serif face of 8 points at 96 dpi.
+  // The panels were laid out for a small sans-serif face of 8 points at 96 dpi; the narrow
+  // Helvetica-like faces fit their captions, wider ones are the fallback.
   QFont face = font();
-  face.setFamily(QStringLiteral("Sans Serif"));
+  face.setFamilies({QStringLiteral("Liberation Sans"), QStringLiteral("Arial"),
+                    QStringLiteral("Nimbus Sans"), QStringLiteral("Helvetica"),
+                    QStringLiteral("Sans Serif")});
   face.setPixelSize(11);
   setFont(face);
   setWindowIcon(cartovane::windowIcon());

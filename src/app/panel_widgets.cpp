@@ -134,15 +134,18 @@ void WrappingCheckBox::paintEvent(QPaintEvent*) {
   option.rect = QRect(0, (height() - indicatorHeight) / 2, indicatorWidth, indicatorHeight);
   style()->drawPrimitive(QStyle::PE_IndicatorCheckBox, &option, &p, this);
 
-  const int gap = style()->pixelMetric(QStyle::PM_CheckBoxLabelSpacing, &option, this);
+  // A narrow gap, as in the small classic check boxes the panels were drawn for.
+  constexpr int gap = 3;
   const QRect textRect = rect().adjusted(indicatorWidth + gap, 0, 0, 0);
+  // Wrap only where the box is tall enough for a second line; otherwise one line, clipped.
+  const bool twoLines = 2 * textRect.height() >= 3 * fontMetrics().height();
+  const int flags = Qt::AlignVCenter | Qt::AlignLeft | (twoLines ? Qt::TextWordWrap : Qt::TextSingleLine);
   p.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::WindowText));
-  p.drawText(textRect, Qt::AlignVCenter | Qt::AlignLeft | Qt::TextWordWrap, text());
+  p.drawText(textRect, flags, text());
   if (hasFocus()) {
     QStyleOptionFocusRect focus;
     focus.initFrom(this);
-    focus.rect = p.boundingRect(textRect, Qt::AlignVCenter | Qt::AlignLeft | Qt::TextWordWrap, text())
-                     .intersected(rect());
+    focus.rect = p.boundingRect(textRect, flags, text()).intersected(rect());
     style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, &p, this);
   }
 }

@@ -8,6 +8,7 @@ EditorFixture::EditorFixture(bool runStartUp) {
   ed.dialogs = &dialogs;
   ed.settings = &settings;
   ed.underlay = std::make_unique<FakePicture>(505, 386, "parchment");
+  ed.makeBuiltInUnderlay = [] { return std::make_unique<FakePicture>(505, 386, "parchment"); };
   ed.mesh = std::make_unique<FakePicture>(1024, 768, "mesh");
   if (runStartUp) {
     formLoad(ed);

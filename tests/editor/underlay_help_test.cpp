@@ -1,0 +1,215 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "editor/shell.h"
+#include "support/fakes.h"
+
+namespace cartovane {
+namespace {
+
+using testing::EditorFixture;
+using testing::FakePicture;
+
+constexpr const char* kFilter =
+    "JPEG Images (*.jpg)|*.jpg|GIF Images (*.gif)|*.gif|Bitmap Images (*.bmp)|*.bmp|All Files(*.*)|*.*";
+
+std::string underlayName(const Editor& ed) {
+  return static_cast<const FakePicture&>(*ed.underlay).name();
+}
+
+std::string storedFolder(const EditorFixture& f) {
+  return f.settings.get("settings", "previousImageFolder", "<none>");
+}
+
+TEST(Underlay, OpeningAPictureShowsItAndRemembersItsFolder) {
+  EditorFixture f;
+  f.dialogs.pictures["/shots/zone one/map.jpg"] = {800, 600};
+  f.dialogs.openAnswers.push_back("/shots/zone one/map.jpg");
+  f.ed.render.underlayOn = false;
+  f.ed.render.tracingPaperOn = true;
+
+  mnuOpenUnderlay_Click(f.ed);
+
+  ASSERT_EQ(f.dialogs.openRequests.size(), 1u);
+  EXPECT_EQ(f.dialogs.openRequests[0].startFolder, ".");
+  EXPECT_EQ(f.dialogs.openRequests[0].filterList, kFilter);
+  EXPECT_EQ(underlayName(f.ed), "/shots/zone one/map.jpg");
+  EXPECT_EQ(f.ed.underlay->width(), 800);
+  EXPECT_EQ(f.ed.underlay->height(), 600);
+  EXPECT_TRUE(f.ed.render.underlayOn);
+  EXPECT_TRUE(f.ed.render.tracingPaperOn);  // the veil stays over the new picture
+  EXPECT_EQ(storedFolder(f), "/shots/zone one/");
+  EXPECT_TRUE(f.dialogs.messages.empty());
+  // The new picture is drawn at once.
+  bool drewIt = false;
+  for (const auto& call : f.surface.ofKind(testing::SurfaceCall::Picture))
+    drewIt = drewIt || call.picture == f.ed.underlay.get();
+  EXPECT_TRUE(drewIt);
+
+  // The next dialog starts where the last picture came from.
+  f.dialogs.openAnswers.push_back(std::nullopt);
+  mnuOpenUnderlay_Click(f.ed);
+  ASSERT_EQ(f.dialogs.openRequests.size(), 2u);
+  EXPECT_EQ(f.dialogs.openRequests[1].startFolder, "/shots/zone one/");
+}
+
+TEST(Underlay, AnUnreadablePictureIsReportedAndChangesNothingElse) {
+  EditorFixture f;
+  f.dialogs.openAnswers.push_back("/shots/notes.txt");
+  f.ed.render.underlayOn = false;
+  const Picture* before = f.ed.underlay.get();
+
+  mnuOpenUnderlay_Click(f.ed);
+
+  ASSERT_EQ(f.dialogs.messages.size(), 1u);
+  const std::string& text = f.dialogs.messages[0];
+  EXPECT_NE(text.find("/shots/notes.txt"), std::string::npos) << text;
+  EXPECT_NE(text.find("not a picture"), std::string::npos) << text;  // the loader's reason
+  EXPECT_EQ(f.ed.underlay.get(), before);
+  EXPECT_FALSE(f.ed.render.underlayOn);
+  EXPECT_FALSE(f.ed.render.tracingPaperOn);
+  // The folder is remembered all the same: the user was looking there.
+  EXPECT_EQ(storedFolder(f), "/shots/");
+}
+
+TEST(Underlay, CancellingChangesAndStoresNothing) {
+  EditorFixture f;
+  f.settings.set("settings", "previousImageFolder", "/old/");
+  f.dialogs.openAnswers.push_back(std::nullopt);
+  const Picture* before = f.ed.underlay.get();
+
+  mnuOpenUnderlay_Click(f.ed);
+
+  ASSERT_EQ(f.dialogs.openRequests.size(), 1u);
+  EXPECT_EQ(f.dialogs.openRequests[0].startFolder, "/old/");
+  EXPECT_EQ(f.ed.underlay.get(), before);
+  EXPECT_EQ(storedFolder(f), "/old/");
+  EXPECT_TRUE(f.dialogs.messages.empty());
+}
+
+struct BackgroundCase {
+  int index;
+  bool underlayOn, tracingPaperOn;
+};
+
+TEST(Underlay, TheBackgroundButtonsSetBothSwitchesAndHandBackTheFocus) {
+  const BackgroundCase cases[] = {{0, true, false}, {1, true, true}, {2, false, false}};
+  const std::pair<bool, bool> starts[] = {{false, false}, {true, true}, {true, false}};
+  for (const BackgroundCase& c : cases) {
+    for (const auto& [on, veil] : starts) {
+      EditorFixture f;
+      f.ed.render.underlayOn = on;
+      f.ed.render.tracingPaperOn = veil;
+      const int focus = f.ed.controls.mapFocusRequests;
+      cmdBkg_Click(f.ed, c.index);
+      EXPECT_EQ(f.ed.render.underlayOn, c.underlayOn) << "button " << c.index;
+      EXPECT_EQ(f.ed.render.tracingPaperOn, c.tracingPaperOn) << "button " << c.index;
+      EXPECT_EQ(f.ed.controls.mapFocusRequests, focus + 1) << "button " << c.index;
+    }
+  }
+}
+
+TEST(Underlay, AButtonIndexOutsideTheGroupDoesNothing) {
+  for (int index : {-1, 3}) {
+    EditorFixture f;
+    cmdBkg_Click(f.ed, index);
+    EXPECT_TRUE(f.ed.render.underlayOn);
+    EXPECT_FALSE(f.ed.render.tracingPaperOn);
+    EXPECT_EQ(f.ed.controls.mapFocusRequests, 0);
+  }
+}
+
+TEST(Underlay, ClosingPutsTheParchmentBackAndKeepsTheSwitches) {
+  EditorFixture f;
+  f.dialogs.pictures["/a/b.gif"] = {10, 20};
+  loadUnderlay(f.ed, "/a/b.gif");
+  cmdBkg_Click(f.ed, 1);
+  ASSERT_EQ(underlayName(f.ed), "/a/b.gif");
+
+  mnuCloseUnderlay_Click(f.ed);
+
+  EXPECT_EQ(underlayName(f.ed), "parchment");
+  EXPECT_EQ(f.ed.underlay->width(), 505);
+  EXPECT_EQ(f.ed.underlay->height(), 386);
+  EXPECT_TRUE(f.ed.render.underlayOn);
+  EXPECT_TRUE(f.ed.render.tracingPaperOn);
+}
+
+TEST(Help, AboutTextHasFiveLinesEndingWithTheVersion) {
+  const std::string text = aboutText();
+  std::vector<std::string> lines;
+  for (size_t start = 0;;) {
+    const size_t end = text.find("\r\n", start);
+    lines.push_back(text.substr(start, end - start));
+    if (end == std::string::npos) break;
+    start = end + 2;
+  }
+  ASSERT_EQ(lines.size(), 5u) << text;
+  EXPECT_EQ(lines[0], "Cartovane - Offline Everquest map editor");
+  EXPECT_NE(lines[1].find("The Cartovane developers"), std::string::npos);
+  for (const std::string& line : lines) {
+    EXPECT_FALSE(line.empty()) << text;
+    EXPECT_EQ(line.find_first_of("\r\n"), std::string::npos) << "stray line break in: " << line;
+  }
+  EXPECT_EQ(lines[4], "Version: 2.2.0");
+}
+
+TEST(Help, AboutShowsTheTextInOneBox) {
+  EditorFixture f;
+  mnuAbout_Click(f.ed);
+  ASSERT_EQ(f.dialogs.messages.size(), 1u);
+  EXPECT_EQ(f.dialogs.messages[0], aboutText());
+}
+
+TEST(Help, ReadmeOpensTheGuideWithItsPathAsOneArgument) {
+  // Spaces and a quote in the folder must not split the path or reach a shell.
+  const std::string folder = testing::makeTempDir() + "/Program Files \"x\"";
+  std::filesystem::create_directories(folder);
+  testing::writeFileBytes(folder + "/readme.txt", "guide");
+  EditorFixture f;
+
+  mnuReadme_Click(f.ed, folder);
+
+  ASSERT_EQ(f.dialogs.started.size(), 1u);
+  EXPECT_EQ(f.dialogs.started[0].first, "xdg-open");
+  EXPECT_EQ(f.dialogs.started[0].second, std::vector<std::string>{folder + "/readme.txt"});
+  EXPECT_TRUE(f.dialogs.messages.empty());
+}
+
+TEST(Help, AMissingReadmeIsReportedWithItsPath) {
+  const std::string folder = testing::makeTempDir();
+  EditorFixture f;
+
+  mnuReadme_Click(f.ed, folder);
+
+  EXPECT_TRUE(f.dialogs.started.empty());
+  ASSERT_EQ(f.dialogs.messages.size(), 1u);
+  EXPECT_NE(f.dialogs.messages[0].find(folder + "/readme.txt"), std::string::npos)
+      << f.dialogs.messages[0];
+}
+
+class FailingStart : public testing::FakeDialogs {
+ public:
+  bool startProgram(const std::string& program, const std::vector<std::string>& args) override {
+    FakeDialogs::startProgram(program, args);
+    return false;
+  }
+};
+
+TEST(Help, AViewerThatCannotStartIsReported) {
+  const std::string folder = testing::makeTempDir();
+  testing::writeFileBytes(folder + "/readme.txt", "guide");
+  EditorFixture f;
+  FailingStart dialogs;
+  f.ed.dialogs = &dialogs;
+
+  mnuReadme_Click(f.ed, folder);
+
+  ASSERT_EQ(dialogs.started.size(), 1u);
+  ASSERT_EQ(dialogs.messages.size(), 1u);
+  EXPECT_NE(dialogs.messages[0].find(folder + "/readme.txt"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace cartovane
