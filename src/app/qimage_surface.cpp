@@ -136,7 +136,13 @@ void QImageSurface::circle(float cx, float cy, float radius, Rgb outline) {
   usePen(*p, outline);
   p->setBrush(toQColor(fill_));
   const qreal r = std::fabs(px(radius));
-  p->drawEllipse(QPointF(px(cx), px(cy)), r, r);
+  const QPointF centre(px(cx), px(cy));
+  // The painter draws nothing for an ellipse under a pixel across, but a label's marker at
+  // low zoom is such a circle and must still show as a dot of the pen's width.
+  if (r < 0.5)
+    p->drawPoint(centre);
+  else
+    p->drawEllipse(centre, r, r);
   p->setBrush(Qt::NoBrush);
 }
 
