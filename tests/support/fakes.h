@@ -144,4 +144,14 @@ std::string makeTempDir();
 std::string readFileBytes(const std::string& path);
 void writeFileBytes(const std::string& path, const std::string& bytes);
 
+// Runs `program` (looked up in PATH when it has no "/") with `args` and waits for it; its
+// standard output and error are caught whole. exitCode is -1 when it could not be started
+// or did not exit normally.
+struct ProgramRun {
+  int exitCode = -1;
+  std::string out;
+  std::string err;
+};
+ProgramRun runProgram(const std::string& program, const std::vector<std::string>& args);
+
 }  // namespace cartovane::testing
