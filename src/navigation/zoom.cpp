@@ -37,33 +37,74 @@ std::string roundedToFiveDecimals(float value) {
   return numberText(rounded);
 }
 
+std::string scaleCaption(float scale) { return "Scale: " + roundedToFiveDecimals(scale); }
+
+// x and y of a point side by side, compared both at once (a GCC and Clang vector type).
+using FloatPair = float __attribute__((vector_size(2 * sizeof(float))));
+
 // The extent of every line end and label position, hidden layers included. NaN
 // coordinates never count (no comparison holds for them); infinite ones do.
 struct ContentBounds {
-  float minX = kInfinity, minY = kInfinity;
-  float maxX = -kInfinity, maxY = -kInfinity;
+  FloatPair low = {kInfinity, kInfinity};     // the smallest x and y
+  FloatPair high = {-kInfinity, -kInfinity};  // the largest
 
-  void extend(const MapVertex& v) {
-    if (v.x < minX) minX = v.x;
-    if (v.x > maxX) maxX = v.x;
-    if (v.y < minY) minY = v.y;
-    if (v.y > maxY) maxY = v.y;
+  // "Take the new value when it is strictly beyond" keeps the old value for NaN and
+  // compiles to one packed min and one packed max.
+  void extend(FloatPair p) {
+    low = p < low ? p : low;
+    high = p > high ? p : high;
   }
+  void extend(const MapVertex& v) { extend(FloatPair{v.x, v.y}); }
+  void extend(const ContentBounds& other) {
+    low = other.low < low ? other.low : low;
+    high = other.high > high ? other.high : high;
+  }
+
+  float minX() const { return low[0]; }
+  float minY() const { return low[1]; }
+  float maxX() const { return high[0]; }
+  float maxY() const { return high[1]; }
   // True when some point lies strictly beyond an edge of the rectangle. An empty extent
   // (min +inf, max -inf) is never outside.
   bool outside(float left, float top, float right, float bottom) const {
-    return minX < left || maxX > right || minY < top || maxY > bottom;
+    return minX() < left || maxX() > right || minY() < top || maxY() > bottom;
+  }
+  bool operator==(const ContentBounds& other) const {
+    return minX() == other.minX() && minY() == other.minY() && maxX() == other.maxX() &&
+           maxY() == other.maxY();
   }
 };
 
+// Starts and ends are measured apart and merged at the end, which halves the chain of
+// dependent comparisons per line; the extremes are the same values either way.
 ContentBounds contentBounds(const MapDocument& doc) {
-  ContentBounds box;
+  ContentBounds starts, ends;
   for (const MapLine& l : doc.lines) {
-    box.extend(l.start);
-    box.extend(l.end);
+    starts.extend(l.start);
+    ends.extend(l.end);
   }
-  for (const MapLabel& p : doc.labels) box.extend(p.position);
-  return box;
+  for (const MapLabel& p : doc.labels) starts.extend(p.position);
+  starts.extend(ends);
+  return starts;
+}
+
+// View::projectAll and contentBounds in one pass: on a large document both are bound by
+// memory, so measuring while projecting costs next to nothing.
+ContentBounds projectAndMeasure(const View& view, MapDocument& doc) {
+  doc.projectionScale = view.currentScale;
+  ContentBounds starts, ends;
+  for (MapLine& l : doc.lines) {
+    view.projectVertex(l.start);
+    view.projectVertex(l.end);
+    starts.extend(l.start);
+    ends.extend(l.end);
+  }
+  for (MapLabel& p : doc.labels) {
+    view.projectVertex(p.position);
+    starts.extend(p.position);
+  }
+  starts.extend(ends);
+  return starts;
 }
 
 // The fit's stepping, replayed on the content's bounds instead of on every record: a
@@ -87,6 +128,30 @@ std::optional<float> steppedFitScale(const View& start, const ContentBounds& box
     if (outside) stored = clampScale(probe.currentScale - kFitStep);
     return stored;
   }
+}
+
+// setCurrentScale, measuring the content in its pass over the records.
+ContentBounds setScaleMeasuring(Editor& ed, float scale) {
+  ed.view.currentScale = clampScale(scale);
+  ed.controls.scaleCaption = scaleCaption(ed.view.currentScale);
+  const ContentBounds box = projectAndMeasure(ed.view, ed.doc);
+  ed.controls.scaleMarkerX = markerPosition(ed.view.currentScale);
+  return box;
+}
+
+// centreOnContent; the content's bounds when there are lines to centre on.
+std::optional<ContentBounds> centreMeasuring(Editor& ed) {
+  if (ed.doc.lines.empty()) return std::nullopt;
+  ed.view.offsetX = 0;
+  ed.view.offsetY = 0;
+  const ContentBounds box = setScaleMeasuring(ed, 1.0f);
+  const float cx = (box.minX() + box.maxX()) / 2;
+  const float cy = (box.minY() + box.maxY()) / 2;
+  // An infinite coordinate has no centre; the view stays at the origin on that axis
+  // rather than losing every drawing position.
+  if (std::isfinite(cx)) ed.view.offsetX = ed.surface->width() / 2 - cx;
+  if (std::isfinite(cy)) ed.view.offsetY = ed.surface->height() / 2 - cy;
+  return box;
 }
 
 }  // namespace
@@ -130,7 +195,7 @@ void reapplyStripZoom(Editor& ed) {
 }
 
 void refreshScale(Editor& ed) {
-  ed.controls.scaleCaption = "Scale: " + roundedToFiveDecimals(ed.view.currentScale);
+  ed.controls.scaleCaption = scaleCaption(ed.view.currentScale);
   ed.view.projectAll(ed.doc);
 }
 
@@ -148,30 +213,42 @@ void imgAutoSize_MouseDown(Editor& ed) {
 
 void imgAutoSize_MouseUp(Editor& ed) { ed.controls.autoSizePressed = false; }
 
-void centreOnContent(Editor& ed) {
-  if (ed.doc.lines.empty()) return;
-  setCurrentScale(ed, 1.0f);
-  ed.view.offsetX = 0;
-  ed.view.offsetY = 0;
-  const ContentBounds box = contentBounds(ed.doc);
-  const float cx = (box.minX + box.maxX) / 2;
-  const float cy = (box.minY + box.maxY) / 2;
-  // An infinite coordinate has no centre; the view stays at the origin on that axis
-  // rather than losing every drawing position.
-  if (std::isfinite(cx)) ed.view.offsetX = ed.surface->width() / 2 - cx;
-  if (std::isfinite(cy)) ed.view.offsetY = ed.surface->height() / 2 - cy;
-}
+void centreOnContent(Editor& ed) { (void)centreMeasuring(ed); }
 
+// Two passes over the records: one centring at scale 1, one storing the fitted scale.
+// The stepping runs on the bounds measured while centring, before the events; the second
+// pass measures again, and in the rare case that an event changed the records the
+// stepping is replayed on the new bounds.
 void fitToContent(Editor& ed) {
-  centreOnContent(ed);
+  const std::optional<ContentBounds> centred = centreMeasuring(ed);
   const float w = ed.surface->width();
   const float h = ed.surface->height();
   ed.zoomCentre = {w / 2, h / 2};
   ed.dialogs->processEvents();
 
-  // Measured after the events: a handler may have changed the records meanwhile.
-  if (const auto fitted = steppedFitScale(ed.view, contentBounds(ed.doc), w, h))
-    setCurrentScale(ed, *fitted);
+  // The stepping starts from the view as the events left it.
+  const View start = ed.view;
+  if (!centred) {
+    if (const auto fitted = steppedFitScale(start, contentBounds(ed.doc), w, h))
+      setCurrentScale(ed, *fitted);
+  } else {
+    const std::string startCaption = ed.controls.scaleCaption;
+    const float startMarker = ed.controls.scaleMarkerX;
+    const std::optional<float> fitted = steppedFitScale(start, *centred, w, h);
+    const ContentBounds now = fitted ? setScaleMeasuring(ed, *fitted) : contentBounds(ed.doc);
+    if (now != *centred) {
+      const std::optional<float> replayed = steppedFitScale(start, now, w, h);
+      if (replayed && replayed != fitted) {
+        setCurrentScale(ed, *replayed);
+      } else if (!replayed && fitted) {
+        // The stepping would have stored no scale: back to the view it started from.
+        ed.view.currentScale = start.currentScale;
+        ed.view.projectAll(ed.doc);
+        ed.controls.scaleCaption = startCaption;
+        ed.controls.scaleMarkerX = startMarker;
+      }
+    }
+  }
   ed.render.redrawSuspended = false;
 }
 

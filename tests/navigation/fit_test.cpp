@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <random>
 #include <vector>
 
@@ -170,6 +171,71 @@ TEST(FitToContent, EndsExactlyWhereTheSteppingEnds) {
     fitToContent(got.ed);
     expectSameState(want, got);
     if (::testing::Test::HasFailure()) break;
+  }
+}
+
+// The events the fit lets through may change the records and the view before it steps.
+class EventfulDialogs : public testing::FakeDialogs {
+ public:
+  std::function<void()> duringEvents;
+  void processEvents() override {
+    FakeDialogs::processEvents();
+    if (duringEvents) duringEvents();
+  }
+};
+
+TEST(FitToContent, StepsOverWhatTheEventsLeft) {
+  struct Case {
+    const char* name;
+    std::function<void(Editor&)> event;
+  };
+  const Case cases[] = {
+      {"nothing changes", [](Editor&) {}},
+      {"a far line is drawn",
+       [](Editor& ed) {
+         ed.doc.lines.push_back(lineFrom(0, 0, 900, 40));
+         ed.view.projectAll(ed.doc);
+       }},
+      {"a point is moved inwards",
+       [](Editor& ed) {
+         ed.doc.lines[0].start = {1, 1, 0, 0, 0};
+         ed.view.projectAll(ed.doc);
+       }},
+      {"every line is deleted", [](Editor& ed) { ed.doc.lines.clear(); }},
+      {"a keyboard zoom beyond the strip, then a far label",
+       [](Editor& ed) {
+         ed.view.currentScale = 120;
+         refreshScale(ed);
+         ed.doc.labels.push_back(labelAt(100000, 0));
+         ed.view.projectAll(ed.doc);
+       }},
+      {"a keyboard zoom beyond the strip, then the content shrinks",
+       [](Editor& ed) {
+         ed.view.currentScale = 120;
+         refreshScale(ed);
+         ed.doc.lines = {lineFrom(-1, -1, 1, 1)};
+         ed.view.projectAll(ed.doc);
+         ed.view.offsetX = 7500;
+         ed.view.offsetY = 5250;
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Scene scene;
+    scene.lines = {lineFrom(-30, -20, 50, 10), lineFrom(5, 5, -8, 60)};
+    scene.labels = {labelAt(12, -12)};
+    EditorFixture want, got;
+    EventfulDialogs wantEvents, gotEvents;
+    want.ed.dialogs = &wantEvents;
+    got.ed.dialogs = &gotEvents;
+    wantEvents.duringEvents = [&] { c.event(want.ed); };
+    gotEvents.duringEvents = [&] { c.event(got.ed); };
+    load(want, scene);
+    load(got, scene);
+    steppingFit(want.ed);
+    fitToContent(got.ed);
+    expectSameState(want, got);
+    EXPECT_EQ(gotEvents.processEventsCalls, 1);
   }
 }
 
