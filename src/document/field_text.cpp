@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <climits>
+#include <limits>
 #include <cmath>
 #include <string>
 #include <system_error>
@@ -43,54 +44,109 @@ bool magnitudeIsBelowOne(const char* p, const char* e) {
   return leading + exponent <= 0;
 }
 
+const char* refuse(FieldError& error, FieldError why) {
+  error = why;
+  return nullptr;
+}
+
+// After a number only spaces may follow, up to the "," that ends the field.
+const char* fieldEnd(const char* p, const char* end, FieldError& error) {
+  while (p != end && *p == ' ') ++p;
+  if (p != end && *p != ',') return refuse(error, FieldError::notANumber);
+  return p;
+}
+
+// Colours and sizes are nearly always plain whole numbers. Those of up to nine digits are
+// exact as floats wherever the range check can pass, so reading them directly gives what
+// reading them as floats and rounding would; anything else takes the general path.
 template <typename Int>
-FieldError readWholeField(std::string_view field, Int lowest, Int highest, Int& out) {
-  float value = 0;
-  if (FieldError e = readNumberField(field, value); e != FieldError::none) return e;
-  // The default rounding mode rounds a half to the even neighbour (2.5 -> 2, 3.5 -> 4).
-  const float whole = std::nearbyint(value);
-  if (!(whole >= static_cast<float>(lowest) && whole <= static_cast<float>(highest)))
-    return FieldError::outOfRange;
-  out = static_cast<Int>(whole);
+const char* scanWholeField(const char* p, const char* end, Int& out, FieldError& error) {
+  const char* q = p;
+  while (q != end && *q == ' ') ++q;
+  const bool negative = q != end && *q == '-';
+  if (q != end && (*q == '-' || *q == '+')) ++q;
+  const char* digits = q;
+  long value = 0;
+  while (q != end && isDigit(*q) && q - digits < 9) value = value * 10 + (*q++ - '0');
+  float number = 0;
+  const char* after = nullptr;
+  if (q != digits && (q == end || *q == ' ' || *q == ',')) {
+    after = fieldEnd(q, end, error);
+    if (!after) return nullptr;
+    number = static_cast<float>(negative ? -value : value);
+  } else {
+    after = scanNumberField(p, end, number, error);
+    if (!after) return nullptr;
+    // The default rounding mode rounds a half to the even neighbour (2.5 -> 2, 3.5 -> 4).
+    number = std::nearbyint(number);
+  }
+  if (!(number >= static_cast<float>(std::numeric_limits<Int>::min()) &&
+        number <= static_cast<float>(std::numeric_limits<Int>::max())))
+    return refuse(error, FieldError::outOfRange);
+  out = static_cast<Int>(number);
+  return after;
+}
+
+// A whole field: the scan must end at the end of the text, not at a comma inside it.
+template <typename T, typename Scan>
+FieldError readWhole(std::string_view field, T& out, Scan scan) {
+  FieldError error = FieldError::none;
+  T value{};
+  const char* end = field.data() + field.size();
+  const char* stop = scan(field.data(), end, value, error);
+  if (!stop) return error;
+  if (stop != end) return FieldError::notANumber;
+  out = value;
   return FieldError::none;
 }
 
 }  // namespace
 
-FieldError readNumberField(std::string_view field, float& out) {
-  const char* p = field.data();
-  const char* e = p + field.size();
-  while (p != e && *p == ' ') ++p;
-  while (e != p && e[-1] == ' ') --e;
-  if (p == e) return FieldError::notANumber;
+const char* scanNumberField(const char* p, const char* end, float& out, FieldError& error) {
+  while (p != end && *p == ' ') ++p;
 
   // from_chars takes a "-" but not a "+", and it would also take "inf" and "nan"; after
   // the sign only a digit or the point may start a number of ours. From there on its
-  // grammar is ours exactly, so a number that does not run to the end is no number.
+  // grammar is ours exactly, and it stops at the first character that cannot continue
+  // the number, after which only spaces may stand in the field.
   const char* signStart = p;
-  const bool negative = *p == '-';
-  if (*p == '+' || *p == '-') ++p;
-  if (p == e || !(isDigit(*p) || *p == '.')) return FieldError::notANumber;
+  const bool negative = p != end && *p == '-';
+  if (p != end && (*p == '+' || *p == '-')) ++p;
+  if (p == end || !(isDigit(*p) || *p == '.')) return refuse(error, FieldError::notANumber);
   const char* from = negative ? signStart : p;
 
   float value = 0;
-  const auto [end, ec] = std::from_chars(from, e, value, std::chars_format::general);
-  if (ec == std::errc::result_out_of_range && end == e) {
-    if (!magnitudeIsBelowOne(p, e)) return FieldError::outOfRange;
-    out = negative ? -0.0f : 0.0f;
-    return FieldError::none;
+  const auto [numberEnd, ec] = std::from_chars(from, end, value, std::chars_format::general);
+  if (ec == std::errc::result_out_of_range) {
+    if (!fieldEnd(numberEnd, end, error)) return nullptr;
+    if (!magnitudeIsBelowOne(p, numberEnd)) return refuse(error, FieldError::outOfRange);
+    value = negative ? -0.0f : 0.0f;
+  } else if (ec != std::errc()) {
+    return refuse(error, FieldError::notANumber);
   }
-  if (ec != std::errc() || end != e) return FieldError::notANumber;
-  out = value;
-  return FieldError::none;
+  const char* after = fieldEnd(numberEnd, end, error);
+  if (after) out = value;
+  return after;
+}
+
+const char* scanByteField(const char* p, const char* end, std::uint8_t& out, FieldError& error) {
+  return scanWholeField(p, end, out, error);
+}
+
+const char* scanShortField(const char* p, const char* end, std::int16_t& out, FieldError& error) {
+  return scanWholeField(p, end, out, error);
+}
+
+FieldError readNumberField(std::string_view field, float& out) {
+  return readWhole(field, out, scanNumberField);
 }
 
 FieldError readByteField(std::string_view field, std::uint8_t& out) {
-  return readWholeField<std::uint8_t>(field, 0, 255, out);
+  return readWhole(field, out, scanByteField);
 }
 
 FieldError readShortField(std::string_view field, std::int16_t& out) {
-  return readWholeField<std::int16_t>(field, INT16_MIN, INT16_MAX, out);
+  return readWhole(field, out, scanShortField);
 }
 
 std::optional<float> parseNumberField(std::string_view field) {

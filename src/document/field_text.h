@@ -21,6 +21,13 @@ FieldError readNumberField(std::string_view field, float& out);
 FieldError readByteField(std::string_view field, std::uint8_t& out);
 FieldError readShortField(std::string_view field, std::int16_t& out);
 
+// The same readers over a field that starts at `p` and runs to the next "," or to `end`,
+// so that a row is read in one pass. They return where the field ends (at its "," or at
+// `end`), or nullptr with the reason in `error` when the field is refused.
+const char* scanNumberField(const char* p, const char* end, float& out, FieldError& error);
+const char* scanByteField(const char* p, const char* end, std::uint8_t& out, FieldError& error);
+const char* scanShortField(const char* p, const char* end, std::int16_t& out, FieldError& error);
+
 // Reads the number at the start of a typed answer, as the input boxes do: blanks are
 // ignored wherever they stand, an optional sign, digits, "." and an exponent (E or D) up to
 // the first character that cannot continue the number; "&H" and "&O" read hexadecimal and

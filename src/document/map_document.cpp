@@ -1,6 +1,7 @@
 #include "document/map_document.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "document/field_text.h"
 
@@ -10,32 +11,6 @@ namespace cartovane {
 static_assert(sizeof(MapLine) <= 64, "MapLine grew past 64 bytes");
 
 namespace {
-
-// Walks the fields of a row: every "," ends one, so n commas make n + 1 fields and an
-// empty field between two commas is a field of its own.
-class FieldSplitter {
- public:
-  explicit FieldSplitter(std::string_view text) : rest_(text) {}
-  bool next(std::string_view& field) {
-    if (done_) return false;
-    const std::size_t comma = rest_.find(',');
-    if (comma == std::string_view::npos) {
-      field = rest_;
-      done_ = true;
-    } else {
-      field = rest_.substr(0, comma);
-      rest_.remove_prefix(comma + 1);
-    }
-    ++count_;
-    return true;
-  }
-  int count() const { return count_; }
-
- private:
-  std::string_view rest_;
-  bool done_ = false;
-  int count_ = 0;
-};
 
 // Fields are numbered from 1 in messages, as a user counts them in the row.
 std::string quoted(std::string_view field) {
@@ -62,38 +37,69 @@ Status tooFewFields(const char* kind, int needed, int found) {
                          ", this one has " + std::to_string(found));
 }
 
-// Reads the fields of a row one after the other; the first that is missing or unreadable
-// stops the row and leaves its reason in status().
+// Reads the fields of a row one after the other, in one pass. Every "," ends a field, so
+// n commas make n + 1 fields and an empty field between two commas is a field of its own.
+// The first field that is missing or unreadable stops the row and leaves its reason in
+// status().
 class RowReader {
  public:
   RowReader(std::string_view text, const char* kind, int needed, const char* const* names)
-      : fields_(text), kind_(kind), needed_(needed), names_(names) {}
+      : p_(text.data()), end_(text.data() + text.size()), kind_(kind), needed_(needed), names_(names) {}
 
-  bool number(float& out) { return read(out, readNumberField, "is too large"); }
-  bool byte(std::uint8_t& out) { return read(out, readByteField, "is out of range 0 to 255"); }
-  bool shortValue(std::int16_t& out) { return read(out, readShortField, "is out of range -32768 to 32767"); }
-  bool raw(std::string_view& out) { return take(out); }
+  bool number(float& out) { return read<scanNumberField>(out, "is too large"); }
+  bool byte(std::uint8_t& out) { return read<scanByteField>(out, "is out of range 0 to 255"); }
+  bool shortValue(std::int16_t& out) { return read<scanShortField>(out, "is out of range -32768 to 32767"); }
+  bool raw(std::string_view& out) {
+    if (!startField()) return false;
+    out = restOfField();
+    finishField(p_ + out.size());
+    return true;
+  }
 
   Status status() const { return status_; }
 
  private:
-  bool take(std::string_view& field) {
-    if (fields_.next(field)) return true;
-    status_ = tooFewFields(kind_, needed_, fields_.count());
+  bool startField() {
+    if (done_) {
+      status_ = tooFewFields(kind_, needed_, count_);
+      return false;
+    }
+    ++count_;
+    return true;
+  }
+  std::string_view restOfField() const {
+    const void* comma = std::memchr(p_, ',', static_cast<std::size_t>(end_ - p_));
+    const char* stop = comma ? static_cast<const char*>(comma) : end_;
+    return {p_, static_cast<std::size_t>(stop - p_)};
+  }
+  void finishField(const char* stop) {
+    if (stop == end_)
+      done_ = true;
+    else
+      p_ = stop + 1;
+  }
+
+  template <auto scan, typename T>
+  bool read(T& out, const char* outOfRange) {
+    if (!startField()) return false;
+    FieldError error = FieldError::none;
+    if (const char* stop = scan(p_, end_, out, error)) {
+      finishField(stop);
+      return true;
+    }
+    return fail(error, outOfRange);
+  }
+
+  // Kept out of line: building the message is the rare path of every field.
+  [[gnu::noinline]] bool fail(FieldError error, const char* outOfRange) {
+    status_ = fieldFailure(error, count_ - 1, names_, restOfField(), outOfRange);
     return false;
   }
 
-  template <typename T, typename Fn>
-  bool read(T& out, Fn fn, const char* outOfRange) {
-    std::string_view field;
-    if (!take(field)) return false;
-    const FieldError e = fn(field, out);
-    if (e == FieldError::none) return true;
-    status_ = fieldFailure(e, fields_.count() - 1, names_, field, outOfRange);
-    return false;
-  }
-
-  FieldSplitter fields_;
+  const char* p_;
+  const char* const end_;
+  bool done_ = false;
+  int count_ = 0;
   const char* kind_;
   int needed_;
   const char* const* names_;

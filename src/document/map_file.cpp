@@ -73,6 +73,20 @@ Status readMapRowsFromBuffer(MapDocument& doc, std::string_view bytes, MapLayer 
   // as the very last byte of the file is the CR LF of a last row cut short.
   const char* p = bytes.data();
   const char* const end = p + bytes.size();
+
+  // Room for every row as a line, found by a quick count, saves the copies of regrowing
+  // the list; what a file of many labels leaves unused is given back below.
+  std::size_t rows = 1;
+  for (const char* q = p; (q = static_cast<const char*>(std::memchr(q, '\n', static_cast<std::size_t>(end - q)))); ++q)
+    ++rows;
+  doc.lines.reserve(doc.lines.size() + rows);
+  struct GiveBackUnused {
+    std::vector<MapLine>& lines;
+    ~GiveBackUnused() {
+      if (lines.capacity() - lines.size() > lines.size() / 4) lines.shrink_to_fit();
+    }
+  } giveBack{doc.lines};
+
   for (long row = 1; p < end; ++row) {
     const char* lf = static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(end - p)));
     const char* rowEnd = lf ? lf : end;
@@ -130,17 +144,34 @@ void appendLabelRow(std::string& out, const MapLabel& label) {
   out += "\r\n";
 }
 
+namespace {
+
+// Appends the rows of the layer to `buffer` in file order, lines then labels, and calls
+// `flush` after each; it returns false to stop.
+template <typename Flush>
+void forEachRow(const MapDocument& doc, MapLayer layer, std::string& buffer, Flush flush) {
+  for (const MapLine& l : doc.lines)
+    if (l.layer == layer) {
+      appendLineRow(buffer, l);
+      if (!flush(buffer)) return;
+    }
+  for (const MapLabel& p : doc.labels)
+    if (p.layer == layer) {
+      appendLabelRow(buffer, p);
+      if (!flush(buffer)) return;
+    }
+}
+
+}  // namespace
+
 std::string layerFileText(const MapDocument& doc, MapLayer layer) {
-  std::string out;
   // About the length of a row of map-sized coordinates; a guess that saves regrowing.
   const auto inLayer = [layer](const auto& r) { return r.layer == layer; };
   const auto rows = std::count_if(doc.lines.begin(), doc.lines.end(), inLayer) +
                     std::count_if(doc.labels.begin(), doc.labels.end(), inLayer);
+  std::string out;
   out.reserve(static_cast<std::size_t>(rows) * 64);
-  for (const MapLine& l : doc.lines)
-    if (l.layer == layer) appendLineRow(out, l);
-  for (const MapLabel& p : doc.labels)
-    if (p.layer == layer) appendLabelRow(out, p);
+  forEachRow(doc, layer, out, [](std::string&) { return true; });
   return out;
 }
 
@@ -176,10 +207,11 @@ std::string replacementTarget(const std::string& path) {
   return target;
 }
 
-// Writes `bytes` to a temporary file beside `path`, flushes it to the disk and renames it
-// over `path`, so that after any failure or crash `path` holds its old content or the new
-// one, whole, and no temporary file is left behind by a failure.
-Status replaceFile(const std::string& path, std::string_view bytes) {
+// Has `writeContent` write to a temporary file beside `path`, flushes that to the disk and
+// renames it over `path`, so that after any failure or crash `path` holds its old content
+// or the new one, whole, and no temporary file is left behind by a failure.
+template <typename WriteContent>
+Status replaceFile(const std::string& path, WriteContent writeContent) {
   const std::string target = replacementTarget(path);
   struct stat old {};
   const bool exists = ::stat(target.c_str(), &old) == 0;
@@ -207,7 +239,7 @@ Status replaceFile(const std::string& path, std::string_view bytes) {
   if (exists && (old.st_uid != ::geteuid() || old.st_gid != ::getegid()))
     (void)!::fchown(fd, old.st_uid, old.st_gid);
 
-  if (Status s = writeAll(fd, bytes); !s) return fail(s.message(), true);
+  if (Status s = writeContent(fd); !s) return fail(s.message(), true);
   if (::fsync(fd) != 0) return fail(std::strerror(errno), true);
   if (::close(fd) != 0) return fail(std::strerror(errno), false);
   if (::rename(temp.c_str(), target.c_str()) != 0) return fail(std::strerror(errno), false);
@@ -224,7 +256,28 @@ Status replaceFile(const std::string& path, std::string_view bytes) {
 }  // namespace
 
 Status writeLayerFile(const MapDocument& doc, MapLayer layer, const std::string& path) {
-  return replaceFile(path, layerFileText(doc, layer));
+  return replaceFile(path, [&](int fd) {
+    // The rows go out in pieces as they are made, so a large layer needs no copy of its
+    // whole text, and the disk is already busy with the first pieces while the last are
+    // still being formatted, which leaves the closing fsync little to wait for.
+    constexpr std::size_t kPiece = 1 << 20;
+    std::string buffer;
+    buffer.reserve(kPiece + 4096);
+    Status status;
+    off_t written = 0;
+    forEachRow(doc, layer, buffer, [&](std::string& b) {
+      if (b.size() < kPiece) return true;
+      status = writeAll(fd, b);
+#ifdef __linux__
+      (void)::sync_file_range(fd, written, static_cast<off_t>(b.size()), SYNC_FILE_RANGE_WRITE);
+#endif
+      written += static_cast<off_t>(b.size());
+      b.clear();
+      return status.ok();
+    });
+    if (status) status = writeAll(fd, buffer);
+    return status;
+  });
 }
 
 std::string folderOfPath(std::string_view path) {
