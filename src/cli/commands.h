@@ -26,7 +26,9 @@ int runCheck(const std::vector<std::string>& args);
 int runInfo(const std::vector<std::string>& args);
 int runNormalize(const std::vector<std::string>& args);
 int runLint(const std::vector<std::string>& args);
+int runRender(const std::vector<std::string>& args);
 extern const char kLintDetails[];
+extern const char kRenderDetails[];
 
 // Prints "cartovane-tool: <message>" and a pointer to the command's help to stderr;
 // returns kExitUsage.

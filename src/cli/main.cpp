@@ -21,6 +21,8 @@ constexpr Command kCommands[] = {
      runNormalize},
     {"lint", "FILE...", "report zero-length and duplicate lines, empty labels, far-out points",
      runLint, kLintDetails},
+    {"render", "FILE... -o OUT.png [--size WxH]", "draw map files as the editor shows them, to a PNG",
+     runRender, kRenderDetails},
 };
 
 const Command* findCommand(std::string_view name) {

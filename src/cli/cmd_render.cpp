@@ -1,0 +1,190 @@
+#include <charconv>
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <QByteArray>
+#include <QGuiApplication>
+#include <QSaveFile>
+#include <QString>
+
+#include "app/artwork.h"
+#include "app/qimage_surface.h"
+#include "cli/commands.h"
+#include "document/open_map.h"
+#include "editor/editor.h"
+#include "editor/services.h"
+#include "editor/shell.h"
+#include "view/renderer.h"
+
+namespace cartovane::cli {
+
+namespace {
+
+constexpr int kDefaultWidth = 1000;
+constexpr int kDefaultHeight = 700;
+// Far beyond any screen, and still a picture that fits in memory.
+constexpr int kLargestSide = 16384;
+
+// The editor's messages go to stderr; nothing here asks the user anything.
+class ConsoleDialogs : public Dialogs {
+ public:
+  bool told = false;
+
+  std::optional<std::string> openFile(const std::string&, const std::string&) override {
+    return std::nullopt;
+  }
+  std::optional<std::string> saveFile(const std::string&) override { return std::nullopt; }
+  void message(const std::string& text) override {
+    told = true;
+    std::fprintf(stderr, "%s\n", text.c_str());
+  }
+  std::string input(const std::string&, const std::string&, const std::string&) override {
+    return "";
+  }
+  void setClipboardText(const std::string&) override {}
+  bool startProgram(const std::string&, const std::vector<std::string>&) override { return false; }
+  std::unique_ptr<Picture> loadPicture(const std::string& path, std::string& error) override {
+    return loadQtPicture(path, error);
+  }
+  void processEvents() override {}
+};
+
+// Rendering must not touch the user's settings (loading a file stores its folder).
+class ScratchSettings : public SettingsStore {
+ public:
+  std::string get(const std::string& section, const std::string& key,
+                  const std::string& fallback) const override {
+    const auto it = values_.find({section, key});
+    return it == values_.end() ? fallback : it->second;
+  }
+  void set(const std::string& section, const std::string& key, const std::string& value) override {
+    values_[{section, key}] = value;
+  }
+
+ private:
+  std::map<std::pair<std::string, std::string>, std::string> values_;
+};
+
+bool readSide(std::string_view text, int& side) {
+  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), side);
+  return ec == std::errc() && end == text.data() + text.size() && side >= 1 && side <= kLargestSide;
+}
+
+// "WxH" in pixels, each side 1 to kLargestSide.
+bool parseSize(std::string_view text, int& width, int& height) {
+  const std::size_t x = text.find_first_of("xX");
+  return x != std::string_view::npos && readSide(text.substr(0, x), width) &&
+         readSide(text.substr(x + 1), height);
+}
+
+struct RenderArgs {
+  std::vector<std::string> files;
+  std::string output;
+  int width = kDefaultWidth;
+  int height = kDefaultHeight;
+};
+
+std::optional<RenderArgs> parseArgs(const std::vector<std::string>& args, int& usageExit) {
+  RenderArgs r;
+  bool optionsEnded = false;
+  auto fail = [&](const std::string& message) {
+    usageExit = usageError("render", message);
+    return std::nullopt;
+  };
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    if (!optionsEnded && a == "--") {
+      optionsEnded = true;
+    } else if (!optionsEnded && (a == "-o" || a == "--output" || a == "--size")) {
+      if (i + 1 == args.size()) return fail("'" + a + "' needs a value");
+      const std::string& value = args[++i];
+      if (a == "--size") {
+        if (!parseSize(value, r.width, r.height))
+          return fail("the size must be WIDTHxHEIGHT in pixels, each 1 to " +
+                      std::to_string(kLargestSide) + ", not '" + value + "'");
+      } else {
+        r.output = value;
+      }
+    } else if (!optionsEnded && a.rfind("--output=", 0) == 0) {
+      r.output = a.substr(9);
+    } else if (!optionsEnded && a.rfind("--size=", 0) == 0) {
+      if (!parseSize(a.substr(7), r.width, r.height))
+        return fail("the size must be WIDTHxHEIGHT in pixels, each 1 to " +
+                    std::to_string(kLargestSide) + ", not '" + a.substr(7) + "'");
+    } else if (!optionsEnded && a.size() > 1 && a[0] == '-') {
+      return fail("unknown option '" + a + "'");
+    } else {
+      r.files.push_back(a);
+    }
+  }
+  if (r.files.empty()) return fail("no map file given");
+  if (r.output.empty()) return fail("no output file given (-o OUT.png)");
+  return r;
+}
+
+// Replaces the output whole or not at all, like the editor's own saving.
+bool writePng(const QImage& image, const std::string& path) {
+  QSaveFile file(QString::fromStdString(path));
+  if (!file.open(QIODevice::WriteOnly) || !image.save(&file, "PNG") || !file.commit()) {
+    const QString reason = file.errorString();
+    std::fprintf(stderr, "%s: cannot write: %s\n", path.c_str(),
+                 reason.isEmpty() ? "the picture could not be encoded" : reason.toLocal8Bit().constData());
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+const char kRenderDetails[] =
+    "The files go into the layers as files dropped on a fresh window do: the first into the\n"
+    "base layer, the next into layers 1 to 3, any more into layer 3 as well. The view is\n"
+    "fitted to the base layer as after opening it, and the picture is the editor's frame on\n"
+    "the parchment underlay. --size is in pixels, 1000x700 unless given. A file that does\n"
+    "not read whole is reported and no picture is written.\n";
+
+int runRender(const std::vector<std::string>& args) {
+  int usageExit = kExitUsage;
+  const std::optional<RenderArgs> request = parseArgs(args, usageExit);
+  if (!request) return usageExit;
+
+  // The picture needs fonts and a paint engine, not a screen.
+  if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  static int argc = 1;
+  static char name[] = "cartovane-tool";
+  static char* argv[] = {name, nullptr};
+  std::unique_ptr<QGuiApplication> app;
+  if (!QGuiApplication::instance()) app = std::make_unique<QGuiApplication>(argc, argv);
+
+  QImageSurface surface(QSize(request->width, request->height));
+  ConsoleDialogs dialogs;
+  ScratchSettings settings;
+  Editor ed;
+  ed.surface = &surface;
+  ed.dialogs = &dialogs;
+  ed.settings = &settings;
+  ed.underlay = std::make_unique<QtPicture>(parchmentImage());
+  ed.mesh = std::make_unique<QtPicture>(meshImage());
+  formLoad(ed);
+  startRunning(ed);
+
+  // Into layers 0 to 3 as a drop on a fresh window: the base layer is fitted to the view.
+  map_OLEDragDrop(ed, request->files);
+  if (dialogs.told) {
+    std::fprintf(stderr, "%s: not written\n", request->output.c_str());
+    return kExitFailed;
+  }
+  drawLines(ed);
+  if (!writePng(surface.image(), request->output)) return kExitFailed;
+  std::printf("%s: %d x %d pixels, %s and %s\n", request->output.c_str(), request->width,
+              request->height, counted(ed.doc.lineCount(), "line").c_str(),
+              counted(ed.doc.labelCount(), "label").c_str());
+  return kExitOk;
+}
+
+}  // namespace cartovane::cli
