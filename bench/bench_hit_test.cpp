@@ -60,9 +60,11 @@ void BM_HitTestSelect(benchmark::State& state) {
 
 BENCHMARK(BM_HitTestSelect)
     ->ArgNames({"lines", "labels", "heightFilter"})
+    ->Args({150'000, 0, 0})  // below the size that is walked in parts
     ->Args({1'000'000, 0, 0})
     ->Args({1'000'000, 100'000, 0})
     ->Args({1'000'000, 100'000, 1})
+    ->UseRealTime()  // very large documents are walked on several threads
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace

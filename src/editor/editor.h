@@ -21,7 +21,10 @@ struct ToolState {
   SurfacePoint lineStart;
   SurfacePoint panAnchor;
   SurfacePoint mousePoint;
-  MapVertex freehandLast;  // x == 0 or y == 0: no sample yet
+  MapVertex freehandLast;  // the last freehand sample; (0, 0) after a release
+  // Whether freehandLast holds a sample. Kept apart from its value so that a sample lying
+  // on a map axis (x or y exactly 0) still counts; a release clears both.
+  bool freehandSampled = false;
   MapVertex crosshairMark;
   bool ctrlKeyDown = false;
 };

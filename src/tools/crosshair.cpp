@@ -24,11 +24,10 @@ bool fitsFloat(double v) { return std::fabs(v) <= std::numeric_limits<float>::ma
 }  // namespace
 
 std::string locText(const MapVertex& m) {
-  // 0 - v rather than -v: the origin reads "0 , 0", never "-0".
   std::string out = "Loc: ";
-  appendNumberText(out, 0.0f - m.y);
+  appendNumberText(out, -m.y);
   out += " , ";
-  appendNumberText(out, 0.0f - m.x);
+  appendNumberText(out, -m.x);
   return out;
 }
 

@@ -138,6 +138,7 @@ void map_MouseUp(Editor& ed, int /*button*/, int /*shift*/, float /*x*/, float /
   // The next freehand stroke starts afresh, not joined to this one.
   ed.tools.freehandLast.x = 0;
   ed.tools.freehandLast.y = 0;
+  ed.tools.freehandSampled = false;
 }
 
 void map_KeyDown(Editor& ed, int keyCode, int shift) {

@@ -23,8 +23,6 @@ void appendColour(std::string& out, Rgb c) {
   out += std::to_string(c.blue);
 }
 
-bool hasFreehandSample(const MapVertex& last) { return last.x != 0 && last.y != 0; }
-
 }  // namespace
 
 void addSegment(Editor& ed, const MapVertex& a, const MapVertex& b) {
@@ -70,12 +68,15 @@ void drawLineRubberBand(Editor& ed, float x, float y) {
 void freehandMove(Editor& ed, float x, float y) {
   const MapVertex p = ed.view.screenToWorld(x, y);
   MapVertex& last = ed.tools.freehandLast;
-  if (hasFreehandSample(last)) {
+  // A flag of its own rather than last == (0, 0): a stroke that crosses a map axis must not
+  // break where a sample lands exactly on it.
+  if (ed.tools.freehandSampled) {
     const float d = std::hypot(last.x - p.x, last.y - p.y);
     if (d < kFreehandSampleDistance) return;
     addSegment(ed, last, p);
   }
   last = p;
+  ed.tools.freehandSampled = true;
 }
 
 }  // namespace cartovane

@@ -1,7 +1,11 @@
 #include "tools/selection.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <system_error>
+#include <thread>
+#include <vector>
 
 #include "editor/editor.h"
 
@@ -12,32 +16,39 @@ namespace {
 // Map units; the same at every zoom level. It is also the slope tolerance of the slope
 // test and the height tolerance of the label test.
 constexpr float kHitTolerance = 2.0f;
+// Documents from this many lines on are walked in parts (real zone maps stay well below).
+constexpr std::size_t kParallelLines = 200000;
+constexpr std::size_t kParts = 4;
 
-// Strictly ordered ends, inclusive bounds: nothing lies between two equal values.
+// Strictly ordered ends, inclusive bounds: nothing lies between two equal values (nor
+// between anything and a NaN). Written without branches: the order of a line's ends is a
+// coin toss on a real map, and a mispredicted jump per line would cost more than the test.
 inline bool between(float v, float a, float b) {
-  if (a < b) return a <= v && v <= b;
-  if (b < a) return b <= v && v <= a;
-  return false;
+  const bool ordered = (a < b) | (b < a);
+  return ordered & (std::min(a, b) <= v) & (v <= std::max(a, b));
 }
 
 inline bool outsideHeightWindow(float pointZ, float currentZ, const RendererState& render) {
   return render.heightFilterOn && std::fabs(pointZ - currentZ) > render.heightRange;
 }
 
-// The three tests, tried in order; the first success decides.
+// The vertical, horizontal and slope tests. They are tried in that order and the first
+// success decides, but each one's precondition excludes the later ones, so any success is
+// the answer.
 inline bool lineUnderPoint(const MapLine& l, float px, float py) {
   constexpr float t = kHitTolerance;
+  const bool nearStartX = std::fabs(px - l.start.x) < t;
+  const bool inX = between(px, l.start.x, l.end.x);
+  // Every test needs one of these, and on a big map nearly every line has neither: one
+  // well-predicted jump turns those lines away before the rest of the work.
+  if (!(nearStartX | inX)) return false;
+
   const float dx = l.start.x - l.end.x;
   const float dy = l.start.y - l.end.y;
-
-  if (-t < dx && dx < t && std::fabs(px - l.start.x) < t && between(py, l.start.y, l.end.y))
-    return true;
-  if (-t < dy && dy < t && std::fabs(py - l.start.y) < t && between(px, l.start.x, l.end.x))
-    return true;
-  if (!(std::fabs(dx) >= t && std::fabs(dy) >= t)) return false;
-  // The extent checks come first: they are cheap and reject nearly every line of a big map
-  // before any division.
-  if (!between(px, l.start.x, l.end.x) || !between(py, l.start.y, l.end.y)) return false;
+  const bool inY = between(py, l.start.y, l.end.y);
+  if ((std::fabs(dx) < t) & nearStartX & inY) return true;
+  if ((std::fabs(dy) < t) & (std::fabs(py - l.start.y) < t) & inX) return true;
+  if (!((std::fabs(dx) >= t) & (std::fabs(dy) >= t) & inX & inY)) return false;
 
   const float run = l.start.x - px;
   if (run == 0.0f) {
@@ -59,6 +70,48 @@ inline bool labelUnderPoint(const MapLabel& p, float px, float py, float z, bool
 
 inline void mark(bool& selected, bool toggle) { selected = toggle ? !selected : true; }
 
+bool selectLinesIn(MapLine* first, MapLine* last, float px, float py, float z,
+                   const RendererState& render, bool toggle) {
+  bool any = false;
+  for (MapLine* l = first; l != last; ++l) {
+    // The height check goes last: it only matters for the few lines under the point.
+    if (lineUnderPoint(*l, px, py) && !outsideHeightWindow(l->start.z, z, render)) {
+      mark(l->selected, toggle);
+      any = true;
+    }
+  }
+  return any;
+}
+
+// A walk over a very large document is bound by memory bandwidth, which one core cannot
+// fill: it is split into parts walked at once. Each part touches only its own lines and
+// all are joined before this returns, so to the caller it is one walk on its own thread.
+bool selectLinesUnder(std::vector<MapLine>& lines, float px, float py, float z,
+                      const RendererState& render, bool toggle) {
+  MapLine* const begin = lines.data();
+  const std::size_t n = lines.size();
+  if (n < kParallelLines) return selectLinesIn(begin, begin + n, px, py, z, render, toggle);
+
+  const auto part = [&](std::size_t i) {
+    return selectLinesIn(begin + n * i / kParts, begin + n * (i + 1) / kParts, px, py, z, render,
+                         toggle);
+  };
+  std::array<bool, kParts> partHit{};
+  {
+    std::array<std::jthread, kParts - 1> helpers;
+    std::size_t started = 1;
+    try {
+      for (; started < kParts; ++started)
+        helpers[started - 1] = std::jthread([&, started] { partHit[started] = part(started); });
+    } catch (const std::system_error&) {
+      // No thread to be had: the parts not handed out are walked here.
+    }
+    for (std::size_t i = started; i < kParts; ++i) partHit[i] = part(i);
+    partHit[0] = part(0);
+  }  // joins the helpers
+  return std::find(partHit.begin(), partHit.end(), true) != partHit.end();
+}
+
 }  // namespace
 
 bool hitTestSelect(Editor& ed, float x, float y, float z, bool toggle) {
@@ -68,13 +121,7 @@ bool hitTestSelect(Editor& ed, float x, float y, float z, bool toggle) {
 
   if (ed.controls.chkLines) {
     // Any layer, hidden ones included: only the box selection is limited to the active one.
-    for (MapLine& l : ed.doc.lines) {
-      if (outsideHeightWindow(l.start.z, z, render)) continue;
-      if (lineUnderPoint(l, p.x, p.y)) {
-        mark(l.selected, toggle);
-        hit = true;
-      }
-    }
+    hit = selectLinesUnder(ed.doc.lines, p.x, p.y, z, render, toggle);
   }
 
   if (ed.controls.chkLabels) {

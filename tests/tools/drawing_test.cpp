@@ -191,10 +191,26 @@ TEST_F(FreehandTest, ReleaseEndsTheStroke) {
   up(kButtonLeft, at(200, 100));
   EXPECT_EQ(ed.tools.freehandLast.x, 0);
   EXPECT_EQ(ed.tools.freehandLast.y, 0);
+  EXPECT_FALSE(ed.tools.freehandSampled);
   move(kButtonLeft, at(200, 500));
   move(kButtonLeft, at(260, 500));
   ASSERT_EQ(ed.doc.lineCount(), 2);
   expectVertex(ed.doc.lines[1].start, 200, 500, 0);  // not joined to the last stroke
+}
+
+TEST_F(FreehandTest, StrokeAcrossTheMapAxesHasNoGap) {
+  // Samples land exactly on y = 0 and on x = 0 on the way.
+  setView(1, 1000, 1000);
+  const SurfacePoint path[] = {at(-60, -60), at(-30, -30), at(0, 0), at(40, 0), at(0, 50)};
+  for (SurfacePoint p : path) move(kButtonLeft, p);
+  ASSERT_EQ(ed.doc.lineCount(), 4);
+  for (int i = 0; i < 4; ++i) {
+    SCOPED_TRACE(i);
+    const MapVertex from = ed.view.screenToWorld(path[i]);
+    const MapVertex to = ed.view.screenToWorld(path[i + 1]);
+    expectVertex(ed.doc.lines[i].start, from.x, from.y, 0);
+    expectVertex(ed.doc.lines[i].end, to.x, to.y, 0);
+  }
 }
 
 TEST_F(FreehandTest, MovesWithoutTheLeftButtonDrawNothing) {

@@ -1,5 +1,6 @@
 #include "tools/selection.h"
 
+#include <iterator>
 #include <limits>
 #include <string>
 #include <vector>
@@ -72,6 +73,33 @@ TEST_F(ToolsTest, ToleranceIsInMapUnitsAtEveryScale) {
     EXPECT_FALSE(hitTestSelect(ed, farPoint.x, farPoint.y, 0, false));
     EXPECT_TRUE(hitTestSelect(ed, nearPoint.x, nearPoint.y, 0, false));
   }
+}
+
+TEST_F(ToolsTest, VeryLargeDocumentIsWalkedToTheLastLine) {
+  // Large enough to be walked in parts, and not a multiple of their number.
+  const int n = 400'003;
+  ed.doc.lines.reserve(n);
+  for (int i = 0; i < n; ++i) addLine(5000, float(i % 1000), 5100, float(i % 1000) + 80);
+  const int under[] = {0, n / 4 - 1, n / 4, n / 2 + 1, 3 * n / 4, n - 2, n - 1};
+  for (int i : under) ed.doc.lines[i] = {{10, 0, 0}, {10, 500, 0}};
+  ed.doc.lines[n / 3] = {{10, 0, 900}, {10, 500, 0}};  // under the point, above the window
+  ed.render.heightFilterOn = true;
+
+  const SurfacePoint p = at(11, 250);
+  EXPECT_TRUE(hitTestSelect(ed, p.x, p.y, 0, true));
+  int selected = 0;
+  for (const MapLine& l : ed.doc.lines) selected += l.selected ? 1 : 0;
+  EXPECT_EQ(selected, int(std::size(under)));
+  for (int i : under) EXPECT_TRUE(ed.doc.lines[i].selected) << i;
+
+  // A hit in the last part alone still counts.
+  clearSelection(ed);
+  for (int i : under) ed.doc.lines[i].start.x = ed.doc.lines[i].end.x = 5000;
+  ed.doc.lines[n - 1].start.x = ed.doc.lines[n - 1].end.x = 10;
+  EXPECT_TRUE(hitTestSelect(ed, p.x, p.y, 0, false));
+  EXPECT_TRUE(ed.doc.lines[n - 1].selected);
+  ed.doc.lines[n - 1].start.x = ed.doc.lines[n - 1].end.x = 5000;
+  EXPECT_FALSE(hitTestSelect(ed, p.x, p.y, 0, false));
 }
 
 TEST_F(ToolsTest, ToggleFlipsAndDragOnlySets) {
