@@ -1,5 +1,6 @@
 #include "app/qimage_surface.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include <QFile>
@@ -118,15 +119,20 @@ void QImageSurface::line(float x1, float y1, float x2, float y2) {
 void QImageSurface::lines(std::span<const SurfaceSegment> segments) {
   QPainter* p = painter();
   if (!p || segments.empty()) return;
-  lineBuffer_.clear();
-  lineBuffer_.reserve(segments.size());
-  for (const SurfaceSegment& s : segments) {
-    // A point at infinity has no place on the surface; dropping it keeps the painter sane.
-    if (!finite(s.x1, s.y1, s.x2, s.y2)) continue;
-    lineBuffer_.emplace_back(px(s.x1), px(s.y1), px(s.x2), px(s.y2));
-  }
   usePen(*p, pen_);
-  p->drawLines(lineBuffer_.data(), static_cast<int>(lineBuffer_.size()));
+  // Converted and painted a cache-sized piece at a time, so a run of many thousand lines
+  // does not stream through a second copy of itself in memory.
+  constexpr size_t kChunk = 512;
+  lineBuffer_.reserve(kChunk);
+  for (size_t first = 0; first < segments.size(); first += kChunk) {
+    lineBuffer_.clear();
+    for (const SurfaceSegment& s : segments.subspan(first, std::min(kChunk, segments.size() - first))) {
+      // A point at infinity has no place on the surface; dropping it keeps the painter sane.
+      if (!finite(s.x1, s.y1, s.x2, s.y2)) continue;
+      lineBuffer_.emplace_back(px(s.x1), px(s.y1), px(s.x2), px(s.y2));
+    }
+    p->drawLines(lineBuffer_.data(), static_cast<int>(lineBuffer_.size()));
+  }
 }
 
 void QImageSurface::circle(float cx, float cy, float radius, Rgb outline) {
