@@ -13,12 +13,12 @@ namespace {
 constexpr std::string_view kDefaultCaption = "(New Label)";
 
 // ASCII only: the text is Latin-1 bytes, and only ASCII letters can match the default.
+char asciiLower(char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; }
+
 bool isDefaultCaption(std::string_view text) {
   if (text.size() != kDefaultCaption.size()) return false;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; };
-    if (lower(text[i]) != lower(kDefaultCaption[i])) return false;
-  }
+  for (std::size_t i = 0; i < text.size(); ++i)
+    if (asciiLower(text[i]) != asciiLower(kDefaultCaption[i])) return false;
   return true;
 }
 
