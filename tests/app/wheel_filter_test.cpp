@@ -1,0 +1,91 @@
+#include <QSlider>
+#include <QSpontaneKeyEvent>
+#include <QWheelEvent>
+#include <QWindow>
+
+#include "app/panel_widgets.h"
+#include "editor/shell.h"
+#include "window_fixture.h"
+
+namespace cartovane {
+namespace {
+
+// A child that sees wheel events and, like most widgets, leaves them to its parents.
+class WheelProbe : public QWidget {
+ public:
+  using QWidget::QWidget;
+  std::vector<QPoint> deltas;
+
+ protected:
+  void wheelEvent(QWheelEvent* event) override {
+    deltas.push_back(event->angleDelta());
+    event->ignore();
+  }
+};
+
+class WheelFilterTest : public WindowTest {
+ protected:
+  // A wheel turn over `target` as the platform delivers it: to the window first, marked
+  // as coming from the system, so Qt passes it up the parents while they ignore it.
+  void turnWheel(QWidget* target, QPoint angleDelta, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    const QPoint local = target->rect().center();
+    const QPointF inWindow = QPointF(target->mapTo(window.get(), local));
+    const QPointF global = QPointF(target->mapToGlobal(local));
+    QWheelEvent wheel(inWindow, global, QPoint(), angleDelta, Qt::NoButton, modifiers,
+                      Qt::NoScrollPhase, false);
+    QSpontaneKeyEvent::setSpontaneous(&wheel);
+    ASSERT_NE(window->windowHandle(), nullptr);
+    // sendEvent would clear the spontaneous mark; notify delivers it as it stands.
+    qApp->notify(window->windowHandle(), &wheel);
+  }
+};
+
+TEST_F(WheelFilterTest, OneStepPerTurnWhateverChildItLandsOn) {
+  auto* probe = new WheelProbe(map());
+  probe->setGeometry(0, 0, 40, 40);
+  probe->show();
+
+  turnWheel(probe, QPoint(0, 120));
+  // The map and its parents ignore the wheel, so Qt offers it to each of them in turn;
+  // the core still sees one turn.
+  EXPECT_FLOAT_EQ(ed().view.currentScale, 1.5f);
+  ASSERT_EQ(probe->deltas.size(), 1u);
+  EXPECT_EQ(probe->deltas[0], QPoint(0, 120));
+  EXPECT_EQ(child<ZoomStrip>("lblScale")->caption(), QStringLiteral("Scale: 1.5"));
+
+  // Several notches at once are still one step.
+  turnWheel(probe, QPoint(0, -360));
+  EXPECT_FLOAT_EQ(ed().view.currentScale, 1.0f);
+  EXPECT_EQ(probe->deltas.size(), 2u);
+}
+
+TEST_F(WheelFilterTest, PanelsStillGetTheirWheel) {
+  auto* slider = child<QSlider>("sldBrightness");
+  turnWheel(slider, QPoint(0, 120));
+  EXPECT_FLOAT_EQ(ed().view.currentScale, 1.5f);
+  EXPECT_GT(slider->value(), 0);
+  EXPECT_EQ(ed().controls.sldBrightness, slider->value());
+}
+
+TEST_F(WheelFilterTest, WithZHeldTheWheelStepsTheZLevel) {
+  ed().view.zKeyDown = true;
+  turnWheel(map(), QPoint(0, 120));
+  EXPECT_FLOAT_EQ(ed().view.currentZ, 10.0f);
+  EXPECT_EQ(child<QWidget>("lblZ")->property("text").toString(), QStringLiteral("10"));
+  EXPECT_FLOAT_EQ(ed().view.currentScale, 1.0f);
+}
+
+TEST_F(WheelFilterTest, SidewaysScrollingAndTheUnhookedWheelDoNothing) {
+  turnWheel(map(), QPoint(120, 0));
+  EXPECT_FLOAT_EQ(ed().view.currentScale, 1.0f);
+
+  mnuExit_Click(ed());
+  tmrEnd_Timer(ed());  // the first tick removes the hook
+  auto* slider = child<QSlider>("sldBrightness");
+  turnWheel(slider, QPoint(0, 120));
+  EXPECT_FLOAT_EQ(ed().view.currentScale, 1.0f);
+  EXPECT_GT(slider->value(), 0);  // the window's own handling goes on
+}
+
+}  // namespace
+}  // namespace cartovane

@@ -1,0 +1,247 @@
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QPushButton>
+#include <QSlider>
+#include <QTest>
+#include <QUrl>
+
+#include "app/panel_widgets.h"
+#include "editor/shell.h"
+#include "window_fixture.h"
+
+namespace cartovane {
+namespace {
+
+void key(QWidget* w, int qtKey, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+  QKeyEvent press(QEvent::KeyPress, qtKey, modifiers);
+  QApplication::sendEvent(w, &press);
+  QKeyEvent release(QEvent::KeyRelease, qtKey, modifiers);
+  QApplication::sendEvent(w, &release);
+}
+
+// Types text as key events carrying characters, which also covers letters outside ASCII.
+void type(QWidget* w, const QString& text) {
+  for (const QChar ch : text) {
+    QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(ch));
+    QApplication::sendEvent(w, &press);
+  }
+}
+
+void leftClick(QWidget* w, QPoint at) {
+  mouse(w, QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton);
+  mouse(w, QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton);
+}
+
+void centreClick(QWidget* w) { leftClick(w, w->rect().center()); }
+
+TEST_F(WindowTest, ToolButtonsChooseTheToolAndShowWhichIsCurrent) {
+  for (int tool : {3, 1, 6, 0}) {
+    const std::string name = "imgTool(" + std::to_string(tool) + ")";
+    centreClick(child<QWidget>(name.c_str()));
+    EXPECT_EQ(ed().tools.currentTool, tool);
+    for (int i = 0; i < kToolCount; ++i) {
+      const std::string other = "imgTool(" + std::to_string(i) + ")";
+      EXPECT_EQ(child<ImageButton>(other.c_str())->isSunken(), i == tool) << "after " << name;
+    }
+    // The Pan tool shows the four-way pointer over the map.
+    EXPECT_EQ(map()->cursor().shape(), tool == 1 ? Qt::SizeAllCursor : Qt::ArrowCursor) << name;
+  }
+}
+
+TEST_F(WindowTest, PanelControlsReachTheirHandlers) {
+  centreClick(child<QWidget>("chkLines"));
+  EXPECT_FALSE(ed().controls.chkLines);
+  EXPECT_FALSE(ed().render.showLines);
+
+  centreClick(child<QWidget>("chkHeight"));
+  EXPECT_TRUE(ed().render.heightFilterOn);
+
+  centreClick(child<QWidget>("cmdBkg(1)"));
+  EXPECT_TRUE(ed().render.tracingPaperOn);
+  centreClick(child<QWidget>("cmdBkg(2)"));
+  EXPECT_FALSE(ed().render.underlayOn);
+
+  child<QSlider>("sldBrightness")->setValue(77);
+  EXPECT_EQ(ed().controls.sldBrightness, 77);
+
+  // A marker makes its layer active and ticks its box.
+  centreClick(child<QWidget>("lbActiveLayer(2)"));
+  EXPECT_EQ(ed().doc.activeLayer, 2);
+  EXPECT_TRUE(child<QAbstractButton>("chkLayer(2)")->isChecked());
+  EXPECT_EQ(child<Swatch>("lbActiveLayer(2)")->colour(), QColor(255, 0, 0));
+  EXPECT_EQ(child<Swatch>("lbActiveLayer(0)")->colour(), QColor(255, 255, 255));
+
+  // Dragging the red slider to its right end gives 255 and paints the active colour.
+  Swatch* red = child<Swatch>("sldColor(0)");
+  mouse(red, QEvent::MouseMove, QPoint(red->width(), 3), Qt::NoButton, Qt::LeftButton);
+  EXPECT_EQ(ed().palette.activeColor, (Rgb{255, 0, 0}));
+  EXPECT_EQ(red->caption(), QStringLiteral("255"));
+  EXPECT_EQ(child<Swatch>("lblActiveColor")->colour(), QColor(255, 0, 0));
+
+  // A right press on a swatch stores the active colour there.
+  Swatch* swatch = child<Swatch>("lblColor(5)");
+  mouse(swatch, QEvent::MouseButtonPress, QPoint(2, 2), Qt::RightButton, Qt::RightButton);
+  EXPECT_EQ(swatch->colour(), QColor(255, 0, 0));
+  EXPECT_EQ(settings.get("colorPresets", "5", ""), "255,0,0");
+}
+
+TEST_F(WindowTest, RightPressOnHeightFilterAsksForTheRange) {
+  dialogs.inputAnswers.push_back("250");
+  QWidget* box = child<QWidget>("chkHeight");
+  mouse(box, QEvent::MouseButtonPress, QPoint(3, 3), Qt::RightButton, Qt::RightButton);
+  mouse(box, QEvent::MouseButtonRelease, QPoint(3, 3), Qt::RightButton, Qt::NoButton);
+  ASSERT_EQ(dialogs.prompts.size(), 1u);
+  EXPECT_FLOAT_EQ(ed().render.heightRange, 250.0f);
+  EXPECT_FALSE(ed().render.heightFilterOn);  // the right button does not tick the box
+}
+
+TEST_F(WindowTest, MenuEntriesReachTheirHandlers) {
+  trigger("mnuAbout");
+  ASSERT_EQ(dialogs.messages.size(), 1u);
+  EXPECT_EQ(dialogs.messages[0], aboutText());
+
+  dialogs.openAnswers.push_back(std::nullopt);
+  trigger("mnuLoadLayer(2)");
+  ASSERT_EQ(dialogs.openRequests.size(), 1u);
+  EXPECT_EQ(dialogs.openRequests[0].filterList, "Text files (*.txt)|*.txt|All Files(*.*)|*.*");
+
+  dialogs.inputAnswers.push_back("");
+  trigger("mnuToolsFindLabel");
+  EXPECT_EQ(dialogs.prompts.size(), 1u);
+}
+
+TEST_F(WindowTest, MapMouseAndKeysReachTheDispatch) {
+  mouse(map(), QEvent::MouseMove, QPoint(100, 40), Qt::NoButton, Qt::NoButton);
+  EXPECT_FLOAT_EQ(ed().tools.mousePoint.x, 1500);
+  EXPECT_FLOAT_EQ(ed().tools.mousePoint.y, 600);
+  EXPECT_EQ(child<QLabel>("lblX")->text(), QStringLiteral("1500"));
+  EXPECT_EQ(child<QLabel>("lblY")->text(), QStringLiteral("600"));
+  EXPECT_EQ(child<QLabel>("lblLoc")->text(), QStringLiteral("Loc: -600 , -1500"));
+
+  key(map(), Qt::Key_Right, Qt::ShiftModifier);
+  EXPECT_FLOAT_EQ(ed().view.offsetX, 500);
+  key(map(), Qt::Key_Down);
+  EXPECT_FLOAT_EQ(ed().view.offsetY, 10);
+  key(map(), Qt::Key_Minus, Qt::KeypadModifier);
+  EXPECT_FLOAT_EQ(ed().view.currentScale, 0.99f);
+  key(map(), Qt::Key_Equal);
+  EXPECT_FLOAT_EQ(ed().view.currentScale, 1.0f);
+  EXPECT_EQ(child<ZoomStrip>("lblScale")->caption(), QStringLiteral("Scale: 1"));
+
+  // Z held on the map is what the wheel looks at.
+  QKeyEvent zDown(QEvent::KeyPress, Qt::Key_Z, Qt::NoModifier);
+  QApplication::sendEvent(map(), &zDown);
+  EXPECT_TRUE(ed().view.zKeyDown);
+  QKeyEvent zUp(QEvent::KeyRelease, Qt::Key_Z, Qt::NoModifier);
+  QApplication::sendEvent(map(), &zUp);
+  EXPECT_FALSE(ed().view.zKeyDown);
+}
+
+TEST_F(WindowTest, RightDragPansTheMap) {
+  mouse(map(), QEvent::MouseButtonPress, QPoint(50, 50), Qt::RightButton, Qt::RightButton);
+  mouse(map(), QEvent::MouseMove, QPoint(70, 40), Qt::NoButton, Qt::RightButton);
+  EXPECT_FLOAT_EQ(ed().view.offsetX, 300);
+  EXPECT_FLOAT_EQ(ed().view.offsetY, -150);
+  EXPECT_EQ(map()->cursor().shape(), Qt::SizeAllCursor);
+  mouse(map(), QEvent::MouseButtonRelease, QPoint(70, 40), Qt::RightButton, Qt::NoButton);
+  mouse(map(), QEvent::MouseMove, QPoint(71, 40), Qt::NoButton, Qt::NoButton);
+  EXPECT_EQ(map()->cursor().shape(), Qt::ArrowCursor);
+  EXPECT_EQ(ed().tools.currentTool, 0);
+}
+
+TEST_F(WindowTest, TheLabelBoxOpensInPlaceAndTakesLatin1Text) {
+  centreClick(child<QWidget>("imgTool(5)"));
+  auto* box = child<QLineEdit>("txtCaption");
+  leftClick(map(), QPoint(60, 80));
+  EXPECT_TRUE(box->isVisible());
+  EXPECT_EQ(box->pos(), QPoint(60, 80));
+  EXPECT_EQ(box->text(), QStringLiteral("(New Label)"));
+  EXPECT_EQ(box->selectedText(), QStringLiteral("(New Label)"));
+
+  type(box, QString::fromUtf8("Caf\xc3\xa9 gate"));
+  QTest::keyClick(box, Qt::Key_Return);
+  EXPECT_FALSE(box->isVisible());
+  ASSERT_EQ(ed().doc.labelCount(), 1);
+  EXPECT_EQ(ed().doc.labels[0].text, "Caf\xe9_gate");
+  EXPECT_FLOAT_EQ(ed().doc.labels[0].position.x, 900);
+  EXPECT_FLOAT_EQ(ed().doc.labels[0].position.y, 1200);
+
+  // Escape closes a reopened box without adding anything.
+  leftClick(map(), QPoint(10, 10));
+  EXPECT_TRUE(box->isVisible());
+  EXPECT_EQ(box->text(), QStringLiteral("(New Label)"));
+  QTest::keyClicks(box, QStringLiteral("North"));
+  QTest::keyClick(box, Qt::Key_Escape);
+  EXPECT_FALSE(box->isVisible());
+  EXPECT_EQ(ed().doc.labelCount(), 1);
+}
+
+TEST_F(WindowTest, TheCrosshairMarksTheMapAndCopiesTheLocation) {
+  centreClick(child<QWidget>("imgTool(6)"));
+  mouse(map(), QEvent::MouseMove, QPoint(50, 30), Qt::NoButton, Qt::NoButton);
+  mouse(map(), QEvent::MouseButtonPress, QPoint(50, 30), Qt::LeftButton, Qt::LeftButton);
+  QWidget* horizontal = child<QWidget>("lnCHx");
+  QWidget* vertical = child<QWidget>("lnCHy");
+  EXPECT_TRUE(horizontal->isVisible());
+  EXPECT_TRUE(vertical->isVisible());
+  EXPECT_EQ(horizontal->geometry(), QRect(0, 30, map()->width(), 1));
+  EXPECT_EQ(vertical->geometry(), QRect(50, 0, 1, map()->height()));
+  EXPECT_EQ(dialogs.clipboard, child<QLabel>("lblLoc")->text().toStdString());
+  EXPECT_EQ(dialogs.clipboard, "Loc: -450 , -750");
+
+  centreClick(child<QWidget>("imgTool(0)"));
+  EXPECT_FALSE(horizontal->isVisible());
+  EXPECT_FALSE(vertical->isVisible());
+}
+
+TEST_F(WindowTest, TheRubberBandFollowsASelectDrag) {
+  centreClick(child<QWidget>("imgTool(2)"));
+  auto* band = child<OutlineBox>("selectBox");
+  mouse(map(), QEvent::MouseButtonPress, QPoint(60, 50), Qt::LeftButton, Qt::LeftButton);
+  mouse(map(), QEvent::MouseMove, QPoint(10, 20), Qt::NoButton, Qt::LeftButton);
+  EXPECT_TRUE(band->isVisible());
+  EXPECT_EQ(band->geometry(), QRect(10, 20, 50, 30));
+  EXPECT_EQ(band->outline(), QColor(0, 0, 0));
+  mouse(map(), QEvent::MouseButtonRelease, QPoint(10, 20), Qt::LeftButton, Qt::NoButton);
+  EXPECT_FALSE(band->isVisible());
+}
+
+TEST_F(WindowTest, DroppedFilesOpenIntoTheEmptyLayers) {
+  const std::string folder = testing::makeTempDir();
+  const std::string first = folder + "/zone one.txt";
+  const std::string second = folder + "/zone_1.txt";
+  const std::string rows = testing::readFileBytes(testing::testData("small_zone.txt"));
+  ASSERT_FALSE(rows.empty());
+  testing::writeFileBytes(first, rows);
+  testing::writeFileBytes(second, rows);
+
+  QMimeData data;
+  data.setUrls({QUrl::fromLocalFile(QString::fromStdString(first)),
+                QUrl(QStringLiteral("https://example.invalid/remote.txt")),
+                QUrl::fromLocalFile(QString::fromStdString(second))});
+  const QPoint at(20, 20);
+  QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(map(), &enter);
+  EXPECT_TRUE(enter.isAccepted());
+  QDropEvent drop(QPointF(at), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(map(), &drop);
+
+  EXPECT_EQ(ed().doc.layerFileNames[0], first);
+  EXPECT_EQ(ed().doc.layerFileNames[1], second);
+  EXPECT_GT(ed().doc.lineCount(), 0);
+  EXPECT_EQ(child<QAbstractButton>("chkLayer(0)")->text(), QStringLiteral("zone one.txt"));
+  EXPECT_EQ(child<QAbstractButton>("chkLayer(1)")->text(), QStringLiteral("zone_1.txt"));
+
+  // Something that is not a list of local files is refused.
+  QMimeData text;
+  text.setText(QStringLiteral("L 1,2,3,4,5,6,0,0,0"));
+  QDragEnterEvent refused(at, Qt::CopyAction, &text, Qt::LeftButton, Qt::NoModifier);
+  refused.setAccepted(false);
+  QApplication::sendEvent(map(), &refused);
+  EXPECT_FALSE(refused.isAccepted());
+}
+
+}  // namespace
+}  // namespace cartovane
