@@ -41,6 +41,7 @@ void printSummary(const std::string& path, const LintReport& report) {
                 counted(long(report.findings.size()), "finding", "findings").c_str(),
                 records.c_str());
   } else {
+    // Nothing after the malformed row is checked, so it is the last finding.
     std::printf("%s: %s (%s read; stopped at the malformed row %ld)\n", path.c_str(),
                 counted(long(report.findings.size()), "finding", "findings").c_str(),
                 records.c_str(), report.findings.back().row);

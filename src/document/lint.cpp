@@ -97,17 +97,21 @@ struct Fence {
   double low = 0, high = 0;
 };
 
-// Linear interpolation between the two sorted values around the wanted rank.
-double percentile(const std::vector<float>& sorted, double p) {
-  const double h = double(sorted.size() - 1) * p;
+// Linear interpolation between the two sorted values around the wanted rank, found by
+// selection rather than a full sort. The values are reordered, never changed.
+double percentile(std::vector<float>& values, double p) {
+  const double h = double(values.size() - 1) * p;
   const std::size_t i = static_cast<std::size_t>(h);
-  if (i + 1 >= sorted.size()) return sorted[i];
-  return sorted[i] + (double(sorted[i + 1]) - sorted[i]) * (h - double(i));
+  const auto at = values.begin() + static_cast<std::ptrdiff_t>(i);
+  std::nth_element(values.begin(), at, values.end());
+  const double low = *at;
+  if (i + 1 >= values.size()) return low;
+  const double high = *std::min_element(at + 1, values.end());
+  return low + (high - low) * (h - double(i));
 }
 
 // Doubles, because the fences of values near the float range would overflow a float.
 Fence fenceOf(std::vector<float> values) {
-  std::sort(values.begin(), values.end());
   const double q1 = percentile(values, 0.25), q3 = percentile(values, 0.75);
   const double spread = std::max(q3 - q1, kMinFarSpread);
   return {q1 - kFarSpreads * spread, q3 + kFarSpreads * spread};

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <QImage>
+#include <cstdio>
 #include <filesystem>
 #include <map>
 #include <sstream>

@@ -189,6 +189,22 @@ TEST(LintFarRule, ATinyFileFlagsNothingOrdinary) {
   for (const char* text : cases) EXPECT_TRUE(lintMapText(text).clean()) << text;
 }
 
+// Six x values 0, 0, 1000, 1000, 1000 and the odd one above them: the 25th percentile
+// lies a quarter of the way from the second value to the third (250), the 75th at 1000,
+// so the spread is 750 and the upper fence 8500.
+TEST(LintFarRule, InterpolatesBetweenValuesForThePercentiles) {
+  const struct {
+    const char* x;
+    bool far;
+  } cases[] = {{"8500", false}, {"8501", true}};
+  for (const auto& c : cases) {
+    const std::string text = std::string("P 0,0,0,0,0,0,2,a\nP 0,1,0,0,0,0,2,a\nP 1000,0,0,0,0,0,2,a\n") +
+                             "P 1000,1,0,0,0,0,2,a\nP 1000,2,0,0,0,0,2,a\nP " + c.x + ",0,0,0,0,0,2,a\n";
+    const LintReport report = lintMapText(text);
+    EXPECT_EQ(!report.clean(), c.far) << c.x;
+  }
+}
+
 TEST(LintFarRule, OneFindingPerRowNamingEachFarValueOnce) {
   std::string text;
   for (int i = 0; i < 10; ++i) text += "L 0," + std::to_string(i) + ",0,100,100,0,1,1,1\n";
