@@ -68,7 +68,8 @@ const QImage& QImageSurface::image() const {
 QPainter* QImageSurface::painter() {
   if (painter_.isActive()) return &painter_;
   if (image_.isNull() || !painter_.begin(&image_)) return nullptr;
-  // Hard-edged lines and circles, as the map has always been drawn; text stays smooth.
+  // Hard-edged lines and circles keep one-pixel detail crisp and stay on the painter's
+  // fast paths; text stays smooth.
   painter_.setRenderHint(QPainter::Antialiasing, false);
   painter_.setRenderHint(QPainter::TextAntialiasing, true);
   return &painter_;
@@ -155,8 +156,9 @@ void QImageSurface::circle(float cx, float cy, float radius, Rgb outline) {
 void QImageSurface::setFont(float points, bool bold) {
   // Pixel sizes from points at 96 dpi, rounded to whole pixels the way the system's font
   // mapper does, so the screen's DPI setting never changes how large a label is.
-  const long pixels = std::lround(static_cast<double>(points) * 4.0 / 3.0);
-  const int size = static_cast<int>(pixels < 1 ? 1 : (pixels > 4000 ? 4000 : pixels));
+  if (!std::isfinite(points)) return;
+  const long pixels = std::lround(std::clamp(static_cast<double>(points) * 4.0 / 3.0, 1.0, 4000.0));
+  const int size = static_cast<int>(pixels);
   if (size == font_.pixelSize() && bold == font_.bold()) return;
   font_.setPixelSize(size);
   font_.setBold(bold);
