@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <charconv>
 #include <climits>
-#include <limits>
 #include <cmath>
+#include <limits>
 #include <string>
 #include <system_error>
 

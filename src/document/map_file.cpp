@@ -75,11 +75,13 @@ Status readMapRowsFromBuffer(MapDocument& doc, std::string_view bytes, MapLayer 
   const char* const end = p + bytes.size();
 
   // Room for every row as a line, found by a quick count, saves the copies of regrowing
-  // the list; what a file of many labels leaves unused is given back below.
+  // the list; what a file of many labels leaves unused is given back below. No line row
+  // is shorter than 20 bytes ("L 0,0,0,0,0,0,0,0,0" and its row end), which bounds the
+  // room a file of empty rows could ask for.
   std::size_t rows = 1;
   for (const char* q = p; (q = static_cast<const char*>(std::memchr(q, '\n', static_cast<std::size_t>(end - q)))); ++q)
     ++rows;
-  doc.lines.reserve(doc.lines.size() + rows);
+  doc.lines.reserve(doc.lines.size() + std::min(rows, bytes.size() / 20 + 1));
   struct GiveBackUnused {
     std::vector<MapLine>& lines;
     ~GiveBackUnused() {

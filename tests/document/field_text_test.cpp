@@ -85,6 +85,7 @@ TEST(FieldTextNumber, RefusesEverythingElse) {
       {"1,5", FieldError::notANumber},
       {"1e39", FieldError::outOfRange},
       {"-1e39", FieldError::outOfRange},
+      {"1e39x", FieldError::notANumber},
       {"1e99999999999999999999", FieldError::outOfRange},
       {"340282356779733661637539395458142568448", FieldError::outOfRange},
   };
@@ -114,6 +115,12 @@ TEST(FieldTextWhole, ByteRoundsHalfToEvenWithinItsRange) {
       {"-0.4", FieldError::none, 0},
       {"-0.5", FieldError::none, 0},
       {"1e2", FieldError::none, 100},
+      {"+5", FieldError::none, 5},
+      {"0000000255", FieldError::none, 255},
+      {"12 34", FieldError::notANumber, 0},
+      {"12,", FieldError::notANumber, 0},
+      {"999999999", FieldError::outOfRange, 0},
+      {"99999999999", FieldError::outOfRange, 0},
       {"255.5", FieldError::outOfRange, 0},
       {"256", FieldError::outOfRange, 0},
       {"-1", FieldError::outOfRange, 0},
@@ -149,6 +156,7 @@ TEST(FieldTextWhole, ShortRoundsHalfToEvenWithinSixteenBits) {
       {"32767.5", FieldError::outOfRange, 0},
       {"32768", FieldError::outOfRange, 0},
       {"-32769", FieldError::outOfRange, 0},
+      {"-000032768", FieldError::none, -32768},
       {"big", FieldError::notANumber, 0},
   };
   for (const auto& c : cases) {

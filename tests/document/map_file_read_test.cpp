@@ -216,6 +216,24 @@ TEST(MapFileRead, AFileIsReadWholeAndItsBytesKept) {
   EXPECT_EQ(doc.labels[0].text, "\xC4gypten\xA0quay");
 }
 
+// A large document must stay within 64 bytes a line, whatever mix of rows it came from.
+TEST(MapFileRead, TheLineListHoldsLittleMoreThanItsLines) {
+  struct Case {
+    int lines, labels;
+  };
+  const Case cases[] = {{100000, 0}, {60000, 40000}, {1000, 99000}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.lines << " lines, " << c.labels << " labels");
+    std::string bytes;
+    for (int i = 0; i < c.labels; ++i) bytes += "P 1,2,3,4,5,6,7,x\n";
+    for (int i = 0; i < c.lines; ++i) bytes += "L 1,2,3,4,5,6,7,8,9\n";
+    MapDocument doc;
+    ASSERT_TRUE(readMapRowsFromBuffer(doc, bytes, 0, "big.txt").ok());
+    ASSERT_EQ(doc.lineCount(), c.lines);
+    EXPECT_LE(doc.lines.capacity() * sizeof(MapLine), 64u * doc.lines.size());
+  }
+}
+
 TEST(MapFilePaths, FolderAndFileNameSplitAtTheLastSeparator) {
   struct Case {
     const char* path;
