@@ -5,6 +5,13 @@
 
 namespace cartovane::cli {
 
+extern const char kCheckDetails[] =
+    "Reads each file whole, as opening it in the editor would, and prints one line per file:\n"
+    "the lines and labels read, or, on stderr, the row (counted from 1) and the reason of the\n"
+    "first malformed row. The editor keeps the rows before that one and reads no further.\n"
+    "\n"
+    "Exit status: 0 every file reads, 1 a file does not, 2 bad arguments.\n";
+
 // Reads every file as opening it as the base layer would, so a file that passes here
 // opens in the editor whole.
 int runCheck(const std::vector<std::string>& args) {

@@ -9,6 +9,13 @@
 
 namespace cartovane::cli {
 
+extern const char kInfoDetails[] =
+    "Prints for each file the lines and labels, the smallest and largest x, y and z of all\n"
+    "line ends and label points, and each colour used with its lines and labels, most used\n"
+    "first.\n"
+    "\n"
+    "Exit status: 0 every file reads, 1 a file does not, 2 bad arguments.\n";
+
 namespace {
 
 struct Extent {

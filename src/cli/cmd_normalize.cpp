@@ -5,6 +5,15 @@
 
 namespace cartovane::cli {
 
+extern const char kNormalizeDetails[] =
+    "Reads FILE into the base layer and writes it to OUT as saving all layers does: lines\n"
+    "then labels, fields joined by \",\" without spaces, numbers of at most seven significant\n"
+    "digits, CR LF row ends. OUT is replaced whole or not at all, and may be FILE itself.\n"
+    "A FILE that does not read whole is not written.\n"
+    "\n"
+    "Options: -o OUT, --output OUT, --output=OUT\n"
+    "Exit status: 0 written, 1 FILE does not read or OUT cannot be written, 2 bad arguments.\n";
+
 // Reads a file into the base layer and writes that layer as saving it would. A file that
 // does not read whole is not written: the output could be the input itself.
 int runNormalize(const std::vector<std::string>& args) {

@@ -23,8 +23,11 @@ struct Command {
 };
 
 int runCheck(const std::vector<std::string>& args);
+extern const char kCheckDetails[];
 int runInfo(const std::vector<std::string>& args);
+extern const char kInfoDetails[];
 int runNormalize(const std::vector<std::string>& args);
+extern const char kNormalizeDetails[];
 int runLint(const std::vector<std::string>& args);
 int runRender(const std::vector<std::string>& args);
 extern const char kLintDetails[];

@@ -13,12 +13,12 @@ namespace {
 // Each command lives in its own cmd_<name>.cpp; a new one needs a line here only.
 constexpr Command kCommands[] = {
     {"check", "FILE...", "read map files as the editor would and report the first malformed row",
-     runCheck},
+     runCheck, kCheckDetails},
     {"info", "FILE...", "show counts, the bounding box and the colours used of map files",
-     runInfo},
+     runInfo, kInfoDetails},
     {"normalize", "FILE -o OUT",
      "read a map file and write it back as the editor saves it (CR LF rows, no spaces)",
-     runNormalize},
+     runNormalize, kNormalizeDetails},
     {"lint", "FILE...", "report zero-length and duplicate lines, empty labels, far-out points",
      runLint, kLintDetails},
     {"render", "FILE... -o OUT.png [--size WxH]", "draw map files as the editor shows them, to a PNG",
@@ -43,7 +43,7 @@ void printUsage(std::FILE* out) {
   std::fprintf(out,
                "\n"
                "Run 'cartovane-tool COMMAND --help' for the arguments of a command.\n"
-               "Exit status: 0 success, 1 a file could not be read or written, 2 bad arguments.\n");
+               "Exit status: 0 success, 2 bad arguments; each command's help gives the rest.\n");
 }
 
 }  // namespace

@@ -12,7 +12,6 @@ static_assert(sizeof(MapLine) <= 64, "MapLine grew past 64 bytes");
 
 namespace {
 
-// Fields are numbered from 1 in messages, as a user counts them in the row.
 std::string quoted(std::string_view field) {
   constexpr std::size_t kShown = 40;
   std::string s = "\"";
@@ -22,6 +21,7 @@ std::string quoted(std::string_view field) {
   return s;
 }
 
+// Fields are numbered from 1 in messages, as a user counts them in the row.
 std::string fieldName(int index, const char* const* names) {
   return "field " + std::to_string(index + 1) + " (" + names[index] + ")";
 }
@@ -68,6 +68,7 @@ class RowReader {
     return true;
   }
   std::string_view restOfField() const {
+    if (p_ == end_) return {p_, 0};  // memchr must not see the null of an empty text
     const void* comma = std::memchr(p_, ',', static_cast<std::size_t>(end_ - p_));
     const char* stop = comma ? static_cast<const char*>(comma) : end_;
     return {p_, static_cast<std::size_t>(stop - p_)};

@@ -71,6 +71,7 @@ Status readMapRowsFromBuffer(MapDocument& doc, std::string_view bytes, MapLayer 
   // end, so CR LF and LF files read alike. A lone carriage return elsewhere is an
   // ordinary byte of the row (kept in label text, refused in a number); a carriage return
   // as the very last byte of the file is the CR LF of a last row cut short.
+  if (bytes.empty()) return Status::success();
   const char* p = bytes.data();
   const char* const end = p + bytes.size();
 
