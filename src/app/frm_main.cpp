@@ -107,6 +107,8 @@ void frmMain::start() {
   qApp->installEventFilter(wheelFilter_);
   mirror();
   show();
+  // The map's keys work from the start, before the user has clicked anything.
+  map_->setFocus(Qt::OtherFocusReason);
   startRunning(ed_);
   frameTimer_.start();
   mirror();
@@ -140,9 +142,13 @@ void frmMain::closeEvent(QCloseEvent* event) {
     event->accept();
     return;
   }
-  // Closing is never immediate: it becomes the timed shutdown.
-  event->ignore();
-  forward([&] { Form_Unload(ed_); });
+  // Closing is never immediate: the core cancels it and starts the timed shutdown.
+  bool cancel = false;
+  forward([&] { cancel = Form_Unload(ed_); });
+  if (cancel)
+    event->ignore();
+  else
+    event->accept();
 }
 
 void frmMain::followShutdown() {

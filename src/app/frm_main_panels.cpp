@@ -2,6 +2,7 @@
 // given in twips, as the window was designed, and converted once here.
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QFrame>
 #include <QGroupBox>
 #include <QKeyEvent>
@@ -27,8 +28,6 @@
 #include "tools/input_codes.h"
 #include "tools/label_tool.h"
 #include "view/display_options.h"
-
-#include <QCoreApplication>
 
 namespace cartovane {
 
