@@ -115,6 +115,8 @@ void frmMain::start() {
 }
 
 void frmMain::runOneFrame() {
+  // A modal box holds its caller's handler open; the loop waits for it, as it always has.
+  if (QApplication::activeModalWidget()) return;
   runFrame(ed_);
   mirror();
 }

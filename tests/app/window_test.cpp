@@ -3,6 +3,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QSlider>
 #include <QWindow>
 
@@ -164,6 +165,18 @@ TEST_F(WindowTest, TheParchmentFillsTheMapAfterTheFirstFrame) {
   // Parchment is a light, warm colour: more red than blue.
   EXPECT_GT(centre.red(), centre.blue());
   EXPECT_GT(centre.lightness(), 100);
+}
+
+TEST_F(WindowTest, FramesWaitWhileAModalBoxIsOpen) {
+  QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Cartovane"), QStringLiteral("modal"),
+                  QMessageBox::Ok, window.get());
+  box.setWindowModality(Qt::ApplicationModal);
+  box.show();
+  window->runOneFrame();
+  EXPECT_EQ(ed().render.flashLevel, 255);
+  box.hide();
+  window->runOneFrame();
+  EXPECT_EQ(ed().render.flashLevel, 191);
 }
 
 TEST_F(WindowTest, ResizingMovesThePanelsAndResizesTheMap) {
