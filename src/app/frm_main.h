@@ -8,11 +8,9 @@
 
 #include "editor/editor.h"
 
-class QAction;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
-class QPushButton;
 class QSlider;
 
 namespace cartovane {
