@@ -12,11 +12,10 @@ namespace cartovane {
 
 namespace {
 
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
+using field_detail::isDigit;
 
-// from_chars reports both overflow and underflow as out of range. An underflow is a
-// legitimate number that rounds to zero; only an overflow makes the field unusable.
-// `p`..`e` is a well-formed number without sign; decide which one it was.
+// `p`..`e` is a well-formed number without sign that from_chars found out of range:
+// true when it was too small rather than too large.
 bool magnitudeIsBelowOne(const char* p, const char* e) {
   bool seenPoint = false, seenNonZero = false;
   long intDigits = 0, fracZeros = 0;
@@ -44,49 +43,6 @@ bool magnitudeIsBelowOne(const char* p, const char* e) {
   return leading + exponent <= 0;
 }
 
-const char* refuse(FieldError& error, FieldError why) {
-  error = why;
-  return nullptr;
-}
-
-// After a number only spaces may follow, up to the "," that ends the field.
-const char* fieldEnd(const char* p, const char* end, FieldError& error) {
-  while (p != end && *p == ' ') ++p;
-  if (p != end && *p != ',') return refuse(error, FieldError::notANumber);
-  return p;
-}
-
-// Colours and sizes are nearly always plain whole numbers. Those of up to nine digits are
-// exact as floats wherever the range check can pass, so reading them directly gives what
-// reading them as floats and rounding would; anything else takes the general path.
-template <typename Int>
-const char* scanWholeField(const char* p, const char* end, Int& out, FieldError& error) {
-  const char* q = p;
-  while (q != end && *q == ' ') ++q;
-  const bool negative = q != end && *q == '-';
-  if (q != end && (*q == '-' || *q == '+')) ++q;
-  const char* digits = q;
-  long value = 0;
-  while (q != end && isDigit(*q) && q - digits < 9) value = value * 10 + (*q++ - '0');
-  float number = 0;
-  const char* after = nullptr;
-  if (q != digits && (q == end || *q == ' ' || *q == ',')) {
-    after = fieldEnd(q, end, error);
-    if (!after) return nullptr;
-    number = static_cast<float>(negative ? -value : value);
-  } else {
-    after = scanNumberField(p, end, number, error);
-    if (!after) return nullptr;
-    // The default rounding mode rounds a half to the even neighbour (2.5 -> 2, 3.5 -> 4).
-    number = std::nearbyint(number);
-  }
-  if (!(number >= static_cast<float>(std::numeric_limits<Int>::min()) &&
-        number <= static_cast<float>(std::numeric_limits<Int>::max())))
-    return refuse(error, FieldError::outOfRange);
-  out = static_cast<Int>(number);
-  return after;
-}
-
 // A whole field: the scan must end at the end of the text, not at a comma inside it.
 template <typename T, typename Scan>
 FieldError readWhole(std::string_view field, T& out, Scan scan) {
@@ -102,40 +58,32 @@ FieldError readWhole(std::string_view field, T& out, Scan scan) {
 
 }  // namespace
 
-const char* scanNumberField(const char* p, const char* end, float& out, FieldError& error) {
-  while (p != end && *p == ' ') ++p;
+namespace field_detail {
 
-  // from_chars takes a "-" but not a "+", and it would also take "inf" and "nan"; after
-  // the sign only a digit or the point may start a number of ours. From there on its
-  // grammar is ours exactly, and it stops at the first character that cannot continue
-  // the number, after which only spaces may stand in the field.
-  const char* signStart = p;
-  const bool negative = p != end && *p == '-';
-  if (p != end && (*p == '+' || *p == '-')) ++p;
-  if (p == end || !(isDigit(*p) || *p == '.')) return refuse(error, FieldError::notANumber);
-  const char* from = negative ? signStart : p;
-
-  float value = 0;
-  const auto [numberEnd, ec] = std::from_chars(from, end, value, std::chars_format::general);
-  if (ec == std::errc::result_out_of_range) {
-    if (!fieldEnd(numberEnd, end, error)) return nullptr;
-    if (!magnitudeIsBelowOne(p, numberEnd)) return refuse(error, FieldError::outOfRange);
-    value = negative ? -0.0f : 0.0f;
-  } else if (ec != std::errc()) {
-    return refuse(error, FieldError::notANumber);
-  }
+// from_chars reports both overflow and underflow as out of range. An underflow is a
+// legitimate number that rounds to zero; only an overflow makes the field unusable.
+const char* outOfRangeNumber(const char* digits, const char* numberEnd, const char* end,
+                             bool negative, float& out, FieldError& error) {
   const char* after = fieldEnd(numberEnd, end, error);
-  if (after) out = value;
+  if (!after) return nullptr;
+  if (!magnitudeIsBelowOne(digits, numberEnd)) return refuse(error, FieldError::outOfRange);
+  out = negative ? -0.0f : 0.0f;
   return after;
 }
 
-const char* scanByteField(const char* p, const char* end, std::uint8_t& out, FieldError& error) {
-  return scanWholeField(p, end, out, error);
+const char* roundedWholeField(const char* p, const char* end, float lowest, float highest,
+                              float& out, FieldError& error) {
+  float number = 0;
+  const char* after = scanNumberField(p, end, number, error);
+  if (!after) return nullptr;
+  // The default rounding mode rounds a half to the even neighbour (2.5 -> 2, 3.5 -> 4).
+  const float whole = std::nearbyint(number);
+  if (!(whole >= lowest && whole <= highest)) return refuse(error, FieldError::outOfRange);
+  out = whole;
+  return after;
 }
 
-const char* scanShortField(const char* p, const char* end, std::int16_t& out, FieldError& error) {
-  return scanWholeField(p, end, out, error);
-}
+}  // namespace field_detail
 
 FieldError readNumberField(std::string_view field, float& out) {
   return readWhole(field, out, scanNumberField);
