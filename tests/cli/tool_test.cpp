@@ -1,20 +1,13 @@
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "document/map_file.h"
 #include "support/fakes.h"
-
-extern char** environ;
 
 namespace cartovane {
 namespace {
@@ -25,44 +18,14 @@ using cartovane::testing::sharedMap;
 using cartovane::testing::testData;
 using cartovane::testing::writeFileBytes;
 
-struct ToolRun {
-  int exitCode = -1;
-  std::string out;
-  std::string err;
-};
+using ToolRun = cartovane::testing::ProgramRun;
 
-// Runs the built tool with `args`, its output caught in files. With `bareEnvironment` it
-// gets no display and no Qt platform setting, as on a server.
+// Runs the built tool. With `bareEnvironment` it gets no display and no Qt platform
+// setting, as on a server.
 ToolRun runTool(const std::vector<std::string>& args, bool bareEnvironment = false) {
-  const std::string dir = makeTempDir();
-  const std::string outPath = dir + "/out", errPath = dir + "/err";
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-  posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-
-  std::vector<std::string> words{CARTOVANE_TOOL_PATH};
-  words.insert(words.end(), args.begin(), args.end());
-  std::vector<char*> argv;
-  for (std::string& w : words) argv.push_back(w.data());
-  argv.push_back(nullptr);
-  std::string path = "PATH=/usr/bin:/bin";
-  char* bare[] = {path.data(), nullptr};
-
-  ToolRun run;
-  pid_t pid = 0;
-  const int spawned = posix_spawn(&pid, CARTOVANE_TOOL_PATH, &actions, nullptr, argv.data(),
-                                  bareEnvironment ? bare : environ);
-  posix_spawn_file_actions_destroy(&actions);
-  EXPECT_EQ(spawned, 0);
-  if (spawned != 0) return run;
-  int status = 0;
-  EXPECT_EQ(waitpid(pid, &status, 0), pid);
-  EXPECT_TRUE(WIFEXITED(status)) << "the tool did not exit normally";
-  if (WIFEXITED(status)) run.exitCode = WEXITSTATUS(status);
-  run.out = readFileBytes(outPath);
-  run.err = readFileBytes(errPath);
-  return run;
+  std::optional<std::vector<std::string>> environment;
+  if (bareEnvironment) environment = std::vector<std::string>{"PATH=/usr/bin:/bin"};
+  return cartovane::testing::runProgram(CARTOVANE_TOOL_PATH, args, environment);
 }
 
 bool contains(const std::string& text, const std::string& part) {

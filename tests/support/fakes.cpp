@@ -133,7 +133,8 @@ void writeFileBytes(const std::string& path, const std::string& bytes) {
   out << bytes;
 }
 
-ProgramRun runProgram(const std::string& program, const std::vector<std::string>& args) {
+ProgramRun runProgram(const std::string& program, const std::vector<std::string>& args,
+                      std::optional<std::vector<std::string>> environment) {
   const std::string dir = makeTempDir();
   const std::string outPath = dir + "/out", errPath = dir + "/err";
   posix_spawn_file_actions_t actions;
@@ -146,9 +147,16 @@ ProgramRun runProgram(const std::string& program, const std::vector<std::string>
   for (std::string& w : words) argv.push_back(w.data());
   argv.push_back(nullptr);
 
+  std::vector<char*> envp;
+  if (environment) {
+    for (std::string& e : *environment) envp.push_back(e.data());
+    envp.push_back(nullptr);
+  }
+
   ProgramRun run;
   pid_t pid = 0;
-  const int spawned = posix_spawnp(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
+  const int spawned = posix_spawnp(&pid, program.c_str(), &actions, nullptr, argv.data(),
+                                   environment ? envp.data() : environ);
   posix_spawn_file_actions_destroy(&actions);
   if (spawned != 0) {
     run.err = program + ": cannot start";

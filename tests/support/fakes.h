@@ -146,12 +146,14 @@ void writeFileBytes(const std::string& path, const std::string& bytes);
 
 // Runs `program` (looked up in PATH when it has no "/") with `args` and waits for it; its
 // standard output and error are caught whole. exitCode is -1 when it could not be started
-// or did not exit normally.
+// or did not exit normally. `environment` ("NAME=value" entries) replaces this process's
+// environment when given, e.g. to run without a display.
 struct ProgramRun {
   int exitCode = -1;
   std::string out;
   std::string err;
 };
-ProgramRun runProgram(const std::string& program, const std::vector<std::string>& args);
+ProgramRun runProgram(const std::string& program, const std::vector<std::string>& args,
+                      std::optional<std::vector<std::string>> environment = std::nullopt);
 
 }  // namespace cartovane::testing
