@@ -31,11 +31,9 @@ std::vector<std::string> filesIn(const std::string& dir) {
   return names;
 }
 
-MapDocument documentFrom(const std::string& rows, MapLayer layer = 0) {
+MapDocument documentFrom(const std::string& rows) {
   MapDocument doc;
-  doc.activeLayer = layer;
   EXPECT_TRUE(readMapRowsFromBuffer(doc, rows, 0, "rows").ok());
-  doc.activeLayer = 0;
   return doc;
 }
 
