@@ -13,7 +13,6 @@ namespace {
 
 constexpr const char* kSection = "settings";
 constexpr const char* kMapFolderKey = "previousMapFolder";
-constexpr const char* kOpenFilter = "Text files (*.txt)|*.txt|All Files(*.*)|*.*";
 
 // A layer left holding part of a file must not keep that file's name, or the next
 // "Save all layers" would overwrite the file with only the rows read before the error.
@@ -46,7 +45,7 @@ Status loadMapFile(Editor& ed, const std::string& path, MapLayer layer) {
 void mnuLoadLayer_Click(Editor& ed, MapLayer index) {
   if (index < 0 || index >= kLayerCount) return;
   const std::string start = ed.settings->get(kSection, kMapFolderKey, ".");
-  const auto chosen = ed.dialogs->openFile(start, kOpenFilter);
+  const auto chosen = ed.dialogs->openFile(start, kMapFileFilter);
   // The layer is emptied only once there is a file to put in it: a cancelled dialog
   // must not cost the user the layer's records.
   if (!chosen || chosen->empty()) return;

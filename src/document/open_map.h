@@ -9,6 +9,9 @@
 namespace cartovane {
 struct Editor;
 
+// The file types of every map file dialog.
+inline constexpr const char* kMapFileFilter = "Text files (*.txt)|*.txt|All Files(*.*)|*.*";
+
 // Appends the file's records to the layer, names the layer after it and brings the view up
 // to date (the base layer is fitted). A file that cannot be read, or stops at a malformed
 // row, is reported in a message box; the rows read before stay and the layer is left
