@@ -65,6 +65,7 @@ class QImageSurface : public Surface {
   void setFont(float points, bool bold) override;
   void text(float x, float y, std::string_view latin1) override;
   void show() override;
+  Status writePicture(const std::string& path, PictureFormat format) const override;
 
  private:
   QPainter* painter();  // nullptr when there is nothing to paint on

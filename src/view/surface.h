@@ -1,9 +1,11 @@
 #pragma once
 
 #include <span>
+#include <string>
 #include <string_view>
 
 #include "document/colour.h"
+#include "document/status.h"
 
 namespace cartovane {
 
@@ -19,6 +21,8 @@ class Picture {
 inline constexpr float kTwipsPerPixel = 15.0f;
 
 enum class PaintMode { Copy, Or };
+
+enum class PictureFormat { Png, Jpeg };
 
 struct SurfaceSegment {
   float x1, y1, x2, y2;
@@ -55,6 +59,14 @@ class Surface {
   // Latin-1 bytes, top-left corner at (x, y), in the pen colour, no background.
   virtual void text(float x, float y, std::string_view latin1) = 0;
   virtual void show() = 0;
+
+  // Writes the image as drawn so far to a picture file, which is replaced whole or not at
+  // all; the message names the file and the reason. A surface that keeps no image of its
+  // own has nothing to write.
+  virtual Status writePicture(const std::string& path, PictureFormat /*format*/) const {
+    return Status::failure("Cannot export the picture to \"" + path +
+                           "\": this surface keeps no picture.");
+  }
 };
 
 }  // namespace cartovane

@@ -71,6 +71,11 @@ void RecordingSurface::text(float x, float y, std::string_view s) {
 
 void RecordingSurface::show() { calls.push_back(base(SurfaceCall::Show)); }
 
+Status RecordingSurface::writePicture(const std::string& path, PictureFormat format) const {
+  pictureWrites.push_back({path, format, calls.size()});
+  return writeAnswer;
+}
+
 std::optional<std::string> FakeDialogs::openFile(const std::string& startFolder,
                                                  const std::string& filterList) {
   openRequests.push_back({startFolder, filterList});

@@ -67,6 +67,16 @@ class RecordingSurface : public Surface {
   void setFont(float points, bool bold) override { font_ = points, bold_ = bold; }
   void text(float x, float y, std::string_view s) override;
   void show() override;
+  // Records the request (with the number of calls drawn before it) and answers with
+  // writeAnswer.
+  Status writePicture(const std::string& path, PictureFormat format) const override;
+  struct PictureWrite {
+    std::string path;
+    PictureFormat format;
+    std::size_t callsBefore;
+  };
+  mutable std::vector<PictureWrite> pictureWrites;
+  Status writeAnswer;
 
   Rgb pen() const { return pen_; }
   int penWidth() const { return penWidth_; }

@@ -1,0 +1,49 @@
+#include "editor/export_picture.h"
+
+#include <string_view>
+
+#include "document/map_file.h"
+#include "editor/editor.h"
+#include "view/renderer.h"
+
+namespace cartovane {
+
+namespace {
+
+bool endsWithNoCase(std::string_view s, std::string_view ending) {
+  if (s.size() < ending.size()) return false;
+  s.remove_prefix(s.size() - ending.size());
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    char c = s[i];
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    if (c != ending[i]) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+std::string picturePathFor(const std::string& chosen) {
+  const std::string name = fileNameOfPath(chosen);
+  // A leading dot names a hidden file, it does not start an extension.
+  const std::size_t dot = name.rfind('.');
+  if (dot == std::string::npos || dot == 0) return chosen + ".png";
+  return chosen;
+}
+
+PictureFormat pictureFormatOf(const std::string& path) {
+  return endsWithNoCase(path, ".jpg") || endsWithNoCase(path, ".jpeg") ? PictureFormat::Jpeg
+                                                                        : PictureFormat::Png;
+}
+
+void mnuExportPicture_Click(Editor& ed) {
+  if (!ed.surface) return;
+  const auto chosen = ed.dialogs->saveFile(kPictureFilter);
+  if (!chosen || chosen->empty()) return;
+  const std::string path = picturePathFor(*chosen);
+  if (!ed.render.redrawSuspended) drawLines(ed);
+  if (const Status written = ed.surface->writePicture(path, pictureFormatOf(path)); !written)
+    ed.dialogs->message(written.message());
+}
+
+}  // namespace cartovane

@@ -1,0 +1,103 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "editor/editor.h"
+#include "editor/export_picture.h"
+#include "support/fakes.h"
+
+namespace cartovane {
+namespace {
+
+using testing::EditorFixture;
+using testing::SurfaceCall;
+
+TEST(PictureNames, SuffixAndFormat) {
+  struct Case {
+    const char* chosen;
+    const char* written;
+    PictureFormat format;
+  };
+  const Case cases[] = {
+      {"/maps/zone", "/maps/zone.png", PictureFormat::Png},
+      {"/maps/zone.png", "/maps/zone.png", PictureFormat::Png},
+      {"/maps/zone.jpg", "/maps/zone.jpg", PictureFormat::Jpeg},
+      {"/maps/zone.JPEG", "/maps/zone.JPEG", PictureFormat::Jpeg},
+      {"/maps/zone.Jpg", "/maps/zone.Jpg", PictureFormat::Jpeg},
+      {"/maps/zone.bmp", "/maps/zone.bmp", PictureFormat::Png},
+      {"/maps/zone.jpg.png", "/maps/zone.jpg.png", PictureFormat::Png},
+      // A dot in the folder name is not the file's extension; a leading dot hides a file.
+      {"/maps.v2/zone", "/maps.v2/zone.png", PictureFormat::Png},
+      {"/maps/.zone", "/maps/.zone.png", PictureFormat::Png},
+      {"/maps/jpg", "/maps/jpg.png", PictureFormat::Png},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.chosen);
+    const std::string path = picturePathFor(c.chosen);
+    EXPECT_EQ(path, c.written);
+    EXPECT_EQ(pictureFormatOf(path), c.format);
+  }
+}
+
+class ExportTest : public ::testing::Test {
+ protected:
+  EditorFixture f;
+  void SetUp() override {
+    ASSERT_TRUE(f.ed.doc.addLineFromText("0,0,0,100,100,0,0,0,0"));
+  }
+};
+
+TEST_F(ExportTest, AFreshFrameIsDrawnThenWritten) {
+  f.dialogs.saveAnswers.push_back("/somewhere/zone");
+  mnuExportPicture_Click(f.ed);
+
+  ASSERT_EQ(f.dialogs.saveRequests.size(), 1u);
+  EXPECT_EQ(f.dialogs.saveRequests[0].filterList,
+            "PNG Images (*.png)|*.png|JPEG Images (*.jpg)|*.jpg");
+  ASSERT_EQ(f.surface.pictureWrites.size(), 1u);
+  const auto& write = f.surface.pictureWrites[0];
+  EXPECT_EQ(write.path, "/somewhere/zone.png");
+  EXPECT_EQ(write.format, PictureFormat::Png);
+  // The whole frame, down to its show, was drawn before the write.
+  ASSERT_EQ(write.callsBefore, f.surface.calls.size());
+  ASSERT_FALSE(f.surface.calls.empty());
+  EXPECT_EQ(f.surface.calls.front().kind, SurfaceCall::Clear);
+  EXPECT_EQ(f.surface.calls.back().kind, SurfaceCall::Show);
+  EXPECT_EQ(f.surface.ofKind(SurfaceCall::Line).size(), 1u);
+  EXPECT_TRUE(f.dialogs.messages.empty());
+}
+
+TEST_F(ExportTest, AFrozenPictureIsWrittenAsItIs) {
+  // The crosshair's text or the rubber band is on the surface: a frame would wipe it.
+  f.ed.render.redrawSuspended = true;
+  f.dialogs.saveAnswers.push_back("/somewhere/zone.jpg");
+  mnuExportPicture_Click(f.ed);
+
+  ASSERT_EQ(f.surface.pictureWrites.size(), 1u);
+  EXPECT_EQ(f.surface.pictureWrites[0].format, PictureFormat::Jpeg);
+  EXPECT_TRUE(f.surface.calls.empty());
+  EXPECT_TRUE(f.ed.render.redrawSuspended);
+}
+
+TEST_F(ExportTest, CancelWritesNothing) {
+  f.dialogs.saveAnswers.push_back(std::nullopt);
+  mnuExportPicture_Click(f.ed);
+  f.dialogs.saveAnswers.push_back("");
+  mnuExportPicture_Click(f.ed);
+  EXPECT_TRUE(f.surface.pictureWrites.empty());
+  EXPECT_TRUE(f.surface.calls.empty());
+  EXPECT_TRUE(f.dialogs.messages.empty());
+}
+
+TEST_F(ExportTest, AFailureIsReportedAndChangesNothing) {
+  f.surface.writeAnswer = Status::failure("Cannot export the picture to \"/ro/zone.png\": denied");
+  f.dialogs.saveAnswers.push_back("/ro/zone.png");
+  const int lines = f.ed.doc.lineCount();
+  mnuExportPicture_Click(f.ed);
+  ASSERT_EQ(f.dialogs.messages.size(), 1u);
+  EXPECT_EQ(f.dialogs.messages[0], "Cannot export the picture to \"/ro/zone.png\": denied");
+  EXPECT_EQ(f.ed.doc.lineCount(), lines);
+}
+
+}  // namespace
+}  // namespace cartovane
