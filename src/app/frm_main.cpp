@@ -1,5 +1,6 @@
 #include "app/frm_main.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QGroupBox>
@@ -36,6 +37,10 @@ void setText(QLabel* label, const std::string& text) {
 
 void setChecked(QAbstractButton* box, bool ticked) {
   if (box->isChecked() != ticked) box->setChecked(ticked);
+}
+
+void setChecked(QAction* entry, bool ticked) {
+  if (entry->isChecked() != ticked) entry->setChecked(ticked);
 }
 
 void setValue(QSlider* slider, int value) {
@@ -213,6 +218,10 @@ void frmMain::mirror() {
   for (int i = 0; i < 3; ++i) sldColor_[i]->setCaption(QString::fromStdString(c.sliderCaption[i]));
   for (int i = 0; i < kPresetCount; ++i) lblColor_[i]->setColour(toQColor(c.swatch[i]));
   lblBkgColor_->setColour(toQColor(c.backgroundSwatch));
+
+  // View menu.
+  setChecked(mnuFadeByHeight_, ed_.render.fadeByHeight);
+  setChecked(mnuGrid_, ed_.render.gridOn);
 
   // Readouts.
   setText(lblX_, c.lblX);

@@ -8,6 +8,7 @@
 
 #include "editor/editor.h"
 
+class QAction;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -119,6 +120,9 @@ class frmMain : public QMainWindow {
   QLabel* lblY_ = nullptr;
   QLabel* lblZ_ = nullptr;
   QLabel* lblLoc_ = nullptr;
+
+  QAction* mnuFadeByHeight_ = nullptr;
+  QAction* mnuGrid_ = nullptr;
 };
 
 }  // namespace cartovane

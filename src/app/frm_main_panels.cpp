@@ -15,12 +15,15 @@
 #include "app/artwork.h"
 #include "app/frm_main.h"
 #include "app/map_widget.h"
+#include "app/menu_shortcuts.h"
 #include "app/panel_widgets.h"
 #include "app/qt_convert.h"
 #include "document/intersection.h"
 #include "document/layers.h"
 #include "document/open_map.h"
 #include "document/save_map.h"
+#include "document/whole_zone.h"
+#include "editor/export_picture.h"
 #include "editor/shell.h"
 #include "navigation/zoom.h"
 #include "palette/palette.h"
@@ -28,6 +31,7 @@
 #include "tools/input_codes.h"
 #include "tools/label_tool.h"
 #include "view/display_options.h"
+#include "view/view_aids.h"
 
 namespace cartovane {
 
@@ -127,19 +131,30 @@ void frmMain::buildMenus() {
     a->setObjectName(indexedName("mnuLoadLayer", i));
     connect(a, &QAction::triggered, this, [this, i] { forward([&] { mnuLoadLayer_Click(ed_, i); }); });
   }
+  openMap->addSeparator();
+  entry(openMap, "mnuOpenWholeZone", "Whole Zone...", mnuOpenWholeZone_Click);
   entry(file, "mnuOpenUnderlay", "Open Underlay Image", mnuOpenUnderlay_Click);
   file->addSeparator()->setObjectName(QStringLiteral("mnuFileSep1"));
   entry(file, "mnuCloseAll", "Close all layers", mnuCloseAll_Click);
   entry(file, "mnuCloseUnderlay", "Close Underlay Image", mnuCloseUnderlay_Click);
   file->addSeparator()->setObjectName(QStringLiteral("mnuFileSep2"));
-  entry(file, "mnuFileSave", "Save all layers", mnuFileSave_Click);
+  QAction* save = entry(file, "mnuFileSave", "Save all layers", mnuFileSave_Click);
+  addMenuShortcut(save, QKeySequence(Qt::CTRL | Qt::Key_S), ed_, [this] { mirror(); });
+  entry(file, "mnuExportPicture", "Export Picture...", mnuExportPicture_Click);
   file->addSeparator()->setObjectName(QStringLiteral("mnuFileSep3"));
-  entry(file, "mnuExit", "Exit", mnuExit_Click);
+  QAction* exit = entry(file, "mnuExit", "Exit", mnuExit_Click);
+  addMenuShortcut(exit, QKeySequence(Qt::CTRL | Qt::Key_Q), ed_, [this] { mirror(); });
 
   QMenu* tools = bar->addMenu(QStringLiteral("Tools"));
   tools->setObjectName(QStringLiteral("mnuTools"));
   entry(tools, "mnuIntersect", "Plot Intersection", mnuIntersect_Click);
   entry(tools, "mnuToolsFindLabel", "Find Label by Keyword", mnuToolsFindLabel_Click);
+
+  QMenu* view = bar->addMenu(QStringLiteral("View"));
+  view->setObjectName(QStringLiteral("mnuView"));
+  mnuFadeByHeight_ = entry(view, "mnuFadeByHeight", "Fade by Height", mnuFadeByHeight_Click);
+  mnuGrid_ = entry(view, "mnuGrid", "Grid", mnuGrid_Click);
+  for (QAction* aid : {mnuFadeByHeight_, mnuGrid_}) aid->setCheckable(true);
 
   QMenu* help = bar->addMenu(QStringLiteral("Help"));
   help->setObjectName(QStringLiteral("mnuHelp"));

@@ -15,6 +15,9 @@ struct RendererState {
   bool redrawSuspended = false;  // while set, drawLines leaves the surface alone
   int flashLevel = 255;          // red intensity of selected records, 0..255
   bool flashRising = false;
+  // View aids, off at start; they change the picture only, never a record.
+  bool fadeByHeight = false;  // records far from the Z level drawn toward the background
+  bool gridOn = false;        // a grid of 1000 map units under the lines
 };
 
 }  // namespace cartovane

@@ -59,16 +59,20 @@ TEST_F(WindowTest, StartsWithTitleReadoutPointerToolAndStartTicks) {
     EXPECT_FALSE(child<QWidget>(hidden)->isVisible()) << hidden;
 }
 
-// The menu bar as text: "-" for a separator, a sub-menu's entries indented under it.
+// The menu bar as text: "-" for a separator, a sub-menu's entries indented under it, an
+// entry's shortcut after a tab.
 void describeMenu(const QList<QAction*>& actions, const QString& indent, QStringList& out) {
   for (QAction* a : actions) {
-    out << indent + (a->isSeparator() ? QStringLiteral("-") : a->text());
-    EXPECT_TRUE(a->shortcut().isEmpty()) << a->text().toStdString();
+    QString entry = indent + (a->isSeparator() ? QStringLiteral("-") : a->text());
+    if (!a->shortcut().isEmpty())
+      entry += QLatin1Char('\t') + a->shortcut().toString(QKeySequence::PortableText);
+    out << entry;
     if (QMenu* sub = a->menu()) describeMenu(sub->actions(), indent + QStringLiteral("  "), out);
   }
 }
 
-TEST_F(WindowTest, MenusCarryTheirCaptionsInOrderWithoutShortcuts) {
+// The original menu had no shortcuts; Save and Exit have the usual two.
+TEST_F(WindowTest, MenusCarryTheirCaptionsInOrderWithOnlyTwoShortcuts) {
   QStringList described;
   describeMenu(window->menuBar()->actions(), QString(), described);
   const QStringList expected = {
@@ -78,17 +82,23 @@ TEST_F(WindowTest, MenusCarryTheirCaptionsInOrderWithoutShortcuts) {
       "    As Layer 1",
       "    As Layer 2",
       "    As Layer 3",
+      "    -",
+      "    Whole Zone...",
       "  Open Underlay Image",
       "  -",
       "  Close all layers",
       "  Close Underlay Image",
       "  -",
-      "  Save all layers",
+      "  Save all layers\tCtrl+S",
+      "  Export Picture...",
       "  -",
-      "  Exit",
+      "  Exit\tCtrl+Q",
       "Tools",
       "  Plot Intersection",
       "  Find Label by Keyword",
+      "View",
+      "  Fade by Height",
+      "  Grid",
       "Help",
       "  Readme",
       "  About",

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "document/colour.h"
+
+namespace cartovane {
+struct Editor;
+
+inline constexpr float kGridSpacing = 1000.0f;  // map units between grid lines
+inline constexpr float kFadeFloor = 0.15f;      // what is left of the farthest records
+
+// How much of a record's colour "Fade by Height" keeps: all of it within `range` of the
+// Z level, then linearly less over the next two ranges, down to kFadeFloor, so that the
+// other floors stay faintly in sight.
+float fadeStrength(float z, float currentZ, float range);
+// The colour moved toward the background: strength 1 keeps it, 0 is the background.
+Rgb fadeToward(Rgb colour, Rgb background, float strength);
+
+// Grey of the background's own lightness: the lines darker than a light background,
+// lighter than a dark one; the axes (x = 0 and y = 0) more so.
+struct GridColours {
+  Rgb line;
+  Rgb axis;
+};
+GridColours gridColours(Rgb background);
+// Map units between drawn grid lines at a scale: kGridSpacing, or ten, a hundred... times
+// it when the lines would otherwise crowd closer than a few pixels.
+float gridStep(float scale);
+
+// The grid over the visible part of the map: thin lines one pixel wide, the axes two.
+// Leaves the pen black and two pixels wide, as the lines pass does.
+void paintGrid(Editor& ed);
+
+// The View menu's switches; each redraws the map.
+void mnuFadeByHeight_Click(Editor& ed);
+void mnuGrid_Click(Editor& ed);
+
+}  // namespace cartovane
