@@ -82,7 +82,7 @@ Status compareVertex(const char* what, std::size_t index, const char* name, cons
   return Status::success();
 }
 
-// The text a record shows of itself in a message: its colour, for lines and labels alike.
+// Lines and labels alike: the three channels as one value, both shown when they differ.
 template <typename Record>
 Status compareColour(const char* what, std::size_t index, const Record& b, const Record& a) {
   if (b.colour() == a.colour()) return Status::success();
