@@ -51,6 +51,7 @@ QImageSurface::~QImageSurface() { endPainting(); }
 void QImageSurface::resizePixels(QSize pixels) {
   endPainting();
   if (pixels == image_.size()) return;
+  ++serial_;
   QImage grown = surfaceImage(pixels, background_);
   if (!grown.isNull() && !image_.isNull()) {
     QPainter p(&grown);
@@ -68,6 +69,7 @@ const QImage& QImageSurface::image() const {
 QPainter* QImageSurface::painter() {
   if (painter_.isActive()) return &painter_;
   if (image_.isNull() || !painter_.begin(&image_)) return nullptr;
+  painterPen_.reset();
   // Hard-edged lines and circles keep one-pixel detail crisp and stay on the painter's
   // fast paths; text stays smooth.
   painter_.setRenderHint(QPainter::Antialiasing, false);
@@ -79,20 +81,45 @@ void QImageSurface::endPainting() const {
   if (painter_.isActive()) painter_.end();
 }
 
-void QImageSurface::usePen(QPainter& p, Rgb colour) const {
+void QImageSurface::usePen(QPainter& p, Rgb colour) {
   // Square caps: round ones send every wide line through the general stroker, several
   // times slower, for a difference of a few corner pixels at 2 pixels wide. Setting the
-  // pen only when it changes matters in stereo, where red and cyan alternate line by line.
-  const QColor c = toQColor(colour);
-  const QPen& current = p.pen();
-  if (current.color() == c && current.width() == penWidth_ && current.style() == Qt::SolidLine &&
-      current.capStyle() == Qt::SquareCap)
-    return;
-  QPen pen(c, penWidth_, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin);
-  p.setPen(pen);
+  // pen only when it changes, and reusing the pens made lately, matters in stereo, where
+  // red and cyan alternate line by line.
+  const PenKey key{colour, penWidth_};
+  if (painterPen_ == key) return;
+  painterPen_ = key;
+  for (const CachedPen& cached : pens_)
+    if (cached.made && cached.key == key) {
+      p.setPen(cached.pen);
+      return;
+    }
+  CachedPen& slot = pens_[nextPen_];
+  nextPen_ = (nextPen_ + 1) % pens_.size();
+  slot = {key, QPen(toQColor(colour), penWidth_, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin), true};
+  p.setPen(slot.pen);
+}
+
+std::size_t QImageSurface::TextKeyHash::operator()(const TextKey& k) const noexcept {
+  return std::hash<std::string>()(k.bytes) ^ (static_cast<std::size_t>(k.pixelSize) << 1 | k.bold);
+}
+
+const QStaticText& QImageSurface::laidOut(std::string_view latin1) {
+  probe_.bytes.assign(latin1);
+  probe_.pixelSize = font_.pixelSize();
+  probe_.bold = font_.bold();
+  if (auto found = laidOut_.find(probe_); found != laidOut_.end()) return found->second;
+  // A document with more distinct texts than the cache holds starts it afresh rather than
+  // growing without end; the texts of the next frame fill it again.
+  if (laidOut_.size() >= kLaidOutTexts) laidOut_.clear();
+  QStaticText text(QString::fromLatin1(latin1.data(), static_cast<qsizetype>(latin1.size())));
+  text.setTextFormat(Qt::PlainText);
+  text.prepare(QTransform(), font_);
+  return laidOut_.emplace(probe_, std::move(text)).first->second;
 }
 
 void QImageSurface::clear() {
+  ++serial_;
   if (QPainter* p = painter()) {
     p->setCompositionMode(QPainter::CompositionMode_Source);
     p->fillRect(image_.rect(), toQColor(background_));
@@ -103,6 +130,7 @@ void QImageSurface::clear() {
 void QImageSurface::paintPicture(const Picture& picture, float left, float top, float width,
                                  float height, PaintMode mode) {
   // Only pictures this surface made can be painted; anything else has no pixels to give.
+  ++serial_;
   const auto* qt = dynamic_cast<const QtPicture*>(&picture);
   if (!qt || qt->image().isNull() || !finite(left, top, width, height)) return;
   QPainter* p = painter();
@@ -118,6 +146,7 @@ void QImageSurface::line(float x1, float y1, float x2, float y2) {
 }
 
 void QImageSurface::lines(std::span<const SurfaceSegment> segments) {
+  ++serial_;
   QPainter* p = painter();
   if (!p || segments.empty()) return;
   usePen(*p, pen_);
@@ -137,6 +166,7 @@ void QImageSurface::lines(std::span<const SurfaceSegment> segments) {
 }
 
 void QImageSurface::circle(float cx, float cy, float radius, Rgb outline) {
+  ++serial_;
   if (!finite(cx, cy, radius, 0)) return;
   QPainter* p = painter();
   if (!p) return;
@@ -156,6 +186,7 @@ void QImageSurface::circle(float cx, float cy, float radius, Rgb outline) {
 void QImageSurface::setFont(float points, bool bold) {
   // Pixel sizes from points at 96 dpi, rounded to whole pixels the way the system's font
   // mapper does, so the screen's DPI setting never changes how large a label is.
+  ++serial_;
   if (!std::isfinite(points)) return;
   const long pixels = std::lround(std::clamp(static_cast<double>(points) * 4.0 / 3.0, 1.0, 4000.0));
   const int size = static_cast<int>(pixels);
@@ -163,16 +194,19 @@ void QImageSurface::setFont(float points, bool bold) {
   font_.setPixelSize(size);
   font_.setBold(bold);
   fontAscent_ = QFontMetrics(font_).ascent();
+  fontLayoutAscent_ = QFontMetricsF(font_).ascent();
 }
 
 void QImageSurface::text(float x, float y, std::string_view latin1) {
+  ++serial_;
   if (latin1.empty() || !finite(x, y, 0, 0)) return;
   QPainter* p = painter();
   if (!p) return;
   usePen(*p, pen_);
   p->setFont(font_);
-  p->drawText(QPointF(px(x), px(y) + fontAscent_),
-              QString::fromLatin1(latin1.data(), static_cast<qsizetype>(latin1.size())));
+  // The baseline stands a whole-pixel ascent below the corner; a laid-out text is placed
+  // by its top, which lies the font's exact ascent above its baseline.
+  p->drawStaticText(QPointF(px(x), px(y) + fontAscent_ - fontLayoutAscent_), laidOut(latin1));
 }
 
 void QImageSurface::show() {

@@ -1,8 +1,12 @@
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include <QFont>
@@ -10,6 +14,7 @@
 #include <QLineF>
 #include <QPainter>
 #include <QSize>
+#include <QStaticText>
 
 #include "view/surface.h"
 
@@ -33,7 +38,9 @@ std::unique_ptr<Picture> loadQtPicture(const std::string& path, std::string& err
 // The map surface: a persistent QImage the renderer and the tools draw on. Twips become
 // pixels here (15 to a pixel) and points become pixels at 4/3 each, whatever the screen's
 // DPI. Painting happens through one QPainter opened at the first drawing call and closed by
-// show(), image() or a resize, so a frame pays for one begin/end.
+// show(), image() or a resize, so a frame pays for one begin/end. Pens and laid-out texts
+// are kept between calls and frames, so a frame that draws the same labels and colours
+// again does not build them again.
 class QImageSurface : public Surface {
  public:
   explicit QImageSurface(QSize pixels);
@@ -49,16 +56,28 @@ class QImageSurface : public Surface {
   void setShowCallback(std::function<void()> callback) { onShow_ = std::move(callback); }
 
   Rgb backgroundColour() const override { return background_; }
-  void setBackgroundColour(Rgb colour) override { background_ = colour; }
+  void setBackgroundColour(Rgb colour) override {
+    background_ = colour;
+    ++serial_;
+  }
   float width() const override { return static_cast<float>(image_.width()) * kTwipsPerPixel; }
   float height() const override { return static_cast<float>(image_.height()) * kTwipsPerPixel; }
 
   void clear() override;
   void paintPicture(const Picture& picture, float left, float top, float width, float height,
                     PaintMode mode) override;
-  void setPenColour(Rgb colour) override { pen_ = colour; }
-  void setPenWidth(int pixels) override { penWidth_ = pixels; }
-  void setFillColour(Rgb colour) override { fill_ = colour; }
+  void setPenColour(Rgb colour) override {
+    pen_ = colour;
+    ++serial_;
+  }
+  void setPenWidth(int pixels) override {
+    penWidth_ = pixels;
+    ++serial_;
+  }
+  void setFillColour(Rgb colour) override {
+    fill_ = colour;
+    ++serial_;
+  }
   void line(float x1, float y1, float x2, float y2) override;
   void lines(std::span<const SurfaceSegment> segments) override;
   void circle(float cx, float cy, float radius, Rgb outline) override;
@@ -67,10 +86,33 @@ class QImageSurface : public Surface {
   void show() override;
   Status writePicture(const std::string& path, PictureFormat format) const override;
 
+  std::uint64_t contentSerial() const override { return serial_; }
+
  private:
+  struct PenKey {
+    Rgb colour;
+    int width = 0;
+    friend bool operator==(const PenKey&, const PenKey&) = default;
+  };
+  struct CachedPen {
+    PenKey key;
+    QPen pen;
+    bool made = false;
+  };
+  struct TextKey {
+    std::string bytes;
+    int pixelSize = 0;
+    bool bold = false;
+    friend bool operator==(const TextKey&, const TextKey&) = default;
+  };
+  struct TextKeyHash {
+    std::size_t operator()(const TextKey& k) const noexcept;
+  };
+
   QPainter* painter();  // nullptr when there is nothing to paint on
   void endPainting() const;
-  void usePen(QPainter& p, Rgb colour) const;
+  void usePen(QPainter& p, Rgb colour);
+  const QStaticText& laidOut(std::string_view latin1);
 
   mutable QImage image_;
   mutable QPainter painter_;
@@ -81,7 +123,21 @@ class QImageSurface : public Surface {
   int penWidth_ = 1;
   QFont font_;
   int fontAscent_ = 0;
+  qreal fontLayoutAscent_ = 0;  // where a laid-out text's baseline lies below its top
   std::vector<QLineF> lineBuffer_;
+  std::uint64_t serial_ = 1;
+
+  // The pen the painter holds (none right after it began), and the pens made lately: in
+  // stereo the red and cyan pens alternate line by line.
+  std::optional<PenKey> painterPen_;
+  std::array<CachedPen, 8> pens_{};
+  std::size_t nextPen_ = 0;
+
+  // Texts laid out in their font. Bounded: a document of more distinct texts than this
+  // lays the rest out as it draws them, as it would without the cache.
+  static constexpr std::size_t kLaidOutTexts = 8192;
+  std::unordered_map<TextKey, QStaticText, TextKeyHash> laidOut_;
+  TextKey probe_;  // the lookup key, kept to reuse its buffer
 };
 
 }  // namespace cartovane

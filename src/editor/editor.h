@@ -8,6 +8,7 @@
 #include "document/map_document.h"
 #include "editor/controls.h"
 #include "editor/services.h"
+#include "view/frame_skip.h"
 #include "view/renderer_state.h"
 #include "view/surface.h"
 #include "view/view.h"
@@ -48,6 +49,7 @@ struct Editor {
   MapDocument doc;
   View view;
   RendererState render;
+  FrameCache frames;
   Controls controls;
   ToolState tools;
   PaletteState palette;

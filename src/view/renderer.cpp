@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
+#include <optional>
 #include <vector>
 
 #include "editor/editor.h"
@@ -10,6 +12,50 @@ namespace cartovane {
 namespace {
 
 constexpr int kLinePenPixels = 2;
+// How far past its geometry a drawing may reach, by the surface's contract, with a pixel
+// to spare: lines by their pen, markers by the widest pen this program sets.
+constexpr float kLineReach = (kLinePenPixels + 1) * kTwipsPerPixel;
+constexpr float kMarkerReach = (kLinePenPixels + 2) * kTwipsPerPixel;
+
+// The surface's area, widened by how far a drawing reaches past its geometry. Only what
+// lies wholly beyond one edge is outside; a NaN is never beyond anything, so it still
+// reaches the surface, which drops it.
+class VisibleArea {
+ public:
+  VisibleArea(const Surface& s, bool cull)
+      : right_(cull ? s.width() : kUnbounded), bottom_(cull ? s.height() : kUnbounded),
+        left_(cull ? 0 : -kUnbounded), top_(cull ? 0 : -kUnbounded) {}
+
+  bool touches(float x1, float y1, float x2, float y2, float reach) const {
+    return !((x1 < left_ - reach && x2 < left_ - reach) || (x1 > right_ + reach && x2 > right_ + reach) ||
+             (y1 < top_ - reach && y2 < top_ - reach) || (y1 > bottom_ + reach && y2 > bottom_ + reach));
+  }
+
+ private:
+  static constexpr float kUnbounded = std::numeric_limits<float>::infinity();
+  float right_, bottom_, left_, top_;
+};
+
+// Whether a label drawn at (x, y) can touch the surface: its marker, or its text by the
+// surface's bound on text (one em left and above, two em below, two em per character to
+// the right).
+bool labelTouches(const VisibleArea& area, float x, float y, float radius, float points,
+                  std::size_t length) {
+  const float r = std::fabs(radius) + kMarkerReach;
+  if (area.touches(x - r, y - r, x + r, y + r, 0)) return true;
+  // Font pixels are the points at 4/3 each, rounded, so at most half a pixel more.
+  const float em = (points * 4.0f / 3.0f + 1.0f) * kTwipsPerPixel;
+  return area.touches(x - em, y - em, x + 2.0f * em * static_cast<float>(length), y + 2.0f * em, 0);
+}
+
+// What a frame found out while drawing that decides whether the next one may be skipped.
+struct FrameFacts {
+  bool usedFlash = false;  // a drawn selected record took its colour from the flash level
+};
+
+// Selected records pulse with the flash level unless they are pure red (steady cyan) or
+// flashing is off.
+bool pulses(const Editor& ed, Rgb colour) { return ed.controls.chkFlash && colour != kPureRed; }
 
 // Consecutive lines of one pen colour reach the surface as one call; the picture is the
 // same as drawing them one by one, but the surface can hand the whole run to its painter.
@@ -87,7 +133,7 @@ void paintUnderlay(Editor& ed) {
   if (ed.render.tracingPaperOn) paintTracingPaper(ed);
 }
 
-void linesPass(Editor& ed, bool noSelected) {
+void linesPass(Editor& ed, bool noSelected, const VisibleArea& area, FrameFacts& facts) {
   Surface& s = *ed.surface;
   const bool stereo = ed.controls.chkStereo;
   LineBatch batch(s);
@@ -97,29 +143,41 @@ void linesPass(Editor& ed, bool noSelected) {
     if (!layerVisible(ed, line.layer)) continue;
     if (noSelected && line.selected) continue;
 
-    const MapVertex p1 = ed.view.surfacePosition(line.start);
-    const MapVertex p2 = ed.view.surfacePosition(line.end);
-    const Rgb c = line.selected ? highlightColour(ed, line.colour()) : displayColour(ed, line.colour());
+    // The pen is set for the first line that passes, seen or not, as a plain redraw does:
+    // the markers outline with it.
     if (!drewAny) {
       s.setPenWidth(kLinePenPixels);
       drewAny = true;
     }
+    const SurfaceSegment seg{ed.view.offsetX + line.start.screenX, ed.view.offsetY + line.start.screenY,
+                             ed.view.offsetX + line.end.screenX, ed.view.offsetY + line.end.screenY};
+    const bool redSeen = area.touches(seg.x1, seg.y1, seg.x2, seg.y2, kLineReach);
     if (!stereo) {
-      batch.add(c, {p1.screenX, p1.screenY, p2.screenX, p2.screenY});
+      if (!redSeen) continue;
+      const Rgb c = line.selected ? highlightColour(ed, line.colour()) : displayColour(ed, line.colour());
+      batch.add(c, seg);
+      facts.usedFlash |= line.selected && pulses(ed, line.colour());
       continue;
     }
-    const std::uint8_t shade = line.selected ? c.red : stereoShade(ed, line.start.z);
-    batch.add({shade, 0, 0}, {p1.screenX, p1.screenY, p2.screenX, p2.screenY});
     const float s1 = stereoShift(ed, line.start.z);
     const float s2 = stereoShift(ed, line.end.z);
-    batch.add({0, shade, shade}, {p1.screenX + s1, p1.screenY, p2.screenX + s2, p2.screenY});
+    const SurfaceSegment cyan{seg.x1 + s1, seg.y1, seg.x2 + s2, seg.y2};
+    const bool cyanSeen = area.touches(cyan.x1, cyan.y1, cyan.x2, cyan.y2, kLineReach);
+    if (!redSeen && !cyanSeen) continue;
+    const std::uint8_t shade =
+        line.selected ? highlightColour(ed, line.colour()).red : stereoShade(ed, line.start.z);
+    if (redSeen) batch.add({shade, 0, 0}, seg);
+    if (cyanSeen) batch.add({0, shade, shade}, cyan);
+    facts.usedFlash |= line.selected && pulses(ed, line.colour());
   }
   batch.flush();
   // Every line leaves the pen black behind it; the labels pass and the tools start from there.
   if (drewAny) s.setPenColour(kBlack);
 }
 
-void labelsPass(Editor& ed) {
+// A label out of sight still sets the surface's drawing settings, so that the frame leaves
+// them as a plain redraw does; only its drawing calls are left out.
+void labelsPass(Editor& ed, const VisibleArea& area, FrameFacts& facts) {
   Surface& s = *ed.surface;
   const bool stereo = ed.controls.chkStereo;
   const float radius = ed.view.currentScale;  // one map unit
@@ -130,26 +188,31 @@ void labelsPass(Editor& ed) {
 
     const MapVertex q = ed.view.surfacePosition(label.position);
     const Rgb highlight = label.selected ? highlightColour(ed, label.colour()) : Rgb{};
+    bool seen = false;
     if (!stereo) {
       const Rgb t = label.selected ? highlight : displayColour(ed, label.colour());
+      seen = labelTouches(area, q.screenX, q.screenY, radius, points, label.text.size());
       s.setFillColour(kBlack);
-      s.circle(q.screenX, q.screenY, radius, kBlack);
+      if (seen) s.circle(q.screenX, q.screenY, radius, kBlack);
       s.setPenColour(t);
       s.setFont(points, false);
-      s.text(q.screenX, q.screenY, label.text);
-      continue;
+      if (seen) s.text(q.screenX, q.screenY, label.text);
+    } else {
+      const std::uint8_t shade = stereoShade(ed, label.position.z);
+      const float shift = stereoShift(ed, label.position.z);
+      for (int k = 0; k < 2; ++k) {
+        const Rgb m = k == 0 ? Rgb{shade, 0, 0} : Rgb{0, shade, shade};
+        const float x = q.screenX + static_cast<float>(k) * shift;
+        const bool copySeen = labelTouches(area, x, q.screenY, radius, points, label.text.size());
+        seen |= copySeen;
+        s.setPenColour(label.selected ? highlight : m);
+        s.setFillColour(m);
+        if (copySeen) s.circle(x, q.screenY, radius, m);
+        s.setFont(points, false);
+        if (copySeen) s.text(x, q.screenY, label.text);
+      }
     }
-    const std::uint8_t shade = stereoShade(ed, label.position.z);
-    const float shift = stereoShift(ed, label.position.z);
-    for (int k = 0; k < 2; ++k) {
-      const Rgb m = k == 0 ? Rgb{shade, 0, 0} : Rgb{0, shade, shade};
-      const float x = q.screenX + static_cast<float>(k) * shift;
-      s.setPenColour(label.selected ? highlight : m);
-      s.setFillColour(m);
-      s.circle(x, q.screenY, radius, m);
-      s.setFont(points, false);
-      s.text(x, q.screenY, label.text);
-    }
+    facts.usedFlash |= seen && label.selected && pulses(ed, label.colour());
   }
 }
 
@@ -158,12 +221,35 @@ void labelsPass(Editor& ed) {
 void drawLines(Editor& ed, bool noSelected) {
   if (ed.render.redrawSuspended || !ed.surface) return;
   Surface& s = *ed.surface;
+  FrameCache& cache = ed.frames;
   ed.controls.selectBoxOutline = s.backgroundColour() == kBlack ? kWhite : kBlack;
+
+  std::optional<FrameInputs> inputs;
+  if (cache.skipUnchanged && s.contentSerial() != 0) {
+    inputs = frameInputs(ed, noSelected);
+    if (cache.unchanged(*inputs, ed.render.flashLevel)) {
+      ++cache.framesSkipped;
+      return;
+    }
+  }
+
+  FrameFacts facts;
+  const VisibleArea area(s, cache.cullOutside);
   s.clear();
   if (ed.render.underlayOn) paintUnderlay(ed);
-  if (ed.render.showLines) linesPass(ed, noSelected);
-  if (ed.render.showLabels) labelsPass(ed);
+  if (ed.render.showLines) linesPass(ed, noSelected, area, facts);
+  if (ed.render.showLabels) labelsPass(ed, area, facts);
   s.show();
+
+  ++cache.framesDrawn;
+  cache.drawnFrom.reset();
+  if (inputs) {
+    // The frame's own drawing moved the serial on; the next frame compares with this one.
+    inputs->surfaceSerial = s.contentSerial();
+    cache.drawnFrom = *inputs;
+    cache.drawnWithFlash = facts.usedFlash;
+    cache.drawnFlashLevel = ed.render.flashLevel;
+  }
 }
 
 Rgb displayColour(const Editor& ed, Rgb c) {

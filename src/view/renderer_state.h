@@ -18,6 +18,9 @@ struct RendererState {
   // View aids, off at start; they change the picture only, never a record.
   bool fadeByHeight = false;  // records far from the Z level drawn toward the background
   bool gridOn = false;        // a grid of 1000 map units under the lines
+
+  // Frames compare the switches whole, so a switch added here counts without more ado.
+  friend bool operator==(const RendererState&, const RendererState&) = default;
 };
 
 }  // namespace cartovane

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <atomic>
+#include <cstdint>
 #include <span>
 #include <string>
 #include <string_view>
@@ -15,6 +17,16 @@ class Picture {
   virtual ~Picture() = default;
   virtual int width() const = 0;
   virtual int height() const = 0;
+  // Different for every picture made in this run (pictures never change once made), so a
+  // frame can tell a new underlay from the one it drew last.
+  std::uint64_t id() const { return id_; }
+
+ private:
+  static std::uint64_t nextId() {
+    static std::atomic<std::uint64_t> last{0};
+    return ++last;
+  }
+  std::uint64_t id_ = nextId();
 };
 
 // The surface is treated as 96 dpi: a logical pixel is 15 twips and a point 4/3 pixel.
@@ -31,6 +43,11 @@ struct SurfaceSegment {
 // What the renderer and the tools need of the map surface. Positions and sizes are twips
 // (15 per logical pixel, the surface is treated as 96 dpi); pen widths are pixels and font
 // sizes points. The surface keeps its image between calls and clips to its area.
+//
+// The renderer leaves out what cannot touch the surface, so a surface must keep each call
+// near its geometry: a line within its pen width of the segment, a circle within its pen
+// width of the disc, and a text within one em (the font's pixel size) left of and above
+// its corner, two em below it and two em per character to its right.
 class Surface {
  public:
   virtual ~Surface() = default;
@@ -67,6 +84,11 @@ class Surface {
     return Status::failure("Cannot export the picture to \"" + path +
                            "\": this surface keeps no picture.");
   }
+
+  // Changes whenever the image or a drawing setting may have changed, whoever made the
+  // call, so a frame can tell that nothing touched the surface since it was drawn. A
+  // surface that does not keep count returns 0, and then no frame on it is ever skipped.
+  virtual std::uint64_t contentSerial() const { return 0; }
 };
 
 }  // namespace cartovane

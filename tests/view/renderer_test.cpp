@@ -281,6 +281,9 @@ TEST_F(RendererTest, StereoLineShadesAndShifts) {
                {-800, 10, 60},   {5, 0, 128},        {15, 0, 130},      {25, 0, 130},
                {1e9f, 0, 255},   {-1e9f, 0, 50}};
   ed.controls.chkStereo = true;
+  // The extreme heights shift the cyan copy far off the surface, where it would be left
+  // out; both copies are wanted here for their shades.
+  ed.frames.cullOutside = false;
   for (const auto& c : cases) {
     ed.doc.lines.clear();
     addLine({100, 200, c.z}, {300, 400, c.z});

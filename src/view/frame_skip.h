@@ -1,0 +1,80 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+
+#include "document/colour.h"
+#include "document/map_document.h"
+#include "view/renderer_state.h"
+
+namespace cartovane {
+struct Editor;
+
+// A fingerprint of everything in the records that a frame is drawn from: drawing
+// positions, heights, colours, selection, layers and label texts, in list order. Each
+// field of a record feeds its own multiply-xor chain, and every step of a chain is a
+// bijection, so a change confined to one record always changes the fingerprint (a label's
+// text enters as its 64-bit hash); changes spread over several records could only cancel
+// out by a 64-bit coincidence.
+struct DocumentSignature {
+  std::array<std::uint64_t, 4> lines{};
+  std::array<std::uint64_t, 4> labels{};
+  std::size_t lineCount = 0;
+  std::size_t labelCount = 0;
+
+  friend bool operator==(const DocumentSignature&, const DocumentSignature&) = default;
+};
+
+DocumentSignature documentSignature(const MapDocument& doc);
+
+// Everything drawLines reads, except the flash level, which only matters while a
+// selected record takes its colour from it (see FrameCache). An input drawLines comes to
+// read must be added here, or a change of it alone would not reach the screen.
+struct FrameInputs {
+  DocumentSignature doc;
+  // Whole, but for the flash (compared apart) and redrawSuspended (a suspended frame is
+  // never drawn), which are left at their start values.
+  RendererState render;
+  float offsetX = 0, offsetY = 0, scale = 0, currentZ = 0;
+  float surfaceWidth = 0, surfaceHeight = 0;
+  std::uint64_t surfaceSerial = 0;
+  std::uint64_t underlayId = 0, meshId = 0;  // 0: no picture
+  Rgb background;
+  int sldStereo = 0, sldStereoZ = 0, sldBrightness = 0;
+  std::array<bool, kLayerCount> layerTicked{};
+  bool chkInvert = false, chkFlash = false, chkStereo = false, chkAspect = false,
+       noSelected = false;
+
+  friend bool operator==(const FrameInputs&, const FrameInputs&) = default;
+};
+
+FrameInputs frameInputs(const Editor& ed, bool noSelected);
+
+// The savings a frame may make, and what the last drawn frame was drawn from. Every
+// saving leaves the picture exactly as a plain full redraw paints it; the switches let a
+// test draw both ways and compare.
+struct FrameCache {
+  // A frame whose inputs are those of the last drawn frame, on a surface nobody touched
+  // since, is not drawn again. Off by default: the window's main loop turns it on.
+  bool skipUnchanged = false;
+  // Records that cannot touch the surface are not sent to it.
+  bool cullOutside = true;
+  // The stereo pair's red and cyan images go to the surface in runs where that cannot
+  // change which one lies on top.
+  bool batchStereo = true;
+
+  std::optional<FrameInputs> drawnFrom;  // set only while skipUnchanged is on
+  bool drawnWithFlash = false;           // a drawn selected record took the flash level
+  int drawnFlashLevel = 0;
+  std::uint64_t framesDrawn = 0;
+  std::uint64_t framesSkipped = 0;
+
+  // Whether a frame with these inputs and this flash level would draw the last one again.
+  bool unchanged(const FrameInputs& inputs, int flashLevel) const {
+    return drawnFrom && *drawnFrom == inputs && (!drawnWithFlash || drawnFlashLevel == flashLevel);
+  }
+};
+
+}  // namespace cartovane

@@ -1,0 +1,237 @@
+// The savings of a frame (skipping an unchanged frame, leaving out what lies beyond the
+// surface, batching the stereo pair) must leave every pixel as a plain full redraw paints
+// it. Two editors take the same steps through the real handlers and the real QImage
+// surface, one saving and one redrawing everything, and their pictures are compared after
+// every frame.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <QImage>
+
+#include "app/artwork.h"
+#include "app/qimage_surface.h"
+#include "document/map_file.h"
+#include "editor/shell.h"
+#include "navigation/zoom.h"
+#include "palette/palette.h"
+#include "support/fakes.h"
+#include "tools/dispatch.h"
+#include "tools/input_codes.h"
+#include "view/display_options.h"
+#include "view/renderer.h"
+
+namespace cartovane {
+namespace {
+
+constexpr float T = kTwipsPerPixel;
+
+struct Side {
+  testing::EditorFixture f;
+  QImageSurface surface{QSize(320, 240)};
+  Editor& ed = f.ed;
+
+  explicit Side(bool saving) {
+    ed.surface = &surface;
+    ed.underlay = std::make_unique<QtPicture>(parchmentImage());
+    ed.mesh = std::make_unique<QtPicture>(meshImage());
+    ed.makeBuiltInUnderlay = [] { return std::make_unique<QtPicture>(parchmentImage()); };
+    ed.frames.skipUnchanged = saving;
+    ed.frames.cullOutside = saving;
+    ed.frames.batchStereo = saving;
+  }
+};
+
+int differingPixels(const QImage& a, const QImage& b) {
+  if (a.size() != b.size()) return -1;
+  int n = 0;
+  for (int y = 0; y < a.height(); ++y)
+    for (int x = 0; x < a.width(); ++x) n += a.pixel(x, y) != b.pixel(x, y);
+  return n;
+}
+
+class FramePictures : public ::testing::Test {
+ protected:
+  Side saving{true};
+  Side plain{false};
+
+  void both(const std::function<void(Editor&, QImageSurface&)>& step) {
+    step(saving.ed, saving.surface);
+    step(plain.ed, plain.surface);
+  }
+  // Runs main-loop frames on both sides, comparing the pictures after each.
+  void frames(const std::string& what, int count = 1) {
+    for (int i = 0; i < count; ++i) {
+      runFrame(saving.ed);
+      runFrame(plain.ed);
+      ASSERT_EQ(differingPixels(saving.surface.image(), plain.surface.image()), 0)
+          << what << ", frame " << i;
+    }
+  }
+  void step(const std::string& what, const std::function<void(Editor&)>& change, int count = 1) {
+    both([&](Editor& e, QImageSurface&) { change(e); });
+    frames(what, count);
+  }
+  // The drawing position of a line's middle, where a press selects it.
+  static SurfacePoint middleOf(const Editor& e, int line) {
+    const MapLine& l = e.doc.lines[line];
+    return {e.view.offsetX + (l.start.screenX + l.end.screenX) / 2,
+            e.view.offsetY + (l.start.screenY + l.end.screenY) / 2};
+  }
+};
+
+TEST_F(FramePictures, ASkippingWindowShowsWhatFullRedrawsShow) {
+  both([](Editor& e, QImageSurface&) {
+    ASSERT_TRUE(readMapRows(e.doc, testing::sharedMap("commons.txt"), 0).ok());
+    ASSERT_TRUE(e.doc.addLabelFromText("0,0,0,0,0,255,2,Origin").ok());
+    fitToContent(e);
+  });
+  frames("loaded and fitted", 3);
+  step("a line added", [](Editor& e) { ASSERT_TRUE(e.doc.addLineFromText("0,0,0,300,300,0,255,0,255").ok()); });
+  step("a line selected, flashing", [](Editor& e) {
+    // The line just added: it lies over the others, so its pulse shows.
+    const int last = e.doc.lineCount() - 1;
+    const SurfacePoint p = middleOf(e, last);
+    map_MouseDown(e, kButtonLeft, 0, p.x, p.y);
+    map_MouseUp(e, kButtonLeft, 0, p.x, p.y);
+    ASSERT_TRUE(e.doc.lines[last].selected);
+  }, 12);
+  step("recoloured", [](Editor& e) {
+    e.palette.activeColor = Rgb{12, 200, 40};
+    recolorSelection(e);
+  }, 3);
+  step("flashing off", [](Editor& e) {
+    e.controls.chkFlash = false;
+    chkFlash_Click(e);
+  }, 3);
+  step("flashing on again", [](Editor& e) {
+    e.controls.chkFlash = true;
+    chkFlash_Click(e);
+  }, 3);
+  step("panned by a key", [](Editor& e) { map_KeyDown(e, kKeyRight, kShiftMask); }, 2);
+  step("panned by the right button", [](Editor& e) {
+    map_MouseDown(e, kButtonRight, 0, 100 * T, 100 * T);
+    map_MouseMove(e, kButtonRight, 0, 160 * T, 130 * T);
+    map_MouseUp(e, kButtonRight, 0, 160 * T, 130 * T);
+  }, 2);
+  step("zoomed in about a point", [](Editor& e) {
+    e.zoomCentre = {150 * T, 120 * T};
+    lblScale_MouseMove(e, 1, 0, 400, 0);
+  }, 2);
+  step("keyboard zoom", [](Editor& e) { map_KeyDown(e, kKeyAdd, kShiftMask); }, 2);
+  step("lines off", [](Editor& e) {
+    e.controls.chkLines = false;
+    chkLines_Click(e);
+  }, 2);
+  step("lines on, labels off", [](Editor& e) {
+    e.controls.chkLines = true;
+    chkLines_Click(e);
+    e.controls.chkLabels = false;
+    chkLabels_Click(e);
+  }, 2);
+  step("height filter", [](Editor& e) {
+    e.controls.chkHeight = true;
+    chkHeight_Click(e);
+    e.view.currentZ = 20;
+  }, 2);
+  step("tracing paper", [](Editor& e) { cmdBkg_Click(e, 1); }, 2);
+  step("underlay off, coloured background", [](Editor& e) {
+    cmdBkg_Click(e, 2);
+    e.palette.activeColor = Rgb{30, 30, 60};
+    lblBkgColor_Click(e);
+  }, 2);
+  step("stereo", [](Editor& e) {
+    e.controls.chkStereo = true;
+    chkStereo_Click(e);
+  }, 4);
+  step("stereo sliders", [](Editor& e) {
+    e.controls.sldStereo = 90;
+    e.controls.sldBrightness = 40;
+  }, 2);
+  step("back to plain view", [](Editor& e) {
+    e.controls.chkStereo = false;
+    chkStereo_Click(e);
+    e.controls.chkLabels = true;
+    chkLabels_Click(e);
+  }, 2);
+
+  // The Line tool's rubber band and the crosshair's text are drawn between frames and
+  // hold the loop; the next allowed frame must wipe them.
+  step("line tool rubber band", [](Editor& e) {
+    imgTool_Click(e, 3);
+    map_MouseDown(e, kButtonLeft, 0, 40 * T, 40 * T);
+    map_MouseUp(e, kButtonLeft, 0, 40 * T, 40 * T);
+    map_MouseMove(e, 0, 0, 120 * T, 90 * T);
+  }, 2);
+  step("rubber band followed", [](Editor& e) { map_MouseMove(e, 0, 0, 200 * T, 60 * T); }, 2);
+  step("line placed, tool given up", [](Editor& e) {
+    map_MouseDown(e, kButtonLeft, 0, 200 * T, 60 * T);
+    map_KeyDown(e, kKeyEscape, 0);
+    imgTool_Click(e, 0);
+  }, 2);
+  step("crosshair mark", [](Editor& e) {
+    imgTool_Click(e, 6);
+    map_MouseDown(e, kButtonLeft, 0, 90 * T, 90 * T);
+  }, 2);
+  step("crosshair left", [](Editor& e) { imgTool_Click(e, 0); }, 2);
+  both([](Editor&, QImageSurface& s) { s.resizePixels(QSize(400, 200)); });
+  frames("after the resize", 2);
+  step("selection deleted", [](Editor& e) { map_KeyDown(e, kKeyDelete, 0); }, 2);
+  step("suspended by hand and released", [](Editor& e) { e.render.redrawSuspended = true; }, 2);
+  step("released", [](Editor& e) { e.render.redrawSuspended = false; }, 2);
+
+  // The saving side really saved: frames with nothing new were not drawn again.
+  EXPECT_GT(saving.ed.frames.framesSkipped, 20u);
+  EXPECT_EQ(plain.ed.frames.framesSkipped, 0u);
+}
+
+// Records across every edge, long lines crossing the surface, markers of every size and
+// labels whose text reaches in from the left and from above, seen at several zoom levels
+// and offsets, plain and in stereo.
+TEST_F(FramePictures, LeavingOutWhatLiesBeyondTheSurfaceChangesNoPixel) {
+  const char* lineRows[] = {
+      "-50,-50,0,50,50,0,0,0,255",           "-5000,10,0,5000,12,0,0,128,0",
+      "10,-5000,0,12,5000,0,200,0,0",        "-400,-300,0,-390,-290,0,0,0,0",
+      "-3000,-3000,100,3000,3000,-100,128,0,128", "150,100,900,150,130,-900,60,60,60",
+      "310,10,0,330,10,0,0,0,255",           "-10,230,0,-10,250,0,0,0,255",
+  };
+  const char* labelRows[] = {
+      "-40,20,0,0,0,0,2,A_long_label_that_reaches_in_from_the_left",
+      "30,-8,0,200,0,0,2,Above_the_top_edge",
+      "322,120,0,0,128,0,2,Right",
+      "100,245,0,0,0,255,2,Below",
+      "-2,-2,500,90,0,90,2,Corner",
+      "160,120,-800,0,0,0,2,Centre",
+  };
+  both([&](Editor& e, QImageSurface&) {
+    for (const char* row : lineRows) ASSERT_TRUE(e.doc.addLineFromText(row).ok());
+    for (const char* row : labelRows) ASSERT_TRUE(e.doc.addLabelFromText(row).ok());
+    e.doc.lines[2].selected = true;
+    e.doc.labels[1].selected = true;
+    e.render.underlayOn = false;
+  });
+  const struct {
+    float scale, offsetX, offsetY;
+  } views[] = {{1, 0, 0},          {15, 0, 0},          {15, 2400, 1800},  {15, -30, -20},
+               {40, -1500, -1200}, {100, -4000, -3000}, {0.5f, 1000, 800}, {3, 4790, 3590},
+               {15, 600, -2700},   {7.5f, -2000, 300}};
+  for (bool stereo : {false, true}) {
+    for (const auto& v : views) {
+      step("scale " + std::to_string(v.scale) + " at " + std::to_string(v.offsetX) + ", " +
+               std::to_string(v.offsetY) + (stereo ? ", stereo" : ""),
+           [&](Editor& e) {
+             e.controls.chkStereo = stereo;
+             e.controls.sldStereo = 100;  // the cyan copy a long way right of the red one
+             setCurrentScale(e, v.scale);
+             e.view.offsetX = v.offsetX;
+             e.view.offsetY = v.offsetY;
+           });
+    }
+  }
+}
+
+}  // namespace
+}  // namespace cartovane
