@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <optional>
 #include <string_view>
@@ -61,6 +62,38 @@ const char* outOfRangeNumber(const char* digits, const char* numberEnd, const ch
 const char* roundedWholeField(const char* p, const char* end, float lowest, float highest,
                               float& out, FieldError& error);
 
+// Map files are full of short plain decimals such as "-3209.6035". Such a number, w/10^k
+// with w below 10^15, is divided exactly rounded in double precision (both operands are
+// exact doubles), and the float nearest that double is the float nearest the number
+// unless the double lies exactly halfway between two floats, where rounding twice could
+// break the tie the wrong way; those, and every longer number or one with an exponent,
+// return nullptr for from_chars to read. `p` is past the sign; the result is where the
+// number ends.
+inline const char* shortDecimal(const char* p, const char* end, bool negative, float& out) {
+  static constexpr double kTens[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                     1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+  std::uint64_t w = 0;
+  int digits = 0, fraction = 0;
+  for (; p != end && isDigit(*p) && digits <= 15; ++p, ++digits) w = w * 10 + static_cast<unsigned>(*p - '0');
+  if (p != end && *p == '.') {
+    for (++p; p != end && isDigit(*p) && digits <= 15; ++p, ++digits, ++fraction)
+      w = w * 10 + static_cast<unsigned>(*p - '0');
+  }
+  if (digits == 0 || digits > 15 || (p != end && (isDigit(*p) || *p == 'e' || *p == 'E'))) return nullptr;
+  if (w == 0) {
+    out = negative ? -0.0f : 0.0f;
+    return p;
+  }
+  const double d = static_cast<double>(w) / kTens[fraction];
+  std::uint64_t bits;
+  std::memcpy(&bits, &d, sizeof bits);
+  // The 29 bits a float does not keep are exactly one half of its last place.
+  if ((bits & 0x1FFFFFFF) == 0x10000000) return nullptr;
+  const float f = static_cast<float>(d);
+  out = negative ? -f : f;
+  return p;
+}
+
 }  // namespace field_detail
 
 inline const char* scanNumberField(const char* p, const char* end, float& out, FieldError& error) {
@@ -77,6 +110,11 @@ inline const char* scanNumberField(const char* p, const char* end, float& out, F
   if (p == end || !(isDigit(*p) || *p == '.')) return refuse(error, FieldError::notANumber);
 
   float value = 0;
+  if (const char* numberEnd = shortDecimal(p, end, negative, value)) {
+    const char* after = fieldEnd(numberEnd, end, error);
+    if (after) out = value;
+    return after;
+  }
   const auto [numberEnd, ec] =
       std::from_chars(negative ? signStart : p, end, value, std::chars_format::general);
   if (ec == std::errc::result_out_of_range) return outOfRangeNumber(p, numberEnd, end, negative, out, error);

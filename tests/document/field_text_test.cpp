@@ -2,8 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <charconv>
 #include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <random>
 #include <string>
+#include <vector>
 
 namespace cartovane {
 namespace {
@@ -95,6 +101,42 @@ TEST(FieldTextNumber, RefusesEverythingElse) {
     EXPECT_EQ(readNumberField(c.field, out), c.error);
     EXPECT_EQ(out, 42) << "the target is written only on success";
     EXPECT_FALSE(parseNumberField(c.field).has_value());
+  }
+}
+
+// Short plain decimals are read without from_chars; whatever the route, the result must
+// be the float from_chars gives. Random decimals of every length, and decimals at and
+// around the halfway points between floats, where rounding goes wrong most easily.
+TEST(FieldTextNumber, EveryDecimalReadsAsTheNearestFloat) {
+  std::mt19937 rng(99);
+  std::vector<std::string> texts = {"16777217", "16777219", "33554434", "33554438", "0.5", "8388608.5",
+                                    "8388609.5", "16777217.000001", "16777216.999999", "4294967808"};
+  for (int i = 0; i < 100000; ++i) {
+    std::string t = rng() % 4 == 0 ? "-" : "";
+    const int whole = static_cast<int>(rng() % 10), fraction = static_cast<int>(rng() % 10);
+    for (int d = 0; d < whole; ++d) t += static_cast<char>('0' + rng() % 10);
+    if (fraction || rng() % 2) t += '.';
+    for (int d = 0; d < fraction; ++d) t += static_cast<char>('0' + rng() % 10);
+    if (whole + fraction > 0) texts.push_back(t);
+  }
+  std::uniform_real_distribution<float> magnitude(-30, 30);
+  for (int i = 0; i < 100000; ++i) {
+    const float f = std::pow(10.0f, magnitude(rng));
+    const double half = (static_cast<double>(f) + std::nextafter(f, 1e38f)) / 2;
+    char text[64];
+    std::snprintf(text, sizeof text, "%.*f", static_cast<int>(rng() % 16), half);
+    texts.push_back(text);
+    std::snprintf(text, sizeof text, "%.*g", 8 + static_cast<int>(rng() % 8), half);
+    if (std::strchr(text, 'e') == nullptr) texts.push_back(text);
+  }
+  for (const std::string& t : texts) {
+    float expected = 0;
+    const char* from = t.c_str();
+    const auto r = std::from_chars(from, from + t.size(), expected);
+    if (r.ec != std::errc() || r.ptr != from + t.size()) continue;
+    const auto v = parseNumberField(t);
+    ASSERT_TRUE(v.has_value()) << t;
+    ASSERT_EQ(std::bit_cast<std::uint32_t>(*v), std::bit_cast<std::uint32_t>(expected)) << t;
   }
 }
 
