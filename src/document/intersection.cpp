@@ -112,6 +112,7 @@ void plotIntersection(Editor& ed) {
   const Rgb colour = ed.palette.activeColor;
   const std::string texts[] = {extensionText(nearerEnd(a.start, a.end, *p), *p, z, colour),
                                extensionText(nearerEnd(b.start, b.end, *p), *p, z, colour)};
+  StepScope step(ed.history, "Plot intersection");
   for (const std::string& text : texts) {
     if (Status s = ed.doc.addLineFromText(text, 0); !s) {
       ed.dialogs->message(s.message());

@@ -35,23 +35,25 @@ void chkLayer_Click(Editor& ed, MapLayer /*index*/) {
 
 void nameLayer(Editor& ed, MapLayer layer, const std::string& path) {
   if (!validLayer(layer)) return;
-  ed.doc.layerFileNames[layer] = path;
+  ed.doc.setLayerFileName(layer, path);
   ed.controls.layerCaption[layer] = fileNameOfPath(path);
 }
 
 void unnameLayer(Editor& ed, MapLayer layer) {
   if (!validLayer(layer)) return;
   ed.controls.layerCaption[layer] = layerDefaultName(layer);
-  ed.doc.layerFileNames[layer].clear();
+  ed.doc.setLayerFileName(layer, "");
 }
 
 void clearLayer(Editor& ed, MapLayer layer) {
   if (!validLayer(layer)) return;
+  StepScope step(ed.history, "Clear " + layerDefaultName(layer));
   unnameLayer(ed, layer);
   ed.doc.removeLayerRecords(layer);
 }
 
 void mnuCloseAll_Click(Editor& ed) {
+  StepScope step(ed.history, "Close all layers");
   ed.doc.clearDocument();
   for (MapLayer i = 0; i < kLayerCount; ++i) unnameLayer(ed, i);
   setActiveLayer(ed, 0);

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 #include "document/field_text.h"
+#include "document/record_runs.h"
 
 namespace cartovane {
 
@@ -140,6 +142,7 @@ Status MapDocument::addLineFromText(std::string_view fieldText, MapLayer layer) 
   projectVertex(line.start);
   projectVertex(line.end);
   lines.push_back(line);
+  if (observer_) observer_->lineAppended(lines.back());
   return Status::success();
 }
 
@@ -159,14 +162,60 @@ Status MapDocument::addLabelFromText(std::string_view fieldText, MapLayer layer)
   label.layer = static_cast<std::int16_t>(target);
   projectVertex(label.position);
   labels.push_back(std::move(label));
+  if (observer_) observer_->labelAppended(labels.back());
   return Status::success();
 }
 
-void MapDocument::removeLayerRecords(MapLayer layer) {
+template <typename LinePred, typename LabelPred>
+std::size_t MapDocument::removeWhere(LinePred linePred, LabelPred labelPred) {
   // erase_if keeps the relative order of what remains and leaves a list with nothing to
-  // remove as it was.
-  std::erase_if(lines, [layer](const MapLine& l) { return l.layer == layer; });
-  std::erase_if(labels, [layer](const MapLabel& p) { return p.layer == layer; });
+  // remove as it was. An observer also gets what was removed and from where, taken out
+  // in the same single pass.
+  if (!observer_) return std::erase_if(lines, linePred) + std::erase_if(labels, labelPred);
+  std::vector<IndexRun> lineRuns, labelRuns;
+  std::vector<MapLine> removedLines;
+  std::vector<MapLabel> removedLabels;
+  const std::size_t n = extractIf(lines, linePred, lineRuns, removedLines) +
+                        extractIf(labels, labelPred, labelRuns, removedLabels);
+  if (!removedLines.empty()) observer_->linesRemoved(std::move(lineRuns), std::move(removedLines));
+  if (!removedLabels.empty()) observer_->labelsRemoved(std::move(labelRuns), std::move(removedLabels));
+  return n;
+}
+
+void MapDocument::removeLayerRecords(MapLayer layer) {
+  removeWhere([layer](const MapLine& l) { return l.layer == layer; },
+              [layer](const MapLabel& p) { return p.layer == layer; });
+}
+
+std::size_t MapDocument::removeSelected() {
+  return removeWhere([](const MapLine& l) { return l.selected; },
+                     [](const MapLabel& p) { return p.selected; });
+}
+
+bool MapDocument::setLineColour(int index, Rgb colour) {
+  if (index < 0 || index >= lineCount()) return false;
+  MapLine& l = lines[static_cast<std::size_t>(index)];
+  const Rgb before = l.colour();
+  if (before == colour) return false;
+  l.setColour(colour);
+  if (observer_) observer_->lineRecoloured(index, before, l);
+  return true;
+}
+
+bool MapDocument::setLabelColour(int index, Rgb colour) {
+  if (index < 0 || index >= labelCount()) return false;
+  MapLabel& p = labels[static_cast<std::size_t>(index)];
+  const Rgb before = p.colour();
+  if (before == colour) return false;
+  p.setColour(colour);
+  if (observer_) observer_->labelRecoloured(index, before, p);
+  return true;
+}
+
+void MapDocument::setLayerFileName(MapLayer layer, const std::string& path) {
+  if (layer < 0 || layer >= kLayerCount || layerFileNames[layer] == path) return;
+  const std::string before = std::exchange(layerFileNames[layer], path);
+  if (observer_) observer_->layerRenamed(layer, before, path);
 }
 
 bool MapDocument::layerHasRecords(MapLayer layer) const {
@@ -175,16 +224,49 @@ bool MapDocument::layerHasRecords(MapLayer layer) const {
 }
 
 void MapDocument::clearDocument() {
-  lines.clear();
-  labels.clear();
+  if (!observer_) {
+    lines.clear();
+    labels.clear();
+    return;
+  }
+  // The whole lists go to the observer as they are: no copy, one run each.
+  std::vector<MapLine> allLines;
+  std::vector<MapLabel> allLabels;
+  allLines.swap(lines);
+  allLabels.swap(labels);
+  const auto whole = [](std::size_t n) { return std::vector<IndexRun>{{0, static_cast<std::uint32_t>(n)}}; };
+  if (!allLines.empty()) observer_->linesRemoved(whole(allLines.size()), std::move(allLines));
+  if (!allLabels.empty()) observer_->labelsRemoved(whole(allLabels.size()), std::move(allLabels));
 }
 
+namespace {
+
+template <typename T, typename Notify>
+void removeLast(std::vector<T>& list, DocumentObserver* observer, Notify notify) {
+  if (list.empty()) return;
+  if (!observer) {
+    list.pop_back();
+    return;
+  }
+  const auto at = static_cast<std::uint32_t>(list.size() - 1);
+  std::vector<T> removed;
+  removed.push_back(std::move(list.back()));
+  list.pop_back();
+  notify(*observer, std::vector<IndexRun>{{at, 1}}, std::move(removed));
+}
+
+}  // namespace
+
 void MapDocument::removeLastLine() {
-  if (!lines.empty()) lines.pop_back();
+  removeLast(lines, observer_, [](DocumentObserver& o, std::vector<IndexRun>&& r, std::vector<MapLine>&& m) {
+    o.linesRemoved(std::move(r), std::move(m));
+  });
 }
 
 void MapDocument::removeLastLabel() {
-  if (!labels.empty()) labels.pop_back();
+  removeLast(labels, observer_, [](DocumentObserver& o, std::vector<IndexRun>&& r, std::vector<MapLabel>&& m) {
+    o.labelsRemoved(std::move(r), std::move(m));
+  });
 }
 
 }  // namespace cartovane

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "document/colour.h"
+#include "document/document_observer.h"
 #include "document/status.h"
 
 namespace cartovane {
@@ -88,6 +89,18 @@ class MapDocument {
   void clearDocument();
   void removeLastLine();
   void removeLastLabel();
+  // Every selected line and label, of all layers; the rest keep their order. The number
+  // of records removed.
+  std::size_t removeSelected();
+  // False, and nothing reported, when the record has the colour already.
+  bool setLineColour(int index, Rgb colour);
+  bool setLabelColour(int index, Rgb colour);
+  void setLayerFileName(MapLayer layer, const std::string& path);
+
+  // Told of every change the operations above make; direct writes to the lists (the
+  // projection, selection flags) are not reported. Not owned; nullptr for none.
+  void setObserver(DocumentObserver* observer) { observer_ = observer; }
+  DocumentObserver* observer() const { return observer_; }
 
   void projectVertex(MapVertex& v) const {
     v.screenX = v.x * projectionScale;
@@ -96,6 +109,27 @@ class MapDocument {
 
  private:
   MapLayer resolveLayer(MapLayer layer) const { return layer == 0 ? activeLayer : layer; }
+  template <typename LinePred, typename LabelPred>
+  std::size_t removeWhere(LinePred linePred, LabelPred labelPred);
+
+  DocumentObserver* observer_ = nullptr;
+};
+
+// Keeps the document's changes from its observer while it lives. Only for changes that
+// are no edit of the user's (a file name given while saving); records must not change
+// under it, or an observer that keeps indices loses its place.
+class UnobservedChanges {
+ public:
+  explicit UnobservedChanges(MapDocument& doc) : doc_(doc), observer_(doc.observer()) {
+    doc_.setObserver(nullptr);
+  }
+  ~UnobservedChanges() { doc_.setObserver(observer_); }
+  UnobservedChanges(const UnobservedChanges&) = delete;
+  UnobservedChanges& operator=(const UnobservedChanges&) = delete;
+
+ private:
+  MapDocument& doc_;
+  DocumentObserver* observer_;
 };
 
 }  // namespace cartovane

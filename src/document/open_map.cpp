@@ -24,12 +24,20 @@ void reportFailedLoad(Editor& ed, MapLayer layer, const Status& failure) {
                       "instead of overwriting it.");
 }
 
+std::string openStepName(const std::string& path) {
+  const std::string name = fileNameOfPath(path);
+  return "Open " + (name.empty() ? path : name);
+}
+
 }  // namespace
 
 Status loadMapFile(Editor& ed, const std::string& path, MapLayer layer) {
   if (layer < 0 || layer >= kLayerCount)
     return Status::failure("There is no layer " + std::to_string(layer) + " to load " + path +
                            " into.");
+  StepScope step(ed.history, openStepName(path));
+  // Only a layer that held nothing before holds just what the file holds afterwards.
+  const bool layerWasEmpty = !ed.doc.layerHasRecords(layer);
   if (ed.doc.activeLayer != layer) setActiveLayer(ed, layer);
   nameLayer(ed, layer, path);
   ed.settings->set(kSection, kMapFolderKey, folderOfPath(path));
@@ -37,6 +45,7 @@ Status loadMapFile(Editor& ed, const std::string& path, MapLayer layer) {
     reportFailedLoad(ed, layer, read);
     return read;
   }
+  if (layerWasEmpty) ed.history.markLoaded(layer, path);
   reapplyStripZoom(ed);
   if (layer == 0) fitToContent(ed);
   return Status::success();
@@ -49,6 +58,7 @@ void mnuLoadLayer_Click(Editor& ed, MapLayer index) {
   // The layer is emptied only once there is a file to put in it: a cancelled dialog
   // must not cost the user the layer's records.
   if (!chosen || chosen->empty()) return;
+  StepScope step(ed.history, openStepName(*chosen));
   clearLayer(ed, index);
   if (!loadMapFile(ed, *chosen, index)) return;
   setActiveLayer(ed, index);
@@ -59,6 +69,7 @@ void map_OLEDragDrop(Editor& ed, const std::vector<std::string>& files) {
   // for the next dropped file, whose name it would take before a save.
   std::array<bool, kLayerCount> failed{};
   MapLayer target = 2;
+  StepScope step(ed.history, countedName("Drop", files.size(), "file"));
   for (const std::string& file : files) {
     for (MapLayer i = 0; i < kLayerCount; ++i) {
       if (ed.doc.layerFileNames[i].empty() && !failed[i]) {

@@ -14,22 +14,30 @@ constexpr const char* kSaveFilter = "Text Files (*.txt)|*.txt|All Files (*.*)|*.
 
 // A layer that cannot be written is reported and left as it was (the target file keeps
 // its old content); the other layers are still saved.
-void saveLayer(Editor& ed, MapLayer layer) {
+bool saveLayer(Editor& ed, MapLayer layer) {
   const std::string& path = ed.doc.layerFileNames[layer];
-  if (Status written = writeLayerFile(ed.doc, layer, path); !written)
+  if (Status written = writeLayerFile(ed.doc, layer, path); !written) {
     ed.dialogs->message("The layer " + std::to_string(layer) + " was not saved. " +
                         written.message());
+    return false;
+  }
+  ed.history.markWritten(layer, path);
+  return true;
 }
 
 }  // namespace
 
-void mnuFileSave_Click(Editor& ed) {
+bool mnuFileSave_Click(Editor& ed) {
+  bool everyLayer = true;
   for (MapLayer layer = 0; layer < kLayerCount; ++layer) {
+    bool saved = true;
     if (!ed.doc.layerFileNames[layer].empty())
-      saveLayer(ed, layer);
-    else if (ed.doc.layerHasRecords(layer) && askLayerFileName(ed, layer))
-      saveLayer(ed, layer);
+      saved = saveLayer(ed, layer);
+    else if (ed.doc.layerHasRecords(layer))
+      saved = askLayerFileName(ed, layer) && saveLayer(ed, layer);
+    everyLayer = everyLayer && saved;
   }
+  return everyLayer;
 }
 
 bool askLayerFileName(Editor& ed, MapLayer layer) {
@@ -38,6 +46,9 @@ bool askLayerFileName(Editor& ed, MapLayer layer) {
                       " needs to have a file defined for me to save.");
   const auto chosen = ed.dialogs->saveFile(kSaveFilter);
   if (!chosen || chosen->empty()) return false;
+  // Naming a layer to save it is no edit to take back: the file it names is about to
+  // hold the layer, and undoing an earlier edit must not untie the two.
+  UnobservedChanges notAnEdit(ed.doc);
   nameLayer(ed, layer, *chosen);
   return true;
 }

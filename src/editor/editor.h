@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "document/colour.h"
+#include "document/history.h"
 #include "document/map_document.h"
 #include "editor/controls.h"
 #include "editor/services.h"
@@ -46,6 +47,13 @@ struct ShutdownState {
 // and touch only the parts they are about. The services are owned by the shell (or a test)
 // and outlive the editor.
 struct Editor {
+  // The history watches the document from the start; the document keeps a pointer to it,
+  // so an editor is neither copied nor moved.
+  Editor() { doc.setObserver(&history); }
+  Editor(const Editor&) = delete;
+  Editor& operator=(const Editor&) = delete;
+
+  History history;
   MapDocument doc;
   View view;
   RendererState render;

@@ -9,6 +9,8 @@
 
 namespace cartovane {
 
+enum class SaveAnswer { save, discard, cancel };
+
 // The platform services the core talks to the user through. The Qt shell implements them;
 // tests use scripted fakes. Every box is modal and titled "Cartovane" unless a title is given.
 class Dialogs {
@@ -28,6 +30,9 @@ class Dialogs {
   virtual bool startProgram(const std::string& program, const std::vector<std::string>& args) = 0;
   // nullptr and a reason when the file is not a picture the loader knows.
   virtual std::unique_ptr<Picture> loadPicture(const std::string& path, std::string& error) = 0;
+  // A question with the buttons Save, Discard and Cancel. A service that cannot ask keeps
+  // the editor as it is: Cancel loses nothing.
+  virtual SaveAnswer askSaveDiscardCancel(const std::string& /*question*/) { return SaveAnswer::cancel; }
   // Lets the toolkit handle pending events once (the fit and the wheel ask for it).
   virtual void processEvents() = 0;
 };

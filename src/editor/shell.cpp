@@ -6,6 +6,7 @@
 
 #include "document/map_file.h"
 #include "editor/editor.h"
+#include "editor/guard.h"
 #include "navigation/wheel.h"
 #include "navigation/zoom.h"
 #include "palette/palette.h"
@@ -85,10 +86,19 @@ void Form_Resize(Editor& ed, float outerWidth, float outerHeight) {
   if (mapWidth >= 0) map.width = mapWidth;
 }
 
-void mnuExit_Click(Editor& ed) { ed.shutdown.endTimerEnabled = true; }
+namespace {
+
+// The question comes before the end timer starts, and not again once it runs.
+void requestExit(Editor& ed) {
+  if (!ed.shutdown.endTimerEnabled && mayClose(ed)) ed.shutdown.endTimerEnabled = true;
+}
+
+}  // namespace
+
+void mnuExit_Click(Editor& ed) { requestExit(ed); }
 
 bool Form_Unload(Editor& ed) {
-  ed.shutdown.endTimerEnabled = true;
+  requestExit(ed);
   return true;
 }
 

@@ -72,7 +72,11 @@ void sldColor_MouseMove(Editor& ed, int index, int button, int /*shift*/, float 
     // p within 0..100 keeps v within 0..255; p = 50 gives 127.5, which rounds to 128.
     const double v = p * 255.0 / 100.0;
     channel(ed.palette.sliderColor, index) = static_cast<std::uint8_t>(roundHalfEven(v));
+    // The moves of one drag recolour the same records again and again: one step.
+    StepScope step(ed.history, {}, MergeKey::colourSlider);
     applySliderColor(ed);
+  } else {
+    ed.history.breakMerge();  // the drag is over
   }
   focusMap(ed);
 }
@@ -100,11 +104,14 @@ void applySliderColor(Editor& ed) {
 }
 
 void recolorSelection(Editor& ed) {
+  StepScope step(ed.history);
   const Rgb c = ed.palette.activeColor;
-  for (MapLine& l : ed.doc.lines)
-    if (l.selected) l.setColour(c);
-  for (MapLabel& p : ed.doc.labels)
-    if (p.selected) p.setColour(c);
+  std::size_t changed = 0;
+  for (int i = 0; i < ed.doc.lineCount(); ++i)
+    if (ed.doc.lines[static_cast<std::size_t>(i)].selected) changed += ed.doc.setLineColour(i, c);
+  for (int i = 0; i < ed.doc.labelCount(); ++i)
+    if (ed.doc.labels[static_cast<std::size_t>(i)].selected) changed += ed.doc.setLabelColour(i, c);
+  if (changed) ed.history.nameStep(countedName("Recolor", changed, "record"));
 }
 
 void lblColor_MouseDown(Editor& ed, int index, int button, int /*shift*/) {

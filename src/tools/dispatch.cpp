@@ -139,6 +139,8 @@ void map_MouseUp(Editor& ed, int /*button*/, int /*shift*/, float /*x*/, float /
   ed.tools.freehandLast.x = 0;
   ed.tools.freehandLast.y = 0;
   ed.tools.freehandSampled = false;
+  // A release ends the stroke, so the next one is a step of its own.
+  ed.history.breakMerge();
 }
 
 void map_KeyDown(Editor& ed, int keyCode, int shift) {
@@ -174,10 +176,13 @@ void map_KeyDown(Editor& ed, int keyCode, int shift) {
       // With nothing selected, Delete takes back the newest line, Shift+Delete the newest
       // label.
       if (!deleteSelection(ed)) {
-        if (shiftAlone(shift))
+        if (shiftAlone(shift)) {
+          StepScope step(ed.history, "Remove last label");
           ed.doc.removeLastLabel();
-        else
+        } else {
+          StepScope step(ed.history, "Remove last line");
           ed.doc.removeLastLine();
+        }
       }
       break;
     case kKeyEscape:

@@ -47,7 +47,10 @@ void lineToolPress(Editor& ed, float x, float y) {
     // map point lies under it now.
     const MapVertex a = ed.view.screenToWorld(tools.lineStart);
     const MapVertex b = ed.view.screenToWorld(x, y);
-    addSegment(ed, a, b);
+    {
+      StepScope step(ed.history, "Draw line");
+      addSegment(ed, a, b);
+    }
     drawLines(ed);
     tools.lineInProgress = true;
   }
@@ -73,6 +76,8 @@ void freehandMove(Editor& ed, float x, float y) {
   if (ed.tools.freehandSampled) {
     const float d = std::hypot(last.x - p.x, last.y - p.y);
     if (d < kFreehandSampleDistance) return;
+    // Every segment of one stroke joins one step; the release (map_MouseUp) ends it.
+    StepScope step(ed.history, "Freehand stroke", MergeKey::freehandStroke);
     addSegment(ed, last, p);
   }
   last = p;

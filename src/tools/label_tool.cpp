@@ -64,6 +64,7 @@ void txtCaption_KeyPress(Editor& ed, int code, const std::string& boxText) {
   // Size 1; the text is the last field, so whatever follows a comma in it is dropped.
   text += ",1, ";
   text += spacesToUnderscores(boxText);
+  StepScope step(ed.history, "Place label");
   (void)ed.doc.addLabelFromText(text, 0);
 }
 

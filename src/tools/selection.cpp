@@ -173,14 +173,12 @@ void selectInBox(Editor& ed) {
 }
 
 bool deleteSelection(Editor& ed) {
-  const auto isSelected = [](const auto& record) { return record.selected; };
-  const bool anyLine = std::any_of(ed.doc.lines.begin(), ed.doc.lines.end(), isSelected);
-  const bool anyLabel = std::any_of(ed.doc.labels.begin(), ed.doc.labels.end(), isSelected);
-  if (!anyLine && !anyLabel) return false;
-  // erase_if keeps the survivors in their order, which the file writer and the
-  // intersection tool depend on.
-  std::erase_if(ed.doc.lines, isSelected);
-  std::erase_if(ed.doc.labels, isSelected);
+  StepScope step(ed.history);
+  // The survivors keep their order, which the file writer and the intersection tool
+  // depend on.
+  const std::size_t removed = ed.doc.removeSelected();
+  if (removed == 0) return false;
+  ed.history.nameStep(countedName("Delete", removed, "record"));
   return true;
 }
 

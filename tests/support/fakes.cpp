@@ -102,6 +102,14 @@ std::string FakeDialogs::input(const std::string& prompt, const std::string& tit
   return a;
 }
 
+SaveAnswer FakeDialogs::askSaveDiscardCancel(const std::string& question) {
+  saveQuestions.push_back(question);
+  if (saveQuestionAnswers.empty()) return SaveAnswer::cancel;
+  const SaveAnswer a = saveQuestionAnswers.front();
+  saveQuestionAnswers.pop_front();
+  return a;
+}
+
 std::unique_ptr<Picture> FakeDialogs::loadPicture(const std::string& path, std::string& error) {
   auto it = pictures.find(path);
   if (it == pictures.end()) {

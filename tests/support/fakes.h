@@ -96,6 +96,8 @@ class FakeDialogs : public Dialogs {
   std::deque<std::optional<std::string>> openAnswers;  // nullopt = cancel
   std::deque<std::optional<std::string>> saveAnswers;
   std::deque<std::string> inputAnswers;  // "" = cancel
+  std::deque<SaveAnswer> saveQuestionAnswers;  // none left = Cancel
+  std::vector<std::string> saveQuestions;
   std::vector<std::string> messages;
   struct Prompt {
     std::string prompt, title, proposed;
@@ -123,6 +125,7 @@ class FakeDialogs : public Dialogs {
     return true;
   }
   std::unique_ptr<Picture> loadPicture(const std::string& path, std::string& error) override;
+  SaveAnswer askSaveDiscardCancel(const std::string& question) override;
   void processEvents() override { ++processEventsCalls; }
 };
 

@@ -1,0 +1,110 @@
+// What the undo history costs: the memory it holds after many small edits and after one
+// big deletion, and how long deleting, undoing and redoing a big selection take. The
+// memory figures are counters (bytes the history holds, and how much of that is the
+// removed records themselves, which undo needs).
+#include <benchmark/benchmark.h>
+
+#include <random>
+#include <vector>
+
+#include "document/history.h"
+#include "editor/edit_menu.h"
+#include "editor/editor.h"
+#include "tools/drawing.h"
+#include "tools/selection.h"
+
+namespace {
+
+using namespace cartovane;
+
+void fillLines(Editor& ed, std::size_t count) {
+  std::mt19937 rng(1234);
+  std::uniform_real_distribution<float> where(-6000, 6000);
+  ed.doc.lines.resize(count);
+  for (MapLine& l : ed.doc.lines) {
+    l.start = {where(rng), where(rng), 0};
+    l.end = {l.start.x + 25, l.start.y - 25, 0};
+    l.layer = static_cast<std::int16_t>(rng() % kLayerCount);
+  }
+  ed.view.projectAll(ed.doc);
+  ed.history.clear();  // the lists were filled behind the history's back
+}
+
+// Every tenth line, or one block of the same size: the scattered selection is the worst
+// case for the index runs, the block the best.
+void select(Editor& ed, bool scattered, std::size_t count) {
+  for (MapLine& l : ed.doc.lines) l.selected = false;
+  for (std::size_t i = 0; i < count; ++i)
+    ed.doc.lines[scattered ? i * (ed.doc.lines.size() / count) : i + 1000].selected = true;
+}
+
+void reportMemory(benchmark::State& state, const Editor& ed) {
+  const double held = static_cast<double>(ed.history.bytesHeld());
+  const double records = static_cast<double>(ed.history.recordBytesHeld());
+  state.counters["held_MB"] = held / 1e6;
+  state.counters["records_MB"] = records / 1e6;
+  state.counters["beyond_records_MB"] = (held - records) / 1e6;
+}
+
+// 10,000 segments drawn one by one, each its own step, as the Line tool makes them.
+void BM_HistoryAfterDrawnSegments(benchmark::State& state) {
+  const int segments = static_cast<int>(state.range(0));
+  Editor ed;
+  for (auto _ : state) {
+    state.PauseTiming();
+    ed.doc.lines.clear();
+    ed.history.clear();
+    state.ResumeTiming();
+    for (int i = 0; i < segments; ++i) {
+      StepScope step(ed.history, "Draw line");
+      addSegment(ed, MapVertex{float(i), 0, 0}, MapVertex{float(i) + 40, 30, 0});
+    }
+  }
+  reportMemory(state, ed);
+  state.counters["bytes_per_step"] = static_cast<double>(ed.history.bytesHeld()) / segments;
+}
+BENCHMARK(BM_HistoryAfterDrawnSegments)->Arg(10'000)->Unit(benchmark::kMillisecond);
+
+// Deleting 100,000 selected lines of 1,000,000 (the Delete key's path).
+void BM_DeleteSelection(benchmark::State& state) {
+  const bool scattered = state.range(0) != 0;
+  Editor ed;
+  for (auto _ : state) {
+    state.PauseTiming();
+    fillLines(ed, 1'000'000);
+    select(ed, scattered, 100'000);
+    state.ResumeTiming();
+    benchmark::DoNotOptimize(deleteSelection(ed));
+  }
+  reportMemory(state, ed);
+  state.counters["lines_left"] = static_cast<double>(ed.doc.lineCount());
+}
+BENCHMARK(BM_DeleteSelection)->ArgName("scattered")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+
+// Undo and redo of that deletion, each timed on its own.
+void BM_UndoRedoDeletion(benchmark::State& state) {
+  const bool redo = state.range(0) != 0;
+  Editor ed;
+  fillLines(ed, 1'000'000);
+  select(ed, true, 100'000);
+  deleteSelection(ed);
+  for (auto _ : state) {
+    if (redo) {
+      state.PauseTiming();
+      ed.history.undo(ed.doc);
+      state.ResumeTiming();
+      benchmark::DoNotOptimize(ed.history.redo(ed.doc));
+    } else {
+      benchmark::DoNotOptimize(ed.history.undo(ed.doc));
+      state.PauseTiming();
+      ed.history.redo(ed.doc);
+      state.ResumeTiming();
+    }
+  }
+  reportMemory(state, ed);
+}
+BENCHMARK(BM_UndoRedoDeletion)->ArgName("redo")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "document/colour.h"
+
+namespace cartovane {
+
+struct MapLine;
+struct MapLabel;
+class MapDocument;
+using MapLayer = int;
+
+// A stretch of consecutive record indices, [first, first + count).
+struct IndexRun {
+  std::uint32_t first = 0;
+  std::uint32_t count = 0;
+
+  friend constexpr bool operator==(const IndexRun&, const IndexRun&) = default;
+};
+
+// Told of every change a MapDocument makes to its records and file names, after it is
+// made. Only the document's own operations notify; code that writes the public lists
+// directly (projection, selection flags) changes nothing an observer keeps.
+class DocumentObserver {
+ public:
+  virtual ~DocumentObserver() = default;
+
+  // The record now last in its list.
+  virtual void lineAppended(const MapLine& line) = 0;
+  virtual void labelAppended(const MapLabel& label) = 0;
+  // `runs` are ascending, apart and in the indices the records had before the removal;
+  // `removed` holds the records in that order. Both are the observer's to keep.
+  virtual void linesRemoved(std::vector<IndexRun>&& runs, std::vector<MapLine>&& removed) = 0;
+  virtual void labelsRemoved(std::vector<IndexRun>&& runs, std::vector<MapLabel>&& removed) = 0;
+  // Called only when the colour really changed.
+  virtual void lineRecoloured(int index, Rgb before, const MapLine& now) = 0;
+  virtual void labelRecoloured(int index, Rgb before, const MapLabel& now) = 0;
+  virtual void layerRenamed(MapLayer layer, const std::string& before, const std::string& now) = 0;
+};
+
+}  // namespace cartovane

@@ -1,0 +1,203 @@
+#include "document/history_changes.h"
+
+#include <type_traits>
+
+#include "document/record_runs.h"
+
+namespace cartovane {
+
+namespace {
+
+template <typename T>
+std::vector<T>& listOf(MapDocument& doc) {
+  if constexpr (std::is_same_v<T, MapLine>)
+    return doc.lines;
+  else
+    return doc.labels;
+}
+
+template <typename T>
+std::size_t& sizeOf(ListSizes& sizes) {
+  if constexpr (std::is_same_v<T, MapLine>)
+    return sizes.lines;
+  else
+    return sizes.labels;
+}
+
+// The scale may have changed since the record left the document, and a record coming
+// back is not part of whatever the user has selected now.
+void restore(const MapDocument& doc, MapLine& l) {
+  doc.projectVertex(l.start);
+  doc.projectVertex(l.end);
+  l.selected = false;
+}
+
+void restore(const MapDocument& doc, MapLabel& p) {
+  doc.projectVertex(p.position);
+  p.selected = false;
+}
+
+std::size_t heapOf(const std::string& s) { return s.capacity() > std::string().capacity() ? s.capacity() + 1 : 0; }
+
+template <typename T>
+std::size_t recordBytes(const std::vector<T>& records) {
+  std::size_t bytes = records.capacity() * sizeof(T);
+  if constexpr (std::is_same_v<T, MapLabel>)
+    for (const MapLabel& p : records) bytes += heapOf(p.text);
+  return bytes;
+}
+
+std::size_t runsEnd(const std::vector<IndexRun>& runs) {
+  return runs.empty() ? 0 : std::size_t{runs.back().first} + runs.back().count;
+}
+
+std::size_t runsTotal(const std::vector<IndexRun>& runs) {
+  std::size_t total = 0;
+  for (const IndexRun& r : runs) total += r.count;
+  return total;
+}
+
+// --- fitting
+
+template <typename T>
+bool fitsRevert(const Appended<T>& c, ListSizes& s) {
+  std::size_t& n = sizeOf<T>(s);
+  if (!c.undone.empty() || c.count > n) return false;
+  n -= c.count;
+  return true;
+}
+
+template <typename T>
+bool fitsReapply(const Appended<T>& c, ListSizes& s) {
+  if (c.undone.size() != c.count) return false;
+  sizeOf<T>(s) += c.count;
+  return true;
+}
+
+template <typename T>
+bool fitsRevert(const Removed<T>& c, ListSizes& s) {
+  std::size_t& n = sizeOf<T>(s);
+  if (c.records.size() != runsTotal(c.runs) || runsEnd(c.runs) > n + c.records.size()) return false;
+  n += c.records.size();
+  return true;
+}
+
+template <typename T>
+bool fitsReapply(const Removed<T>& c, ListSizes& s) {
+  std::size_t& n = sizeOf<T>(s);
+  if (!c.records.empty() || runsEnd(c.runs) > n) return false;
+  n -= runsTotal(c.runs);
+  return true;
+}
+
+template <typename T>
+bool fitsEither(const Recoloured<T>& c, ListSizes& s) {
+  return c.entries.empty() || c.entries.back().index < sizeOf<T>(s);
+}
+template <typename T>
+bool fitsRevert(const Recoloured<T>& c, ListSizes& s) { return fitsEither(c, s); }
+template <typename T>
+bool fitsReapply(const Recoloured<T>& c, ListSizes& s) { return fitsEither(c, s); }
+
+bool validLayer(MapLayer layer) { return layer >= 0 && layer < kLayerCount; }
+bool fitsRevert(const Renamed& c, ListSizes&) { return validLayer(c.layer); }
+bool fitsReapply(const Renamed& c, ListSizes&) { return validLayer(c.layer); }
+
+// --- applying
+
+template <typename T>
+void undoChange(Appended<T>& c, MapDocument& doc) {
+  std::vector<T>& list = listOf<T>(doc);
+  const auto from = list.end() - static_cast<std::ptrdiff_t>(c.count);
+  c.undone.assign(std::make_move_iterator(from), std::make_move_iterator(list.end()));
+  list.erase(from, list.end());
+}
+
+template <typename T>
+void redoChange(Appended<T>& c, MapDocument& doc) {
+  std::vector<T>& list = listOf<T>(doc);
+  for (T& record : c.undone) {
+    restore(doc, record);
+    list.push_back(std::move(record));
+  }
+  c.undone.clear();
+  c.undone.shrink_to_fit();
+}
+
+template <typename T>
+void undoChange(Removed<T>& c, MapDocument& doc) {
+  for (T& record : c.records) restore(doc, record);
+  insertRuns(listOf<T>(doc), c.runs, c.records);
+}
+
+template <typename T>
+void redoChange(Removed<T>& c, MapDocument& doc) {
+  extractRuns(listOf<T>(doc), c.runs, c.records);
+  for (T& record : c.records) record.selected = false;
+}
+
+template <typename T>
+void undoChange(Recoloured<T>& c, MapDocument& doc) {
+  std::vector<T>& list = listOf<T>(doc);
+  for (const ColourEntry& e : c.entries) list[e.index].setColour(e.before);
+}
+
+template <typename T>
+void redoChange(Recoloured<T>& c, MapDocument& doc) {
+  std::vector<T>& list = listOf<T>(doc);
+  for (const ColourEntry& e : c.entries) list[e.index].setColour(c.now);
+}
+
+void undoChange(Renamed& c, MapDocument& doc) { doc.layerFileNames[c.layer] = c.before; }
+void redoChange(Renamed& c, MapDocument& doc) { doc.layerFileNames[c.layer] = c.now; }
+
+// --- memory
+
+template <typename T>
+std::pair<std::size_t, std::size_t> held(const Appended<T>& c) {
+  const std::size_t records = recordBytes(c.undone);
+  return {records, records};
+}
+
+template <typename T>
+std::pair<std::size_t, std::size_t> held(const Removed<T>& c) {
+  const std::size_t records = recordBytes(c.records);
+  return {records + c.runs.capacity() * sizeof(IndexRun), records};
+}
+
+template <typename T>
+std::pair<std::size_t, std::size_t> held(const Recoloured<T>& c) {
+  return {c.entries.capacity() * sizeof(ColourEntry), 0};
+}
+
+std::pair<std::size_t, std::size_t> held(const Renamed& c) {
+  return {heapOf(c.before) + heapOf(c.now), 0};
+}
+
+}  // namespace
+
+bool revertFits(const Change& change, ListSizes& sizes) {
+  return std::visit([&](const auto& c) { return fitsRevert(c, sizes); }, change);
+}
+
+bool reapplyFits(const Change& change, ListSizes& sizes) {
+  return std::visit([&](const auto& c) { return fitsReapply(c, sizes); }, change);
+}
+
+void revert(Change& change, MapDocument& doc) {
+  std::visit([&](auto& c) { undoChange(c, doc); }, change);
+}
+
+void reapply(Change& change, MapDocument& doc) {
+  std::visit([&](auto& c) { redoChange(c, doc); }, change);
+}
+
+std::size_t bytesHeld(const Change& change) {
+  return std::visit([](const auto& c) { return held(c).first; }, change);
+}
+
+std::size_t recordBytesHeld(const Change& change) {
+  return std::visit([](const auto& c) { return held(c).second; }, change);
+}
+
+}  // namespace cartovane

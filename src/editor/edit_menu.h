@@ -1,0 +1,24 @@
+#pragma once
+
+#include <string>
+
+namespace cartovane {
+struct Editor;
+
+// What the Edit menu shows: "Undo" / "Redo" followed by the name of the step each would
+// take, and whether there is one.
+struct EditMenu {
+  std::string undoCaption = "Undo";
+  bool undoEnabled = false;
+  std::string redoCaption = "Redo";
+  bool redoEnabled = false;
+};
+EditMenu editMenu(const Editor& ed);
+
+// Take back, or make again, one step of the history: the records, their order, their
+// layer, the layers' file names and the captions that show them. Records come back
+// unselected. Nothing happens while there is no step to take.
+void mnuEditUndo_Click(Editor& ed);
+void mnuEditRedo_Click(Editor& ed);
+
+}  // namespace cartovane

@@ -1,0 +1,133 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "document/history.h"
+#include "document/history_snapshot.h"
+#include "editor/edit_menu.h"
+#include "editor/editor.h"
+#include "palette/palette.h"
+#include "support/fakes.h"
+#include "tools/dispatch.h"
+#include "tools/input_codes.h"
+
+namespace cartovane {
+namespace {
+
+using testing::documentText;
+using testing::firstDifference;
+using testing::EditorFixture;
+
+class HistoryRules : public ::testing::Test {
+ protected:
+  HistoryRules() {
+    for (int i = 0; i < 6; ++i)
+      EXPECT_TRUE(ed.doc.addLineFromText(std::to_string(i * 100) + ",0,0," + std::to_string(i * 100 + 50) +
+                                         ",80,0,10,20,30"));
+    ed.history.clear();
+  }
+
+  void stroke(float fromX, float y) {
+    map_MouseDown(ed, kButtonLeft, 0, fromX, y);
+    for (float x = fromX; x <= fromX + 2000; x += 200) map_MouseMove(ed, kButtonLeft, 0, x, y);
+    map_MouseUp(ed, kButtonLeft, 0, fromX + 2000, y);
+  }
+
+  void drag(int channel, std::initializer_list<float> xs) {
+    for (float x : xs) sldColor_MouseMove(ed, channel, kButtonLeft, 0, x, 1000);
+  }
+
+  EditorFixture f;
+  Editor& ed = f.ed;
+};
+
+TEST_F(HistoryRules, EveryFreehandStrokeIsOneStep) {
+  imgTool_Click(ed, 4);
+  stroke(100, 500);
+  const int afterFirst = ed.doc.lineCount();
+  stroke(100, 1500);
+  ASSERT_GT(afterFirst, 6 + 3);
+  ASSERT_GT(ed.doc.lineCount(), afterFirst + 3);
+  EXPECT_EQ(ed.history.undoDepth(), 2u);
+
+  mnuEditUndo_Click(ed);
+  EXPECT_EQ(ed.doc.lineCount(), afterFirst);
+  mnuEditUndo_Click(ed);
+  EXPECT_EQ(ed.doc.lineCount(), 6);
+}
+
+TEST_F(HistoryRules, SliderDragMergesUntilSomethingElseComesBetween) {
+  ed.doc.lines[1].selected = ed.doc.lines[4].selected = true;
+  const std::string before = documentText(ed);
+  drag(0, {100, 400, 800});
+  drag(1, {300, 900});
+  EXPECT_EQ(ed.history.undoDepth(), 1u) << "one drag over two channels of the same selection";
+
+  sldColor_MouseMove(ed, 1, 0, 0, 10, 1000);  // the button was let go
+  drag(2, {500});
+  EXPECT_EQ(ed.history.undoDepth(), 2u);
+  lblColor_MouseDown(ed, 0, kButtonLeft, 0);
+  drag(2, {700});
+  EXPECT_EQ(ed.history.undoDepth(), 4u) << "a swatch is a step of its own and ends the drag";
+  ed.doc.lines[1].selected = false;
+  ed.doc.lines[2].selected = true;
+  drag(2, {200});
+  EXPECT_EQ(ed.history.undoDepth(), 5u) << "another selection is another step";
+
+  for (int i = 0; i < 5; ++i) mnuEditUndo_Click(ed);
+  EXPECT_EQ(firstDifference(documentText(ed), before), "");
+  EXPECT_FALSE(ed.history.canUndo());
+}
+
+TEST_F(HistoryRules, ChangesOutsideAnyCommandBecomeOneStepOfTheirOwn) {
+  ASSERT_TRUE(ed.doc.addLineFromText("1,1,1,2,2,2,0,0,0"));
+  ASSERT_TRUE(ed.doc.addLabelFromText("5,5,5,0,0,0,1,Loose"));
+  EXPECT_EQ(editMenu(ed).undoCaption, "Undo Edit");
+  map_KeyDown(ed, kKeyDelete, 0);  // a command: the loose changes are sealed before it
+  EXPECT_EQ(ed.history.undoDepth(), 2u);
+
+  mnuEditUndo_Click(ed);
+  EXPECT_EQ(ed.doc.lineCount(), 7);
+  mnuEditUndo_Click(ed);
+  EXPECT_EQ(ed.doc.lineCount(), 6);
+  EXPECT_EQ(ed.doc.labelCount(), 0);
+}
+
+TEST_F(HistoryRules, NestedStepsAreOneStepUnderTheOutermostName) {
+  {
+    StepScope outer(ed.history, "Outer");
+    StepScope inner(ed.history, "Inner");
+    ed.doc.removeLastLine();
+    ed.doc.removeLastLine();
+  }
+  EXPECT_EQ(ed.history.undoDepth(), 1u);
+  EXPECT_EQ(ed.history.undoName(), "Outer");
+}
+
+TEST_F(HistoryRules, NothingIsTakenWhileAStepIsOpen) {
+  map_KeyDown(ed, kKeyDelete, 0);
+  StepScope open(ed.history, "Busy");
+  ed.doc.removeLastLine();
+  EXPECT_FALSE(ed.history.canUndo());
+  EXPECT_FALSE(ed.history.undo(ed.doc).applied);
+  EXPECT_EQ(ed.doc.lineCount(), 4);
+}
+
+TEST_F(HistoryRules, StepThatNoLongerFitsIsRefusedAndTheHistoryDropped) {
+  ed.doc.lines[0].selected = true;
+  map_KeyDown(ed, kKeyDelete, 0);
+  map_KeyDown(ed, kKeyDelete, 0);  // takes back the last line, index 4
+  ASSERT_EQ(ed.doc.lineCount(), 4);
+  // Behind the history's back: the list loses records no step knows of, so there is no
+  // index 4 to put the last line back at.
+  ed.doc.lines.resize(2);
+
+  mnuEditUndo_Click(ed);
+  EXPECT_EQ(ed.doc.lineCount(), 2);
+  EXPECT_FALSE(ed.history.canUndo());
+  EXPECT_FALSE(ed.history.canRedo());
+  EXPECT_TRUE(ed.history.layerChanged(0)) << "dropping the history must not make the layer look saved";
+}
+
+}  // namespace
+}  // namespace cartovane

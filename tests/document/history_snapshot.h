@@ -1,0 +1,71 @@
+#pragma once
+
+#include <cstdio>
+#include <string>
+
+#include "document/map_file.h"
+#include "editor/editor.h"
+
+namespace cartovane::testing {
+
+// Everything an undo must give back, as text: every record in list order (so the order
+// across layers shows) with its layer, its row as a file would hold it and every float
+// exactly (hex), including the screen position; then each layer's file text, file name
+// and check box caption. Selection flags are left out.
+inline std::string exactFloats(std::initializer_list<float> values) {
+  std::string out;
+  char buffer[32];
+  for (float v : values) {
+    std::snprintf(buffer, sizeof buffer, " %a", static_cast<double>(v));
+    out += buffer;
+  }
+  return out;
+}
+
+inline std::string documentText(const Editor& ed) {
+  std::string out;
+  for (const MapLine& l : ed.doc.lines) {
+    out += std::to_string(l.layer) + ' ';
+    appendLineRow(out, l);
+    out += exactFloats({l.start.x, l.start.y, l.start.z, l.start.screenX, l.start.screenY, l.end.x,
+                        l.end.y, l.end.z, l.end.screenX, l.end.screenY});
+    out += '\n';
+  }
+  for (const MapLabel& p : ed.doc.labels) {
+    out += std::to_string(p.layer) + ' ';
+    appendLabelRow(out, p);
+    out += exactFloats({p.position.x, p.position.y, p.position.z, p.position.screenX,
+                        p.position.screenY});
+    out += '\n';
+  }
+  for (MapLayer layer = 0; layer < kLayerCount; ++layer) {
+    out += "layer " + std::to_string(layer) + " file \"" + ed.doc.layerFileNames[layer] +
+           "\" caption \"" + ed.controls.layerCaption[layer] + "\"\n";
+    out += layerFileText(ed.doc, layer);
+  }
+  return out;
+}
+
+// Whether every record's screen position is its map position at the document's scale.
+inline bool everyRecordProjected(const Editor& ed) {
+  const float s = ed.doc.projectionScale;
+  const auto at = [s](const MapVertex& v) { return v.screenX == v.x * s && v.screenY == v.y * s; };
+  for (const MapLine& l : ed.doc.lines)
+    if (!at(l.start) || !at(l.end)) return false;
+  for (const MapLabel& p : ed.doc.labels)
+    if (!at(p.position)) return false;
+  return true;
+}
+
+// "" when the texts are equal, else the first line where they differ, on each side: a
+// failure then shows what differs instead of two whole documents.
+inline std::string firstDifference(const std::string& actual, const std::string& expected) {
+  if (actual == expected) return {};
+  std::size_t line = 1, start = 0;
+  for (std::size_t i = 0; i < actual.size() && i < expected.size() && actual[i] == expected[i]; ++i)
+    if (actual[i] == '\n') ++line, start = i + 1;
+  const auto lineAt = [start](const std::string& s) { return s.substr(start, s.find('\n', start) - start); };
+  return "line " + std::to_string(line) + ": \"" + lineAt(actual) + "\" instead of \"" + lineAt(expected) + "\"";
+}
+
+}  // namespace cartovane::testing

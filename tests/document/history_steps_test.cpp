@@ -1,0 +1,194 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "document/history.h"
+#include "document/intersection.h"
+#include "document/layers.h"
+#include "document/open_map.h"
+#include "document/history_snapshot.h"
+#include "editor/edit_menu.h"
+#include "editor/editor.h"
+#include "navigation/zoom.h"
+#include "palette/palette.h"
+#include "support/fakes.h"
+#include "tools/dispatch.h"
+#include "tools/drawing.h"
+#include "tools/input_codes.h"
+#include "tools/label_tool.h"
+
+namespace cartovane {
+namespace {
+
+using testing::documentText;
+using testing::everyRecordProjected;
+using testing::firstDifference;
+using testing::EditorFixture;
+using testing::FakeDialogs;
+using testing::sharedMap;
+
+// A zone of three layers, loaded as the user would, so that the history already holds
+// steps below the one under test.
+void loadZone(Editor& ed) {
+  ASSERT_TRUE(loadMapFile(ed, sharedMap("butcher.txt"), 0));
+  ASSERT_TRUE(loadMapFile(ed, sharedMap("butcher_1.txt"), 1));
+  ASSERT_TRUE(loadMapFile(ed, sharedMap("butcher_2.txt"), 2));
+  setActiveLayer(ed, 0);
+  setCurrentScale(ed, 0.75f);
+}
+
+void selectLines(Editor& ed, std::initializer_list<int> indices) {
+  for (int i : indices) ed.doc.lines.at(static_cast<std::size_t>(i)).selected = true;
+}
+
+void selectLabels(Editor& ed, std::initializer_list<int> indices) {
+  for (int i : indices) ed.doc.labels.at(static_cast<std::size_t>(i)).selected = true;
+}
+
+struct StepCase {
+  const char* name;
+  void (*prepare)(Editor&, FakeDialogs&);  // before the state undo must give back
+  void (*act)(Editor&, FakeDialogs&);      // the one step
+  const char* undoCaption;
+};
+
+void nothing(Editor&, FakeDialogs&) {}
+
+const StepCase kSteps[] = {
+    {"LineSegment", [](Editor& ed, FakeDialogs&) { lineToolPress(ed, 150, 220); },
+     [](Editor& ed, FakeDialogs&) { lineToolPress(ed, 910, 705); }, "Undo Draw line"},
+    {"FreehandStroke", [](Editor& ed, FakeDialogs&) { imgTool_Click(ed, 4); },
+     [](Editor& ed, FakeDialogs&) {
+       map_MouseDown(ed, kButtonLeft, 0, 100, 100);
+       for (float x = 100; x <= 3100; x += 250) map_MouseMove(ed, kButtonLeft, 0, x, 100 + x / 3);
+       map_MouseUp(ed, kButtonLeft, 0, 3100, 1200);
+     },
+     "Undo Freehand stroke"},
+    {"LabelPlaced", nothing,
+     [](Editor& ed, FakeDialogs&) {
+       beginLabel(ed, 480, 515);
+       txtCaption_KeyPress(ed, kKeyEnter, "Bank  east");
+     },
+     "Undo Place label"},
+    {"SelectionDeletedAcrossLayers",
+     [](Editor& ed, FakeDialogs&) {
+       selectLines(ed, {0, 5, 9, static_cast<int>(ed.doc.lines.size()) - 1});
+       selectLabels(ed, {1, static_cast<int>(ed.doc.labels.size()) - 1});
+     },
+     [](Editor& ed, FakeDialogs&) { map_KeyDown(ed, kKeyDelete, 0); }, "Undo Delete 6 records"},
+    {"DeleteTakesBackTheLastLine", nothing, [](Editor& ed, FakeDialogs&) { map_KeyDown(ed, kKeyDelete, 0); },
+     "Undo Remove last line"},
+    {"ShiftDeleteTakesBackTheLastLabel", nothing,
+     [](Editor& ed, FakeDialogs&) { map_KeyDown(ed, kKeyDelete, kShiftMask); }, "Undo Remove last label"},
+    {"SwatchRecolours",
+     [](Editor& ed, FakeDialogs&) {
+       ed.palette.presetColors[3] = {1, 2, 3};
+       selectLines(ed, {2, 3});
+       selectLabels(ed, {0});
+     },
+     [](Editor& ed, FakeDialogs&) { lblColor_MouseDown(ed, 3, kButtonLeft, 0); }, "Undo Recolor 3 records"},
+    {"SliderDragIsOneStep", [](Editor& ed, FakeDialogs&) { selectLines(ed, {4, 6}); },
+     [](Editor& ed, FakeDialogs&) {
+       for (float x : {100.0f, 300.0f, 650.0f, 910.0f}) sldColor_MouseMove(ed, 0, kButtonLeft, 0, x, 1000);
+     },
+     "Undo Recolor 2 records"},
+    {"IntersectionPlotted",
+     [](Editor& ed, FakeDialogs&) {
+       ASSERT_TRUE(ed.doc.addLineFromText("0,0,0,10,10,0,1,1,1"));
+       ASSERT_TRUE(ed.doc.addLineFromText("0,10,0,10,0,0,1,1,1"));
+       ed.doc.lines[ed.doc.lines.size() - 1].selected = true;
+       ed.doc.lines[ed.doc.lines.size() - 2].selected = true;
+     },
+     [](Editor& ed, FakeDialogs&) { plotIntersection(ed); }, "Undo Plot intersection"},
+    {"LayerClearedAndLoaded", nothing,
+     [](Editor& ed, FakeDialogs& dialogs) {
+       dialogs.openAnswers.push_back(sharedMap("butcher_3.txt"));
+       mnuLoadLayer_Click(ed, 1);
+     },
+     "Undo Open butcher_3.txt"},
+    {"FilesDropped", nothing,
+     [](Editor& ed, FakeDialogs&) {
+       map_OLEDragDrop(ed, {sharedMap("butcher_3.txt"), sharedMap("trakanon_2.txt")});
+     },
+     "Undo Drop 2 files"},
+    {"CloseAllLayers", nothing, [](Editor& ed, FakeDialogs&) { mnuCloseAll_Click(ed); },
+     "Undo Close all layers"},
+};
+
+class HistoryStep : public ::testing::TestWithParam<StepCase> {};
+
+TEST_P(HistoryStep, UndoAndRedoGiveBackTheExactRecordsOrderLayersAndNames) {
+  const StepCase& c = GetParam();
+  EditorFixture f;
+  Editor& ed = f.ed;
+  loadZone(ed);
+  c.prepare(ed, f.dialogs);
+  const std::size_t depth = ed.history.undoDepth();
+  const std::string before = documentText(ed);
+  const float scaleBefore = ed.doc.projectionScale;
+
+  c.act(ed, f.dialogs);
+  const std::string after = documentText(ed);
+  const float scaleAfter = ed.doc.projectionScale;
+  ASSERT_NE(before, after) << "the step changed nothing";
+  EXPECT_EQ(ed.history.undoDepth(), depth + 1) << "not exactly one step";
+  EXPECT_EQ(editMenu(ed).undoCaption, c.undoCaption);
+
+  // Undone at another scale: what comes back is projected at the scale of the moment.
+  setCurrentScale(ed, 3.5f);
+  mnuEditUndo_Click(ed);
+  EXPECT_TRUE(everyRecordProjected(ed));
+  setCurrentScale(ed, scaleBefore);
+  EXPECT_EQ(firstDifference(documentText(ed), before), "");
+  EXPECT_EQ(editMenu(ed).redoCaption, "Redo" + std::string(c.undoCaption).substr(4));
+
+  setCurrentScale(ed, 2.0f);
+  mnuEditRedo_Click(ed);
+  EXPECT_TRUE(everyRecordProjected(ed));
+  setCurrentScale(ed, scaleAfter);
+  EXPECT_EQ(firstDifference(documentText(ed), after), "");
+
+  mnuEditUndo_Click(ed);
+  setCurrentScale(ed, scaleBefore);
+  EXPECT_EQ(firstDifference(documentText(ed), before), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryKindOfStep, HistoryStep, ::testing::ValuesIn(kSteps),
+                         [](const ::testing::TestParamInfo<StepCase>& info) { return std::string(info.param.name); });
+
+TEST(HistoryStepRecords, ComeBackUnselected) {
+  EditorFixture f;
+  Editor& ed = f.ed;
+  loadZone(ed);
+  selectLines(ed, {1, 2});
+  selectLabels(ed, {0});
+  map_KeyDown(ed, kKeyDelete, 0);
+
+  mnuEditUndo_Click(ed);
+  for (const MapLine& l : ed.doc.lines) EXPECT_FALSE(l.selected);
+  for (const MapLabel& p : ed.doc.labels) EXPECT_FALSE(p.selected);
+}
+
+TEST(HistoryStepRecords, ChangesThatChangeNothingAreNoStep) {
+  EditorFixture f;
+  Editor& ed = f.ed;
+  loadZone(ed);
+  const std::size_t depth = ed.history.undoDepth();
+  map_KeyDown(ed, kKeyDelete, 0);  // takes back the newest line: a step
+  ASSERT_EQ(ed.history.undoDepth(), depth + 1);
+
+  // A recolour of nothing selected, a swatch of the colour the records already have, a
+  // load dialog cancelled and an intersection refused leave the history as it was.
+  lblColor_MouseDown(ed, 5, kButtonLeft, 0);
+  selectLines(ed, {0});
+  ed.palette.presetColors[6] = ed.doc.lines[0].colour();
+  lblColor_MouseDown(ed, 6, kButtonLeft, 0);
+  mnuLoadLayer_Click(ed, 2);
+  plotIntersection(ed);
+  EXPECT_EQ(ed.history.undoDepth(), depth + 1);
+  EXPECT_EQ(editMenu(ed).undoCaption, "Undo Remove last line");
+}
+
+}  // namespace
+}  // namespace cartovane

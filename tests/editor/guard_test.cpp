@@ -1,0 +1,216 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "document/open_map.h"
+#include "document/save_map.h"
+#include "editor/edit_menu.h"
+#include "editor/editor.h"
+#include "editor/guard.h"
+#include "editor/shell.h"
+#include "support/fakes.h"
+#include "tools/drawing.h"
+#include "tools/input_codes.h"
+#include "tools/dispatch.h"
+
+namespace cartovane {
+namespace {
+
+using testing::EditorFixture;
+using testing::makeTempDir;
+using testing::readFileBytes;
+using testing::writeFileBytes;
+
+constexpr const char* kQuestion = "Save changes to the map layers before closing?";
+const std::string kZone = "L 0,0,0,10,10,0,255,0,0\r\nP 5,5,0,0,0,255,2,Gate\r\n";
+
+class Guard : public ::testing::Test {
+ protected:
+  Guard() {
+    writeFileBytes(zone, kZone);
+    writeFileBytes(other, "L 5,5,5,6,6,6,1,2,3\r\n");
+  }
+
+  void load() { ASSERT_TRUE(loadMapFile(ed, zone, 1)); }
+  void draw() {
+    lineToolPress(ed, 100, 100);
+    lineToolPress(ed, 700, 400);
+    ed.tools.lineInProgress = false;
+  }
+  bool asked() const { return !f.dialogs.saveQuestions.empty(); }
+
+  std::string dir = makeTempDir();
+  std::string zone = dir + "/zone_1.txt";
+  std::string other = dir + "/other.txt";
+  EditorFixture f;
+  Editor& ed = f.ed;
+};
+
+// Exit and closing the window behave alike; each case runs through both.
+struct ExitPath {
+  const char* name;
+  void (*request)(Editor&);
+};
+const ExitPath kExits[] = {
+    {"Exit", [](Editor& ed) { mnuExit_Click(ed); }},
+    {"CloseBox", [](Editor& ed) { EXPECT_TRUE(Form_Unload(ed)) << "the close is always cancelled"; }},
+};
+
+class GuardExit : public Guard, public ::testing::WithParamInterface<ExitPath> {};
+
+TEST_P(GuardExit, WithoutUnsavedWorkTheTimedShutdownStartsUnasked) {
+  load();
+  GetParam().request(ed);
+  EXPECT_FALSE(asked());
+  EXPECT_TRUE(ed.shutdown.endTimerEnabled);
+}
+
+TEST_P(GuardExit, CancelKeepsTheEditorRunningAsItWas) {
+  load();
+  draw();
+  f.dialogs.saveQuestionAnswers.push_back(SaveAnswer::cancel);
+  GetParam().request(ed);
+  ASSERT_EQ(f.dialogs.saveQuestions.size(), 1u);
+  EXPECT_EQ(f.dialogs.saveQuestions[0], kQuestion);
+  EXPECT_FALSE(ed.shutdown.endTimerEnabled);
+  EXPECT_EQ(ed.doc.lineCount(), 2);
+  EXPECT_EQ(readFileBytes(zone), kZone);
+  EXPECT_TRUE(hasUnsavedWork(ed));
+}
+
+TEST_P(GuardExit, DiscardClosesWithoutWriting) {
+  load();
+  draw();
+  f.dialogs.saveQuestionAnswers.push_back(SaveAnswer::discard);
+  GetParam().request(ed);
+  EXPECT_TRUE(asked());
+  EXPECT_TRUE(ed.shutdown.endTimerEnabled);
+  EXPECT_EQ(readFileBytes(zone), kZone);
+}
+
+TEST_P(GuardExit, SaveWritesEveryLayerThenCloses) {
+  load();
+  draw();
+  f.dialogs.saveQuestionAnswers.push_back(SaveAnswer::save);
+  GetParam().request(ed);
+  EXPECT_TRUE(ed.shutdown.endTimerEnabled);
+  EXPECT_NE(readFileBytes(zone), kZone);
+  EXPECT_FALSE(hasUnsavedWork(ed));
+}
+
+TEST_P(GuardExit, SaveWhoseFileDialogIsCancelledKeepsTheEditorOpen) {
+  draw();  // on the base layer, which has no file
+  f.dialogs.saveQuestionAnswers.push_back(SaveAnswer::save);
+  GetParam().request(ed);
+  EXPECT_EQ(f.dialogs.saveRequests.size(), 1u);
+  EXPECT_FALSE(ed.shutdown.endTimerEnabled);
+  EXPECT_TRUE(hasUnsavedWork(ed));
+}
+
+TEST_P(GuardExit, SaveThatCannotWriteKeepsTheEditorOpen) {
+  draw();
+  f.dialogs.saveAnswers.push_back(dir + "/no such folder/zone.txt");
+  f.dialogs.saveQuestionAnswers.push_back(SaveAnswer::save);
+  GetParam().request(ed);
+  EXPECT_FALSE(ed.shutdown.endTimerEnabled);
+  EXPECT_FALSE(f.dialogs.messages.empty());
+  EXPECT_TRUE(hasUnsavedWork(ed));
+}
+
+TEST_P(GuardExit, ARequestWhileClosingAsksNothing) {
+  load();
+  draw();
+  f.dialogs.saveQuestionAnswers.push_back(SaveAnswer::discard);
+  GetParam().request(ed);
+  tmrEnd_Timer(ed);
+  GetParam().request(ed);
+  EXPECT_EQ(f.dialogs.saveQuestions.size(), 1u);
+  EXPECT_EQ(ed.shutdown.endTicks, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(BothWays, GuardExit, ::testing::ValuesIn(kExits),
+                         [](const ::testing::TestParamInfo<ExitPath>& info) { return std::string(info.param.name); });
+
+// Which edits leave a layer with unsaved work, each from a freshly loaded layer 1. The
+// edits, in order: d draws a line, s saves all layers, u undoes, r redoes, x deletes
+// every record, o opens another file into the layer from the menu.
+struct SavedCase {
+  const char* name;
+  const char* edits;
+  bool unsaved;
+};
+
+const SavedCase kSaved[] = {
+    {"JustLoaded", "", false},
+    {"Edited", "d", true},
+    {"EditedAndUndone", "du", false},
+    {"UndoneAndRedone", "dur", true},
+    {"EditedSaved", "ds", false},
+    {"SavedThenTheSavedEditUndone", "dsu", true},
+    {"SavedEditedAndUndone", "dsdu", false},
+    {"SavedUndoneAndRedoneBack", "dsur", false},
+    {"SavedUndoneThenANewEdit", "dsud", true},
+    {"EveryRecordDeleted", "x", true},
+    {"TheLoadItselfUndone", "u", false},
+    {"AnotherFileOpenedIntoIt", "o", false},
+    {"AnotherFileOpenedAndUndone", "ou", false},
+    {"EditedAnotherFileOpenedAndUndone", "dou", true},
+};
+
+class GuardSavedState : public Guard, public ::testing::WithParamInterface<SavedCase> {};
+
+TEST_P(GuardSavedState, KnowsWhetherTheLayerDiffersFromItsFile) {
+  load();
+  for (const char* e = GetParam().edits; *e; ++e) {
+    switch (*e) {
+      case 'd':
+        draw();
+        break;
+      case 's':
+        EXPECT_TRUE(mnuFileSave_Click(ed));
+        break;
+      case 'u':
+        mnuEditUndo_Click(ed);
+        break;
+      case 'r':
+        mnuEditRedo_Click(ed);
+        break;
+      case 'o':
+        f.dialogs.openAnswers.push_back(other);
+        mnuLoadLayer_Click(ed, 1);
+        break;
+      case 'x':
+        for (MapLine& l : ed.doc.lines) l.selected = true;
+        for (MapLabel& p : ed.doc.labels) p.selected = true;
+        map_KeyDown(ed, kKeyDelete, 0);
+        break;
+    }
+  }
+  EXPECT_EQ(layerHasUnsavedWork(ed, 1), GetParam().unsaved);
+  EXPECT_EQ(hasUnsavedWork(ed), GetParam().unsaved);
+}
+
+INSTANTIATE_TEST_SUITE_P(Edits, GuardSavedState, ::testing::ValuesIn(kSaved),
+                         [](const ::testing::TestParamInfo<SavedCase>& info) { return std::string(info.param.name); });
+
+TEST_F(Guard, ALayerHoldingTwoDroppedFilesIsNotTheFileItIsNamedAfter) {
+  const std::string second = dir + "/second.txt";
+  writeFileBytes(second, "L 1,1,1,2,2,2,0,0,0\r\n");
+  ed.doc.layerFileNames = {"a", "b", "", "c"};  // only layer 2 is free
+  map_OLEDragDrop(ed, {zone, second});  // both land in layer 2
+  EXPECT_TRUE(layerHasUnsavedWork(ed, 2));
+}
+
+TEST_F(Guard, SaveAllLayersSaysWhetherEveryLayerWithWorkWasWritten) {
+  EXPECT_TRUE(mnuFileSave_Click(ed)) << "nothing to write";
+  draw();
+  EXPECT_FALSE(mnuFileSave_Click(ed)) << "the file dialog was cancelled";
+  f.dialogs.saveAnswers.push_back(dir + "/missing/zone.txt");
+  EXPECT_FALSE(mnuFileSave_Click(ed)) << "the file could not be written";
+  ed.doc.layerFileNames[0] = dir + "/zone.txt";
+  EXPECT_TRUE(mnuFileSave_Click(ed));
+  EXPECT_FALSE(hasUnsavedWork(ed));
+}
+
+}  // namespace
+}  // namespace cartovane
