@@ -4,8 +4,15 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMouseEvent>
+#include <QSpontaneKeyEvent>
+#include <QStringList>
 #include <QThread>
+#include <QWheelEvent>
+#include <QWindow>
 #include <memory>
 
 #include "app/frm_main.h"
@@ -28,6 +35,40 @@ inline void mouse(QWidget* w, QEvent::Type type, QPoint at, Qt::MouseButton butt
                   Qt::MouseButtons held, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
   QMouseEvent e(type, QPointF(at), QPointF(w->mapToGlobal(at)), button, held, modifiers);
   QApplication::sendEvent(w, &e);
+}
+
+// The menu entry reached through the menu bar by its captions, e.g. {"File", "Exit"};
+// nullptr when some caption is not there.
+inline QAction* menuEntry(QMainWindow& window, const QStringList& captions) {
+  QList<QAction*> entries = window.menuBar()->actions();
+  QAction* found = nullptr;
+  for (const QString& caption : captions) {
+    found = nullptr;
+    for (QAction* a : entries)
+      if (!a->isSeparator() && a->text() == caption) found = a;
+    if (!found) return nullptr;
+    entries = found->menu() ? found->menu()->actions() : QList<QAction*>();
+  }
+  return found;
+}
+
+// A press and release of one button at one place.
+inline void click(QWidget* w, QPoint at, Qt::MouseButton button = Qt::LeftButton,
+                  Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+  mouse(w, QEvent::MouseButtonPress, at, button, button, modifiers);
+  mouse(w, QEvent::MouseButtonRelease, at, button, Qt::NoButton, modifiers);
+}
+
+// A wheel turn over `target` as the platform delivers it: to the top-level window first,
+// marked as coming from the system, so Qt passes it on to the widget and its parents.
+inline void turnWheelOver(QWidget* target, QPoint angleDelta, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+  QWidget* top = target->window();
+  const QPoint local = target->rect().center();
+  QWheelEvent wheel(QPointF(target->mapTo(top, local)), QPointF(target->mapToGlobal(local)), QPoint(),
+                    angleDelta, Qt::NoButton, modifiers, Qt::NoScrollPhase, false);
+  QSpontaneKeyEvent::setSpontaneous(&wheel);
+  // sendEvent would clear the spontaneous mark; notify delivers it as it stands.
+  if (top->windowHandle()) qApp->notify(top->windowHandle(), &wheel);
 }
 
 // Processes events until `done` holds or about two seconds have passed.

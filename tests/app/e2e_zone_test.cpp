@@ -1,0 +1,333 @@
+// A zone edited through the real window as a user edits it: the menus by their captions,
+// clicks and drags on the map and the panels, keys where the focus is, and the written
+// files compared byte for byte with the expected ones in tests/data/e2e.
+
+#include <QAbstractButton>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTest>
+#include <filesystem>
+#include <sstream>
+
+#include "app/panel_widgets.h"
+#include "navigation/zoom.h"
+#include "window_fixture.h"
+
+namespace cartovane {
+namespace {
+
+using testing::readFileBytes;
+using testing::testData;
+
+const char* const kZoneFiles[kLayerCount] = {"butcher.txt", "butcher_1.txt", "butcher_2.txt",
+                                             "butcher_3.txt"};
+const char* const kOpenCaptions[kLayerCount] = {"As Base Layer", "As Layer 1", "As Layer 2",
+                                                "As Layer 3"};
+
+// The view every test here works in: scale 0.75 and the map origin at pixel (250, 270).
+// A pixel is then 20 map units, and pixel (px, py) lies over map (20 px - 5000, 20 py - 5400)
+// exactly, so a click made at a map point below lands on that point with no rounding.
+constexpr float kScale = 0.75f;
+constexpr float kOffsetX = 3750;  // twips
+constexpr float kOffsetY = 4050;
+
+QPoint at(int mapX, int mapY) { return {(mapX + 5000) / 20, (mapY + 5400) / 20}; }
+
+// "" when the two texts are equal; otherwise the first row where they part.
+std::string firstDifference(const std::string& got, const std::string& expected) {
+  if (got == expected) return "";
+  std::istringstream a(got), b(expected);
+  std::string rowA, rowB;
+  for (int row = 1;; ++row) {
+    const bool moreA = static_cast<bool>(std::getline(a, rowA));
+    const bool moreB = static_cast<bool>(std::getline(b, rowB));
+    if (!moreA && !moreB) return "the texts differ only in their last row end";
+    if (rowA != rowB || moreA != moreB)
+      return "row " + std::to_string(row) + ": written \"" + (moreA ? rowA : "<end>") +
+             "\", expected \"" + (moreB ? rowB : "<end>") + "\"";
+  }
+}
+
+class ZoneWindowTest : public WindowTest {
+ protected:
+  void SetUp() override {
+    WindowTest::SetUp();
+    // A fixed size: the layout, and so the map's size, follows the window's.
+    window->resize(900, 600);
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    QApplication::processEvents();
+    ASSERT_GE(map()->width(), 600);
+    ASSERT_GE(map()->height(), 520);
+    folder = testing::makeTempDir();
+  }
+
+  std::string copyOfZoneFile(MapLayer layer) {
+    const std::string path = folder + "/" + kZoneFiles[layer];
+    std::filesystem::copy_file(testing::sharedMap(kZoneFiles[layer]), path);
+    // The shared maps are read-only; a user's own copy is not.
+    std::filesystem::permissions(path, std::filesystem::perms::owner_write,
+                                 std::filesystem::perm_options::add);
+    return path;
+  }
+
+  void trigger(const QStringList& captions) {
+    QAction* entry = menuEntry(*window, captions);
+    ASSERT_NE(entry, nullptr) << captions.join(" > ").toStdString();
+    entry->trigger();
+  }
+
+  void openAs(MapLayer layer, const std::string& path) {
+    dialogs.openAnswers.push_back(path);
+    trigger({"File", "Open EQ Map File", kOpenCaptions[layer]});
+  }
+
+  void openZone() {
+    for (MapLayer layer = 0; layer < kLayerCount; ++layer) openAs(layer, copyOfZoneFile(layer));
+  }
+
+  // The view is set through the core: the zoom strip cannot reach a scale exactly.
+  void useFixedView() {
+    setCurrentScale(ed(), kScale);
+    ed().view.offsetX = kOffsetX;
+    ed().view.offsetY = kOffsetY;
+    window->mirror();
+  }
+
+  QWidget* widget(const std::string& name) { return child<QWidget>(name.c_str()); }
+  QWidget* indexed(const char* base, int i) { return widget(std::string(base) + "(" + std::to_string(i) + ")"); }
+
+  void chooseTool(int tool) { click(indexed("imgTool", tool), QPoint(5, 5)); }
+  void makeActive(MapLayer layer) { click(indexed("lbActiveLayer", layer), QPoint(3, 3)); }
+  void clickMap(QPoint p) {
+    mouse(map(), QEvent::MouseMove, p, Qt::NoButton, Qt::NoButton);
+    click(map(), p);
+  }
+  void dragOnMap(QPoint from, QPoint to) {
+    mouse(map(), QEvent::MouseMove, from, Qt::NoButton, Qt::NoButton);
+    mouse(map(), QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
+    mouse(map(), QEvent::MouseMove, (from + to) / 2, Qt::NoButton, Qt::LeftButton);
+    mouse(map(), QEvent::MouseMove, to, Qt::NoButton, Qt::LeftButton);
+    mouse(map(), QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton);
+  }
+  // A left drag along a colour slider ending `px` pixels from its left edge.
+  void slideTo(int channel, int px) {
+    QWidget* slider = indexed("sldColor", channel);
+    mouse(slider, QEvent::MouseMove, QPoint(px, 4), Qt::NoButton, Qt::LeftButton);
+  }
+  // Keys go where the focus is, as a keyboard's do; the map should have it.
+  void keyOnMap(Qt::Key key) {
+    QWidget* focus = QApplication::focusWidget();
+    ASSERT_EQ(focus, map()) << (focus ? focus->objectName().toStdString() : "no focus");
+    QTest::keyClick(focus, key);
+  }
+
+  int selectedRecords() const {
+    int n = 0;
+    for (const MapLine& l : window->editor().doc.lines) n += l.selected;
+    for (const MapLabel& l : window->editor().doc.labels) n += l.selected;
+    return n;
+  }
+
+  void expectWrittenAs(const std::string& written, const std::string& expectedName) {
+    const std::string expected = readFileBytes(testData("e2e/" + expectedName));
+    ASSERT_FALSE(expected.empty()) << expectedName;
+    EXPECT_EQ(firstDifference(readFileBytes(written), expected), "")
+        << written << " against " << expectedName;
+  }
+
+  std::string folder;
+};
+
+// The whole road of an edit, from opening the zone to the files on disk.
+//
+// How the expected files were checked (each was read row by row after a run):
+// - written_butcher.txt: the base file, which the edits leave alone, so every row is the
+//   original's with its numbers in the writer's form ("1967.0000" as 1967, "1555.7738"
+//   as 1555.774) and CR LF ends; the lines come first, then the eight labels. A script
+//   comparing the numbers of both files as single floats found no other difference.
+// - edited_butcher_1.txt: the 25 labels in their order; the seven inside the box
+//   (x 600 to 1000, y -3400 to -2660: Kaila, Ayen, Gamin, Nalda, Iglan, Urazun, Inudul)
+//   have the colour 255,0,128 of preset 7, the others keep 0,0,240.
+// - edited_butcher_2.txt: the 22 labels less the four inside the deleted box (x -4600 to
+//   -2000, y -4200 to -1000: Faydwer_Port_Authority, Gridbar_Galund, Walnan,
+//   Vedico_Winswisper), the rest unchanged and in order.
+// - edited_butcher_3.txt: Glubbsink as it was, after the lines drawn at Z 20 in the
+//   colour 0,255,128 of preset 8, at the map points the clicks were made at (see at()):
+//   the chain (4000,-2400) (6200,-2400) (6200,-200), the segment (4000,2600) (4400,1800),
+//   then the two extensions to the crossing (6500,-2400) of y = -2400 with the segment's
+//   line y = -2x + 10600: from the chain's first line's end (6200,-2400, 300 away against
+//   2500) and from the segment's end (4400,1800, nearer than its start); then the label
+//   Trail_head at (4000,4000), size 1.
+TEST_F(ZoneWindowTest, AZoneEditedThroughTheWindowIsWrittenAsExpected) {
+  openZone();
+  ASSERT_TRUE(dialogs.messages.empty()) << dialogs.messages[0];
+  ASSERT_EQ(dialogs.openRequests.size(), 4u);
+  // The folder of the first file, with its separator, is where the next dialog starts.
+  EXPECT_EQ(dialogs.openRequests[1].startFolder, folder + "/");
+  for (MapLayer layer = 0; layer < kLayerCount; ++layer) {
+    auto* box = static_cast<QAbstractButton*>(indexed("chkLayer", layer));
+    EXPECT_EQ(box->text(), QString::fromLatin1(kZoneFiles[layer]));
+    EXPECT_TRUE(box->isChecked());
+    EXPECT_EQ(child<Swatch>(("lbActiveLayer(" + std::to_string(layer) + ")").c_str())->colour(),
+              layer == 3 ? QColor(255, 0, 0) : QColor(255, 255, 255));
+  }
+  const int zoneLines = ed().doc.lineCount();
+  useFixedView();
+  window->runOneFrame();
+
+  // Two presets: 255,0,128 in swatch 7 and 0,255,128 in swatch 8, set with the sliders
+  // (93 pixels wide: the right end is 255, pixel 47 is 50 % or 128) and a right click.
+  ASSERT_EQ(indexed("sldColor", 0)->width(), 93);
+  slideTo(0, 93);
+  slideTo(2, 47);
+  click(indexed("lblColor", 7), QPoint(4, 4), Qt::RightButton);
+  slideTo(0, 0);
+  slideTo(1, 93);
+  click(indexed("lblColor", 8), QPoint(4, 4), Qt::RightButton);
+  EXPECT_EQ(settings.get("colorPresets", "7", ""), "255,0,128");
+  EXPECT_EQ(settings.get("colorPresets", "8", ""), "0,255,128");
+  EXPECT_EQ(child<Swatch>("lblColor(8)")->colour(), QColor(0, 255, 128));
+
+  // Recolour the smiths' corner of layer 1: a box from above the zone, then preset 7.
+  makeActive(1);
+  chooseTool(2);
+  dragOnMap(at(600, -3400), at(1000, -2660));
+  EXPECT_FALSE(widget("selectBox")->isVisible());
+  EXPECT_EQ(selectedRecords(), 7);
+  click(indexed("lblColor", 7), QPoint(4, 4));
+  EXPECT_EQ(child<Swatch>("lblActiveColor")->colour(), QColor(255, 0, 128));
+  // A click on empty map with the Pointer tool lets the selection go; then preset 8.
+  chooseTool(0);
+  clickMap(at(7000, 5000));
+  EXPECT_EQ(selectedRecords(), 0);
+  click(indexed("lblColor", 8), QPoint(4, 4));
+  EXPECT_EQ(child<Swatch>("lblActiveColor")->colour(), QColor(0, 255, 128));
+
+  // Delete the western labels of layer 2.
+  makeActive(2);
+  chooseTool(2);
+  dragOnMap(at(-4600, -4200), at(-2000, -1000));
+  EXPECT_EQ(selectedRecords(), 4);
+  keyOnMap(Qt::Key_Delete);
+  EXPECT_EQ(selectedRecords(), 0);
+
+  // Z up by two notches of the wheel while Z is held on the map.
+  QTest::keyPress(map(), Qt::Key_Z);
+  turnWheelOver(map(), QPoint(0, 120));
+  turnWheelOver(map(), QPoint(0, 120));
+  QTest::keyRelease(map(), Qt::Key_Z);
+  EXPECT_EQ(child<QLabel>("lblZ")->text(), QStringLiteral("20"));
+
+  // On layer 3, east of the zone: a chain of three clicks, and a segment of two.
+  makeActive(3);
+  chooseTool(3);
+  clickMap(at(4000, -2400));
+  clickMap(at(6200, -2400));
+  clickMap(at(6200, -200));
+  keyOnMap(Qt::Key_Escape);
+  clickMap(at(4000, 2600));
+  clickMap(at(4400, 1800));
+  keyOnMap(Qt::Key_Escape);
+  // After Escape a click only starts a chain: three lines in all.
+  EXPECT_EQ(ed().doc.lineCount(), zoneLines + 3);
+
+  chooseTool(5);
+  clickMap(at(4000, 4000));
+  auto* caption = child<QLineEdit>("txtCaption");
+  ASSERT_TRUE(caption->isVisible());
+  ASSERT_TRUE(caption->hasFocus());
+  QTest::keyClicks(caption, QStringLiteral("Trail head"));
+  QTest::keyClick(caption, Qt::Key_Return);
+  EXPECT_FALSE(caption->isVisible());
+
+  // Pointer clicks on the chain's first line and on the segment, then the crossing.
+  chooseTool(0);
+  clickMap(at(7000, 5000));
+  clickMap(at(5100, -2400));
+  clickMap(at(4200, 2200));
+  EXPECT_EQ(selectedRecords(), 2);
+  trigger({"Tools", "Plot Intersection"});
+  EXPECT_TRUE(dialogs.messages.empty()) << dialogs.messages[0];
+
+  trigger({"File", "Save all layers"});
+  EXPECT_TRUE(dialogs.messages.empty()) << dialogs.messages[0];
+  EXPECT_TRUE(dialogs.saveRequests.empty());
+  expectWrittenAs(folder + "/butcher.txt", "written_butcher.txt");
+  for (MapLayer layer = 1; layer < kLayerCount; ++layer)
+    expectWrittenAs(folder + "/" + kZoneFiles[layer], std::string("edited_") + kZoneFiles[layer]);
+}
+
+TEST_F(ZoneWindowTest, ALayerWithRecordsAndNoFileIsSavedWhereTheUserSays) {
+  const std::string base = copyOfZoneFile(0);
+  openAs(0, base);
+  useFixedView();
+  makeActive(3);
+  chooseTool(3);
+  clickMap(at(4000, -2400));
+  clickMap(at(6200, -2400));
+  keyOnMap(Qt::Key_Escape);
+
+  // Cancelled: the base layer is written all the same, layer 3 keeps no file.
+  dialogs.saveAnswers.push_back(std::nullopt);
+  trigger({"File", "Save all layers"});
+  const std::vector<std::string> asked = {"The layer 3 needs to have a file defined for me to save."};
+  EXPECT_EQ(dialogs.messages, asked);
+  ASSERT_EQ(dialogs.saveRequests.size(), 1u);
+  EXPECT_EQ(dialogs.saveRequests[0].filterList, "Text Files (*.txt)|*.txt|All Files (*.*)|*.*");
+  expectWrittenAs(base, "written_butcher.txt");
+  EXPECT_EQ(static_cast<QAbstractButton*>(indexed("chkLayer", 3))->text(), QStringLiteral("Layer 3"));
+
+  // The next save asks again; the chosen file takes the line and names the layer.
+  const std::string chosen = folder + "/east trail.txt";
+  dialogs.saveAnswers.push_back(chosen);
+  trigger({"File", "Save all layers"});
+  EXPECT_EQ(dialogs.messages.size(), 2u);
+  EXPECT_EQ(dialogs.saveRequests.size(), 2u);
+  EXPECT_EQ(readFileBytes(chosen), "L 4000,-2400,0,6200,-2400,0,0,0,0\r\n");
+  EXPECT_EQ(static_cast<QAbstractButton*>(indexed("chkLayer", 3))->text(), QStringLiteral("east trail.txt"));
+
+  // Named now: a third save asks nothing.
+  trigger({"File", "Save all layers"});
+  EXPECT_EQ(dialogs.messages.size(), 2u);
+}
+
+// Unticking a layer's box takes its records out of the picture: the frame is the one the
+// zone gives without them. Ticking it again brings the first picture back.
+TEST_F(ZoneWindowTest, VisibilityBoxesTakeALayerOutOfThePictureAndBackIn) {
+  openZone();
+  useFixedView();
+  // A plain white background, so that only records mark the picture.
+  click(indexed("cmdBkg", 2), QPoint(5, 5));
+  window->runOneFrame();
+  const QImage shown = map()->surface().image().copy();
+
+  QImage baseHidden;
+  for (MapLayer layer : {3, 1, 0}) {
+    SCOPED_TRACE(layer);
+    auto* box = static_cast<QAbstractButton*>(indexed("chkLayer", layer));
+    click(box, QPoint(4, 4));
+    EXPECT_FALSE(box->isChecked());
+    window->runOneFrame();
+    const QImage hidden = map()->surface().image().copy();
+    EXPECT_NE(hidden, shown);
+    if (layer == 0) baseHidden = hidden;
+    click(box, QPoint(4, 4));
+    EXPECT_TRUE(box->isChecked());
+    window->runOneFrame();
+    EXPECT_EQ(map()->surface().image(), shown);
+  }
+
+  // The base layer emptied (a box around everything, Delete) draws as it did hidden.
+  makeActive(0);
+  chooseTool(2);
+  dragOnMap(at(-4800, -5200), at(7200, 5200));
+  keyOnMap(Qt::Key_Delete);
+  ASSERT_FALSE(ed().doc.layerHasRecords(0));
+  ASSERT_TRUE(ed().doc.layerHasRecords(1));
+  window->runOneFrame();
+  EXPECT_EQ(map()->surface().image(), baseHidden);
+}
+
+}  // namespace
+}  // namespace cartovane
