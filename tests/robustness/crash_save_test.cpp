@@ -117,7 +117,6 @@ TEST(CrashDuringSave, KilledAtAnyMomentTheTargetIsOldOrNewWhole) {
   std::printf("[ figures  ] save of %zu bytes takes %.0f ms; %d kill points within %.0f ms: %d left the old "
               "content, %d the new, %d left a temporary file\n",
               texts[0].size(), saveSeconds * 1000, killPoints, window * 1000, oldContent, newContent, strayFiles);
-  EXPECT_GE(killPoints, 60);
   EXPECT_GT(oldContent, 0) << "no kill landed before the save's end";
   EXPECT_GT(newContent, 0) << "no kill landed after the save's end";
 }

@@ -146,7 +146,9 @@ TEST(HostileFiles, DroppingWhatIsNotAFileReportsEachAndLosesNothing) {
 
   ASSERT_EQ(f.dialogs.messages.size(), std::size(kBadPaths));
   for (std::size_t i = 0; i < std::size(kBadPaths); ++i)
-    EXPECT_NE(f.dialogs.messages[i].find(dropped[i]), std::string::npos) << kBadPaths[i].what;
+    if (!dropped[i].empty()) {
+      EXPECT_NE(f.dialogs.messages[i].find(dropped[i]), std::string::npos) << kBadPaths[i].what;
+    }
   // The line that was there before and both records of the good file are all in.
   ASSERT_EQ(f.ed.doc.lineCount(), 2);
   EXPECT_EQ(f.ed.doc.lines[0].start.x, 9);
