@@ -106,6 +106,22 @@ std::unique_ptr<Picture> QtDialogs::loadPicture(const std::string& path, std::st
   return loadQtPicture(path, error);
 }
 
+SaveAnswer QtDialogs::askSaveDiscardCancel(const std::string& question) {
+  QMessageBox box(QMessageBox::Question, applicationName(), QString::fromStdString(question),
+                  QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, parent_);
+  // Enter saves; Escape and the close box cancel, which loses nothing.
+  box.setDefaultButton(QMessageBox::Save);
+  box.setEscapeButton(QMessageBox::Cancel);
+  switch (box.exec()) {
+    case QMessageBox::Save:
+      return SaveAnswer::save;
+    case QMessageBox::Discard:
+      return SaveAnswer::discard;
+    default:
+      return SaveAnswer::cancel;
+  }
+}
+
 void QtDialogs::processEvents() { QCoreApplication::processEvents(); }
 
 }  // namespace cartovane

@@ -30,6 +30,7 @@ class QtDialogs : public Dialogs {
   void setClipboardText(const std::string& text) override;
   bool startProgram(const std::string& program, const std::vector<std::string>& args) override;
   std::unique_ptr<Picture> loadPicture(const std::string& path, std::string& error) override;
+  SaveAnswer askSaveDiscardCancel(const std::string& question) override;
   void processEvents() override;
 
  private:
