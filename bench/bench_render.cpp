@@ -1,5 +1,8 @@
 // Frame time of drawLines through the real QImage surface, against a floor: the same
 // records painted straight into a QImage with QPainter, one drawLines call per colour run.
+// Beside it, what the frame saves: a zoomed-in frame leaves out what lies beyond the
+// surface, an unchanged frame is not drawn again, and the stereo pair and the labels
+// against the plain lines-only frame.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -82,6 +85,15 @@ void generateMap(MapDocument& doc, int lineCount, int labelCount) {
   }
 }
 
+// The view scaled by `factor` about the surface's centre, as the zoom strip does it.
+void zoomAboutCentre(Editor& ed, float factor) {
+  const float cx = kPixels.width() * kTwipsPerPixel / 2, cy = kPixels.height() * kTwipsPerPixel / 2;
+  ed.view.offsetX = cx - (cx - ed.view.offsetX) * factor;
+  ed.view.offsetY = cy - (cy - ed.view.offsetY) * factor;
+  ed.view.currentScale *= factor;
+  ed.view.projectAll(ed.doc);
+}
+
 struct Scene {
   Editor ed;
   QImageSurface surface{kPixels};
@@ -91,6 +103,10 @@ struct Scene {
     ed.underlay = std::make_unique<QtPicture>(parchmentImage());
     ed.mesh = std::make_unique<QtPicture>(meshImage());
     ed.render.underlayOn = underlay;
+  }
+  void stereo() {
+    ed.controls.chkStereo = true;
+    surface.setBackgroundColour(kBlack);
   }
 };
 
@@ -105,9 +121,12 @@ std::unique_ptr<Scene> trakanon(bool underlay) {
   return scene;
 }
 
-std::unique_ptr<Scene> generated() {
+constexpr int kGeneratedLines = 250000;
+constexpr int kGeneratedLabels = 2000;
+
+std::unique_ptr<Scene> generated(int labels = kGeneratedLabels) {
   auto scene = std::make_unique<Scene>(false);
-  generateMap(scene->ed.doc, 250000, 1000);
+  generateMap(scene->ed.doc, kGeneratedLines, labels);
   fitView(scene->ed);
   return scene;
 }
@@ -204,13 +223,20 @@ void BM_DrawLines_TrakanonOnParchment(benchmark::State& state) {
   auto scene = trakanon(true);
   runDrawLines(state, *scene);
 }
-// Stereo draws every line twice, red then cyan, so no two consecutive lines share a pen.
+// Stereo draws every line twice, red and cyan; against BM_DrawLines_Trakanon.
 void BM_DrawLines_TrakanonStereo(benchmark::State& state) {
   auto scene = trakanon(false);
-  scene->ed.controls.chkStereo = true;
-  scene->surface.setBackgroundColour(kBlack);
+  scene->stereo();
   runDrawLines(state, *scene);
 }
+// The same frame with the pair drawn line by line, red then cyan, as it is specified.
+void BM_DrawLines_TrakanonStereoPerLine(benchmark::State& state) {
+  auto scene = trakanon(false);
+  scene->stereo();
+  scene->ed.frames.batchStereo = false;
+  runDrawLines(state, *scene);
+}
+// 250,000 lines and 2,000 labels at the fitted view, against BM_Floor_Generated.
 void BM_DrawLines_Generated(benchmark::State& state) {
   auto scene = generated();
   runDrawLines(state, *scene);
@@ -219,13 +245,78 @@ void BM_Floor_Generated(benchmark::State& state) {
   auto scene = generated();
   runFloor(state, *scene);
 }
+// Four times the fitted scale about the centre: a sixteenth of the map is in sight.
+void BM_DrawLines_GeneratedZoomed4(benchmark::State& state) {
+  auto scene = generated();
+  zoomAboutCentre(scene->ed, 4);
+  runDrawLines(state, *scene);
+}
+// The same, drawing everything the surface must clip away.
+void BM_DrawLines_GeneratedZoomed4Unculled(benchmark::State& state) {
+  auto scene = generated();
+  zoomAboutCentre(scene->ed, 4);
+  scene->ed.frames.cullOutside = false;
+  runDrawLines(state, *scene);
+}
+// A main-loop frame that nothing changed: it only finds that out.
+void BM_DrawLines_GeneratedUnchanged(benchmark::State& state) {
+  auto scene = generated();
+  scene->ed.frames.skipUnchanged = true;
+  drawLines(scene->ed);
+  runDrawLines(state, *scene);
+  state.counters["skipped"] = static_cast<double>(scene->ed.frames.framesSkipped);
+}
+// Lines only: the base that the labels and the stereo pair are measured against.
+void BM_DrawLines_GeneratedNoLabels(benchmark::State& state) {
+  auto scene = generated(0);
+  runDrawLines(state, *scene);
+}
+void BM_DrawLines_GeneratedNoLabelsStereo(benchmark::State& state) {
+  auto scene = generated(0);
+  scene->stereo();
+  runDrawLines(state, *scene);
+}
+void BM_DrawLines_GeneratedNoLabelsStereoPerLine(benchmark::State& state) {
+  auto scene = generated(0);
+  scene->stereo();
+  scene->ed.frames.batchStereo = false;
+  runDrawLines(state, *scene);
+}
+// Trakanon's lines with the generated map's 2,000 labels over them, against
+// BM_DrawLines_Trakanon.
+void BM_DrawLines_TrakanonWith2000Labels(benchmark::State& state) {
+  auto scene = trakanon(false);
+  MapDocument labels;
+  generateMap(labels, 0, kGeneratedLabels);
+  float minX = 1e30f, minY = 1e30f, maxX = -1e30f, maxY = -1e30f;
+  for (const MapLine& l : scene->ed.doc.lines) {
+    minX = std::min(minX, l.start.x), maxX = std::max(maxX, l.start.x);
+    minY = std::min(minY, l.start.y), maxY = std::max(maxY, l.start.y);
+  }
+  // Spread over the zone rather than over the generated map's extent.
+  for (MapLabel& p : labels.labels) {
+    p.position.x = minX + (p.position.x + 2000) / 4000 * (maxX - minX);
+    p.position.y = minY + (p.position.y + 1500) / 3000 * (maxY - minY);
+    scene->ed.view.projectVertex(p.position);
+    scene->ed.doc.labels.push_back(p);
+  }
+  runDrawLines(state, *scene);
+}
 
 BENCHMARK(BM_DrawLines_Trakanon)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Floor_Trakanon)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DrawLines_TrakanonOnParchment)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DrawLines_TrakanonStereo)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DrawLines_TrakanonStereoPerLine)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DrawLines_TrakanonWith2000Labels)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DrawLines_Generated)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Floor_Generated)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DrawLines_GeneratedZoomed4)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DrawLines_GeneratedZoomed4Unculled)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DrawLines_GeneratedUnchanged)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DrawLines_GeneratedNoLabels)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DrawLines_GeneratedNoLabelsStereo)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DrawLines_GeneratedNoLabelsStereoPerLine)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace cartovane

@@ -7,8 +7,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QSlider>
+#include <chrono>
+#include <cstdint>
 
 #include "app/artwork.h"
+#include "app/frame_log.h"
 #include "app/map_widget.h"
 #include "app/panel_widgets.h"
 #include "app/qimage_surface.h"
@@ -108,7 +111,12 @@ frmMain::~frmMain() {
 
 void frmMain::start() {
   formLoad(ed_);
+  // The loop runs about 30 frames a second; one that would draw the last frame again
+  // is left out, so an idle window costs next to nothing.
+  ed_.frames.skipUnchanged = true;
+  frameLog_ = FrameLog::fromEnvironment();
   wheelFilter_ = new WheelFilter(ed_, this, [this] { mirror(); }, this);
+  wheelFilter_->setBeforeWheel([this] { flushMapInput(); });
   qApp->installEventFilter(wheelFilter_);
   mirror();
   show();
@@ -122,8 +130,18 @@ void frmMain::start() {
 void frmMain::runOneFrame() {
   // A modal box holds its caller's handler open; the loop waits for it, as it always has.
   if (QApplication::activeModalWidget()) return;
+  flushMapInput();
+  const auto started = std::chrono::steady_clock::now();
+  const std::uint64_t drawnBefore = ed_.frames.framesDrawn;
   runFrame(ed_);
+  if (frameLog_)
+    frameLog_->record(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count(),
+                      ed_.frames.framesDrawn != drawnBefore);
   mirror();
+}
+
+void frmMain::flushMapInput() {
+  if (map_) map_->flushPendingMove();
 }
 
 void frmMain::resizeEvent(QResizeEvent* event) {

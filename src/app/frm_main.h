@@ -16,6 +16,7 @@ class QSlider;
 
 namespace cartovane {
 
+class FrameLog;
 class ImageButton;
 class MapWidget;
 class OutlineBox;
@@ -70,15 +71,19 @@ class frmMain : public QMainWindow {
   // Runs a handler, then mirrors: the one way widget events reach the core.
   template <typename F>
   void forward(F&& handler) {
+    flushMapInput();
     handler();
     mirror();
   }
+  // A mouse move the map still holds reaches the core before anything that follows it.
+  void flushMapInput();
 
   Editor ed_;
   std::unique_ptr<Dialogs> ownDialogs_;
   std::unique_ptr<SettingsStore> ownSettings_;
   WheelFilter* wheelFilter_ = nullptr;
   QTimer frameTimer_;
+  std::unique_ptr<FrameLog> frameLog_;
   QTimer tmrEnd_;
   QSize lastFrameSize_;
   bool mirroring_ = false;

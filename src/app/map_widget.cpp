@@ -16,6 +16,7 @@
 #include "document/open_map.h"
 #include "editor/editor.h"
 #include "tools/dispatch.h"
+#include "tools/input_codes.h"
 
 namespace cartovane {
 
@@ -53,7 +54,45 @@ void MapWidget::paintEvent(QPaintEvent*) {
 
 void MapWidget::resizeEvent(QResizeEvent*) { surface_.resizePixels(size()); }
 
+bool MapWidget::samplesEveryMove(const Move& move) const {
+  // The Freehand tool adds a segment per 30 map units of the positions it is given, so
+  // skipping a position would change the stroke.
+  constexpr int kFreehandTool = 4;
+  return move.buttons == kButtonLeft && ed_.tools.currentTool == kFreehandTool;
+}
+
+void MapWidget::deliver(const Move& move) {
+  map_MouseMove(ed_, move.buttons, move.shift, move.x, move.y);
+  forwarded();
+}
+
+void MapWidget::flushPendingMove() {
+  if (!pendingMove_) return;
+  const Move move = *pendingMove_;
+  pendingMove_.reset();
+  deliver(move);
+}
+
+void MapWidget::holdMovesThisTurn() {
+  if (turnTaken_) return;
+  turnTaken_ = true;
+  // Queued behind the events already waiting, so the rest of a burst is held first; the
+  // held move then takes this turn's place and the next moves wait for the turn after.
+  QMetaObject::invokeMethod(
+      this,
+      [this] {
+        turnTaken_ = false;
+        if (!pendingMove_) return;
+        flushPendingMove();
+        holdMovesThisTurn();
+      },
+      Qt::QueuedConnection);
+}
+
 void MapWidget::mousePressEvent(QMouseEvent* event) {
+  // A press or a release ends a burst: the move after it goes straight through.
+  flushPendingMove();
+  turnTaken_ = false;
   const QPointF at = event->position();
   map_MouseDown(ed_, buttonBits(event->button()), modifierBits(event->modifiers()),
                 toTwips(at.x()), toTwips(at.y()));
@@ -62,12 +101,22 @@ void MapWidget::mousePressEvent(QMouseEvent* event) {
 
 void MapWidget::mouseMoveEvent(QMouseEvent* event) {
   const QPointF at = event->position();
-  map_MouseMove(ed_, buttonBits(event->buttons()), modifierBits(event->modifiers()),
-                toTwips(at.x()), toTwips(at.y()));
-  forwarded();
+  const Move move{buttonBits(event->buttons()), modifierBits(event->modifiers()),
+                  toTwips(at.x()), toTwips(at.y())};
+  if (pendingMove_ && (pendingMove_->buttons != move.buttons || pendingMove_->shift != move.shift))
+    flushPendingMove();
+  if (turnTaken_ && !samplesEveryMove(move)) {
+    pendingMove_ = move;
+    return;
+  }
+  flushPendingMove();
+  deliver(move);
+  holdMovesThisTurn();
 }
 
 void MapWidget::mouseReleaseEvent(QMouseEvent* event) {
+  flushPendingMove();
+  turnTaken_ = false;
   const QPointF at = event->position();
   map_MouseUp(ed_, buttonBits(event->button()), modifierBits(event->modifiers()),
               toTwips(at.x()), toTwips(at.y()));
@@ -75,6 +124,7 @@ void MapWidget::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 void MapWidget::keyPressEvent(QKeyEvent* event) {
+  flushPendingMove();
   map_KeyDown(ed_, virtualKeyCode(event->key(), event->modifiers()),
               keyModifierBits(event->key(), event->modifiers(), true));
   forwarded();
@@ -84,6 +134,7 @@ void MapWidget::keyReleaseEvent(QKeyEvent* event) {
   // Some platforms repeat a held key as release and press pairs; only the last release
   // is a real one.
   if (event->isAutoRepeat()) return;
+  flushPendingMove();
   map_KeyUp(ed_, virtualKeyCode(event->key(), event->modifiers()),
             keyModifierBits(event->key(), event->modifiers(), false));
   forwarded();
@@ -101,6 +152,7 @@ void MapWidget::dropEvent(QDropEvent* event) {
   const std::vector<std::string> files = localFiles(event->mimeData());
   if (files.empty()) return;
   event->acceptProposedAction();
+  flushPendingMove();
   map_OLEDragDrop(ed_, files);
   forwarded();
 }

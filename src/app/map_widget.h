@@ -2,6 +2,7 @@
 
 #include <QWidget>
 #include <functional>
+#include <optional>
 
 #include "app/qimage_surface.h"
 
@@ -11,6 +12,13 @@ struct Editor;
 // The map surface: shows the image the renderer and the tools draw into and forwards the
 // mouse, the keys and dropped files to the core's map handlers, in twips. Children placed
 // on it (the label box, the crosshair, the rubber band) show above the image.
+//
+// Mouse moves come in bursts while a drag outruns the frames. The first move of an event
+// loop turn reaches the core at once; the ones after it are held, and only the newest of
+// them is handed over when the loop comes round, unless the tool samples every position
+// (freehand drawing). A move with other buttons or keys, any other map event and
+// flushPendingMove() hand the held move over first, so the core sees events in the order
+// they came.
 class MapWidget : public QWidget {
   Q_OBJECT
  public:
@@ -18,6 +26,9 @@ class MapWidget : public QWidget {
   MapWidget(Editor& ed, std::function<void()> afterEvent, QWidget* parent = nullptr);
 
   QImageSurface& surface() { return surface_; }
+  // Hands a held mouse move to the core now. Whatever reaches the core from elsewhere (a
+  // frame, the wheel, a control) calls this first.
+  void flushPendingMove();
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -32,11 +43,23 @@ class MapWidget : public QWidget {
   void dropEvent(QDropEvent* event) override;
 
  private:
+  struct Move {
+    int buttons = 0;
+    int shift = 0;
+    float x = 0;
+    float y = 0;
+  };
   void forwarded();
+  bool samplesEveryMove(const Move& move) const;
+  void deliver(const Move& move);
+  // Marks that a move reached the core in this turn of the event loop.
+  void holdMovesThisTurn();
 
   Editor& ed_;
   std::function<void()> afterEvent_;
   QImageSurface surface_;
+  std::optional<Move> pendingMove_;
+  bool turnTaken_ = false;  // a move reached the core since the loop last came round
 };
 
 }  // namespace cartovane

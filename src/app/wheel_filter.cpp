@@ -40,6 +40,7 @@ bool WheelFilter::eventFilter(QObject* watched, QEvent* event) {
     // A sideways scroll is not the vertical wheel the core steps with.
     if (wheel->angleDelta().y() != 0) {
       const QPoint global = wheel->globalPosition().toPoint();
+      if (beforeWheel_) beforeWheel_();
       onMouseWheel(ed_, wheelKeyState(wheel->buttons(), wheel->modifiers()),
                    wheel->angleDelta().y(), global.x(), global.y());
       if (afterWheel_) afterWheel_();

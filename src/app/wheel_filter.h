@@ -3,6 +3,7 @@
 #include <QObject>
 #include <QPointer>
 #include <functional>
+#include <utility>
 
 class QWidget;
 
@@ -18,6 +19,8 @@ class WheelFilter : public QObject {
   // afterWheel runs after each call into the core (the window mirrors its controls).
   WheelFilter(Editor& ed, QWidget* window, std::function<void()> afterWheel = {},
               QObject* parent = nullptr);
+  // Runs before each call into the core (the map hands over a mouse move it holds).
+  void setBeforeWheel(std::function<void()> beforeWheel) { beforeWheel_ = std::move(beforeWheel); }
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -26,6 +29,7 @@ class WheelFilter : public QObject {
   Editor& ed_;
   QPointer<QWidget> window_;
   std::function<void()> afterWheel_;
+  std::function<void()> beforeWheel_;
 };
 
 }  // namespace cartovane
