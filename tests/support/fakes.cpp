@@ -128,9 +128,32 @@ std::string MemorySettings::get(const std::string& section, const std::string& k
 std::string sharedMap(const std::string& name) { return std::string(CARTOVANE_SHARED_MAPS) + "/" + name; }
 std::string testData(const std::string& name) { return std::string(CARTOVANE_TEST_DATA) + "/" + name; }
 
+namespace {
+// Removes the folders a test program made when it ends. Only the process that made them
+// does so: a forked child that exits normally must not take its parent's files away.
+class TempDirs {
+ public:
+  ~TempDirs() {
+    if (getpid() != owner_) return;
+    std::error_code ignored;
+    for (const std::string& d : dirs_) std::filesystem::remove_all(d, ignored);
+  }
+  void add(std::string dir) { dirs_.push_back(std::move(dir)); }
+
+ private:
+  pid_t owner_ = getpid();
+  std::vector<std::string> dirs_;
+};
+TempDirs& tempDirs() {
+  static TempDirs dirs;
+  return dirs;
+}
+}  // namespace
+
 std::string makeTempDir() {
   std::string tmpl = (std::filesystem::temp_directory_path() / "cartovane-test-XXXXXX").string();
   if (!mkdtemp(tmpl.data())) throw std::runtime_error("mkdtemp failed");
+  tempDirs().add(tmpl);
   return tmpl;
 }
 

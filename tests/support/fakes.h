@@ -152,7 +152,7 @@ struct EditorFixture {
 // Paths of the real zone maps and of the test data folder.
 std::string sharedMap(const std::string& name);
 std::string testData(const std::string& name);
-// A fresh, empty folder for one test; removed when the process ends is not promised.
+// A fresh, empty folder for one test, removed with its content when the test program ends.
 std::string makeTempDir();
 std::string readFileBytes(const std::string& path);
 void writeFileBytes(const std::string& path, const std::string& bytes);
