@@ -195,9 +195,7 @@ History::Result History::undo(MapDocument& doc) {
 }
 
 History::Result History::redo(MapDocument& doc) {
-  if (depth_ > 0) return {};
-  seal();  // cannot find anything: a gathered change has already dropped the redo steps
-  if (redo_.empty()) return {};
+  if (!canRedo()) return {};
   Step& step = redo_.back();
   ListSizes sizes{doc.lines.size(), doc.labels.size()};
   for (const Change& c : step.changes) {

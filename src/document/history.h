@@ -46,7 +46,8 @@ class History final : public DocumentObserver {
   void breakMerge() { mergeOpen_ = false; }
 
   bool canUndo() const;
-  bool canRedo() const { return depth_ == 0 && !redo_.empty(); }
+  // A change gathered outside any step has already put the steps ahead out of reach.
+  bool canRedo() const { return depth_ == 0 && !pendingImplicit() && !redo_.empty(); }
   // The name of the step undo() or redo() would take; "" when there is none.
   std::string undoName() const;
   std::string redoName() const;

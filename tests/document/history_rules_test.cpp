@@ -93,6 +93,17 @@ TEST_F(HistoryRules, ChangesOutsideAnyCommandBecomeOneStepOfTheirOwn) {
   EXPECT_EQ(ed.doc.labelCount(), 0);
 }
 
+TEST_F(HistoryRules, ALooseChangeAfterAnUndoPutsTheStepsAheadOutOfReach) {
+  map_KeyDown(ed, kKeyDelete, 0);
+  mnuEditUndo_Click(ed);
+  ASSERT_TRUE(ed.history.canRedo());
+  ASSERT_TRUE(ed.doc.addLineFromText("1,1,1,2,2,2,0,0,0"));
+  EXPECT_FALSE(ed.history.canRedo());
+  mnuEditRedo_Click(ed);
+  EXPECT_EQ(ed.doc.lineCount(), 7);
+  EXPECT_EQ(editMenu(ed).undoCaption, "Undo Edit");
+}
+
 TEST_F(HistoryRules, NestedStepsAreOneStepUnderTheOutermostName) {
   {
     StepScope outer(ed.history, "Outer");
