@@ -241,6 +241,9 @@ void frmMain::mirror() {
   setChecked(mnuFadeByHeight_, ed_.render.fadeByHeight);
   setChecked(mnuGrid_, ed_.render.gridOn);
 
+  // Edit menu.
+  mirrorEditMenu();
+
   // Readouts.
   setText(lblX_, c.lblX);
   setText(lblY_, c.lblY);

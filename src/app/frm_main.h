@@ -9,6 +9,7 @@
 #include "editor/editor.h"
 
 class QAction;
+class QMenuBar;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -56,6 +57,8 @@ class frmMain : public QMainWindow {
 
  private:
   void buildMenus();
+  void buildEditMenu(QMenuBar* bar);
+  void mirrorEditMenu();
   void buildMap(QWidget* central);
   void buildToolPanel(QWidget* central);
   void buildOptionPanel(QWidget* central);
@@ -128,6 +131,8 @@ class frmMain : public QMainWindow {
 
   QAction* mnuFadeByHeight_ = nullptr;
   QAction* mnuGrid_ = nullptr;
+  QAction* mnuEditUndo_ = nullptr;
+  QAction* mnuEditRedo_ = nullptr;
 };
 
 }  // namespace cartovane

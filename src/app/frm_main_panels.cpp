@@ -23,6 +23,7 @@
 #include "document/open_map.h"
 #include "document/save_map.h"
 #include "document/whole_zone.h"
+#include "editor/edit_menu.h"
 #include "editor/export_picture.h"
 #include "editor/shell.h"
 #include "navigation/zoom.h"
@@ -145,6 +146,8 @@ void frmMain::buildMenus() {
   QAction* exit = entry(file, "mnuExit", "Exit", mnuExit_Click);
   addMenuShortcut(exit, QKeySequence(Qt::CTRL | Qt::Key_Q), ed_, [this] { mirror(); });
 
+  buildEditMenu(bar);
+
   QMenu* tools = bar->addMenu(QStringLiteral("Tools"));
   tools->setObjectName(QStringLiteral("mnuTools"));
   entry(tools, "mnuIntersect", "Plot Intersection", mnuIntersect_Click);
@@ -164,6 +167,36 @@ void frmMain::buildMenus() {
     forward([&] { mnuReadme_Click(ed_, QCoreApplication::applicationDirPath().toStdString()); });
   });
   entry(help, "mnuAbout", "About", mnuAbout_Click);
+}
+
+void frmMain::buildEditMenu(QMenuBar* bar) {
+  QMenu* edit = bar->addMenu(QStringLiteral("Edit"));
+  edit->setObjectName(QStringLiteral("mnuEdit"));
+  // Disabled until there is a step to take; mirror() keeps the captions and states.
+  const auto entry = [&](const char* name, const char* caption, void (*handler)(Editor&)) {
+    QAction* a = edit->addAction(QString::fromLatin1(caption));
+    a->setObjectName(QString::fromLatin1(name));
+    a->setEnabled(false);
+    connect(a, &QAction::triggered, this, [this, handler] { forward([&] { handler(ed_); }); });
+    return a;
+  };
+  mnuEditUndo_ = entry("mnuEditUndo", "Undo", mnuEditUndo_Click);
+  mnuEditRedo_ = entry("mnuEditRedo", "Redo", mnuEditRedo_Click);
+  addMenuShortcut(mnuEditUndo_, QKeySequence(Qt::CTRL | Qt::Key_Z), ed_, [this] { mirror(); });
+  addMenuShortcut(mnuEditRedo_, QKeySequence(Qt::CTRL | Qt::Key_Y), ed_, [this] { mirror(); });
+  mnuEditRedo_->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
+}
+
+void frmMain::mirrorEditMenu() {
+  const EditMenu menu = editMenu(ed_);
+  const auto show = [](QAction* a, const std::string& caption, bool enabled) {
+    QString text = QString::fromStdString(caption);
+    text.replace(QLatin1Char('&'), QStringLiteral("&&"));  // an "&" of a file name is no mnemonic
+    if (a->text() != text) a->setText(text);
+    if (a->isEnabled() != enabled) a->setEnabled(enabled);
+  };
+  show(mnuEditUndo_, menu.undoCaption, menu.undoEnabled);
+  show(mnuEditRedo_, menu.redoCaption, menu.redoEnabled);
 }
 
 void frmMain::buildMap(QWidget* central) {

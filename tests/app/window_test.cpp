@@ -71,8 +71,9 @@ void describeMenu(const QList<QAction*>& actions, const QString& indent, QString
   }
 }
 
-// The original menu had no shortcuts; Save and Exit have the usual two.
-TEST_F(WindowTest, MenusCarryTheirCaptionsInOrderWithOnlyTwoShortcuts) {
+// The original menu had no shortcuts; Save, Exit, Undo and Redo have the usual ones (Redo
+// has Ctrl+Shift+Z as well).
+TEST_F(WindowTest, MenusCarryTheirCaptionsInOrderWithTheUsualShortcuts) {
   QStringList described;
   describeMenu(window->menuBar()->actions(), QString(), described);
   const QStringList expected = {
@@ -93,6 +94,9 @@ TEST_F(WindowTest, MenusCarryTheirCaptionsInOrderWithOnlyTwoShortcuts) {
       "  Export Picture...",
       "  -",
       "  Exit\tCtrl+Q",
+      "Edit",
+      "  Undo\tCtrl+Z",
+      "  Redo\tCtrl+Y",
       "Tools",
       "  Plot Intersection",
       "  Find Label by Keyword",
