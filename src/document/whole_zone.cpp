@@ -94,7 +94,8 @@ ZoneFiles findZoneFiles(const std::string& chosenPath) {
 
 void openWholeZone(Editor& ed, const std::string& chosenPath) {
   const ZoneFiles files = findZoneFiles(chosenPath);
-  StepScope step(ed.history, "Open zone " + fileNameOfPath(chosenPath));
+  // One step, named after the zone's base file even when a layer file was chosen.
+  StepScope step(ed.history, "Open zone " + fileNameOfPath(files[0]));
   for (MapLayer layer = 0; layer < kLayerCount; ++layer) clearLayer(ed, layer);
   // The base file comes last: its load fits the view, which then takes in every layer,
   // and leaves the base layer active as a fresh start would.

@@ -8,6 +8,7 @@
 #include "document/map_file.h"
 #include "document/open_map.h"
 #include "document/whole_zone.h"
+#include "editor/edit_menu.h"
 #include "editor/editor.h"
 #include "support/fakes.h"
 
@@ -130,6 +131,28 @@ TEST_F(WholeZoneTest, ReplacesEveryLayerWithTheZone) {
   EXPECT_EQ(f.ed.doc.activeLayer, 0);
   EXPECT_EQ(f.ed.controls.activeLayerMarker[0], kPureRed);
   EXPECT_EQ(f.settings.get("settings", "previousMapFolder", ""), dir + "/");
+}
+
+TEST_F(WholeZoneTest, IsOneStepToUndo) {
+  openAnotherZone();
+  const std::string one = file("zone_1.txt", oneLine(1));
+  file("zone.txt", oneLine(0));
+  const std::size_t depth = f.ed.history.undoDepth();
+
+  openWholeZone(f.ed, one);  // a layer file stands for its zone
+  EXPECT_EQ(f.ed.history.undoDepth(), depth + 1);
+  EXPECT_EQ(f.ed.history.undoName(), "Open zone zone.txt");
+
+  mnuEditUndo_Click(f.ed);
+  for (MapLayer l = 0; l < kLayerCount; ++l) {
+    EXPECT_EQ(tagsOn(l), std::vector<int>{100 + l}) << l;
+    EXPECT_EQ(fileNameOfPath(f.ed.doc.layerFileNames[l]), "old" + std::to_string(l) + ".txt");
+  }
+  mnuEditRedo_Click(f.ed);
+  EXPECT_EQ(tagsOn(0), std::vector<int>{0});
+  EXPECT_EQ(tagsOn(1), std::vector<int>{1});
+  EXPECT_EQ(tagsOn(2), std::vector<int>{});
+  EXPECT_EQ(f.ed.doc.layerFileNames[1], one);
 }
 
 TEST_F(WholeZoneTest, TheViewIsFittedToEveryLayer) {
