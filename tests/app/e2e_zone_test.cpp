@@ -31,7 +31,11 @@ constexpr float kScale = 0.75f;
 constexpr float kOffsetX = 3750;  // twips
 constexpr float kOffsetY = 4050;
 
-QPoint at(int mapX, int mapY) { return {(mapX + 5000) / 20, (mapY + 5400) / 20}; }
+QPoint at(int mapX, int mapY) {
+  if ((mapX + 5000) % 20 != 0 || (mapY + 5400) % 20 != 0)
+    ADD_FAILURE() << "map point (" << mapX << ", " << mapY << ") lies between pixels";
+  return {(mapX + 5000) / 20, (mapY + 5400) / 20};
+}
 
 // "" when the two texts are equal; otherwise the first row where they part.
 std::string firstDifference(const std::string& got, const std::string& expected) {
@@ -86,7 +90,7 @@ class ZoneWindowTest : public WindowTest {
     for (MapLayer layer = 0; layer < kLayerCount; ++layer) openAs(layer, copyOfZoneFile(layer));
   }
 
-  // The view is set through the core: the zoom strip cannot reach a scale exactly.
+  // Set through the core, so that the clicks below land on round map points.
   void useFixedView() {
     setCurrentScale(ed(), kScale);
     ed().view.offsetX = kOffsetX;
@@ -204,14 +208,6 @@ TEST_F(ZoneWindowTest, AZoneEditedThroughTheWindowIsWrittenAsExpected) {
   click(indexed("lblColor", 8), QPoint(4, 4));
   EXPECT_EQ(child<Swatch>("lblActiveColor")->colour(), QColor(0, 255, 128));
 
-  // Delete the western labels of layer 2.
-  makeActive(2);
-  chooseTool(2);
-  dragOnMap(at(-4600, -4200), at(-2000, -1000));
-  EXPECT_EQ(selectedRecords(), 4);
-  keyOnMap(Qt::Key_Delete);
-  EXPECT_EQ(selectedRecords(), 0);
-
   // Z up by two notches of the wheel while Z is held on the map.
   QTest::keyPress(map(), Qt::Key_Z);
   turnWheelOver(map(), QPoint(0, 120));
@@ -241,7 +237,17 @@ TEST_F(ZoneWindowTest, AZoneEditedThroughTheWindowIsWrittenAsExpected) {
   QTest::keyClick(caption, Qt::Key_Return);
   EXPECT_FALSE(caption->isVisible());
 
-  // Pointer clicks on the chain's first line and on the segment, then the crossing.
+  // Delete the western labels of layer 2.
+  makeActive(2);
+  chooseTool(2);
+  dragOnMap(at(-4600, -4200), at(-2000, -1000));
+  EXPECT_EQ(selectedRecords(), 4);
+  keyOnMap(Qt::Key_Delete);
+  EXPECT_EQ(selectedRecords(), 0);
+
+  // Pointer clicks on the chain's first line and on the segment, then the crossing,
+  // which goes to the active layer.
+  makeActive(3);
   chooseTool(0);
   clickMap(at(7000, 5000));
   clickMap(at(5100, -2400));
