@@ -65,10 +65,13 @@ void BM_HistoryAfterDrawnSegments(benchmark::State& state) {
 }
 BENCHMARK(BM_HistoryAfterDrawnSegments)->Arg(10'000)->Unit(benchmark::kMillisecond);
 
-// Deleting 100,000 selected lines of 1,000,000 (the Delete key's path).
+// Deleting 100,000 selected lines of 1,000,000 (the Delete key's path); the floor is the
+// same deletion with no history watching (a plain erase_if).
 void BM_DeleteSelection(benchmark::State& state) {
   const bool scattered = state.range(0) != 0;
+  const bool floor = state.range(1) != 0;
   Editor ed;
+  if (floor) ed.doc.setObserver(nullptr);
   for (auto _ : state) {
     state.PauseTiming();
     fillLines(ed, 1'000'000);
@@ -79,7 +82,12 @@ void BM_DeleteSelection(benchmark::State& state) {
   reportMemory(state, ed);
   state.counters["lines_left"] = static_cast<double>(ed.doc.lineCount());
 }
-BENCHMARK(BM_DeleteSelection)->ArgName("scattered")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DeleteSelection)
+    ->ArgNames({"scattered", "floor"})
+    ->Args({1, 0})
+    ->Args({0, 0})
+    ->Args({1, 1})
+    ->Unit(benchmark::kMillisecond);
 
 // Undo and redo of that deletion, each timed on its own.
 void BM_UndoRedoDeletion(benchmark::State& state) {
