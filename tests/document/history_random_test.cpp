@@ -140,7 +140,7 @@ class RandomEdits {
     }
   }
 
-  int last = -1;
+  int last = -1;  // the kind of the last edit, named in failure messages
   int pick(int low, int high) { return std::uniform_int_distribution<int>(low, high)(rng_); }
 
  private:
