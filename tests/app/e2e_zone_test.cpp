@@ -120,10 +120,15 @@ class ZoneWindowTest : public WindowTest {
     mouse(slider, QEvent::MouseMove, QPoint(px, 4), Qt::NoButton, Qt::LeftButton);
   }
   // Keys go where the focus is, as a keyboard's do; the map should have it.
-  void keyOnMap(Qt::Key key) {
+  void keyOnMap(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
     QWidget* focus = QApplication::focusWidget();
     ASSERT_EQ(focus, map()) << (focus ? focus->objectName().toStdString() : "no focus");
-    QTest::keyClick(focus, key);
+    QTest::keyClick(focus, key, modifiers);
+  }
+  QString editEntry(int index) {
+    QAction* edit = menuEntry(*window, {"Edit"});
+    if (!edit || !edit->menu() || edit->menu()->actions().size() <= index) return "<none>";
+    return edit->menu()->actions()[index]->text();
   }
 
   int selectedRecords() const {
@@ -262,6 +267,30 @@ TEST_F(ZoneWindowTest, AZoneEditedThroughTheWindowIsWrittenAsExpected) {
   expectWrittenAs(folder + "/butcher.txt", "written_butcher.txt");
   for (MapLayer layer = 1; layer < kLayerCount; ++layer)
     expectWrittenAs(folder + "/" + kZoneFiles[layer], std::string("edited_") + kZoneFiles[layer]);
+
+  // Take back the crossing from the Edit menu and the deletion with Ctrl+Z, then save:
+  // layer 2 is whole again (restored_butcher_2.txt holds the original's 22 rows in the
+  // writer's form, checked like the base file) and layer 3 lacks the two extensions
+  // (uncrossed_butcher_3.txt: edited_butcher_3.txt without its rows 4 and 5).
+  EXPECT_EQ(editEntry(0), QStringLiteral("Undo Plot intersection"));
+  trigger({"Edit", "Undo Plot intersection"});
+  EXPECT_EQ(editEntry(0), QStringLiteral("Undo Delete 4 records"));
+  EXPECT_EQ(editEntry(1), QStringLiteral("Redo Plot intersection"));
+  keyOnMap(Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(editEntry(1), QStringLiteral("Redo Delete 4 records"));
+  trigger({"File", "Save all layers"});
+  expectWrittenAs(folder + "/butcher_2.txt", "restored_butcher_2.txt");
+  expectWrittenAs(folder + "/butcher_3.txt", "uncrossed_butcher_3.txt");
+
+  // Ctrl+Y makes the deletion again; the crossing stays taken back.
+  keyOnMap(Qt::Key_Y, Qt::ControlModifier);
+  EXPECT_EQ(editEntry(1), QStringLiteral("Redo Plot intersection"));
+  trigger({"File", "Save all layers"});
+  EXPECT_TRUE(dialogs.messages.empty()) << dialogs.messages[0];
+  expectWrittenAs(folder + "/butcher.txt", "written_butcher.txt");
+  expectWrittenAs(folder + "/butcher_1.txt", "edited_butcher_1.txt");
+  expectWrittenAs(folder + "/butcher_2.txt", "edited_butcher_2.txt");
+  expectWrittenAs(folder + "/butcher_3.txt", "uncrossed_butcher_3.txt");
 }
 
 TEST_F(ZoneWindowTest, ALayerWithRecordsAndNoFileIsSavedWhereTheUserSays) {
