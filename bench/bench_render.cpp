@@ -6,6 +6,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -18,6 +19,7 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
+#include <QPen>
 
 #include "app/artwork.h"
 #include "app/qimage_surface.h"
@@ -210,6 +212,60 @@ void runFloor(benchmark::State& state, Scene& scene) {
   state.counters["lines"] = static_cast<double>(scene.ed.doc.lineCount());
 }
 
+// The stereo pair with nothing between the records and QPainter: each line's red image,
+// then its cyan one, in their shades, with a pen made beforehand for every shade. With
+// `inRuns`, every red image in one call and then every cyan one: not the specified
+// picture (the cyan images all lie on top), only the least painting can cost.
+struct StereoFloor {
+  std::vector<QLineF> red, cyan;
+  std::vector<int> shade;
+  std::vector<QPen> redPens = std::vector<QPen>(256), cyanPens = std::vector<QPen>(256);
+
+  explicit StereoFloor(const Editor& ed) {
+    const View& v = ed.view;
+    for (int i = 0; i < 256; ++i) {
+      redPens[i] = QPen(QColor(i, 0, 0), 2, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin);
+      cyanPens[i] = QPen(QColor(0, i, i), 2, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin);
+    }
+    auto shift = [&](float z) { return (30 - 0.0001 * 40 * (z * v.currentScale)) / kTwipsPerPixel; };
+    for (const MapLine& l : ed.doc.lines) {
+      const qreal x1 = (v.offsetX + l.start.screenX) / kTwipsPerPixel, y1 = (v.offsetY + l.start.screenY) / kTwipsPerPixel;
+      const qreal x2 = (v.offsetX + l.end.screenX) / kTwipsPerPixel, y2 = (v.offsetY + l.end.screenY) / kTwipsPerPixel;
+      red.emplace_back(x1, y1, x2, y2);
+      cyan.emplace_back(x1 + shift(l.start.z), y1, x2 + shift(l.end.z), y2);
+      shade.push_back(std::clamp(static_cast<int>(std::nearbyint(l.start.z * 0.1 + 128)), 50, 255));
+    }
+  }
+
+  void paint(QImage& image, bool inRuns) const {
+    QPainter p(&image);
+    p.fillRect(image.rect(), Qt::black);
+    if (inRuns) {
+      p.setPen(redPens[128]);
+      p.drawLines(red.data(), static_cast<int>(red.size()));
+      p.setPen(cyanPens[128]);
+      p.drawLines(cyan.data(), static_cast<int>(cyan.size()));
+      return;
+    }
+    for (std::size_t i = 0; i < red.size(); ++i) {
+      p.setPen(redPens[shade[i]]);
+      p.drawLines(&red[i], 1);
+      p.setPen(cyanPens[shade[i]]);
+      p.drawLines(&cyan[i], 1);
+    }
+  }
+};
+
+void runStereoFloor(benchmark::State& state, bool inRuns) {
+  auto scene = trakanon(false);
+  const StereoFloor floor(scene->ed);
+  QImage image(kPixels, QImage::Format_RGB32);
+  for (auto _ : state) {
+    floor.paint(image, inRuns);
+    benchmark::DoNotOptimize(image.constBits());
+  }
+}
+
 void BM_DrawLines_Trakanon(benchmark::State& state) {
   auto scene = trakanon(false);
   runDrawLines(state, *scene);
@@ -223,19 +279,15 @@ void BM_DrawLines_TrakanonOnParchment(benchmark::State& state) {
   auto scene = trakanon(true);
   runDrawLines(state, *scene);
 }
-// Stereo draws every line twice, red and cyan; against BM_DrawLines_Trakanon.
+// Stereo draws every line twice, red and cyan; against BM_DrawLines_Trakanon and its own
+// floors.
 void BM_DrawLines_TrakanonStereo(benchmark::State& state) {
   auto scene = trakanon(false);
   scene->stereo();
   runDrawLines(state, *scene);
 }
-// The same frame with the pair drawn line by line, red then cyan, as it is specified.
-void BM_DrawLines_TrakanonStereoPerLine(benchmark::State& state) {
-  auto scene = trakanon(false);
-  scene->stereo();
-  scene->ed.frames.batchStereo = false;
-  runDrawLines(state, *scene);
-}
+void BM_Floor_TrakanonStereo(benchmark::State& state) { runStereoFloor(state, false); }
+void BM_Floor_TrakanonStereoInTwoRuns(benchmark::State& state) { runStereoFloor(state, true); }
 // 250,000 lines and 2,000 labels at the fitted view, against BM_Floor_Generated.
 void BM_DrawLines_Generated(benchmark::State& state) {
   auto scene = generated();
@@ -276,12 +328,6 @@ void BM_DrawLines_GeneratedNoLabelsStereo(benchmark::State& state) {
   scene->stereo();
   runDrawLines(state, *scene);
 }
-void BM_DrawLines_GeneratedNoLabelsStereoPerLine(benchmark::State& state) {
-  auto scene = generated(0);
-  scene->stereo();
-  scene->ed.frames.batchStereo = false;
-  runDrawLines(state, *scene);
-}
 // Trakanon's lines with the generated map's 2,000 labels over them, against
 // BM_DrawLines_Trakanon.
 void BM_DrawLines_TrakanonWith2000Labels(benchmark::State& state) {
@@ -307,7 +353,8 @@ BENCHMARK(BM_DrawLines_Trakanon)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Floor_Trakanon)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DrawLines_TrakanonOnParchment)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DrawLines_TrakanonStereo)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_DrawLines_TrakanonStereoPerLine)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Floor_TrakanonStereo)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Floor_TrakanonStereoInTwoRuns)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DrawLines_TrakanonWith2000Labels)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DrawLines_Generated)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Floor_Generated)->Unit(benchmark::kMillisecond);
@@ -316,7 +363,6 @@ BENCHMARK(BM_DrawLines_GeneratedZoomed4Unculled)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DrawLines_GeneratedUnchanged)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DrawLines_GeneratedNoLabels)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DrawLines_GeneratedNoLabelsStereo)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_DrawLines_GeneratedNoLabelsStereoPerLine)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace cartovane

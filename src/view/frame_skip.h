@@ -61,9 +61,6 @@ struct FrameCache {
   bool skipUnchanged = false;
   // Records that cannot touch the surface are not sent to it.
   bool cullOutside = true;
-  // The stereo pair's red and cyan images go to the surface in runs where that cannot
-  // change which one lies on top.
-  bool batchStereo = true;
 
   std::optional<FrameInputs> drawnFrom;  // set only while skipUnchanged is on
   bool drawnWithFlash = false;           // a drawn selected record took the flash level

@@ -136,6 +136,14 @@ void paintUnderlay(Editor& ed) {
 void linesPass(Editor& ed, bool noSelected, const VisibleArea& area, FrameFacts& facts) {
   Surface& s = *ed.surface;
   const bool stereo = ed.controls.chkStereo;
+  // displayColour, with what it asks of the surface asked once rather than per line.
+  const bool invert = ed.controls.chkInvert;
+  const Rgb background = s.backgroundColour();
+  auto shown = [&](Rgb c) {
+    if (!invert || c != background) return c;
+    return Rgb{static_cast<std::uint8_t>(255 - c.red), static_cast<std::uint8_t>(255 - c.green),
+               static_cast<std::uint8_t>(255 - c.blue)};
+  };
   LineBatch batch(s);
   bool drewAny = false;
   for (const MapLine& line : ed.doc.lines) {
@@ -154,7 +162,7 @@ void linesPass(Editor& ed, bool noSelected, const VisibleArea& area, FrameFacts&
     const bool redSeen = area.touches(seg.x1, seg.y1, seg.x2, seg.y2, kLineReach);
     if (!stereo) {
       if (!redSeen) continue;
-      const Rgb c = line.selected ? highlightColour(ed, line.colour()) : displayColour(ed, line.colour());
+      const Rgb c = line.selected ? highlightColour(ed, line.colour()) : shown(line.colour());
       batch.add(c, seg);
       facts.usedFlash |= line.selected && pulses(ed, line.colour());
       continue;

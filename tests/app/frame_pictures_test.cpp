@@ -1,6 +1,5 @@
 // The savings of a frame (skipping an unchanged frame, leaving out what lies beyond the
-// surface, batching the stereo pair) must leave every pixel as a plain full redraw paints
-// it. Two editors take the same steps through the real handlers and the real QImage
+// surface) must leave every pixel as a plain full redraw paints it. Two editors take the same steps through the real handlers and the real QImage
 // surface, one saving and one redrawing everything, and their pictures are compared after
 // every frame.
 #include <gtest/gtest.h>
@@ -41,7 +40,6 @@ struct Side {
     ed.makeBuiltInUnderlay = [] { return std::make_unique<QtPicture>(parchmentImage()); };
     ed.frames.skipUnchanged = saving;
     ed.frames.cullOutside = saving;
-    ed.frames.batchStereo = saving;
   }
 };
 
@@ -230,6 +228,36 @@ TEST_F(FramePictures, LeavingOutWhatLiesBeyondTheSurfaceChangesNoPixel) {
              e.view.offsetY = v.offsetY;
            });
     }
+  }
+}
+
+// A real zone in stereo with some lines selected, fitted to a small surface and zoomed in
+// about its middle, under every kind of stereo shift.
+TEST_F(FramePictures, AZoneInStereoAtSeveralScalesMatchesFullRedraws) {
+  both([](Editor& e, QImageSurface&) {
+    ASSERT_TRUE(readMapRows(e.doc, testing::sharedMap("trakanon.txt"), 0).ok());
+    fitToContent(e);
+    for (int i = 0; i < e.doc.lineCount(); i += 97) e.doc.lines[i].selected = true;
+    e.controls.chkStereo = true;
+    chkStereo_Click(e);
+  });
+  const struct {
+    int shift, heightShift, brightness;
+    float scale;  // 0: as fitted
+  } settings[] = {{30, 40, 0, 0}, {0, 40, 0, 0}, {15, 0, 60, 0}, {100, 100, 0, 0},
+                  {30, 40, 0, 3}, {7, 90, 200, 6}};
+  for (const auto& v : settings) {
+    step("shift " + std::to_string(v.shift) + ", height shift " + std::to_string(v.heightShift) +
+             ", scale " + std::to_string(v.scale),
+         [&](Editor& e) {
+           e.controls.sldStereo = v.shift;
+           e.controls.sldStereoZ = v.heightShift;
+           e.controls.sldBrightness = v.brightness;
+           fitToContent(e);
+           // The zoom strip about the middle of the map.
+           if (v.scale > 0) lblScale_MouseMove(e, 1, 0, Controls::kScaleStripWidth * (v.scale - 0.5f) / 99.5f, 0);
+         },
+         2);
   }
 }
 
