@@ -64,6 +64,8 @@ struct AnswerCase {
   bool saved;
 };
 
+void PrintTo(const AnswerCase& c, std::ostream* os) { *os << c.name; }
+
 class ExitAnswerTest : public ExitGuardTest, public ::testing::WithParamInterface<AnswerCase> {};
 
 TEST_P(ExitAnswerTest, ExitAsksFirstAndFollowsTheAnswer) {
