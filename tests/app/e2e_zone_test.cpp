@@ -271,8 +271,8 @@ TEST_F(ZoneWindowTest, AZoneEditedThroughTheWindowIsWrittenAsExpected) {
   // Take back the crossing from the Edit menu and the deletion with Ctrl+Z, then save:
   // layer 2 is whole again (restored_butcher_2.txt holds the original's 22 rows in the
   // writer's form, made by a script from the original, not by this program) and layer 3
-  // lacks the two extensions
-  // (uncrossed_butcher_3.txt: edited_butcher_3.txt without its rows 4 and 5).
+  // lacks the two extensions (uncrossed_butcher_3.txt: edited_butcher_3.txt without its
+  // rows 4 and 5).
   EXPECT_EQ(editEntry(0), QStringLiteral("Undo Plot intersection"));
   trigger({"Edit", "Undo Plot intersection"});
   EXPECT_EQ(editEntry(0), QStringLiteral("Undo Delete 4 records"));
