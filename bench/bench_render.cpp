@@ -227,10 +227,11 @@ struct StereoFloor {
       redPens[i] = QPen(QColor(i, 0, 0), 2, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin);
       cyanPens[i] = QPen(QColor(0, i, i), 2, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin);
     }
-    auto shift = [&](float z) { return (30 - 0.0001 * 40 * (z * v.currentScale)) / kTwipsPerPixel; };
+    auto shift = [&](float z) { return (30 - 0.004 * (z * v.currentScale)) / kTwipsPerPixel; };
+    auto pixels = [](float offset, float at) { return (offset + at) / kTwipsPerPixel; };
     for (const MapLine& l : ed.doc.lines) {
-      const qreal x1 = (v.offsetX + l.start.screenX) / kTwipsPerPixel, y1 = (v.offsetY + l.start.screenY) / kTwipsPerPixel;
-      const qreal x2 = (v.offsetX + l.end.screenX) / kTwipsPerPixel, y2 = (v.offsetY + l.end.screenY) / kTwipsPerPixel;
+      const qreal x1 = pixels(v.offsetX, l.start.screenX), y1 = pixels(v.offsetY, l.start.screenY);
+      const qreal x2 = pixels(v.offsetX, l.end.screenX), y2 = pixels(v.offsetY, l.end.screenY);
       red.emplace_back(x1, y1, x2, y2);
       cyan.emplace_back(x1 + shift(l.start.z), y1, x2 + shift(l.end.z), y2);
       shade.push_back(std::clamp(static_cast<int>(std::nearbyint(l.start.z * 0.1 + 128)), 50, 255));

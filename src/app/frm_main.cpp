@@ -134,9 +134,10 @@ void frmMain::runOneFrame() {
   const auto started = std::chrono::steady_clock::now();
   const std::uint64_t drawnBefore = ed_.frames.framesDrawn;
   runFrame(ed_);
-  if (frameLog_)
-    frameLog_->record(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count(),
-                      ed_.frames.framesDrawn != drawnBefore);
+  if (frameLog_) {
+    const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - started;
+    frameLog_->record(took.count(), ed_.frames.framesDrawn != drawnBefore);
+  }
   mirror();
 }
 

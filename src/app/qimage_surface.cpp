@@ -96,7 +96,8 @@ void QImageSurface::usePen(QPainter& p, Rgb colour) {
     }
   CachedPen& slot = pens_[nextPen_];
   nextPen_ = (nextPen_ + 1) % pens_.size();
-  slot = {key, QPen(toQColor(colour), penWidth_, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin), true};
+  slot = {key, QPen(toQColor(colour), penWidth_, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin),
+          true};
   p.setPen(slot.pen);
 }
 

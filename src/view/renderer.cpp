@@ -27,8 +27,10 @@ class VisibleArea {
         left_(cull ? 0 : -kUnbounded), top_(cull ? 0 : -kUnbounded) {}
 
   bool touches(float x1, float y1, float x2, float y2, float reach) const {
-    return !((x1 < left_ - reach && x2 < left_ - reach) || (x1 > right_ + reach && x2 > right_ + reach) ||
-             (y1 < top_ - reach && y2 < top_ - reach) || (y1 > bottom_ + reach && y2 > bottom_ + reach));
+    const float left = left_ - reach, right = right_ + reach;
+    const float top = top_ - reach, bottom = bottom_ + reach;
+    return !((x1 < left && x2 < left) || (x1 > right && x2 > right) || (y1 < top && y2 < top) ||
+             (y1 > bottom && y2 > bottom));
   }
 
  private:
@@ -157,8 +159,9 @@ void linesPass(Editor& ed, bool noSelected, const VisibleArea& area, FrameFacts&
       s.setPenWidth(kLinePenPixels);
       drewAny = true;
     }
-    const SurfaceSegment seg{ed.view.offsetX + line.start.screenX, ed.view.offsetY + line.start.screenY,
-                             ed.view.offsetX + line.end.screenX, ed.view.offsetY + line.end.screenY};
+    const float ox = ed.view.offsetX, oy = ed.view.offsetY;
+    const SurfaceSegment seg{ox + line.start.screenX, oy + line.start.screenY,
+                             ox + line.end.screenX, oy + line.end.screenY};
     const bool redSeen = area.touches(seg.x1, seg.y1, seg.x2, seg.y2, kLineReach);
     if (!stereo) {
       if (!redSeen) continue;

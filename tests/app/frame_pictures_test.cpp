@@ -1,7 +1,7 @@
 // The savings of a frame (skipping an unchanged frame, leaving out what lies beyond the
-// surface) must leave every pixel as a plain full redraw paints it. Two editors take the same steps through the real handlers and the real QImage
-// surface, one saving and one redrawing everything, and their pictures are compared after
-// every frame.
+// surface) must leave every pixel as a plain full redraw paints it. Two editors take the
+// same steps through the real handlers and the real QImage surface, one saving and one
+// redrawing everything, and their pictures are compared after every frame.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -69,7 +69,7 @@ class FramePictures : public ::testing::Test {
           << what << ", frame " << i;
     }
   }
-  void step(const std::string& what, const std::function<void(Editor&)>& change, int count = 1) {
+  void step(const std::string& what, int count, const std::function<void(Editor&)>& change) {
     both([&](Editor& e, QImageSurface&) { change(e); });
     frames(what, count);
   }
@@ -88,98 +88,99 @@ TEST_F(FramePictures, ASkippingWindowShowsWhatFullRedrawsShow) {
     fitToContent(e);
   });
   frames("loaded and fitted", 3);
-  step("a line added", [](Editor& e) { ASSERT_TRUE(e.doc.addLineFromText("0,0,0,300,300,0,255,0,255").ok()); });
-  step("a line selected, flashing", [](Editor& e) {
+  step("a line added", 1,
+       [](Editor& e) { ASSERT_TRUE(e.doc.addLineFromText("0,0,0,300,300,0,255,0,255").ok()); });
+  step("a line selected, flashing", 12, [](Editor& e) {
     // The line just added: it lies over the others, so its pulse shows.
     const int last = e.doc.lineCount() - 1;
     const SurfacePoint p = middleOf(e, last);
     map_MouseDown(e, kButtonLeft, 0, p.x, p.y);
     map_MouseUp(e, kButtonLeft, 0, p.x, p.y);
     ASSERT_TRUE(e.doc.lines[last].selected);
-  }, 12);
-  step("recoloured", [](Editor& e) {
+  });
+  step("recoloured", 3, [](Editor& e) {
     e.palette.activeColor = Rgb{12, 200, 40};
     recolorSelection(e);
-  }, 3);
-  step("flashing off", [](Editor& e) {
+  });
+  step("flashing off", 3, [](Editor& e) {
     e.controls.chkFlash = false;
     chkFlash_Click(e);
-  }, 3);
-  step("flashing on again", [](Editor& e) {
+  });
+  step("flashing on again", 3, [](Editor& e) {
     e.controls.chkFlash = true;
     chkFlash_Click(e);
-  }, 3);
-  step("panned by a key", [](Editor& e) { map_KeyDown(e, kKeyRight, kShiftMask); }, 2);
-  step("panned by the right button", [](Editor& e) {
+  });
+  step("panned by a key", 2, [](Editor& e) { map_KeyDown(e, kKeyRight, kShiftMask); });
+  step("panned by the right button", 2, [](Editor& e) {
     map_MouseDown(e, kButtonRight, 0, 100 * T, 100 * T);
     map_MouseMove(e, kButtonRight, 0, 160 * T, 130 * T);
     map_MouseUp(e, kButtonRight, 0, 160 * T, 130 * T);
-  }, 2);
-  step("zoomed in about a point", [](Editor& e) {
+  });
+  step("zoomed in about a point", 2, [](Editor& e) {
     e.zoomCentre = {150 * T, 120 * T};
     lblScale_MouseMove(e, 1, 0, 400, 0);
-  }, 2);
-  step("keyboard zoom", [](Editor& e) { map_KeyDown(e, kKeyAdd, kShiftMask); }, 2);
-  step("lines off", [](Editor& e) {
+  });
+  step("keyboard zoom", 2, [](Editor& e) { map_KeyDown(e, kKeyAdd, kShiftMask); });
+  step("lines off", 2, [](Editor& e) {
     e.controls.chkLines = false;
     chkLines_Click(e);
-  }, 2);
-  step("lines on, labels off", [](Editor& e) {
+  });
+  step("lines on, labels off", 2, [](Editor& e) {
     e.controls.chkLines = true;
     chkLines_Click(e);
     e.controls.chkLabels = false;
     chkLabels_Click(e);
-  }, 2);
-  step("height filter", [](Editor& e) {
+  });
+  step("height filter", 2, [](Editor& e) {
     e.controls.chkHeight = true;
     chkHeight_Click(e);
     e.view.currentZ = 20;
-  }, 2);
-  step("tracing paper", [](Editor& e) { cmdBkg_Click(e, 1); }, 2);
-  step("underlay off, coloured background", [](Editor& e) {
+  });
+  step("tracing paper", 2, [](Editor& e) { cmdBkg_Click(e, 1); });
+  step("underlay off, coloured background", 2, [](Editor& e) {
     cmdBkg_Click(e, 2);
     e.palette.activeColor = Rgb{30, 30, 60};
     lblBkgColor_Click(e);
-  }, 2);
-  step("stereo", [](Editor& e) {
+  });
+  step("stereo", 4, [](Editor& e) {
     e.controls.chkStereo = true;
     chkStereo_Click(e);
-  }, 4);
-  step("stereo sliders", [](Editor& e) {
+  });
+  step("stereo sliders", 2, [](Editor& e) {
     e.controls.sldStereo = 90;
     e.controls.sldBrightness = 40;
-  }, 2);
-  step("back to plain view", [](Editor& e) {
+  });
+  step("back to plain view", 2, [](Editor& e) {
     e.controls.chkStereo = false;
     chkStereo_Click(e);
     e.controls.chkLabels = true;
     chkLabels_Click(e);
-  }, 2);
+  });
 
   // The Line tool's rubber band and the crosshair's text are drawn between frames and
   // hold the loop; the next allowed frame must wipe them.
-  step("line tool rubber band", [](Editor& e) {
+  step("line tool rubber band", 2, [](Editor& e) {
     imgTool_Click(e, 3);
     map_MouseDown(e, kButtonLeft, 0, 40 * T, 40 * T);
     map_MouseUp(e, kButtonLeft, 0, 40 * T, 40 * T);
     map_MouseMove(e, 0, 0, 120 * T, 90 * T);
-  }, 2);
-  step("rubber band followed", [](Editor& e) { map_MouseMove(e, 0, 0, 200 * T, 60 * T); }, 2);
-  step("line placed, tool given up", [](Editor& e) {
+  });
+  step("rubber band followed", 2, [](Editor& e) { map_MouseMove(e, 0, 0, 200 * T, 60 * T); });
+  step("line placed, tool given up", 2, [](Editor& e) {
     map_MouseDown(e, kButtonLeft, 0, 200 * T, 60 * T);
     map_KeyDown(e, kKeyEscape, 0);
     imgTool_Click(e, 0);
-  }, 2);
-  step("crosshair mark", [](Editor& e) {
+  });
+  step("crosshair mark", 2, [](Editor& e) {
     imgTool_Click(e, 6);
     map_MouseDown(e, kButtonLeft, 0, 90 * T, 90 * T);
-  }, 2);
-  step("crosshair left", [](Editor& e) { imgTool_Click(e, 0); }, 2);
+  });
+  step("crosshair left", 2, [](Editor& e) { imgTool_Click(e, 0); });
   both([](Editor&, QImageSurface& s) { s.resizePixels(QSize(400, 200)); });
   frames("after the resize", 2);
-  step("selection deleted", [](Editor& e) { map_KeyDown(e, kKeyDelete, 0); }, 2);
-  step("suspended by hand and released", [](Editor& e) { e.render.redrawSuspended = true; }, 2);
-  step("released", [](Editor& e) { e.render.redrawSuspended = false; }, 2);
+  step("selection deleted", 2, [](Editor& e) { map_KeyDown(e, kKeyDelete, 0); });
+  step("suspended by hand and released", 2, [](Editor& e) { e.render.redrawSuspended = true; });
+  step("released", 2, [](Editor& e) { e.render.redrawSuspended = false; });
 
   // The saving side really saved: frames with nothing new were not drawn again.
   EXPECT_GT(saving.ed.frames.framesSkipped, 20u);
@@ -191,10 +192,14 @@ TEST_F(FramePictures, ASkippingWindowShowsWhatFullRedrawsShow) {
 // and offsets, plain and in stereo.
 TEST_F(FramePictures, LeavingOutWhatLiesBeyondTheSurfaceChangesNoPixel) {
   const char* lineRows[] = {
-      "-50,-50,0,50,50,0,0,0,255",           "-5000,10,0,5000,12,0,0,128,0",
-      "10,-5000,0,12,5000,0,200,0,0",        "-400,-300,0,-390,-290,0,0,0,0",
-      "-3000,-3000,100,3000,3000,-100,128,0,128", "150,100,900,150,130,-900,60,60,60",
-      "310,10,0,330,10,0,0,0,255",           "-10,230,0,-10,250,0,0,0,255",
+      "-50,-50,0,50,50,0,0,0,255",
+      "-5000,10,0,5000,12,0,0,128,0",
+      "10,-5000,0,12,5000,0,200,0,0",
+      "-400,-300,0,-390,-290,0,0,0,0",
+      "-3000,-3000,100,3000,3000,-100,128,0,128",
+      "150,100,900,150,130,-900,60,60,60",
+      "310,10,0,330,10,0,0,0,255",
+      "-10,230,0,-10,250,0,0,0,255",
   };
   const char* labelRows[] = {
       "-40,20,0,0,0,0,2,A_long_label_that_reaches_in_from_the_left",
@@ -218,15 +223,16 @@ TEST_F(FramePictures, LeavingOutWhatLiesBeyondTheSurfaceChangesNoPixel) {
                {15, 600, -2700},   {7.5f, -2000, 300}};
   for (bool stereo : {false, true}) {
     for (const auto& v : views) {
-      step("scale " + std::to_string(v.scale) + " at " + std::to_string(v.offsetX) + ", " +
-               std::to_string(v.offsetY) + (stereo ? ", stereo" : ""),
-           [&](Editor& e) {
-             e.controls.chkStereo = stereo;
-             e.controls.sldStereo = 100;  // the cyan copy a long way right of the red one
-             setCurrentScale(e, v.scale);
-             e.view.offsetX = v.offsetX;
-             e.view.offsetY = v.offsetY;
-           });
+      const std::string what = "scale " + std::to_string(v.scale) + " at " +
+                               std::to_string(v.offsetX) + ", " + std::to_string(v.offsetY) +
+                               (stereo ? ", stereo" : "");
+      step(what, 1, [&](Editor& e) {
+        e.controls.chkStereo = stereo;
+        e.controls.sldStereo = 100;  // the cyan copy a long way right of the red one
+        setCurrentScale(e, v.scale);
+        e.view.offsetX = v.offsetX;
+        e.view.offsetY = v.offsetY;
+      });
     }
   }
 }
@@ -244,20 +250,21 @@ TEST_F(FramePictures, AZoneInStereoAtSeveralScalesMatchesFullRedraws) {
   const struct {
     int shift, heightShift, brightness;
     float scale;  // 0: as fitted
-  } settings[] = {{30, 40, 0, 0}, {0, 40, 0, 0}, {15, 0, 60, 0}, {100, 100, 0, 0},
-                  {30, 40, 0, 3}, {7, 90, 200, 6}};
+  } settings[] = {{30, 40, 0, 0},   {0, 40, 0, 0},  {15, 0, 60, 0},
+                  {100, 100, 0, 0}, {30, 40, 0, 3}, {7, 90, 200, 6}};
   for (const auto& v : settings) {
-    step("shift " + std::to_string(v.shift) + ", height shift " + std::to_string(v.heightShift) +
-             ", scale " + std::to_string(v.scale),
-         [&](Editor& e) {
-           e.controls.sldStereo = v.shift;
-           e.controls.sldStereoZ = v.heightShift;
-           e.controls.sldBrightness = v.brightness;
-           fitToContent(e);
-           // The zoom strip about the middle of the map.
-           if (v.scale > 0) lblScale_MouseMove(e, 1, 0, Controls::kScaleStripWidth * (v.scale - 0.5f) / 99.5f, 0);
-         },
-         2);
+    const std::string what = "shift " + std::to_string(v.shift) + ", height shift " +
+                             std::to_string(v.heightShift) + ", scale " + std::to_string(v.scale);
+    step(what, 2, [&](Editor& e) {
+      e.controls.sldStereo = v.shift;
+      e.controls.sldStereoZ = v.heightShift;
+      e.controls.sldBrightness = v.brightness;
+      fitToContent(e);
+      // The zoom strip, about the middle of the map.
+      const float stripX =
+          Controls::kScaleStripWidth * (v.scale - kMinScale) / (kMaxScale - kMinScale);
+      if (v.scale > 0) lblScale_MouseMove(e, 1, 0, stripX, 0);
+    });
   }
 }
 

@@ -33,7 +33,9 @@ class MapInput : public WindowTest {
     ASSERT_TRUE(ed().doc.addLineFromText(row).ok());
   }
   void tool(int index) { ed().tools.currentTool = index; }
-  void move(QPoint at, Qt::MouseButtons held) { mouse(map(), QEvent::MouseMove, at, Qt::NoButton, held); }
+  void move(QPoint at, Qt::MouseButtons held) {
+    mouse(map(), QEvent::MouseMove, at, Qt::NoButton, held);
+  }
 };
 
 // A Pointer drag selects what lies under the positions the core is given: the first move
@@ -79,11 +81,13 @@ TEST_F(MapInput, AHeldMoveIsHandledBeforeTheEventAfterIt) {
     const char* name;
     std::function<void()> after;
   } cases[] = {
-      {"release", [this] {
+      {"release",
+       [this] {
          mouse(map(), QEvent::MouseButtonRelease, QPoint(100, 80), Qt::LeftButton, Qt::NoButton);
        }},
       {"a move without the button", [this] { move(QPoint(101, 81), Qt::NoButton); }},
-      {"a key", [this] {
+      {"a key",
+       [this] {
          QKeyEvent press(QEvent::KeyPress, Qt::Key_Shift, Qt::ShiftModifier);
          QApplication::sendEvent(map(), &press);
        }},

@@ -39,8 +39,12 @@ class CountingSurface : public RecordingSurface {
   void circle(float cx, float cy, float r, Rgb outline) override {
     ++serial, RecordingSurface::circle(cx, cy, r, outline);
   }
-  void setFont(float points, bool bold) override { ++serial, RecordingSurface::setFont(points, bold); }
-  void text(float x, float y, std::string_view s) override { ++serial, RecordingSurface::text(x, y, s); }
+  void setFont(float points, bool bold) override {
+    ++serial, RecordingSurface::setFont(points, bold);
+  }
+  void text(float x, float y, std::string_view s) override {
+    ++serial, RecordingSurface::text(x, y, s);
+  }
 };
 
 // An editor after start-up drawing on a counting surface with skipping on, three lines
@@ -121,12 +125,20 @@ TEST(FrameSkipInputs, EveryInputChangedAloneIsDrawn) {
       {"stereo shift", [](Editor& e) { e.controls.sldStereo = 31; }},
       {"stereo height shift", [](Editor& e) { e.controls.sldStereoZ = 0; }},
       {"brightness", [](Editor& e) { e.controls.sldBrightness = 1; }},
-      {"background", [](Editor& e) { e.surface->setBackgroundColour(Rgb{1, 2, 3}); }},
-      {"surface size", [](Editor& e) { static_cast<RecordingSurface*>(e.surface)->resize(9000, 9000); }},
-      {"underlay replaced", [](Editor& e) { e.underlay = std::make_unique<FakePicture>(505, 386); }},
+      {"background",
+       [](Editor& e) {
+         e.surface->setBackgroundColour(Rgb{1, 2, 3});
+       }},
+      {"surface size",
+       [](Editor& e) { static_cast<RecordingSurface*>(e.surface)->resize(9000, 9000); }},
+      {"underlay replaced",
+       [](Editor& e) { e.underlay = std::make_unique<FakePicture>(505, 386); }},
       {"mesh replaced", [](Editor& e) { e.mesh = std::make_unique<FakePicture>(1024, 768); }},
       {"drawn on between frames", [](Editor& e) { e.surface->line(0, 0, 10, 10); }},
-      {"pen set between frames", [](Editor& e) { e.surface->setPenColour(Rgb{9, 9, 9}); }},
+      {"pen set between frames",
+       [](Editor& e) {
+         e.surface->setPenColour(Rgb{9, 9, 9});
+       }},
   };
   for (const auto& c : cases) {
     Scene scene;
@@ -155,14 +167,17 @@ TEST(FrameSkipFlash, StepsRedrawOnlyAVisiblePulsingSelection) {
       {"nothing selected", [](Editor&) {}, false},
       {"a line selected", [](Editor& e) { e.doc.lines[0].selected = true; }, true},
       {"a label selected", [](Editor& e) { e.doc.labels[1].selected = true; }, true},
-      {"flashing off", [](Editor& e) { e.doc.lines[0].selected = true, e.controls.chkFlash = false; }, false},
+      {"flashing off",
+       [](Editor& e) { e.doc.lines[0].selected = true, e.controls.chkFlash = false; }, false},
       {"a pure red line selected: steady cyan",
-       [](Editor& e) { e.doc.lines[2].setColour(kPureRed), e.doc.lines[2].selected = true; }, false},
+       [](Editor& e) { e.doc.lines[2].setColour(kPureRed), e.doc.lines[2].selected = true; },
+       false},
       {"selected on a hidden layer",
        [](Editor& e) { e.doc.lines[0].selected = true, e.doc.lines[0].layer = 3; }, false},
       {"selected beyond the surface",
        [](Editor& e) { e.doc.lines[0].selected = true, e.view.adjustOffset(-1e6f, 0); }, false},
-      {"lines off", [](Editor& e) { e.doc.lines[0].selected = true, e.render.showLines = false; }, false},
+      {"lines off", [](Editor& e) { e.doc.lines[0].selected = true, e.render.showLines = false; },
+       false},
       {"selected in stereo",
        [](Editor& e) { e.doc.lines[0].selected = true, e.controls.chkStereo = true; }, true},
       {"selected label in stereo",
@@ -225,11 +240,14 @@ TEST(DocumentSignature, AnyOneRecordChangedChangesIt) {
   for (int i : {0, 17, 49}) {
     for (int bit : {0, 31}) {
       const std::uint32_t mask = 1u << bit;
-      auto flip = [mask](float& v) { v = std::bit_cast<float>(std::bit_cast<std::uint32_t>(v) ^ mask); };
-      for (float* field : {&doc.lines[i].start.screenX, &doc.lines[i].start.screenY, &doc.lines[i].end.screenX,
-                           &doc.lines[i].end.screenY, &doc.lines[i].start.z, &doc.lines[i].end.z,
-                           &doc.labels[i].position.screenX, &doc.labels[i].position.screenY,
-                           &doc.labels[i].position.z}) {
+      auto flip = [mask](float& v) {
+        v = std::bit_cast<float>(std::bit_cast<std::uint32_t>(v) ^ mask);
+      };
+      for (float* field :
+           {&doc.lines[i].start.screenX, &doc.lines[i].start.screenY, &doc.lines[i].end.screenX,
+            &doc.lines[i].end.screenY, &doc.lines[i].start.z, &doc.lines[i].end.z,
+            &doc.labels[i].position.screenX, &doc.labels[i].position.screenY,
+            &doc.labels[i].position.z}) {
         flip(*field);
         EXPECT_NE(documentSignature(doc), base) << "record " << i << " bit " << bit;
         flip(*field);
