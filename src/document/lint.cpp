@@ -169,39 +169,26 @@ LintReport lintMapText(std::string_view bytes) {
   LineChecks lines(report.findings);
   std::vector<long> labelRows;
 
-  // Rows are split exactly as the reader splits them (readMapRowsFromBuffer), so row
-  // numbers and records agree with what opening the file gives: a line feed ends a row, a
-  // carriage return just before it belongs to the row end, and only the first two bytes
-  // decide the kind of row.
-  const char* p = bytes.data();
-  const char* const end = p + bytes.size();
-  for (long row = 1; p < end; ++row) {
-    const char* lf =
-        static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(end - p)));
-    const char* rowEnd = lf ? lf : end;
-    std::string_view text(p, static_cast<std::size_t>(rowEnd - p));
-    p = lf ? lf + 1 : end;
-    if (!text.empty() && text.back() == '\r') text.remove_suffix(1);
-    if (text.size() < 2 || text[1] != ' ') continue;
-
+  // Rows are split by the reader's own splitter, so row numbers and records agree with
+  // what opening the file gives.
+  forEachMapRow(bytes, [&](long row, bool isLine, std::string_view fields) {
     Status s;
-    if (text[0] == 'L') {
-      s = doc.addLineFromText(text.substr(2));
+    if (isLine) {
+      s = doc.addLineFromText(fields);
       if (s) lines.check(doc, doc.lineCount() - 1, row);
-    } else if (text[0] == 'P') {
-      s = doc.addLabelFromText(text.substr(2));
+    } else {
+      s = doc.addLabelFromText(fields);
       if (s) {
         labelRows.push_back(row);
         if (doc.labels.back().text.empty())
           report.findings.push_back({row, LintKind::emptyLabel, "label with an empty text"});
       }
     }
-    if (!s) {
-      report.findings.push_back({row, LintKind::malformedRow, s.message()});
-      report.complete = false;
-      break;
-    }
-  }
+    if (s) return true;
+    report.findings.push_back({row, LintKind::malformedRow, s.message()});
+    report.complete = false;
+    return false;
+  });
 
   report.lineCount = doc.lineCount();
   report.labelCount = doc.labelCount();

@@ -67,10 +67,8 @@ Status readMapRows(MapDocument& doc, const std::string& path, MapLayer layer) {
 
 Status readMapRowsFromBuffer(MapDocument& doc, std::string_view bytes, MapLayer layer,
                              const std::string& name) {
-  // A row ends at a line feed, and a carriage return just before it belongs to the row
-  // end, so CR LF and LF files read alike. A lone carriage return elsewhere is an
-  // ordinary byte of the row (kept in label text, refused in a number); a carriage return
-  // as the very last byte of the file is the CR LF of a last row cut short.
+  // Rows are split by forEachMapRow; a carriage return as the very last byte of the file is
+  // the CR LF of a last row cut short.
   if (bytes.empty()) return Status::success();
   const char* p = bytes.data();
   const char* const end = p + bytes.size();
@@ -90,23 +88,14 @@ Status readMapRowsFromBuffer(MapDocument& doc, std::string_view bytes, MapLayer 
     }
   } giveBack{doc.lines};
 
-  for (long row = 1; p < end; ++row) {
-    const char* lf = static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(end - p)));
-    const char* rowEnd = lf ? lf : end;
-    std::string_view text(p, static_cast<std::size_t>(rowEnd - p));
-    p = lf ? lf + 1 : end;
-    if (!text.empty() && text.back() == '\r') text.remove_suffix(1);
-
-    // Only the first two bytes decide, case-sensitively; every other row is skipped.
-    if (text.size() < 2 || text[1] != ' ') continue;
-    Status s;
-    if (text[0] == 'L')
-      s = doc.addLineFromText(text.substr(2), layer);
-    else if (text[0] == 'P')
-      s = doc.addLabelFromText(text.substr(2), layer);
-    if (!s) return Status::failure(name + ": row " + std::to_string(row) + ": " + s.message());
-  }
-  return Status::success();
+  Status result;
+  forEachMapRow(bytes, [&](long row, bool isLine, std::string_view fields) {
+    Status s = isLine ? doc.addLineFromText(fields, layer) : doc.addLabelFromText(fields, layer);
+    if (s) return true;
+    result = Status::failure(name + ": row " + std::to_string(row) + ": " + s.message());
+    return false;
+  });
+  return result;
 }
 
 namespace {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -12,6 +13,28 @@ namespace cartovane {
 // (0 = the active layer). On a malformed row the rows before it stay, reading stops and
 // the message names the file, the 1-based row number and the reason.
 Status readMapRows(MapDocument& doc, const std::string& path, MapLayer layer);
+
+// How the reader splits a map file into rows, for everything that must agree with it on
+// records and row numbers. A line feed ends a row and a carriage return just before it
+// belongs to the row end, so CR LF and LF files read alike; a lone carriage return
+// elsewhere is an ordinary byte of the row. Only the first two bytes decide the kind of a
+// row, case-sensitively; every other row is skipped. Calls
+// onRow(rowNumber, isLine, fieldText) for each "L " / "P " row in order, rows counted from
+// 1; stops early when it returns false.
+template <class OnRow>
+void forEachMapRow(std::string_view bytes, OnRow&& onRow) {
+  const char* p = bytes.data();
+  const char* const end = p + bytes.size();
+  for (long row = 1; p < end; ++row) {
+    const char* lf = static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(end - p)));
+    const char* rowEnd = lf ? lf : end;
+    std::string_view text(p, static_cast<std::size_t>(rowEnd - p));
+    p = lf ? lf + 1 : end;
+    if (!text.empty() && text.back() == '\r') text.remove_suffix(1);
+    if (text.size() < 2 || text[1] != ' ' || (text[0] != 'L' && text[0] != 'P')) continue;
+    if (!onRow(row, text[0] == 'L', text.substr(2))) return;
+  }
+}
 // The same over bytes already in memory; `name` is used in messages.
 Status readMapRowsFromBuffer(MapDocument& doc, std::string_view bytes, MapLayer layer,
                              const std::string& name);
