@@ -1,0 +1,167 @@
+// Each frame budget as a ratio of two frames, B over A, timed alternately in the same
+// iteration so that a machine busy with other work slows both alike. The counters give
+// each frame's mean time in milliseconds and B_over_A, to hold against its bound:
+//   TrakanonFrameOverFloor              trakanon's full redraw against QPainter alone   <= 1.2
+//   GeneratedZoomed4OverFitted          four times the fitted scale about the centre   <= 0.35
+//   GeneratedUnchangedOverFull          a frame nothing changed against a full redraw  <= 0.02
+//   TrakanonStereoOverPlain, GeneratedStereoOverPlain   the stereo pair                 <= 2.2
+//   GeneratedLabelsOverLinesOnly        2,000 labels over 250,000 lines                 <= 1.25
+// and, for the stereo pair, what QPainter alone needs for it: line by line, red then cyan,
+// as the picture is specified, and in two runs (every red image, then every cyan one,
+// which is not the specified picture), each against the plain floor, and the stereo frame
+// against the first of them.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <functional>
+
+#include <QGuiApplication>
+
+#include "render_scenes.h"
+#include "view/renderer.h"
+
+namespace cartovane {
+namespace {
+
+using namespace bench;
+using Clock = std::chrono::steady_clock;
+
+void runPair(benchmark::State& state, const std::function<void()>& frameA,
+             const std::function<void()>& frameB) {
+  double a = 0, b = 0;
+  for (auto _ : state) {
+    const Clock::time_point t0 = Clock::now();
+    frameA();
+    const Clock::time_point t1 = Clock::now();
+    frameB();
+    const Clock::time_point t2 = Clock::now();
+    a += std::chrono::duration<double>(t1 - t0).count();
+    b += std::chrono::duration<double>(t2 - t1).count();
+    state.SetIterationTime(std::chrono::duration<double>(t2 - t0).count());
+  }
+  const double n = static_cast<double>(state.iterations());
+  state.counters["A_ms"] = a / n * 1e3;
+  state.counters["B_ms"] = b / n * 1e3;
+  state.counters["B_over_A"] = b / a;
+}
+
+std::function<void()> frameOf(Scene& scene) {
+  return [&scene] {
+    drawLines(scene.ed);
+    benchmark::DoNotOptimize(scene.surface.image().constBits());
+  };
+}
+
+std::function<void()> floorOf(const Floor& floor, QImage& image) {
+  return [&floor, &image] {
+    floor.paint(image);
+    benchmark::DoNotOptimize(image.constBits());
+  };
+}
+
+void BM_Pair_TrakanonFrameOverFloor(benchmark::State& state) {
+  auto scene = trakanon(false);
+  const Floor floor(scene->ed);
+  QImage image(kPixels, QImage::Format_RGB32);
+  runPair(state, floorOf(floor, image), frameOf(*scene));
+}
+
+void BM_Pair_GeneratedZoomed4OverFitted(benchmark::State& state) {
+  auto fitted = generated();
+  auto zoomed = generated();
+  zoomAboutCentre(zoomed->ed, 4);
+  runPair(state, frameOf(*fitted), frameOf(*zoomed));
+}
+
+void BM_Pair_GeneratedUnchangedOverFull(benchmark::State& state) {
+  auto full = generated();
+  auto unchanged = generated();
+  unchanged->ed.frames.skipUnchanged = true;
+  drawLines(unchanged->ed);
+  runPair(state, frameOf(*full), frameOf(*unchanged));
+  state.counters["drawn_again"] = static_cast<double>(unchanged->ed.frames.framesDrawn - 1);
+}
+
+void stereoOverPlain(benchmark::State& state, std::unique_ptr<Scene> plain,
+                     std::unique_ptr<Scene> stereo) {
+  stereo->stereo();
+  runPair(state, frameOf(*plain), frameOf(*stereo));
+}
+void BM_Pair_TrakanonStereoOverPlain(benchmark::State& state) {
+  stereoOverPlain(state, trakanon(false), trakanon(false));
+}
+void BM_Pair_GeneratedStereoOverPlain(benchmark::State& state) {
+  stereoOverPlain(state, generated(0), generated(0));
+}
+
+// One scene, its labels switched off for frame A.
+void BM_Pair_GeneratedLabelsOverLinesOnly(benchmark::State& state) {
+  auto scene = generated();
+  Editor& ed = scene->ed;
+  runPair(
+      state,
+      [&] {
+        ed.render.showLabels = false;
+        frameOf (*scene)();
+      },
+      [&] {
+        ed.render.showLabels = true;
+        frameOf (*scene)();
+      });
+}
+
+void stereoFloorOverFloor(benchmark::State& state, bool inRuns) {
+  auto scene = trakanon(false);
+  const Floor floor(scene->ed);
+  const StereoFloor stereo(scene->ed);
+  QImage image(kPixels, QImage::Format_RGB32);
+  runPair(state, floorOf(floor, image), [&] {
+    stereo.paint(image, inRuns);
+    benchmark::DoNotOptimize(image.constBits());
+  });
+}
+void BM_Pair_TrakanonStereoFloorOverFloor(benchmark::State& state) {
+  stereoFloorOverFloor(state, false);
+}
+void BM_Pair_TrakanonStereoInTwoRunsFloorOverFloor(benchmark::State& state) {
+  stereoFloorOverFloor(state, true);
+}
+
+void BM_Pair_TrakanonStereoOverStereoFloor(benchmark::State& state) {
+  auto scene = trakanon(false);
+  scene->stereo();
+  const StereoFloor floor(scene->ed);
+  QImage image(kPixels, QImage::Format_RGB32);
+  runPair(
+      state,
+      [&] {
+        floor.paint(image, false);
+        benchmark::DoNotOptimize(image.constBits());
+      },
+      frameOf(*scene));
+}
+
+BENCHMARK(BM_Pair_TrakanonFrameOverFloor)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Pair_GeneratedZoomed4OverFitted)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Pair_GeneratedUnchangedOverFull)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Pair_TrakanonStereoOverPlain)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Pair_GeneratedStereoOverPlain)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Pair_GeneratedLabelsOverLinesOnly)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Pair_TrakanonStereoFloorOverFloor)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Pair_TrakanonStereoOverStereoFloor)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Pair_TrakanonStereoInTwoRunsFloorOverFloor)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace cartovane
+
+int main(int argc, char** argv) {
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  QGuiApplication app(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

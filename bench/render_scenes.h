@@ -1,0 +1,237 @@
+// Scenes and floors shared by the frame benchmarks: the real QImage surface showing
+// trakanon or a generated map of 250,000 lines at 1000 x 700 pixels, and the same records
+// painted straight into a QImage with QPainter, with nothing between them.
+#pragma once
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <QFont>
+#include <QFontMetrics>
+#include <QImage>
+#include <QPainter>
+#include <QPen>
+
+#include "app/artwork.h"
+#include "app/qimage_surface.h"
+#include "document/map_file.h"
+#include "editor/editor.h"
+
+namespace cartovane::bench {
+
+inline const QSize kPixels(1000, 700);
+
+// Scale and offset that put the lines' bounding box inside the surface with a margin.
+inline void fitView(Editor& ed) {
+  float minX = 1e30f, minY = 1e30f, maxX = -1e30f, maxY = -1e30f;
+  for (const MapLine& l : ed.doc.lines)
+    for (const MapVertex& v : {l.start, l.end}) {
+      minX = std::min(minX, v.x), maxX = std::max(maxX, v.x);
+      minY = std::min(minY, v.y), maxY = std::max(maxY, v.y);
+    }
+  const float w = kPixels.width() * kTwipsPerPixel, h = kPixels.height() * kTwipsPerPixel;
+  const float scale = 0.95f * std::min(w / std::max(maxX - minX, 1.0f), h / std::max(maxY - minY, 1.0f));
+  ed.view.currentScale = scale;
+  ed.view.projectAll(ed.doc);
+  ed.view.offsetX = 0.025f * w - minX * scale;
+  ed.view.offsetY = 0.025f * h - minY * scale;
+}
+
+// A deterministic generator, so every run draws the same map.
+struct Lcg {
+  std::uint64_t state = 12345;
+  float next() {  // 0..1
+    state = state * 6364136223846793005ull + 1442695040888963407ull;
+    return static_cast<float>(state >> 40) / static_cast<float>(1ull << 24);
+  }
+};
+
+// Short connected strokes in runs of one colour, like a zone's walls, plus labels.
+inline void generateMap(MapDocument& doc, int lineCount, int labelCount) {
+  Lcg rnd;
+  const Rgb palette[] = {{60, 60, 60},  {0, 0, 255}, {255, 0, 0},   {0, 128, 0},
+                         {128, 64, 0},  {200, 200, 0}, {0, 0, 0},   {128, 0, 128}};
+  float x = 0, y = 0;
+  Rgb colour = palette[0];
+  for (int i = 0; i < lineCount; ++i) {
+    if (i % 50 == 0) {
+      colour = palette[static_cast<int>(rnd.next() * 8) % 8];
+      x = rnd.next() * 4000 - 2000, y = rnd.next() * 3000 - 1500;
+    }
+    MapLine l;
+    l.start = {x, y, rnd.next() * 400 - 200, 0, 0};
+    x = std::clamp(x + rnd.next() * 60 - 30, -2000.0f, 2000.0f);
+    y = std::clamp(y + rnd.next() * 60 - 30, -1500.0f, 1500.0f);
+    l.end = {x, y, l.start.z, 0, 0};
+    l.setColour(colour);
+    doc.lines.push_back(l);
+  }
+  for (int i = 0; i < labelCount; ++i) {
+    MapLabel p;
+    p.position = {rnd.next() * 4000 - 2000, rnd.next() * 3000 - 1500, 0, 0, 0};
+    p.text = "Label_" + std::to_string(i);
+    p.setColour(palette[i % 8]);
+    p.size = 2;
+    doc.labels.push_back(p);
+  }
+}
+
+// The view scaled by `factor` about the surface's centre, as the zoom strip does it.
+inline void zoomAboutCentre(Editor& ed, float factor) {
+  const float cx = kPixels.width() * kTwipsPerPixel / 2, cy = kPixels.height() * kTwipsPerPixel / 2;
+  ed.view.offsetX = cx - (cx - ed.view.offsetX) * factor;
+  ed.view.offsetY = cy - (cy - ed.view.offsetY) * factor;
+  ed.view.currentScale *= factor;
+  ed.view.projectAll(ed.doc);
+}
+
+struct Scene {
+  Editor ed;
+  QImageSurface surface{kPixels};
+
+  explicit Scene(bool underlay) {
+    ed.surface = &surface;
+    ed.underlay = std::make_unique<QtPicture>(parchmentImage());
+    ed.mesh = std::make_unique<QtPicture>(meshImage());
+    ed.render.underlayOn = underlay;
+  }
+  void stereo() {
+    ed.controls.chkStereo = true;
+    surface.setBackgroundColour(kBlack);
+  }
+};
+
+inline std::unique_ptr<Scene> trakanon(bool underlay) {
+  auto scene = std::make_unique<Scene>(underlay);
+  const Status st = readMapRows(scene->ed.doc, CARTOVANE_SHARED_MAPS "/trakanon.txt", 0);
+  if (!st.ok()) {
+    std::fprintf(stderr, "%s\n", st.message().c_str());
+    std::exit(1);
+  }
+  fitView(scene->ed);
+  return scene;
+}
+
+inline constexpr int kGeneratedLines = 250000;
+inline constexpr int kGeneratedLabels = 2000;
+
+inline std::unique_ptr<Scene> generated(int labels = kGeneratedLabels) {
+  auto scene = std::make_unique<Scene>(false);
+  generateMap(scene->ed.doc, kGeneratedLines, labels);
+  fitView(scene->ed);
+  return scene;
+}
+
+// The floor: what painting the frame costs with nothing between the records and QPainter.
+// Everything that does not paint (positions in pixels, runs, strings, font) is made first.
+struct Floor {
+  struct Run {
+    QColor colour;
+    std::vector<QLineF> lines;
+  };
+  struct Label {
+    QPointF at;
+    QColor colour;
+    QString text;
+  };
+  std::vector<Run> runs;
+  std::vector<Label> labels;
+  qreal radius = 0;
+  QFont font;
+  int ascent = 0;
+
+  explicit Floor(const Editor& ed) {
+    const View& v = ed.view;
+    for (const MapLine& l : ed.doc.lines) {
+      const QColor c(l.red, l.green, l.blue);
+      if (runs.empty() || runs.back().colour != c) runs.push_back({c, {}});
+      runs.back().lines.emplace_back((v.offsetX + l.start.screenX) / kTwipsPerPixel,
+                                     (v.offsetY + l.start.screenY) / kTwipsPerPixel,
+                                     (v.offsetX + l.end.screenX) / kTwipsPerPixel,
+                                     (v.offsetY + l.end.screenY) / kTwipsPerPixel);
+    }
+    for (const MapLabel& p : ed.doc.labels)
+      labels.push_back({QPointF((v.offsetX + p.position.screenX) / kTwipsPerPixel,
+                                (v.offsetY + p.position.screenY) / kTwipsPerPixel),
+                        QColor(p.red, p.green, p.blue), QString::fromLatin1(p.text)});
+    radius = v.currentScale / kTwipsPerPixel;
+    font.setFamily(QStringLiteral("DejaVu Sans"));
+    font.setPixelSize(13);
+    ascent = QFontMetrics(font).ascent();
+  }
+
+  void paint(QImage& image) const {
+    QPainter p(&image);
+    p.fillRect(image.rect(), Qt::white);
+    QPen pen(Qt::black, 2);
+    pen.setCapStyle(Qt::SquareCap);
+    pen.setJoinStyle(Qt::RoundJoin);
+    for (const Run& r : runs) {
+      pen.setColor(r.colour);
+      p.setPen(pen);
+      p.drawLines(r.lines.data(), static_cast<int>(r.lines.size()));
+    }
+    p.setFont(font);
+    for (const Label& l : labels) {
+      pen.setColor(Qt::black);
+      p.setPen(pen);
+      p.setBrush(Qt::black);
+      p.drawEllipse(l.at, radius, radius);
+      p.setPen(l.colour);
+      p.drawText(QPointF(l.at.x(), l.at.y() + ascent), l.text);
+    }
+  }
+};
+
+// The stereo pair with nothing between the records and QPainter: each line's red image,
+// then its cyan one, in their shades, with a pen made beforehand for every shade. With
+// `inRuns`, every red image in one call and then every cyan one: not the specified
+// picture (the cyan images all lie on top), only the least painting can cost.
+struct StereoFloor {
+  std::vector<QLineF> red, cyan;
+  std::vector<int> shade;
+  std::vector<QPen> redPens = std::vector<QPen>(256), cyanPens = std::vector<QPen>(256);
+
+  explicit StereoFloor(const Editor& ed) {
+    const View& v = ed.view;
+    for (int i = 0; i < 256; ++i) {
+      redPens[i] = QPen(QColor(i, 0, 0), 2, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin);
+      cyanPens[i] = QPen(QColor(0, i, i), 2, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin);
+    }
+    auto shift = [&](float z) { return (30 - 0.004 * (z * v.currentScale)) / kTwipsPerPixel; };
+    auto pixels = [](float offset, float at) { return (offset + at) / kTwipsPerPixel; };
+    for (const MapLine& l : ed.doc.lines) {
+      const qreal x1 = pixels(v.offsetX, l.start.screenX), y1 = pixels(v.offsetY, l.start.screenY);
+      const qreal x2 = pixels(v.offsetX, l.end.screenX), y2 = pixels(v.offsetY, l.end.screenY);
+      red.emplace_back(x1, y1, x2, y2);
+      cyan.emplace_back(x1 + shift(l.start.z), y1, x2 + shift(l.end.z), y2);
+      shade.push_back(std::clamp(static_cast<int>(std::nearbyint(l.start.z * 0.1 + 128)), 50, 255));
+    }
+  }
+
+  void paint(QImage& image, bool inRuns) const {
+    QPainter p(&image);
+    p.fillRect(image.rect(), Qt::black);
+    if (inRuns) {
+      p.setPen(redPens[128]);
+      p.drawLines(red.data(), static_cast<int>(red.size()));
+      p.setPen(cyanPens[128]);
+      p.drawLines(cyan.data(), static_cast<int>(cyan.size()));
+      return;
+    }
+    for (std::size_t i = 0; i < red.size(); ++i) {
+      p.setPen(redPens[shade[i]]);
+      p.drawLines(&red[i], 1);
+      p.setPen(cyanPens[shade[i]]);
+      p.drawLines(&cyan[i], 1);
+    }
+  }
+};
+
+}  // namespace cartovane::bench
