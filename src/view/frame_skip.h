@@ -61,6 +61,10 @@ struct FrameCache {
   bool skipUnchanged = false;
   // Records that cannot touch the surface are not sent to it.
   bool cullOutside = true;
+  // The pen width the frames have left on the surface: its own 1 until the lines pass
+  // first sets its width, which nothing sets back. Label markers are outlined with the
+  // width the surface holds, so a view aid drawing with other widths restores this one.
+  int surfacePenWidth = 1;
 
   std::optional<FrameInputs> drawnFrom;  // set only while skipUnchanged is on
   bool drawnWithFlash = false;           // a drawn selected record took the flash level

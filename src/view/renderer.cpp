@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "editor/editor.h"
+#include "view/view_aids.h"
 
 namespace cartovane {
 namespace {
@@ -146,6 +147,7 @@ void linesPass(Editor& ed, bool noSelected, const VisibleArea& area, FrameFacts&
     return Rgb{static_cast<std::uint8_t>(255 - c.red), static_cast<std::uint8_t>(255 - c.green),
                static_cast<std::uint8_t>(255 - c.blue)};
   };
+  const HeightFade faded(ed);
   LineBatch batch(s);
   bool drewAny = false;
   for (const MapLine& line : ed.doc.lines) {
@@ -157,6 +159,7 @@ void linesPass(Editor& ed, bool noSelected, const VisibleArea& area, FrameFacts&
     // the markers outline with it.
     if (!drewAny) {
       s.setPenWidth(kLinePenPixels);
+      ed.frames.surfacePenWidth = kLinePenPixels;
       drewAny = true;
     }
     const float ox = ed.view.offsetX, oy = ed.view.offsetY;
@@ -165,7 +168,8 @@ void linesPass(Editor& ed, bool noSelected, const VisibleArea& area, FrameFacts&
     const bool redSeen = area.touches(seg.x1, seg.y1, seg.x2, seg.y2, kLineReach);
     if (!stereo) {
       if (!redSeen) continue;
-      const Rgb c = line.selected ? highlightColour(ed, line.colour()) : shown(line.colour());
+      const Rgb c =
+          line.selected ? highlightColour(ed, line.colour()) : faded(shown(line.colour()), line.start.z);
       batch.add(c, seg);
       facts.usedFlash |= line.selected && pulses(ed, line.colour());
       continue;
@@ -193,6 +197,7 @@ void labelsPass(Editor& ed, const VisibleArea& area, FrameFacts& facts) {
   const bool stereo = ed.controls.chkStereo;
   const float radius = ed.view.currentScale;  // one map unit
   const float points = labelFontPoints(ed);
+  const HeightFade faded(ed);
   for (const MapLabel& label : ed.doc.labels) {
     if (outsideHeightWindow(ed, label.position.z)) continue;
     if (!layerVisible(ed, label.layer)) continue;
@@ -201,10 +206,12 @@ void labelsPass(Editor& ed, const VisibleArea& area, FrameFacts& facts) {
     const Rgb highlight = label.selected ? highlightColour(ed, label.colour()) : Rgb{};
     bool seen = false;
     if (!stereo) {
-      const Rgb t = label.selected ? highlight : displayColour(ed, label.colour());
+      const float z = label.position.z;
+      const Rgb t = label.selected ? highlight : faded(displayColour(ed, label.colour()), z);
+      const Rgb marker = label.selected ? kBlack : faded(kBlack, z);
       seen = labelTouches(area, q.screenX, q.screenY, radius, points, label.text.size());
-      s.setFillColour(kBlack);
-      if (seen) s.circle(q.screenX, q.screenY, radius, kBlack);
+      s.setFillColour(marker);
+      if (seen) s.circle(q.screenX, q.screenY, radius, marker);
       s.setPenColour(t);
       s.setFont(points, false);
       if (seen) s.text(q.screenX, q.screenY, label.text);
@@ -248,6 +255,7 @@ void drawLines(Editor& ed, bool noSelected) {
   const VisibleArea area(s, cache.cullOutside);
   s.clear();
   if (ed.render.underlayOn) paintUnderlay(ed);
+  if (ed.render.gridOn) paintGrid(ed);
   if (ed.render.showLines) linesPass(ed, noSelected, area, facts);
   if (ed.render.showLabels) labelsPass(ed, area, facts);
   s.show();

@@ -14,7 +14,6 @@ namespace {
 constexpr float kMinGridPixels = 8.0f;
 constexpr int kGridLinePixels = 1;
 constexpr int kGridAxisPixels = 2;
-constexpr int kLinesPassPixels = 2;
 constexpr double kLineContrast = 0.25;
 constexpr double kAxisContrast = 0.6;
 
@@ -58,6 +57,12 @@ Rgb fadeToward(Rgb colour, Rgb background, float strength) {
   return mix(background, colour, strength);
 }
 
+HeightFade::HeightFade(const Editor& ed)
+    : on_(ed.render.fadeByHeight && ed.surface),
+      background_(ed.surface ? ed.surface->backgroundColour() : kWhite),
+      currentZ_(ed.view.currentZ),
+      range_(ed.render.heightRange) {}
+
 GridColours gridColours(Rgb background) {
   const double lightness = 0.299 * background.red + 0.587 * background.green + 0.114 * background.blue;
   const Rgb away = lightness >= 128 ? kBlack : kWhite;
@@ -100,9 +105,9 @@ void paintGrid(Editor& ed) {
   s.setPenWidth(kGridAxisPixels);
   s.setPenColour(colours.axis);
   s.lines(axes);
-  // Label markers take their outline from the pen width at hand; with the lines pass's
-  // width they look the same whether an axis is in view or not.
-  s.setPenWidth(kLinesPassPixels);
+  // Label markers are outlined with the pen width at hand, which only the lines pass
+  // sets; the grid gives it back, so that the markers look the same with or without it.
+  s.setPenWidth(ed.frames.surfacePenWidth);
   s.setPenColour(kBlack);
 }
 

@@ -14,6 +14,22 @@ inline constexpr float kFadeFloor = 0.15f;      // what is left of the farthest 
 float fadeStrength(float z, float currentZ, float range);
 // The colour moved toward the background: strength 1 keeps it, 0 is the background.
 Rgb fadeToward(Rgb colour, Rgb background, float strength);
+// "Fade by Height" for one frame, with the background, the Z level and the range read
+// once: the colour an unselected record at height z is drawn with, which is the colour
+// itself while the aid is off.
+class HeightFade {
+ public:
+  explicit HeightFade(const Editor& ed);
+  Rgb operator()(Rgb colour, float z) const {
+    return on_ ? fadeToward(colour, background_, fadeStrength(z, currentZ_, range_)) : colour;
+  }
+
+ private:
+  bool on_ = false;
+  Rgb background_;
+  float currentZ_ = 0;
+  float range_ = 0;
+};
 
 // Grey of the background's own lightness: the lines darker than a light background,
 // lighter than a dark one; the axes (x = 0 and y = 0) more so.
@@ -27,7 +43,7 @@ GridColours gridColours(Rgb background);
 float gridStep(float scale);
 
 // The grid over the visible part of the map: thin lines one pixel wide, the axes two.
-// Leaves the pen black and two pixels wide, as the lines pass does.
+// Leaves the pen black, as every line does, and its width as the grid found it.
 void paintGrid(Editor& ed);
 
 // The View menu's switches; each redraws the map.

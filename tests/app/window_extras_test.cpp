@@ -159,6 +159,34 @@ TEST_F(WindowExtrasTest, AFailedExportIsReportedAndLeavesTheOldPicture) {
   EXPECT_TRUE(std::filesystem::is_directory(blocked));
 }
 
+TEST_F(WindowExtrasTest, TheViewAidsFollowTheirMenuEntries) {
+  ASSERT_TRUE(loadMapFile(ed(), testing::sharedMap("butcher.txt"), 0));
+  window->runOneFrame();
+  const QImage plain = map()->surface().image().copy();
+  for (const char* aid : {"mnuGrid", "mnuFadeByHeight"}) {
+    SCOPED_TRACE(aid);
+    ASSERT_TRUE(child<QAction>(aid)->isCheckable());
+    EXPECT_FALSE(child<QAction>(aid)->isChecked());
+    trigger(aid);
+    EXPECT_TRUE(child<QAction>(aid)->isChecked());
+    window->runOneFrame();
+    EXPECT_NE(map()->surface().image(), plain);
+    trigger(aid);
+    EXPECT_FALSE(child<QAction>(aid)->isChecked());
+    window->runOneFrame();
+    EXPECT_EQ(map()->surface().image(), plain);
+  }
+  EXPECT_FALSE(ed().render.gridOn);
+  EXPECT_FALSE(ed().render.fadeByHeight);
+
+  // Faded at full strength, as when every record lies within the range, is the plain
+  // picture to the pixel.
+  ed().render.heightRange = 1e30f;
+  trigger("mnuFadeByHeight");
+  window->runOneFrame();
+  EXPECT_EQ(map()->surface().image(), plain);
+}
+
 TEST(ProgramCommandLine, HelpAndVersionAnswerWithoutADisplay) {
   // No DISPLAY, no platform: the answers must come before Qt starts.
   const std::vector<std::string> bare = {"PATH=/usr/bin:/bin"};

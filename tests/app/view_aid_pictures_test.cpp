@@ -1,0 +1,88 @@
+// The view aids on the real QImage surface: a frame that skips, culls or batches must paint
+// the grid and the fade to the pixel as a plain full redraw does, through pans, zooms and
+// steps of the Z level.
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "app/artwork.h"
+#include "app/qimage_surface.h"
+#include "document/open_map.h"
+#include "editor/shell.h"
+#include "navigation/wheel.h"
+#include "navigation/zoom.h"
+#include "support/fakes.h"
+#include "tools/dispatch.h"
+#include "tools/input_codes.h"
+#include "view/view_aids.h"
+
+namespace cartovane {
+namespace {
+
+struct Side {
+  testing::EditorFixture f;
+  QImageSurface surface{QSize(400, 300)};
+  Editor& ed = f.ed;
+
+  explicit Side(bool saving) {
+    ed.surface = &surface;
+    ed.underlay = std::make_unique<QtPicture>(parchmentImage());
+    ed.mesh = std::make_unique<QtPicture>(meshImage());
+    ed.frames.skipUnchanged = saving;
+    ed.frames.cullOutside = saving;
+  }
+};
+
+TEST(ViewAidPictures, SavingFramesPaintTheAidsAsFullRedrawsDo) {
+  Side saving(true), plain(false);
+  auto both = [&](const std::function<void(Editor&)>& change) {
+    change(saving.ed);
+    change(plain.ed);
+  };
+  auto frames = [&](const std::string& what) {
+    for (int i = 0; i < 2; ++i) {
+      runFrame(saving.ed);
+      runFrame(plain.ed);
+      ASSERT_EQ(saving.surface.image(), plain.surface.image()) << what << ", frame " << i;
+    }
+  };
+  both([](Editor& e) {
+    ASSERT_TRUE(loadMapFile(e, testing::sharedMap("butcher.txt"), 0));
+    ASSERT_TRUE(loadMapFile(e, testing::sharedMap("butcher_2.txt"), 2));
+    mnuGrid_Click(e);
+    mnuFadeByHeight_Click(e);
+  });
+  frames("fitted");
+
+  struct Step {
+    const char* what;
+    std::function<void(Editor&)> change;
+  };
+  const Step steps[] = {
+      {"zoomed in", [](Editor& e) { setCurrentScale(e, 8); }},
+      {"panned off the origin", [](Editor& e) { map_KeyDown(e, kKeyLeft, kShiftMask); }},
+      {"Z raised", [](Editor& e) {
+         map_KeyDown(e, kKeyZ, 0);
+         for (int i = 0; i < 6; ++i) onMouseWheel(e, 0, 120, 0, 0);
+         map_KeyUp(e, kKeyZ, 0);
+       }},
+      {"range narrowed", [](Editor& e) { e.render.heightRange = 20; }},
+      {"zoomed far out", [](Editor& e) { setCurrentScale(e, 0.5f); }},
+      {"dark background", [](Editor& e) {
+         e.render.underlayOn = false;
+         e.surface->setBackgroundColour(kBlack);
+       }},
+      {"grid off", [](Editor& e) { mnuGrid_Click(e); }},
+      {"fade off", [](Editor& e) { mnuFadeByHeight_Click(e); }},
+  };
+  for (const Step& s : steps) {
+    both(s.change);
+    frames(s.what);
+  }
+}
+
+}  // namespace
+}  // namespace cartovane
