@@ -94,7 +94,7 @@ frmMain::frmMain(Dialogs* dialogs, SettingsStore* settings, QWidget* parent) : Q
   buildOptionPanel(central);
 
   frameTimer_.setInterval(kFrameIntervalMs);
-  connect(&frameTimer_, &QTimer::timeout, this, [this] { runOneFrame(); });
+  connect(&frameTimer_, &QTimer::timeout, this, [this] { runTimedFrame(); });
   tmrEnd_.setInterval(kEndIntervalMs);
   connect(&tmrEnd_, &QTimer::timeout, this, [this] { forward([&] { tmrEnd_Timer(ed_); }); });
 
@@ -105,6 +105,7 @@ frmMain::~frmMain() {
   frameTimer_.stop();
   tmrEnd_.stop();
   if (wheelFilter_) qApp->removeEventFilter(wheelFilter_);
+  qApp->removeEventFilter(this);
   // The widgets refer to the editor; let them go while it still exists.
   delete centralWidget();
 }
@@ -117,6 +118,7 @@ void frmMain::start() {
   frameLog_ = FrameLog::fromEnvironment();
   wheelFilter_ = new WheelFilter(ed_, this, [this] { mirror(); }, this);
   wheelFilter_->setBeforeWheel([this] { flushMapInput(); });
+  qApp->installEventFilter(this);
   qApp->installEventFilter(wheelFilter_);
   mirror();
   show();
@@ -135,10 +137,26 @@ void frmMain::runOneFrame() {
   const std::uint64_t drawnBefore = ed_.frames.framesDrawn;
   runFrame(ed_);
   if (frameLog_) {
-    const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - started;
+    const std::chrono::duration<double, std::milli> took =
+        std::chrono::steady_clock::now() - started;
     frameLog_->record(took.count(), ed_.frames.framesDrawn != drawnBefore);
   }
   mirror();
+}
+
+void frmMain::runTimedFrame() {
+  // Whatever changes the editor comes in as an event (input, a timer, a queued call); with
+  // none since the last timed frame but the timer's own, the records are as it saw them,
+  // and an idle frame need not read them all to find that out.
+  ed_.frames.recordsAsBefore = eventsAtLastTimedFrame_ == eventsSeen_;
+  runOneFrame();
+  ed_.frames.recordsAsBefore = false;
+  eventsAtLastTimedFrame_ = eventsSeen_;
+}
+
+bool frmMain::eventFilter(QObject* watched, QEvent* event) {
+  if (watched != &frameTimer_ || event->type() != QEvent::Timer) ++eventsSeen_;
+  return QMainWindow::eventFilter(watched, event);
 }
 
 void frmMain::flushMapInput() {

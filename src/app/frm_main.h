@@ -4,7 +4,9 @@
 #include <QSize>
 #include <QTimer>
 #include <array>
+#include <cstdint>
 #include <memory>
+#include <optional>
 
 #include "editor/editor.h"
 
@@ -40,7 +42,8 @@ class frmMain : public QMainWindow {
 
   // Start-up: formLoad, show the window, startRunning, then the frame timer.
   void start();
-  // One frame of the main loop, as the frame timer runs it.
+  // One frame of the main loop. The frame timer runs it knowing whether anything came in
+  // since its last frame; a caller of its own does not know, so every record is looked at.
   void runOneFrame();
   // Copies ed.controls (and the shutdown state) into the widgets; cheap when nothing changed.
   void mirror();
@@ -54,6 +57,8 @@ class frmMain : public QMainWindow {
   void resizeEvent(QResizeEvent* event) override;
   void moveEvent(QMoveEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
+  // Counts every event the program gets but the frame timer's own.
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void buildMenus();
@@ -80,6 +85,7 @@ class frmMain : public QMainWindow {
   }
   // A mouse move the map still holds reaches the core before anything that follows it.
   void flushMapInput();
+  void runTimedFrame();
 
   Editor ed_;
   std::unique_ptr<Dialogs> ownDialogs_;
@@ -87,6 +93,8 @@ class frmMain : public QMainWindow {
   WheelFilter* wheelFilter_ = nullptr;
   QTimer frameTimer_;
   std::unique_ptr<FrameLog> frameLog_;
+  std::uint64_t eventsSeen_ = 0;
+  std::optional<std::uint64_t> eventsAtLastTimedFrame_;
   QTimer tmrEnd_;
   QSize lastFrameSize_;
   bool mirroring_ = false;

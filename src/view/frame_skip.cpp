@@ -50,9 +50,9 @@ DocumentSignature documentSignature(const MapDocument& doc) {
   return sig;
 }
 
-FrameInputs frameInputs(const Editor& ed, bool noSelected) {
+FrameInputs frameInputs(const Editor& ed, bool noSelected, const DocumentSignature* records) {
   FrameInputs in;
-  in.doc = documentSignature(ed.doc);
+  in.doc = records ? *records : documentSignature(ed.doc);
   in.offsetX = ed.view.offsetX;
   in.offsetY = ed.view.offsetY;
   in.scale = ed.view.currentScale;

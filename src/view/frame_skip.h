@@ -50,7 +50,9 @@ struct FrameInputs {
   friend bool operator==(const FrameInputs&, const FrameInputs&) = default;
 };
 
-FrameInputs frameInputs(const Editor& ed, bool noSelected);
+// With `records` given, the records' fingerprint is taken to be that one.
+FrameInputs frameInputs(const Editor& ed, bool noSelected,
+                        const DocumentSignature* records = nullptr);
 
 // The savings a frame may make, and what the last drawn frame was drawn from. Every
 // saving leaves the picture exactly as a plain full redraw paints it; the switches let a
@@ -65,6 +67,12 @@ struct FrameCache {
   // first sets its width, which nothing sets back. Label markers are outlined with the
   // width the surface holds, so a view aid drawing with other widths restores this one.
   int surfacePenWidth = 1;
+
+  // Set by a caller that knows no record changed since the last frame (the window's loop,
+  // when nothing but its own timer came in between): the next frame then takes the
+  // records' fingerprint from the last drawn one instead of reading every record. Each
+  // frame clears it.
+  bool recordsAsBefore = false;
 
   std::optional<FrameInputs> drawnFrom;  // set only while skipUnchanged is on
   bool drawnWithFlash = false;           // a drawn selected record took the flash level

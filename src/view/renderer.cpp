@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "editor/editor.h"
@@ -237,14 +238,16 @@ void labelsPass(Editor& ed, const VisibleArea& area, FrameFacts& facts) {
 }  // namespace
 
 void drawLines(Editor& ed, bool noSelected) {
+  FrameCache& cache = ed.frames;
+  const bool recordsAsBefore = std::exchange(cache.recordsAsBefore, false);
   if (ed.render.redrawSuspended || !ed.surface) return;
   Surface& s = *ed.surface;
-  FrameCache& cache = ed.frames;
   ed.controls.selectBoxOutline = s.backgroundColour() == kBlack ? kWhite : kBlack;
 
   std::optional<FrameInputs> inputs;
   if (cache.skipUnchanged && s.contentSerial() != 0) {
-    inputs = frameInputs(ed, noSelected);
+    const bool known = recordsAsBefore && cache.drawnFrom;
+    inputs = frameInputs(ed, noSelected, known ? &cache.drawnFrom->doc : nullptr);
     if (cache.unchanged(*inputs, ed.render.flashLevel)) {
       ++cache.framesSkipped;
       return;

@@ -5,6 +5,7 @@
 #include <QKeyEvent>
 #include <QTemporaryDir>
 #include <functional>
+#include <cstdint>
 #include <cstdlib>
 #include <fstream>
 #include <string>
@@ -105,6 +106,25 @@ TEST_F(MapInput, AHeldMoveIsHandledBeforeTheEventAfterIt) {
     EXPECT_FLOAT_EQ(box.width, 90 * T) << c.name;
     EXPECT_FLOAT_EQ(box.height, 70 * T) << c.name;
   }
+}
+
+// The window's own loop takes an idle frame's records to be as the last frame saw them,
+// since only events change them; a change that comes as an event must still be drawn.
+TEST_F(MapInput, TheRunningLoopDrawsWhatAnEventChanged) {
+  verticalLineAt(50);
+  window->frameTimer().start();
+  ASSERT_TRUE(waitFor([&] { return ed().frames.framesSkipped >= 3; }));
+  const QImage before = map()->surface().image();
+
+  // A Pointer drag over the line selects it and draws nothing by itself.
+  mouse(map(), QEvent::MouseButtonPress, QPoint(40, 100), Qt::LeftButton, Qt::LeftButton);
+  move(QPoint(50, 100), Qt::LeftButton);
+  mouse(map(), QEvent::MouseButtonRelease, QPoint(50, 100), Qt::LeftButton, Qt::NoButton);
+  ASSERT_TRUE(ed().doc.lines[0].selected);
+  const std::uint64_t drawn = ed().frames.framesDrawn;
+  EXPECT_TRUE(waitFor([&] { return ed().frames.framesDrawn > drawn; }));
+  EXPECT_NE(map()->surface().image(), before);
+  window->frameTimer().stop();
 }
 
 class FrameLogWindow : public ::testing::Test {

@@ -193,6 +193,27 @@ TEST(FrameSkipFlash, StepsRedrawOnlyAVisiblePulsingSelection) {
   }
 }
 
+// The caller's word that no record changed is taken for one frame only, suspended or not,
+// and never over a change of view.
+TEST_F(FrameSkip, RecordsAsBeforeIsTakenForOneFrame) {
+  drawLines(ed);
+  ed.doc.lines[0].selected = true;  // behind the caller's back
+  ed.frames.recordsAsBefore = true;
+  EXPECT_FALSE(draws());
+  EXPECT_TRUE(draws());
+
+  ed.doc.lines[1].selected = true;
+  ed.frames.recordsAsBefore = true;
+  ed.render.redrawSuspended = true;
+  EXPECT_FALSE(draws());
+  ed.render.redrawSuspended = false;
+  EXPECT_TRUE(draws());
+
+  ed.frames.recordsAsBefore = true;
+  ed.view.adjustOffset(15, 0);
+  EXPECT_TRUE(draws());
+}
+
 TEST_F(FrameSkip, ASuspendedFrameDrawsNothingAndTheToolsPictureStays) {
   drawLines(ed);
   // What a tool does between frames: draw over the frame, then hold the redraw loop.
