@@ -13,6 +13,7 @@ build="${CARTOVANE_FUZZ_DIR:-$root/build-fuzz}"
 workers="${FUZZ_WORKERS:-4}"
 max_len="${FUZZ_MAX_LEN:-4096}"
 corpus="$root/fuzz/corpus"
+bash "$root/scripts/setup.sh" clang libclang-rt-14-dev
 
 # The reader and the writer need only these core files; building them directly keeps the
 # fuzz build free of Qt and of the main build's flags.

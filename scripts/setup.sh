@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build and the tests need, when any is missing.
+# Installs the Debian packages the build and the tests need, when any is missing, and any
+# further packages named as arguments (scripts/fuzz.sh asks for clang that way).
 # Does nothing when everything is present. Runs apt-get as root or through sudo.
 set -euo pipefail
 
@@ -9,6 +10,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core
   xvfb xauth xdg-utils
+  "$@"
 )
 
 missing=()
