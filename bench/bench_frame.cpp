@@ -15,7 +15,6 @@
 #include <chrono>
 #include <functional>
 
-#include <QGuiApplication>
 
 #include "render_scenes.h"
 #include "view/renderer.h"
@@ -156,12 +155,4 @@ BENCHMARK(BM_Pair_TrakanonStereoInTwoRunsFloorOverFloor)
 }  // namespace
 }  // namespace cartovane
 
-int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  QGuiApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return cartovane::bench::runOffscreenBenchmarks(argc, argv); }

@@ -5,7 +5,6 @@
 // as a ratio of two frames timed side by side.
 #include <benchmark/benchmark.h>
 
-#include <QGuiApplication>
 
 #include "render_scenes.h"
 #include "view/renderer.h"
@@ -130,12 +129,4 @@ BENCHMARK(BM_DrawLines_GeneratedLabelsOnly)->Unit(benchmark::kMillisecond);
 }  // namespace
 }  // namespace cartovane
 
-int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  QGuiApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return cartovane::bench::runOffscreenBenchmarks(argc, argv); }

@@ -3,7 +3,6 @@
 // record's colour worked out anew, so the colour runs break up), and with both.
 #include <benchmark/benchmark.h>
 
-#include <QGuiApplication>
 #include <QImage>
 #include <algorithm>
 #include <cstdio>
@@ -12,6 +11,7 @@
 #include <string>
 
 #include "app/artwork.h"
+#include "render_scenes.h"
 #include "app/qimage_surface.h"
 #include "document/map_file.h"
 #include "editor/editor.h"
@@ -20,23 +20,8 @@
 namespace cartovane {
 namespace {
 
-const QSize kPixels(1000, 700);
-
-// Scale and offset that put the lines inside the surface.
-void fitView(Editor& ed) {
-  float minX = 1e30f, minY = 1e30f, maxX = -1e30f, maxY = -1e30f;
-  for (const MapLine& l : ed.doc.lines)
-    for (const MapVertex& v : {l.start, l.end}) {
-      minX = std::min(minX, v.x), maxX = std::max(maxX, v.x);
-      minY = std::min(minY, v.y), maxY = std::max(maxY, v.y);
-    }
-  const float w = kPixels.width() * kTwipsPerPixel, h = kPixels.height() * kTwipsPerPixel;
-  const float scale = 0.95f * std::min(w / std::max(maxX - minX, 1.0f), h / std::max(maxY - minY, 1.0f));
-  ed.view.currentScale = scale;
-  ed.view.projectAll(ed.doc);
-  ed.view.offsetX = 0.025f * w - minX * scale;
-  ed.view.offsetY = 0.025f * h - minY * scale;
-}
+using bench::fitView;
+using bench::kPixels;
 
 struct Scene {
   Editor ed;
@@ -81,12 +66,4 @@ BENCHMARK(BM_Frame_GridAndFade)->Unit(benchmark::kMillisecond);
 }  // namespace
 }  // namespace cartovane
 
-int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  QGuiApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return cartovane::bench::runOffscreenBenchmarks(argc, argv); }

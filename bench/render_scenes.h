@@ -12,8 +12,11 @@
 #include <string>
 #include <vector>
 
+#include <benchmark/benchmark.h>
+
 #include <QFont>
 #include <QFontMetrics>
+#include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 #include <QPen>
@@ -26,6 +29,18 @@
 namespace cartovane::bench {
 
 inline const QSize kPixels(1000, 700);
+
+// The main of every frame benchmark: fonts and pictures need a Qt application, and the
+// benchmarks must run without a display.
+inline int runOffscreenBenchmarks(int argc, char** argv) {
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  QGuiApplication app(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
 
 // Scale and offset that put the lines' bounding box inside the surface with a margin.
 inline void fitView(Editor& ed) {

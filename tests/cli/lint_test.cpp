@@ -20,9 +20,7 @@ ProgramRun lint(const std::vector<std::string>& files) {
   return runProgram(CARTOVANE_TOOL_PATH, args);
 }
 
-bool contains(const std::string& text, const std::string& part) {
-  return text.find(part) != std::string::npos;
-}
+using cartovane::testing::contains;
 
 class LintTool : public ::testing::Test {
  protected:

@@ -25,9 +25,7 @@ ProgramRun render(const std::vector<std::string>& args) {
   return runProgram(CARTOVANE_TOOL_PATH, words);
 }
 
-bool contains(const std::string& text, const std::string& part) {
-  return text.find(part) != std::string::npos;
-}
+using cartovane::testing::contains;
 
 QImage readPng(const std::string& path) { return QImage(QString::fromStdString(path), "PNG"); }
 

@@ -28,9 +28,7 @@ ToolRun runTool(const std::vector<std::string>& args, bool bareEnvironment = fal
   return cartovane::testing::runProgram(CARTOVANE_TOOL_PATH, args, environment);
 }
 
-bool contains(const std::string& text, const std::string& part) {
-  return text.find(part) != std::string::npos;
-}
+using cartovane::testing::contains;
 
 TEST(Tool, VersionAndHelp) {
   const ToolRun version = runTool({"--version"});
