@@ -7,7 +7,7 @@
 #include <random>
 
 #include "editor/editor.h"
-#include "navigation/zoom.h"
+#include "interaction/zoom.h"
 
 namespace {
 
@@ -61,13 +61,13 @@ struct Scene {
     ed.dialogs = &dialogs;
     std::mt19937 rng(20240611);
     std::uniform_real_distribution<float> where(-100, 100);
-    ed.doc.lines.resize(lineCount);
-    for (MapLine& l : ed.doc.lines) {
+    ed.doc.lines().resize(lineCount);
+    for (MapLine& l : ed.doc.lines()) {
       l.start = {where(rng), where(rng), 0, 0, 0};
       l.end = {where(rng), where(rng), 0, 0, 0};
     }
-    ed.doc.lines[0].start = {-100, -100, 0, 0, 0};
-    ed.doc.lines[0].end = {100, 100, 0, 0, 0};
+    ed.doc.lines()[0].start = {-100, -100, 0, 0, 0};
+    ed.doc.lines()[0].end = {100, 100, 0, 0, 0};
     ed.view.projectAll(ed.doc);
   }
 };
@@ -77,9 +77,9 @@ void steppingFit(Editor& ed) {
   const float w = ed.surface->width();
   const float h = ed.surface->height();
   setCurrentScale(ed, 1.0f);
-  float minX = ed.doc.lines[0].start.x, maxX = minX;
-  float minY = ed.doc.lines[0].start.y, maxY = minY;
-  for (const MapLine& l : ed.doc.lines) {
+  float minX = ed.doc.lines()[0].start.x, maxX = minX;
+  float minY = ed.doc.lines()[0].start.y, maxY = minY;
+  for (const MapLine& l : ed.doc.lines()) {
     for (const MapVertex& v : {l.start, l.end}) {
       if (v.x < minX) minX = v.x;
       if (v.x > maxX) maxX = v.x;
@@ -89,13 +89,13 @@ void steppingFit(Editor& ed) {
   }
   ed.view.offsetX = w / 2 - (minX + maxX) / 2;
   ed.view.offsetY = h / 2 - (minY + maxY) / 2;
-  ed.zoomCentre = {w / 2, h / 2};
+  ed.pointer.zoomCentre = {w / 2, h / 2};
   ed.dialogs->processEvents();
   for (;;) {
     const MapVertex tl = ed.view.screenToWorld(0, 0);
     const MapVertex br = ed.view.screenToWorld(w, h);
     bool outside = false;
-    for (const MapLine& l : ed.doc.lines)
+    for (const MapLine& l : ed.doc.lines())
       for (const MapVertex& v : {l.start, l.end})
         if (v.x < tl.x || v.x > br.x || v.y < tl.y || v.y > br.y) outside = true;
     if (!outside && ed.view.currentScale < 100) {

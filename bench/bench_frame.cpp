@@ -17,7 +17,7 @@
 
 
 #include "render_scenes.h"
-#include "view/renderer.h"
+#include "render/renderer.h"
 
 namespace cartovane {
 namespace {
@@ -46,7 +46,7 @@ void runPair(benchmark::State& state, const std::function<void()>& frameA,
 
 std::function<void()> frameOf(Scene& scene) {
   return [&scene] {
-    drawLines(scene.ed);
+    drawFrame(scene.ed);
     benchmark::DoNotOptimize(scene.surface.image().constBits());
   };
 }
@@ -76,7 +76,7 @@ void BM_Pair_GeneratedUnchangedOverFull(benchmark::State& state) {
   auto full = generated();
   auto unchanged = generated();
   unchanged->ed.frames.skipUnchanged = true;
-  drawLines(unchanged->ed);
+  drawFrame(unchanged->ed);
   runPair(state, frameOf(*full), frameOf(*unchanged));
   state.counters["drawn_again"] = static_cast<double>(unchanged->ed.frames.framesDrawn - 1);
 }

@@ -10,8 +10,8 @@
 #include "document/history.h"
 #include "editor/edit_menu.h"
 #include "editor/editor.h"
-#include "tools/drawing.h"
-#include "tools/selection.h"
+#include "interaction/line_tool.h"
+#include "interaction/selection.h"
 
 namespace {
 
@@ -20,8 +20,8 @@ using namespace cartovane;
 void fillLines(Editor& ed, std::size_t count) {
   std::mt19937 rng(1234);
   std::uniform_real_distribution<float> where(-6000, 6000);
-  ed.doc.lines.resize(count);
-  for (MapLine& l : ed.doc.lines) {
+  ed.doc.lines().resize(count);
+  for (MapLine& l : ed.doc.lines()) {
     l.start = {where(rng), where(rng), 0};
     l.end = {l.start.x + 25, l.start.y - 25, 0};
     l.layer = static_cast<std::int16_t>(rng() % kLayerCount);
@@ -33,9 +33,9 @@ void fillLines(Editor& ed, std::size_t count) {
 // Every tenth line, or one block of the same size: the scattered selection is the worst
 // case for the index runs, the block the best.
 void select(Editor& ed, bool scattered, std::size_t count) {
-  for (MapLine& l : ed.doc.lines) l.selected = false;
+  for (MapLine& l : ed.doc.lines()) l.selected = false;
   for (std::size_t i = 0; i < count; ++i)
-    ed.doc.lines[scattered ? i * (ed.doc.lines.size() / count) : i + 1000].selected = true;
+    ed.doc.lines()[scattered ? i * (ed.doc.lines().size() / count) : i + 1000].selected = true;
 }
 
 void reportMemory(benchmark::State& state, const Editor& ed) {
@@ -52,7 +52,7 @@ void BM_HistoryAfterDrawnSegments(benchmark::State& state) {
   Editor ed;
   for (auto _ : state) {
     state.PauseTiming();
-    ed.doc.lines.clear();
+    ed.doc.lines().clear();
     ed.history.clear();
     state.ResumeTiming();
     for (int i = 0; i < segments; ++i) {

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "editor/editor.h"
-#include "tools/selection.h"
+#include "interaction/selection.h"
 
 namespace {
 
@@ -19,14 +19,14 @@ void fillDocument(Editor& ed, int lineCount, int labelCount) {
   std::uniform_real_distribution<float> where(-6000, 6000);
   std::uniform_real_distribution<float> step(-60, 60);
   std::uniform_real_distribution<float> height(-300, 300);
-  ed.doc.lines.resize(lineCount);
-  for (MapLine& l : ed.doc.lines) {
+  ed.doc.lines().resize(lineCount);
+  for (MapLine& l : ed.doc.lines()) {
     l.start = {where(rng), where(rng), height(rng)};
     l.end = {l.start.x + step(rng), l.start.y + step(rng), l.start.z};
     l.layer = static_cast<std::int16_t>(rng() % kLayerCount);
   }
-  ed.doc.labels.resize(labelCount);
-  for (MapLabel& p : ed.doc.labels) {
+  ed.doc.labels().resize(labelCount);
+  for (MapLabel& p : ed.doc.labels()) {
     p.position = {where(rng), where(rng), height(rng)};
     p.text = "Label";
     p.layer = static_cast<std::int16_t>(rng() % kLayerCount);

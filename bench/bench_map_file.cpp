@@ -110,7 +110,7 @@ void BM_ReadMapRowsFromBuffer(benchmark::State& state) {
   for (auto _ : state) {
     MapDocument doc;
     if (Status s = readMapRowsFromBuffer(doc, bytes, 0, "map"); !s) state.SkipWithError(s.message().c_str());
-    benchmark::DoNotOptimize(doc.lines.data());
+    benchmark::DoNotOptimize(doc.lines().data());
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes.size()));
 }
@@ -133,8 +133,8 @@ void BM_ReadMapRows(benchmark::State& state) {
   for (auto _ : state) {
     MapDocument doc;
     if (Status s = readMapRows(doc, path, 0); !s) state.SkipWithError(s.message().c_str());
-    records = doc.lines.size() + doc.labels.size();
-    benchmark::DoNotOptimize(doc.lines.data());
+    records = doc.lines().size() + doc.labels().size();
+    benchmark::DoNotOptimize(doc.lines().data());
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * fileBytes(path).size()));
   state.counters["records"] = static_cast<double>(records);
@@ -152,13 +152,13 @@ BENCHMARK(BM_ReadMapRows)->Arg(1)->ArgName("generated_1M")->Unit(benchmark::kMil
 MapDocument millionLines() {
   MapDocument doc;
   Lcg rnd;
-  doc.lines.reserve(1000000);
+  doc.lines().reserve(1000000);
   for (int i = 0; i < 1000000; ++i) {
     MapLine l;
     l.start = {rnd.coordinate(), rnd.coordinate(), rnd.coordinate() / 10, 0, 0};
     l.end = {rnd.coordinate(), rnd.coordinate(), rnd.coordinate() / 10, 0, 0};
     l.setColour({60, 60, static_cast<std::uint8_t>(i)});
-    doc.lines.push_back(l);
+    doc.lines().push_back(l);
   }
   return doc;
 }
@@ -169,9 +169,9 @@ void BM_WriteFloor(benchmark::State& state) {
   std::string out;
   for (auto _ : state) {
     out.clear();
-    out.reserve(doc.lines.size() * 64);
+    out.reserve(doc.lines().size() * 64);
     char buf[32];
-    for (const MapLine& l : doc.lines) {
+    for (const MapLine& l : doc.lines()) {
       out += "L ";
       for (float v : {l.start.x, l.start.y, l.start.z, l.end.x, l.end.y, l.end.z}) {
         out.append(buf, std::to_chars(buf, buf + sizeof buf, v, std::chars_format::general, 7).ptr);
@@ -186,14 +186,14 @@ void BM_WriteFloor(benchmark::State& state) {
     }
     benchmark::DoNotOptimize(out.data());
   }
-  state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * doc.lines.size()));
+  state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * doc.lines().size()));
 }
 
 // The rows alone, without the file.
 void BM_LayerFileText(benchmark::State& state) {
   const MapDocument doc = millionLines();
   for (auto _ : state) benchmark::DoNotOptimize(layerFileText(doc, 0).data());
-  state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * doc.lines.size()));
+  state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * doc.lines().size()));
 }
 
 void BM_WriteLayerFile(benchmark::State& state) {
@@ -202,7 +202,7 @@ void BM_WriteLayerFile(benchmark::State& state) {
   for (auto _ : state)
     if (Status s = writeLayerFile(doc, 0, path); !s) state.SkipWithError(s.message().c_str());
   ::unlink(path.c_str());
-  state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * doc.lines.size()));
+  state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * doc.lines().size()));
 }
 
 BENCHMARK(BM_WriteFloor)->Unit(benchmark::kMillisecond);
@@ -215,8 +215,8 @@ void BM_MemoryPerLine(benchmark::State& state) {
   for (auto _ : state) {
     MapDocument doc;
     if (Status s = readMapRows(doc, generatedPath(), 0); !s) state.SkipWithError(s.message().c_str());
-    lines = doc.lines.size();
-    capacity = doc.lines.capacity();
+    lines = doc.lines().size();
+    capacity = doc.lines().capacity();
   }
   state.counters["sizeof_MapLine"] = sizeof(MapLine);
   state.counters["lines"] = static_cast<double>(lines);

@@ -7,7 +7,7 @@
 
 
 #include "render_scenes.h"
-#include "view/renderer.h"
+#include "render/renderer.h"
 
 namespace cartovane {
 namespace {
@@ -16,7 +16,7 @@ using namespace bench;
 
 void runDrawLines(benchmark::State& state, Scene& scene) {
   for (auto _ : state) {
-    drawLines(scene.ed);
+    drawFrame(scene.ed);
     benchmark::DoNotOptimize(scene.surface.image().constBits());
   }
   state.counters["lines"] = static_cast<double>(scene.ed.doc.lineCount());
@@ -77,7 +77,7 @@ void BM_DrawLines_GeneratedZoomed4Unculled(benchmark::State& state) {
 void BM_DrawLines_GeneratedUnchanged(benchmark::State& state) {
   auto scene = generated();
   scene->ed.frames.skipUnchanged = true;
-  drawLines(scene->ed);
+  drawFrame(scene->ed);
   runDrawLines(state, *scene);
   state.counters["skipped"] = static_cast<double>(scene->ed.frames.framesSkipped);
 }
@@ -99,7 +99,7 @@ void BM_DrawLines_TrakanonWith2000Labels(benchmark::State& state) {
   MapDocument labels;
   generateMap(labels, 0, kGeneratedLabels);
   float minX = 1e30f, minY = 1e30f, maxX = -1e30f, maxY = -1e30f;
-  for (const MapLine& l : scene->ed.doc.lines) {
+  for (const MapLine& l : scene->ed.doc.lines()) {
     minX = std::min(minX, l.start.x), maxX = std::max(maxX, l.start.x);
     minY = std::min(minY, l.start.y), maxY = std::max(maxY, l.start.y);
   }
@@ -108,7 +108,7 @@ void BM_DrawLines_TrakanonWith2000Labels(benchmark::State& state) {
     p.position.x = minX + (p.position.x + 2000) / 4000 * (maxX - minX);
     p.position.y = minY + (p.position.y + 1500) / 3000 * (maxY - minY);
     scene->ed.view.projectVertex(p.position);
-    scene->ed.doc.labels.push_back(p);
+    scene->ed.doc.labels().push_back(p);
   }
   runDrawLines(state, *scene);
 }

@@ -15,7 +15,7 @@
 #include "app/qimage_surface.h"
 #include "document/map_file.h"
 #include "editor/editor.h"
-#include "view/renderer.h"
+#include "render/renderer.h"
 
 namespace cartovane {
 namespace {
@@ -47,7 +47,7 @@ struct Scene {
 void runFrames(benchmark::State& state, bool grid, bool fade) {
   Scene scene(grid, fade);
   for (auto _ : state) {
-    drawLines(scene.ed);
+    drawFrame(scene.ed);
     benchmark::DoNotOptimize(scene.surface.image().constBits());
   }
   state.counters["records"] = static_cast<double>(scene.ed.doc.lineCount() + scene.ed.doc.labelCount());

@@ -45,7 +45,7 @@ inline int runOffscreenBenchmarks(int argc, char** argv) {
 // Scale and offset that put the lines' bounding box inside the surface with a margin.
 inline void fitView(Editor& ed) {
   float minX = 1e30f, minY = 1e30f, maxX = -1e30f, maxY = -1e30f;
-  for (const MapLine& l : ed.doc.lines)
+  for (const MapLine& l : ed.doc.lines())
     for (const MapVertex& v : {l.start, l.end}) {
       minX = std::min(minX, v.x), maxX = std::max(maxX, v.x);
       minY = std::min(minY, v.y), maxY = std::max(maxY, v.y);
@@ -85,7 +85,7 @@ inline void generateMap(MapDocument& doc, int lineCount, int labelCount) {
     y = std::clamp(y + rnd.next() * 60 - 30, -1500.0f, 1500.0f);
     l.end = {x, y, l.start.z, 0, 0};
     l.setColour(colour);
-    doc.lines.push_back(l);
+    doc.lines().push_back(l);
   }
   for (int i = 0; i < labelCount; ++i) {
     MapLabel p;
@@ -93,7 +93,7 @@ inline void generateMap(MapDocument& doc, int lineCount, int labelCount) {
     p.text = "Label_" + std::to_string(i);
     p.setColour(palette[i % 8]);
     p.size = 2;
-    doc.labels.push_back(p);
+    doc.labels().push_back(p);
   }
 }
 
@@ -117,7 +117,7 @@ struct Scene {
     ed.render.underlayOn = underlay;
   }
   void stereo() {
-    ed.controls.chkStereo = true;
+    ed.render.stereo = true;
     surface.setBackgroundColour(kBlack);
   }
 };
@@ -163,7 +163,7 @@ struct Floor {
 
   explicit Floor(const Editor& ed) {
     const View& v = ed.view;
-    for (const MapLine& l : ed.doc.lines) {
+    for (const MapLine& l : ed.doc.lines()) {
       const QColor c(l.red, l.green, l.blue);
       if (runs.empty() || runs.back().colour != c) runs.push_back({c, {}});
       runs.back().lines.emplace_back((v.offsetX + l.start.screenX) / kTwipsPerPixel,
@@ -171,7 +171,7 @@ struct Floor {
                                      (v.offsetX + l.end.screenX) / kTwipsPerPixel,
                                      (v.offsetY + l.end.screenY) / kTwipsPerPixel);
     }
-    for (const MapLabel& p : ed.doc.labels)
+    for (const MapLabel& p : ed.doc.labels())
       labels.push_back({QPointF((v.offsetX + p.position.screenX) / kTwipsPerPixel,
                                 (v.offsetY + p.position.screenY) / kTwipsPerPixel),
                         QColor(p.red, p.green, p.blue), QString::fromLatin1(p.text)});
@@ -190,7 +190,7 @@ struct Floor {
     for (const Run& r : runs) {
       pen.setColor(r.colour);
       p.setPen(pen);
-      p.drawLines(r.lines.data(), static_cast<int>(r.lines.size()));
+      p.drawFrame(r.lines.data(), static_cast<int>(r.lines.size()));
     }
     p.setFont(font);
     for (const Label& l : labels) {
@@ -221,7 +221,7 @@ struct StereoFloor {
     }
     auto shift = [&](float z) { return (30 - 0.004 * (z * v.currentScale)) / kTwipsPerPixel; };
     auto pixels = [](float offset, float at) { return (offset + at) / kTwipsPerPixel; };
-    for (const MapLine& l : ed.doc.lines) {
+    for (const MapLine& l : ed.doc.lines()) {
       const qreal x1 = pixels(v.offsetX, l.start.screenX), y1 = pixels(v.offsetY, l.start.screenY);
       const qreal x2 = pixels(v.offsetX, l.end.screenX), y2 = pixels(v.offsetY, l.end.screenY);
       red.emplace_back(x1, y1, x2, y2);
@@ -235,16 +235,16 @@ struct StereoFloor {
     p.fillRect(image.rect(), Qt::black);
     if (inRuns) {
       p.setPen(redPens[128]);
-      p.drawLines(red.data(), static_cast<int>(red.size()));
+      p.drawFrame(red.data(), static_cast<int>(red.size()));
       p.setPen(cyanPens[128]);
-      p.drawLines(cyan.data(), static_cast<int>(cyan.size()));
+      p.drawFrame(cyan.data(), static_cast<int>(cyan.size()));
       return;
     }
     for (std::size_t i = 0; i < red.size(); ++i) {
       p.setPen(redPens[shade[i]]);
-      p.drawLines(&red[i], 1);
+      p.drawFrame(&red[i], 1);
       p.setPen(cyanPens[shade[i]]);
-      p.drawLines(&cyan[i], 1);
+      p.drawFrame(&cyan[i], 1);
     }
   }
 };

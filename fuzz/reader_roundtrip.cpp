@@ -130,8 +130,8 @@ Status checkReaderAccount(std::string_view bytes, const Status& read, const MapD
     return Status::failure("the reader stopped at row " + std::to_string(stopRow) +
                            ", which is not an \"L \" or \"P \" row");
 
-  const long lines = static_cast<long>(ofLayer(doc.lines, layer).size());
-  const long labels = static_cast<long>(ofLayer(doc.labels, layer).size());
+  const long lines = static_cast<long>(ofLayer(doc.lines(), layer).size());
+  const long labels = static_cast<long>(ofLayer(doc.labels(), layer).size());
   if (lines != tally.lines || labels != tally.labels)
     return Status::failure("layer " + std::to_string(layer) + " holds " + std::to_string(lines) + " lines and " +
                            std::to_string(labels) + " labels; the rows before the stop hold " +
@@ -145,11 +145,11 @@ Status checkInvariants(const MapDocument& doc) {
     return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z) &&
            v.screenX == v.x * doc.projectionScale && v.screenY == v.y * doc.projectionScale;
   };
-  for (std::size_t i = 0; i < doc.lines.size(); ++i)
-    if (!vertexOk(doc.lines[i].start) || !vertexOk(doc.lines[i].end))
+  for (std::size_t i = 0; i < doc.lines().size(); ++i)
+    if (!vertexOk(doc.lines()[i].start) || !vertexOk(doc.lines()[i].end))
       return Status::failure("line " + std::to_string(i) + " has a coordinate that is not finite or not projected");
-  for (std::size_t i = 0; i < doc.labels.size(); ++i) {
-    const MapLabel& label = doc.labels[i];
+  for (std::size_t i = 0; i < doc.labels().size(); ++i) {
+    const MapLabel& label = doc.labels()[i];
     if (!vertexOk(label.position))
       return Status::failure("label " + std::to_string(i) + " has a coordinate that is not finite or not projected");
     // A space, comma or line feed in a stored text would change the row it is written to.
@@ -176,7 +176,7 @@ Status checkRowEnds(const std::string& text, std::size_t records) {
 }
 
 std::size_t recordsOf(const MapDocument& doc, MapLayer layer) {
-  return ofLayer(doc.lines, layer).size() + ofLayer(doc.labels, layer).size();
+  return ofLayer(doc.lines(), layer).size() + ofLayer(doc.labels(), layer).size();
 }
 
 Status readBack(const std::string& text, MapLayer layer, MapDocument& out) {

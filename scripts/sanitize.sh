@@ -7,7 +7,7 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${CARTOVANE_ASAN_DIR:-$root/build-asan}"
 
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DCARTOVANE_SANITIZE=ON -DCARTOVANE_BUILD_BENCH=OFF >/dev/null
+  -DCARTOVANE_SANITIZE=ON -DCARTOVANE_WERROR=ON -DCARTOVANE_BUILD_BENCH=OFF >/dev/null
 cmake --build "$build" --parallel "${CARTOVANE_BUILD_JOBS:-$(nproc)}"
 
 # abort_on_error makes a report end the test program at once with a signal, which CTest

@@ -62,7 +62,9 @@ void setVisibleIfChanged(QWidget* w, bool visible) {
 
 frmMain::frmMain(Dialogs* dialogs, SettingsStore* settings, QWidget* parent) : QMainWindow(parent) {
   if (!dialogs) {
-    ownDialogs_ = std::make_unique<QtDialogs>(this);
+    auto own = std::make_unique<QtDialogs>(this);
+    own->setBeforeModal([this] { showBeforeModal(); });
+    ownDialogs_ = std::move(own);
     dialogs = ownDialogs_.get();
   }
   if (!settings) {
@@ -94,9 +96,9 @@ frmMain::frmMain(Dialogs* dialogs, SettingsStore* settings, QWidget* parent) : Q
   buildOptionPanel(central);
 
   frameTimer_.setInterval(kFrameIntervalMs);
-  connect(&frameTimer_, &QTimer::timeout, this, [this] { runTimedFrame(); });
+  connect(&frameTimer_, &QTimer::timeout, this, [this] { runOneFrame(); });
   tmrEnd_.setInterval(kEndIntervalMs);
-  connect(&tmrEnd_, &QTimer::timeout, this, [this] { forward([&] { tmrEnd_Timer(ed_); }); });
+  connect(&tmrEnd_, &QTimer::timeout, this, [this] { forward([&] { shutdownTick(ed_); }); });
 
   resize(755, 533);
 }
@@ -105,26 +107,24 @@ frmMain::~frmMain() {
   frameTimer_.stop();
   tmrEnd_.stop();
   if (wheelFilter_) qApp->removeEventFilter(wheelFilter_);
-  qApp->removeEventFilter(this);
   // The widgets refer to the editor; let them go while it still exists.
   delete centralWidget();
 }
 
 void frmMain::start() {
-  formLoad(ed_);
+  startUp(ed_);
   // The loop runs about 30 frames a second; one that would draw the last frame again
   // is left out, so an idle window costs next to nothing.
   ed_.frames.skipUnchanged = true;
   frameLog_ = FrameLog::fromEnvironment();
   wheelFilter_ = new WheelFilter(ed_, this, [this] { mirror(); }, this);
   wheelFilter_->setBeforeWheel([this] { flushMapInput(); });
-  qApp->installEventFilter(this);
   qApp->installEventFilter(wheelFilter_);
   mirror();
   show();
   // The map's keys work from the start, before the user has clicked anything.
   map_->setFocus(Qt::OtherFocusReason);
-  startRunning(ed_);
+  beginRunning(ed_);
   frameTimer_.start();
   mirror();
 }
@@ -144,19 +144,9 @@ void frmMain::runOneFrame() {
   mirror();
 }
 
-void frmMain::runTimedFrame() {
-  // Whatever changes the editor comes in as an event (input, a timer, a queued call); with
-  // none since the last timed frame but the timer's own, the records are as it saw them,
-  // and an idle frame need not read them all to find that out.
-  ed_.frames.recordsAsBefore = eventsAtLastTimedFrame_ == eventsSeen_;
-  runOneFrame();
-  ed_.frames.recordsAsBefore = false;
-  eventsAtLastTimedFrame_ = eventsSeen_;
-}
-
-bool frmMain::eventFilter(QObject* watched, QEvent* event) {
-  if (watched != &frameTimer_ || event->type() != QEvent::Timer) ++eventsSeen_;
-  return QMainWindow::eventFilter(watched, event);
+void frmMain::showBeforeModal() {
+  mirror();
+  drawFrame(ed_);
 }
 
 void frmMain::flushMapInput() {
@@ -177,7 +167,7 @@ void frmMain::moveEvent(QMoveEvent* event) {
 void frmMain::applyLayout() {
   lastFrameSize_ = frameGeometry().size();
   forward([&] {
-    Form_Resize(ed_, toTwips(lastFrameSize_.width()), toTwips(lastFrameSize_.height()));
+    layoutForWindow(ed_, toTwips(lastFrameSize_.width()), toTwips(lastFrameSize_.height()));
   });
 }
 
@@ -188,7 +178,7 @@ void frmMain::closeEvent(QCloseEvent* event) {
   }
   // Closing is never immediate: the core cancels it and starts the timed shutdown.
   bool cancel = false;
-  forward([&] { cancel = Form_Unload(ed_); });
+  forward([&] { cancel = closeRequested(ed_); });
   if (cancel)
     event->ignore();
   else
@@ -224,31 +214,32 @@ void frmMain::mirror() {
   for (int i = 0; i < kToolCount; ++i) imgTool_[i]->setSunken(c.toolSunken[i]);
   imgAutoSize_->setSunken(c.autoSizePressed);
   lblScale_->setCaption(QString::fromStdString(c.scaleCaption));
-  lblScale_->setMarkerX(toPixels(c.scaleMarkerX - Controls::kScaleStripLeft));
+  lblScale_->setMarkerX(toPixels(c.scaleMarkerX - ScaleReadout::kScaleStripLeft));
   if (c.mapPointer != shownPointer_) {
     shownPointer_ = c.mapPointer;
     map_->setCursor(c.mapPointer == MousePointer::Move ? Qt::SizeAllCursor : Qt::ArrowCursor);
   }
 
   // Layer panel.
+  const RenderOptions& o = ed_.render;
   for (int i = 0; i < kLayerCount; ++i) {
-    setChecked(chkLayer_[i], c.layerTicked[i]);
+    setChecked(chkLayer_[i], o.layerVisible[i]);
     const QString caption = QString::fromStdString(c.layerCaption[i]);
     if (chkLayer_[i]->text() != caption) chkLayer_[i]->setText(caption);
     lbActiveLayer_[i]->setColour(toQColor(c.activeLayerMarker[i]));
   }
 
   // Option panel.
-  setChecked(chkLines_, c.chkLines);
-  setChecked(chkLabels_, c.chkLabels);
-  setChecked(chkHeight_, c.chkHeight);
-  setChecked(chkFlash_, c.chkFlash);
-  setChecked(chkInvert_, c.chkInvert);
-  setChecked(chkStereo_, c.chkStereo);
-  setChecked(chkAspect_, c.chkAspect);
-  setValue(sldStereo_, c.sldStereo);
-  setValue(sldStereoZ_, c.sldStereoZ);
-  setValue(sldBrightness_, c.sldBrightness);
+  setChecked(chkLines_, o.showLines);
+  setChecked(chkLabels_, o.showLabels);
+  setChecked(chkHeight_, o.heightFilterOn);
+  setChecked(chkFlash_, o.flash);
+  setChecked(chkInvert_, o.invert);
+  setChecked(chkStereo_, o.stereo);
+  setChecked(chkAspect_, o.keepAspect);
+  setValue(sldStereo_, o.stereoSeparation);
+  setValue(sldStereoZ_, o.stereoDepth);
+  setValue(sldBrightness_, o.brightness);
 
   // Palette.
   lblActiveColor_->setColour(toQColor(c.activeColourSwatch));
@@ -257,17 +248,17 @@ void frmMain::mirror() {
   lblBkgColor_->setColour(toQColor(c.backgroundSwatch));
 
   // View menu.
-  setChecked(mnuFadeByHeight_, ed_.render.fadeByHeight);
-  setChecked(mnuGrid_, ed_.render.gridOn);
+  setChecked(mnuFadeByHeight_, o.fadeByHeight);
+  setChecked(mnuGrid_, o.gridOn);
 
   // Edit menu.
   mirrorEditMenu();
 
   // Readouts.
-  setText(lblX_, c.lblX);
-  setText(lblY_, c.lblY);
-  setText(lblZ_, c.lblZ);
-  setText(lblLoc_, c.lblLoc);
+  setText(lblX_, c.readoutX);
+  setText(lblY_, c.readoutY);
+  setText(lblZ_, c.readoutZ);
+  setText(lblLoc_, c.locationText);
 
   // Children of the map.
   selectBox_->setOutline(toQColor(c.selectBoxOutline));
@@ -286,21 +277,21 @@ void frmMain::mirror() {
     map_->setFocus(Qt::OtherFocusReason);
   }
 
-  const QPoint captionAt(toPixels(c.captionLeft), toPixels(c.captionTop));
+  const QPoint captionAt(toPixels(c.labelBoxLeft), toPixels(c.labelBoxTop));
   if (txtCaption_->pos() != captionAt) txtCaption_->move(captionAt);
-  if (c.captionResetCount != shownCaptionResets_) {
-    shownCaptionResets_ = c.captionResetCount;
-    txtCaption_->setText(QString::fromLatin1(c.captionText));
+  if (c.labelBoxOpenings != shownCaptionResets_) {
+    shownCaptionResets_ = c.labelBoxOpenings;
+    txtCaption_->setText(QString::fromLatin1(c.labelBoxText));
     txtCaption_->selectAll();
     txtCaption_->show();
     txtCaption_->setFocus(Qt::OtherFocusReason);
   }
-  if (!c.captionVisible && txtCaption_->isVisibleTo(map_)) {
+  if (!c.labelBoxVisible && txtCaption_->isVisibleTo(map_)) {
     // Hand the keys back to the map rather than to whichever control Qt picks next.
     const bool hadFocus = txtCaption_->hasFocus();
     txtCaption_->hide();
     if (hadFocus) map_->setFocus(Qt::OtherFocusReason);
-  } else if (c.captionVisible && !txtCaption_->isVisibleTo(map_)) {
+  } else if (c.labelBoxVisible && !txtCaption_->isVisibleTo(map_)) {
     txtCaption_->show();
   }
 

@@ -42,8 +42,7 @@ class frmMain : public QMainWindow {
 
   // Start-up: formLoad, show the window, startRunning, then the frame timer.
   void start();
-  // One frame of the main loop. The frame timer runs it knowing whether anything came in
-  // since its last frame; a caller of its own does not know, so every record is looked at.
+  // One frame of the main loop, as the frame timer runs it.
   void runOneFrame();
   // Copies ed.controls (and the shutdown state) into the widgets; cheap when nothing changed.
   void mirror();
@@ -57,8 +56,6 @@ class frmMain : public QMainWindow {
   void resizeEvent(QResizeEvent* event) override;
   void moveEvent(QMoveEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
-  // Counts every event the program gets but the frame timer's own.
-  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void buildMenus();
@@ -73,7 +70,7 @@ class frmMain : public QMainWindow {
   void buildHeightGroup(QWidget* panel);
   void buildReadouts(QWidget* panel);
   WrappingCheckBox* checkBox(QWidget* panel, const char* name, const char* caption, ControlRect twips,
-                             bool* tick, void (*handler)(Editor&));
+                             void (*command)(Editor&, bool));
   void applyLayout();
   void followShutdown();
   // Runs a handler, then mirrors: the one way widget events reach the core.
@@ -85,7 +82,9 @@ class frmMain : public QMainWindow {
   }
   // A mouse move the map still holds reaches the core before anything that follows it.
   void flushMapInput();
-  void runTimedFrame();
+  // Before a modal box: the widgets and the map show the editor as it is at that moment,
+  // since no frame runs while the box is up.
+  void showBeforeModal();
 
   Editor ed_;
   std::unique_ptr<Dialogs> ownDialogs_;
@@ -93,8 +92,6 @@ class frmMain : public QMainWindow {
   WheelFilter* wheelFilter_ = nullptr;
   QTimer frameTimer_;
   std::unique_ptr<FrameLog> frameLog_;
-  std::uint64_t eventsSeen_ = 0;
-  std::optional<std::uint64_t> eventsAtLastTimedFrame_;
   QTimer tmrEnd_;
   QSize lastFrameSize_;
   bool mirroring_ = false;

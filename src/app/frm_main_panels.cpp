@@ -18,21 +18,19 @@
 #include "app/menu_shortcuts.h"
 #include "app/panel_widgets.h"
 #include "app/qt_convert.h"
-#include "document/intersection.h"
-#include "document/layers.h"
-#include "document/open_map.h"
-#include "document/save_map.h"
-#include "document/whole_zone.h"
+#include "app/key_translation.h"
+#include "editor/display_options.h"
 #include "editor/edit_menu.h"
 #include "editor/export_picture.h"
+#include "editor/layers.h"
+#include "editor/map_input.h"
+#include "editor/navigation_commands.h"
+#include "editor/open_map.h"
+#include "editor/palette_commands.h"
+#include "editor/save_map.h"
 #include "editor/shell.h"
-#include "navigation/zoom.h"
-#include "palette/palette.h"
-#include "tools/dispatch.h"
-#include "tools/input_codes.h"
-#include "tools/label_tool.h"
-#include "view/display_options.h"
-#include "view/view_aids.h"
+#include "editor/tool_commands.h"
+#include "editor/whole_zone.h"
 
 namespace cartovane {
 
@@ -93,13 +91,10 @@ class CaptionKeys : public QObject {
  protected:
   bool eventFilter(QObject*, QEvent* event) override {
     if (event->type() != QEvent::KeyPress) return false;
-    const int key = static_cast<QKeyEvent*>(event)->key();
-    int code = 0;
-    if (key == Qt::Key_Return || key == Qt::Key_Enter) code = kKeyEnter;
-    if (key == Qt::Key_Escape) code = kKeyEscape;
-    if (code == 0) return false;
+    const Key key = mapKey(static_cast<QKeyEvent*>(event)->key());
+    if (key != Key::enter && key != Key::escape) return false;
     const QByteArray text = box_->text().toLatin1();
-    txtCaption_KeyPress(ed_, code, std::string(text.constData(), static_cast<size_t>(text.size())));
+    labelBoxKey(ed_, key, std::string(text.constData(), static_cast<size_t>(text.size())));
     after_();
     return true;
   }
@@ -130,33 +125,33 @@ void frmMain::buildMenus() {
   for (int i = 0; i < kLayerCount; ++i) {
     QAction* a = openMap->addAction(QString::fromLatin1(layerCaptions[i]));
     a->setObjectName(indexedName("mnuLoadLayer", i));
-    connect(a, &QAction::triggered, this, [this, i] { forward([&] { mnuLoadLayer_Click(ed_, i); }); });
+    connect(a, &QAction::triggered, this, [this, i] { forward([&] { chooseAndLoadLayer(ed_, i); }); });
   }
   openMap->addSeparator();
-  entry(openMap, "mnuOpenWholeZone", "Whole Zone...", mnuOpenWholeZone_Click);
-  entry(file, "mnuOpenUnderlay", "Open Underlay Image", mnuOpenUnderlay_Click);
+  entry(openMap, "mnuOpenWholeZone", "Whole Zone...", chooseWholeZone);
+  entry(file, "mnuOpenUnderlay", "Open Underlay Image", chooseUnderlay);
   file->addSeparator()->setObjectName(QStringLiteral("mnuFileSep1"));
-  entry(file, "mnuCloseAll", "Close all layers", mnuCloseAll_Click);
-  entry(file, "mnuCloseUnderlay", "Close Underlay Image", mnuCloseUnderlay_Click);
+  entry(file, "mnuCloseAll", "Close all layers", closeAllLayers);
+  entry(file, "mnuCloseUnderlay", "Close Underlay Image", closeUnderlay);
   file->addSeparator()->setObjectName(QStringLiteral("mnuFileSep2"));
-  QAction* save = entry(file, "mnuFileSave", "Save all layers", mnuFileSave_Click);
+  QAction* save = entry(file, "mnuFileSave", "Save all layers", saveAllLayers);
   addMenuShortcut(save, QKeySequence(Qt::CTRL | Qt::Key_S), ed_, [this] { mirror(); });
-  entry(file, "mnuExportPicture", "Export Picture...", mnuExportPicture_Click);
+  entry(file, "mnuExportPicture", "Export Picture...", exportPicture);
   file->addSeparator()->setObjectName(QStringLiteral("mnuFileSep3"));
-  QAction* exit = entry(file, "mnuExit", "Exit", mnuExit_Click);
+  QAction* exit = entry(file, "mnuExit", "Exit", requestExit);
   addMenuShortcut(exit, QKeySequence(Qt::CTRL | Qt::Key_Q), ed_, [this] { mirror(); });
 
   buildEditMenu(bar);
 
   QMenu* tools = bar->addMenu(QStringLiteral("Tools"));
   tools->setObjectName(QStringLiteral("mnuTools"));
-  entry(tools, "mnuIntersect", "Plot Intersection", mnuIntersect_Click);
-  entry(tools, "mnuToolsFindLabel", "Find Label by Keyword", mnuToolsFindLabel_Click);
+  entry(tools, "mnuIntersect", "Plot Intersection", plotIntersection);
+  entry(tools, "mnuToolsFindLabel", "Find Label by Keyword", findLabelsByKeyword);
 
   QMenu* view = bar->addMenu(QStringLiteral("View"));
   view->setObjectName(QStringLiteral("mnuView"));
-  mnuFadeByHeight_ = entry(view, "mnuFadeByHeight", "Fade by Height", mnuFadeByHeight_Click);
-  mnuGrid_ = entry(view, "mnuGrid", "Grid", mnuGrid_Click);
+  mnuFadeByHeight_ = entry(view, "mnuFadeByHeight", "Fade by Height", toggleFadeByHeight);
+  mnuGrid_ = entry(view, "mnuGrid", "Grid", toggleGrid);
   for (QAction* aid : {mnuFadeByHeight_, mnuGrid_}) aid->setCheckable(true);
 
   QMenu* help = bar->addMenu(QStringLiteral("Help"));
@@ -164,9 +159,9 @@ void frmMain::buildMenus() {
   QAction* readme = help->addAction(QStringLiteral("Readme"));
   readme->setObjectName(QStringLiteral("mnuReadme"));
   connect(readme, &QAction::triggered, this, [this] {
-    forward([&] { mnuReadme_Click(ed_, QCoreApplication::applicationDirPath().toStdString()); });
+    forward([&] { openReadme(ed_, QCoreApplication::applicationDirPath().toStdString()); });
   });
-  entry(help, "mnuAbout", "About", mnuAbout_Click);
+  entry(help, "mnuAbout", "About", showAbout);
 }
 
 void frmMain::buildEditMenu(QMenuBar* bar) {
@@ -180,8 +175,8 @@ void frmMain::buildEditMenu(QMenuBar* bar) {
     connect(a, &QAction::triggered, this, [this, handler] { forward([&] { handler(ed_); }); });
     return a;
   };
-  mnuEditUndo_ = entry("mnuEditUndo", "Undo", mnuEditUndo_Click);
-  mnuEditRedo_ = entry("mnuEditRedo", "Redo", mnuEditRedo_Click);
+  mnuEditUndo_ = entry("mnuEditUndo", "Undo", undo);
+  mnuEditRedo_ = entry("mnuEditRedo", "Redo", redo);
   addMenuShortcut(mnuEditUndo_, QKeySequence(Qt::CTRL | Qt::Key_Z), ed_, [this] { mirror(); });
   addMenuShortcut(mnuEditRedo_, QKeySequence(Qt::CTRL | Qt::Key_Y), ed_, [this] { mirror(); });
   mnuEditRedo_->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
@@ -211,7 +206,7 @@ void frmMain::buildMap(QWidget* central) {
   txtCaption_->installEventFilter(new CaptionKeys(ed_, txtCaption_, [this] { mirror(); }));
   connect(txtCaption_, &QLineEdit::textEdited, this, [this](const QString& text) {
     const QByteArray bytes = text.toLatin1();
-    ed_.controls.captionText.assign(bytes.constData(), static_cast<size_t>(bytes.size()));
+    ed_.controls.labelBoxText.assign(bytes.constData(), static_cast<size_t>(bytes.size()));
   });
 
   const QColor crosshair(192, 0, 0);
@@ -241,7 +236,7 @@ void frmMain::buildToolPanel(QWidget* central) {
     b->setObjectName(indexedName("imgTool", i));
     b->setToolTip(QString::fromLatin1(tips[i]));
     b->setGeometry(toPixelRect(120.0f + 300.0f * static_cast<float>(i), 240, 255, 240));
-    connect(b, &ImageButton::clicked, this, [this, i] { forward([&] { imgTool_Click(ed_, i); }); });
+    connect(b, &ImageButton::clicked, this, [this, i] { forward([&] { chooseTool(ed_, static_cast<Tool>(i)); }); });
     imgTool_[i] = b;
   }
 
@@ -250,33 +245,29 @@ void frmMain::buildToolPanel(QWidget* central) {
   imgAutoSize_->setToolTip(QStringLiteral("Fit content to screen"));
   imgAutoSize_->setGeometry(toPixelRect(3240, 180, 390, 390));
   connect(imgAutoSize_, &ImageButton::mousePressed, this,
-          [this] { forward([&] { imgAutoSize_MouseDown(ed_); }); });
+          [this] { forward([&] { fitButtonPressed(ed_); }); });
   connect(imgAutoSize_, &ImageButton::mouseReleased, this,
-          [this] { forward([&] { imgAutoSize_MouseUp(ed_); }); });
+          [this] { forward([&] { fitButtonReleased(ed_); }); });
 
   lblScale_ = new ZoomStrip(frmTools_);
   lblScale_->setObjectName(QStringLiteral("lblScale"));
   lblScale_->setToolTip(
       QStringLiteral("Zoom (Click on map to set center of zoom, or use mouse scroll wheel)"));
   lblScale_->setGeometry(
-      toPixelRect(Controls::kScaleStripLeft, 600, Controls::kScaleStripWidth, 255));
+      toPixelRect(ScaleReadout::kScaleStripLeft, 600, ScaleReadout::kScaleStripWidth, 255));
   lblScale_->setFont(boldFont(lblScale_));
-  connect(lblScale_, &ZoomStrip::mouseMoved, this, [this](int buttons, int shift, QPoint at) {
-    forward([&] { lblScale_MouseMove(ed_, buttons, shift, toTwips(at.x()), toTwips(at.y())); });
+  connect(lblScale_, &ZoomStrip::mouseMoved, this, [this](MouseButton held, QPoint at) {
+    forward([&] { zoomStripMoved(ed_, held, toTwips(at.x())); });
   });
 }
 
 WrappingCheckBox* frmMain::checkBox(QWidget* panel, const char* name, const char* caption,
-                                    ControlRect twips, bool* tick, void (*handler)(Editor&)) {
+                                    ControlRect twips, void (*command)(Editor&, bool)) {
   auto* box = new WrappingCheckBox(QString::fromLatin1(caption), panel);
   box->setObjectName(QString::fromLatin1(name));
   box->setGeometry(toPixelRect(twips));
-  connect(box, &QCheckBox::clicked, this, [this, tick, handler](bool checked) {
-    forward([&] {
-      *tick = checked;
-      if (handler) handler(ed_);
-    });
-  });
+  connect(box, &QCheckBox::clicked, this,
+          [this, command](bool checked) { forward([&] { command(ed_, checked); }); });
   return box;
 }
 
@@ -306,8 +297,8 @@ void frmMain::buildPalette(QWidget* panel) {
     const float left = 300.0f + 240.0f * static_cast<float>(i % 6);
     const float top = 720.0f + 240.0f * static_cast<float>(i / 6);
     s->setGeometry(toPixelRect(left, top, 195, 195));
-    connect(s, &Swatch::mousePressed, this, [this, i](int button, int shift, QPoint) {
-      forward([&] { lblColor_MouseDown(ed_, i, button, shift); });
+    connect(s, &Swatch::mousePressed, this, [this, i](MouseButton button, QPoint) {
+      forward([&] { pressPreset(ed_, i, button); });
     });
     lblColor_[i] = s;
   }
@@ -329,37 +320,34 @@ void frmMain::buildPalette(QWidget* panel) {
     s->setCaptionColour(texts[i]);
     s->setCaption(QStringLiteral("0"));
     s->setFont(boldFont(s));
-    connect(s, &Swatch::mouseMoved, this, [this, i, s](int buttons, int shift, QPoint at) {
-      forward([&] {
-        sldColor_MouseMove(ed_, i, buttons, shift, toTwips(at.x()), toTwips(s->width()));
-      });
+    connect(s, &Swatch::mouseMoved, this, [this, i, s](MouseButton held, QPoint at) {
+      forward([&] { moveOnColourSlider(ed_, i, held, toTwips(at.x()), toTwips(s->width())); });
     });
-    connect(s, &Swatch::doubleClicked, this, [this, i] { forward([&] { sldColor_DblClick(ed_, i); }); });
+    connect(s, &Swatch::doubleClicked, this, [this, i] { forward([&] { askChannelValue(ed_, i); }); });
     sldColor_[i] = s;
   }
 }
 
 void frmMain::buildBackgroundGroup(QWidget* panel) {
   struct Button {
-    int index;
+    int index;  // of the object name
+    UnderlayMode mode;
     const char* caption;
     ControlRect twips;
   };
-  static const Button buttons[] = {{0, "On", {2160, 540, 600, 315}},
-                                   {2, "Off", {2820, 540, 600, 315}},
-                                   {1, "Tracing Paper", {2160, 900, 1275, 315}}};
+  static const Button buttons[] = {{0, UnderlayMode::picture, "On", {2160, 540, 600, 315}},
+                                   {2, UnderlayMode::none, "Off", {2820, 540, 600, 315}},
+                                   {1, UnderlayMode::tracingPaper, "Tracing Paper", {2160, 900, 1275, 315}}};
   for (const Button& b : buttons) {
     auto* button = new QPushButton(QString::fromLatin1(b.caption), panel);
     button->setObjectName(indexedName("cmdBkg", b.index));
     button->setGeometry(toPixelRect(b.twips));
-    const int index = b.index;
-    connect(button, &QPushButton::clicked, this, [this, index] { forward([&] { cmdBkg_Click(ed_, index); }); });
+    const UnderlayMode mode = b.mode;
+    connect(button, &QPushButton::clicked, this, [this, mode] { forward([&] { setUnderlayMode(ed_, mode); }); });
   }
 
-  Controls& c = ed_.controls;
-  chkAspect_ = checkBox(panel, "chkAspect", "Maintain Aspect", {1920, 1260, 1755, 255}, &c.chkAspect, nullptr);
-  chkInvert_ = checkBox(panel, "chkInvert", "Invert colors if needed", {2040, 1560, 1455, 375},
-                        &c.chkInvert, chkInvert_Click);
+  chkAspect_ = checkBox(panel, "chkAspect", "Maintain Aspect", {1920, 1260, 1755, 255}, setKeepAspect);
+  chkInvert_ = checkBox(panel, "chkInvert", "Invert colors if needed", {2040, 1560, 1455, 375}, setInvert);
   chkInvert_->setToolTip(QStringLiteral(
       "If a line or label has the same color as the background, the color will be shown "
       "inverted so that it will be visible.  This will not affect the color saved into the "
@@ -370,20 +358,19 @@ void frmMain::buildBackgroundGroup(QWidget* panel) {
   lblBkgColor_->setToolTip(QStringLiteral(
       "Click to set background of the map to the active color (underlay must be off)"));
   lblBkgColor_->setGeometry(toPixelRect(1980, 2160, 1575, 195));
-  connect(lblBkgColor_, &Swatch::clicked, this, [this] { forward([&] { lblBkgColor_Click(ed_); }); });
+  connect(lblBkgColor_, &Swatch::clicked, this, [this] { forward([&] { setBackgroundToActiveColour(ed_); }); });
 }
 
 void frmMain::buildShowGroup(QWidget* panel) {
-  Controls& c = ed_.controls;
-  chkLabels_ = checkBox(panel, "chkLabels", "Labels", {120, 2880, 855, 195}, &c.chkLabels, chkLabels_Click);
-  chkLines_ = checkBox(panel, "chkLines", "Lines", {1080, 2880, 735, 195}, &c.chkLines, chkLines_Click);
+  const Controls& c = ed_.controls;
+  chkLabels_ = checkBox(panel, "chkLabels", "Labels", {120, 2880, 855, 195}, setShowLabels);
+  chkLines_ = checkBox(panel, "chkLines", "Lines", {1080, 2880, 735, 195}, setShowLines);
   auto* line1 = new QFrame(panel);
   line1->setObjectName(QStringLiteral("Line1"));
   line1->setFrameShape(QFrame::HLine);
   line1->setFrameShadow(QFrame::Sunken);
   line1->setGeometry(toPixelRect(120, 3105, 1680, 30));
-  chkFlash_ = checkBox(panel, "chkFlash", "Flash selected items", {120, 3180, 1755, 195}, &c.chkFlash,
-                       chkFlash_Click);
+  chkFlash_ = checkBox(panel, "chkFlash", "Flash selected items", {120, 3180, 1755, 195}, setFlash);
 
   // Layer 3 stands at the top, the base layer at the bottom.
   for (int i = 0; i < kLayerCount; ++i) {
@@ -392,7 +379,7 @@ void frmMain::buildShowGroup(QWidget* panel) {
     marker->setObjectName(indexedName("lbActiveLayer", i));
     marker->setToolTip(QStringLiteral("Set to active layer"));
     marker->setGeometry(toPixelRect(120, top, 195, 195));
-    connect(marker, &Swatch::clicked, this, [this, i] { forward([&] { lbActiveLayer_Click(ed_, i); }); });
+    connect(marker, &Swatch::clicked, this, [this, i] { forward([&] { setActiveLayer(ed_, i); }); });
     lbActiveLayer_[i] = marker;
 
     auto* box = new WrappingCheckBox(QString::fromStdString(c.layerCaption[i]), panel);
@@ -400,25 +387,19 @@ void frmMain::buildShowGroup(QWidget* panel) {
     box->setToolTip(QStringLiteral("Layer Visibility"));
     box->setGeometry(toPixelRect(360, top, 1560, 195));
     connect(box, &QCheckBox::clicked, this, [this, i](bool checked) {
-      forward([&] {
-        ed_.controls.layerTicked[i] = checked;
-        chkLayer_Click(ed_, i);
-      });
+      forward([&] { setLayerVisible(ed_, i, checked); });
     });
     chkLayer_[i] = box;
   }
 }
 
 void frmMain::buildHeightGroup(QWidget* panel) {
-  Controls& c = ed_.controls;
-  chkHeight_ = checkBox(panel, "chkHeight", "Height Filter", {2040, 2760, 1335, 195}, &c.chkHeight,
-                        chkHeight_Click);
+  chkHeight_ = checkBox(panel, "chkHeight", "Height Filter", {2040, 2760, 1335, 195}, setHeightFilter);
   chkHeight_->setToolTip(QStringLiteral("Right click to set Z axis tollerance"));
-  connect(chkHeight_, &WrappingCheckBox::mousePressed, this, [this](int button, int shift, QPoint at) {
-    forward([&] { chkHeight_MouseDown(ed_, button, shift, toTwips(at.x()), toTwips(at.y())); });
+  connect(chkHeight_, &WrappingCheckBox::mousePressed, this, [this](MouseButton button, QPoint) {
+    forward([&] { heightBoxPressed(ed_, button); });
   });
-  chkStereo_ = checkBox(panel, "chkStereo", "Stereoscopic Mode", {2040, 2940, 1695, 255}, &c.chkStereo,
-                        chkStereo_Click);
+  chkStereo_ = checkBox(panel, "chkStereo", "Stereoscopic Mode", {2040, 2940, 1695, 255}, setStereo);
   label(panel, "Label9", "Stereo Seperation:", {2100, 3240, 1515, 255});
   sldStereo_ = slider(panel, "sldStereo", 100, "Overall stereo seperation regardless of Z-level",
                       {2040, 3480, 1695, 195});
@@ -426,10 +407,10 @@ void frmMain::buildHeightGroup(QWidget* panel) {
                        {2040, 3720, 1695, 195});
   label(panel, "Label10", "Brightness:", {2100, 3960, 1515, 255});
   sldBrightness_ = slider(panel, "sldBrightness", 255, "Brightness", {2040, 4200, 1695, 195});
-  // The sliders have no handlers: the renderer reads their values at every frame.
-  connect(sldStereo_, &QSlider::valueChanged, this, [this](int v) { ed_.controls.sldStereo = v; });
-  connect(sldStereoZ_, &QSlider::valueChanged, this, [this](int v) { ed_.controls.sldStereoZ = v; });
-  connect(sldBrightness_, &QSlider::valueChanged, this, [this](int v) { ed_.controls.sldBrightness = v; });
+  // The next frame shows the new value; nothing else follows a slider.
+  connect(sldStereo_, &QSlider::valueChanged, this, [this](int v) { setStereoSeparation(ed_, v); });
+  connect(sldStereoZ_, &QSlider::valueChanged, this, [this](int v) { setStereoDepth(ed_, v); });
+  connect(sldBrightness_, &QSlider::valueChanged, this, [this](int v) { setBrightness(ed_, v); });
 }
 
 void frmMain::buildReadouts(QWidget* panel) {

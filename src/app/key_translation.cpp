@@ -1,73 +1,66 @@
 #include "app/key_translation.h"
 
-#include "tools/input_codes.h"
-
 namespace cartovane {
 
-int buttonBits(Qt::MouseButtons buttons) {
-  int bits = 0;
-  if (buttons & Qt::LeftButton) bits |= kButtonLeft;
-  if (buttons & Qt::RightButton) bits |= kButtonRight;
-  if (buttons & Qt::MiddleButton) bits |= kButtonMiddle;
-  return bits;
+MouseButton mouseButton(Qt::MouseButtons buttons) {
+  const bool left = buttons & Qt::LeftButton;
+  const bool right = buttons & Qt::RightButton;
+  const bool middle = buttons & Qt::MiddleButton;
+  const int count = int(left) + int(right) + int(middle);
+  if (count > 1) return MouseButton::several;
+  if (left) return MouseButton::left;
+  if (right) return MouseButton::right;
+  if (middle) return MouseButton::middle;
+  return MouseButton::none;
 }
 
-int modifierBits(Qt::KeyboardModifiers modifiers) {
-  int bits = 0;
-  if (modifiers & Qt::ShiftModifier) bits |= kShiftMask;
-  if (modifiers & Qt::ControlModifier) bits |= kCtrlMask;
-  if (modifiers & Qt::AltModifier) bits |= kAltMask;
-  return bits;
+Modifiers modifiers(Qt::KeyboardModifiers mods) {
+  return {bool(mods & Qt::ShiftModifier), bool(mods & Qt::ControlModifier), bool(mods & Qt::AltModifier)};
 }
 
-int keyModifierBits(int qtKey, Qt::KeyboardModifiers modifiers, bool pressed) {
-  int own = 0;
-  if (qtKey == Qt::Key_Shift) own = kShiftMask;
-  if (qtKey == Qt::Key_Control) own = kCtrlMask;
-  if (qtKey == Qt::Key_Alt) own = kAltMask;
-  const int bits = modifierBits(modifiers);
-  return pressed ? (bits | own) : (bits & ~own);
+Modifiers keyModifiers(int qtKey, Qt::KeyboardModifiers mods, bool pressed) {
+  Modifiers m = modifiers(mods);
+  bool* own = qtKey == Qt::Key_Shift     ? &m.shift
+              : qtKey == Qt::Key_Control ? &m.ctrl
+              : qtKey == Qt::Key_Alt     ? &m.alt
+                                         : nullptr;
+  if (own) *own = pressed;
+  return m;
 }
 
-int virtualKeyCode(int qtKey, Qt::KeyboardModifiers modifiers) {
-  // The keypad's plus and minus zoom like the main keyboard's but have codes of their own;
-  // Qt tells them apart only by the keypad modifier.
-  const bool keypad = modifiers & Qt::KeypadModifier;
+Key mapKey(int qtKey) {
+  // The keypad's plus and minus zoom like the main keyboard's; "=" and "_" share their keys.
   switch (qtKey) {
     case Qt::Key_Plus:
-      return keypad ? kKeyAdd : kKeyPlus;
     case Qt::Key_Equal:
-      return kKeyPlus;
+      return Key::plus;
     case Qt::Key_Minus:
-      return keypad ? kKeySubtract : kKeyMinus;
     case Qt::Key_Underscore:
-      return kKeyMinus;
+      return Key::minus;
     case Qt::Key_Left:
-      return kKeyLeft;
+      return Key::left;
     case Qt::Key_Right:
-      return kKeyRight;
+      return Key::right;
     case Qt::Key_Up:
-      return kKeyUp;
+      return Key::up;
     case Qt::Key_Down:
-      return kKeyDown;
+      return Key::down;
     case Qt::Key_Delete:
-      return kKeyDelete;
+      return Key::del;
     case Qt::Key_Escape:
-      return kKeyEscape;
+      return Key::escape;
     case Qt::Key_Return:
     case Qt::Key_Enter:
-      return kKeyEnter;
+      return Key::enter;
     case Qt::Key_Shift:
-      return kKeyShift;
+      return Key::shift;
     case Qt::Key_Control:
-      return kKeyCtrl;
+      return Key::ctrl;
+    case Qt::Key_Z:
+      return Key::z;
     default:
-      break;
+      return Key::other;
   }
-  // Letters and digits have the same numbers in both worlds.
-  if (qtKey >= Qt::Key_A && qtKey <= Qt::Key_Z) return qtKey;
-  if (qtKey >= Qt::Key_0 && qtKey <= Qt::Key_9) return qtKey;
-  return 0;
 }
 
 }  // namespace cartovane

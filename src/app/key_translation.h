@@ -2,15 +2,17 @@
 
 #include <Qt>
 
+#include "interaction/input.h"
+
 namespace cartovane {
 
-// Qt's mouse buttons, modifiers and keys as the bit sets and virtual-key codes of
-// tools/input_codes.h. Unknown keys give 0.
-int buttonBits(Qt::MouseButtons buttons);
-int modifierBits(Qt::KeyboardModifiers modifiers);
-int virtualKeyCode(int qtKey, Qt::KeyboardModifiers modifiers);
-// The modifier bits of a key event as the core expects them: a press of Shift, Ctrl or Alt
+// Qt's mouse buttons, modifiers and keys as the map's own, translated here once.
+// Buttons: none, one of left, right and middle, or `several`; others count as none.
+MouseButton mouseButton(Qt::MouseButtons buttons);
+Modifiers modifiers(Qt::KeyboardModifiers mods);
+Key mapKey(int qtKey);
+// The modifiers of a key event as the map expects them: a press of Shift, Ctrl or Alt
 // already counts that key as held, its release no longer does (platforms differ here).
-int keyModifierBits(int qtKey, Qt::KeyboardModifiers modifiers, bool pressed);
+Modifiers keyModifiers(int qtKey, Qt::KeyboardModifiers mods, bool pressed);
 
 }  // namespace cartovane

@@ -13,10 +13,9 @@
 
 #include "app/key_translation.h"
 #include "app/qt_convert.h"
-#include "document/open_map.h"
 #include "editor/editor.h"
-#include "tools/dispatch.h"
-#include "tools/input_codes.h"
+#include "editor/map_input.h"
+#include "editor/open_map.h"
 
 namespace cartovane {
 
@@ -55,14 +54,11 @@ void MapWidget::paintEvent(QPaintEvent*) {
 void MapWidget::resizeEvent(QResizeEvent*) { surface_.resizePixels(size()); }
 
 bool MapWidget::samplesEveryMove(const Move& move) const {
-  // The Freehand tool adds a segment per 30 map units of the positions it is given, so
-  // skipping a position would change the stroke.
-  constexpr int kFreehandTool = 4;
-  return move.buttons == kButtonLeft && ed_.tools.currentTool == kFreehandTool;
+  return ed_.tools.samplesEveryMove(move.held);
 }
 
 void MapWidget::deliver(const Move& move) {
-  map_MouseMove(ed_, move.buttons, move.shift, move.x, move.y);
+  mapMove(ed_, move.held, move.mods, move.at);
   forwarded();
 }
 
@@ -94,16 +90,16 @@ void MapWidget::mousePressEvent(QMouseEvent* event) {
   flushPendingMove();
   turnTaken_ = false;
   const QPointF at = event->position();
-  map_MouseDown(ed_, buttonBits(event->button()), modifierBits(event->modifiers()),
-                toTwips(at.x()), toTwips(at.y()));
+  mapPress(ed_, mouseButton(event->button()), modifiers(event->modifiers()),
+           {toTwips(at.x()), toTwips(at.y())});
   forwarded();
 }
 
 void MapWidget::mouseMoveEvent(QMouseEvent* event) {
   const QPointF at = event->position();
-  const Move move{buttonBits(event->buttons()), modifierBits(event->modifiers()),
-                  toTwips(at.x()), toTwips(at.y())};
-  if (pendingMove_ && (pendingMove_->buttons != move.buttons || pendingMove_->shift != move.shift))
+  const Move move{mouseButton(event->buttons()), modifiers(event->modifiers()),
+                  {toTwips(at.x()), toTwips(at.y())}};
+  if (pendingMove_ && (pendingMove_->held != move.held || pendingMove_->mods != move.mods))
     flushPendingMove();
   if (turnTaken_ && !samplesEveryMove(move)) {
     pendingMove_ = move;
@@ -118,15 +114,14 @@ void MapWidget::mouseReleaseEvent(QMouseEvent* event) {
   flushPendingMove();
   turnTaken_ = false;
   const QPointF at = event->position();
-  map_MouseUp(ed_, buttonBits(event->button()), modifierBits(event->modifiers()),
-              toTwips(at.x()), toTwips(at.y()));
+  mapRelease(ed_, mouseButton(event->button()), modifiers(event->modifiers()),
+             {toTwips(at.x()), toTwips(at.y())});
   forwarded();
 }
 
 void MapWidget::keyPressEvent(QKeyEvent* event) {
   flushPendingMove();
-  map_KeyDown(ed_, virtualKeyCode(event->key(), event->modifiers()),
-              keyModifierBits(event->key(), event->modifiers(), true));
+  mapKeyDown(ed_, mapKey(event->key()), keyModifiers(event->key(), event->modifiers(), true));
   forwarded();
 }
 
@@ -135,8 +130,7 @@ void MapWidget::keyReleaseEvent(QKeyEvent* event) {
   // is a real one.
   if (event->isAutoRepeat()) return;
   flushPendingMove();
-  map_KeyUp(ed_, virtualKeyCode(event->key(), event->modifiers()),
-            keyModifierBits(event->key(), event->modifiers(), false));
+  mapKeyUp(ed_, mapKey(event->key()), keyModifiers(event->key(), event->modifiers(), false));
   forwarded();
 }
 
@@ -153,7 +147,7 @@ void MapWidget::dropEvent(QDropEvent* event) {
   if (files.empty()) return;
   event->acceptProposedAction();
   flushPendingMove();
-  map_OLEDragDrop(ed_, files);
+  openDroppedFiles(ed_, files);
   forwarded();
 }
 

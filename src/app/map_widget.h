@@ -5,6 +5,8 @@
 #include <optional>
 
 #include "app/qimage_surface.h"
+#include "interaction/input.h"
+#include "render/view.h"
 
 namespace cartovane {
 struct Editor;
@@ -16,7 +18,7 @@ struct Editor;
 // Mouse moves come in bursts while a drag outruns the frames. The first move of an event
 // loop turn reaches the core at once; the ones after it are held, and only the newest of
 // them is handed over when the loop comes round, unless the tool samples every position
-// (freehand drawing). A move with other buttons or keys, any other map event and
+// (the tool says so: freehand drawing). A move with other buttons or keys, any other map event and
 // flushPendingMove() hand the held move over first, so the core sees events in the order
 // they came.
 class MapWidget : public QWidget {
@@ -44,10 +46,9 @@ class MapWidget : public QWidget {
 
  private:
   struct Move {
-    int buttons = 0;
-    int shift = 0;
-    float x = 0;
-    float y = 0;
+    MouseButton held = MouseButton::none;
+    Modifiers mods;
+    SurfacePoint at;
   };
   void forwarded();
   bool samplesEveryMove(const Move& move) const;

@@ -5,8 +5,7 @@
 
 #include "app/key_translation.h"
 #include "editor/editor.h"
-#include "tools/dispatch.h"
-#include "tools/input_codes.h"
+#include "editor/map_input.h"
 
 namespace cartovane {
 
@@ -18,10 +17,10 @@ void addMenuShortcut(QAction* action, const QKeySequence& keys, Editor& ed,
   action->setShortcutContext(Qt::WindowShortcut);
   // Connected after the entry's own command, so this runs once the command is done.
   QObject::connect(action, &QAction::triggered, action, [&ed, afterEvent = std::move(afterEvent)] {
-    if (!ed.tools.ctrlKeyDown) return;
+    if (!ed.pointer.ctrlDown) return;
     const Qt::KeyboardModifiers held = QGuiApplication::queryKeyboardModifiers();
     if (held & Qt::ControlModifier) return;
-    map_KeyUp(ed, kKeyCtrl, modifierBits(held));
+    mapKeyUp(ed, Key::ctrl, modifiers(held));
     if (afterEvent) afterEvent();
   });
 }

@@ -43,12 +43,12 @@ void Swatch::paintEvent(QPaintEvent*) {
 }
 
 void Swatch::mousePressEvent(QMouseEvent* event) {
-  emit mousePressed(buttonBits(event->button()), modifierBits(event->modifiers()),
+  emit mousePressed(mouseButton(event->button()),
                     event->position().toPoint());
 }
 
 void Swatch::mouseMoveEvent(QMouseEvent* event) {
-  emit mouseMoved(buttonBits(event->buttons()), modifierBits(event->modifiers()),
+  emit mouseMoved(mouseButton(event->buttons()),
                   event->position().toPoint());
 }
 
@@ -80,11 +80,11 @@ void ImageButton::paintEvent(QPaintEvent*) {
 }
 
 void ImageButton::mousePressEvent(QMouseEvent* event) {
-  emit mousePressed(buttonBits(event->button()), modifierBits(event->modifiers()));
+  emit mousePressed(mouseButton(event->button()));
 }
 
 void ImageButton::mouseReleaseEvent(QMouseEvent* event) {
-  emit mouseReleased(buttonBits(event->button()), modifierBits(event->modifiers()));
+  emit mouseReleased(mouseButton(event->button()));
   if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
     emit clicked();
 }
@@ -116,7 +116,7 @@ void ZoomStrip::paintEvent(QPaintEvent*) {
 }
 
 void ZoomStrip::mouseMoveEvent(QMouseEvent* event) {
-  emit mouseMoved(buttonBits(event->buttons()), modifierBits(event->modifiers()),
+  emit mouseMoved(mouseButton(event->buttons()),
                   event->position().toPoint());
 }
 
@@ -151,7 +151,7 @@ void WrappingCheckBox::paintEvent(QPaintEvent*) {
 }
 
 void WrappingCheckBox::mousePressEvent(QMouseEvent* event) {
-  emit mousePressed(buttonBits(event->button()), modifierBits(event->modifiers()),
+  emit mousePressed(mouseButton(event->button()),
                     event->position().toPoint());
   QCheckBox::mousePressEvent(event);
 }

@@ -9,6 +9,8 @@
 // mouse events (button and modifier bit sets of tools/input_codes.h, positions in pixels
 // of the widget); the window turns those into calls of the core's handlers.
 
+#include "interaction/input.h"
+
 namespace cartovane {
 
 // A coloured rectangle with an optional centred caption: the colour swatches, the
@@ -25,8 +27,8 @@ class Swatch : public QWidget {
   void setCaptionColour(const QColor& colour);
 
  signals:
-  void mousePressed(int button, int shift, QPoint pos);
-  void mouseMoved(int buttons, int shift, QPoint pos);
+  void mousePressed(cartovane::MouseButton button, QPoint pos);
+  void mouseMoved(cartovane::MouseButton held, QPoint pos);
   // A left press and release over the swatch.
   void clicked();
   void doubleClicked();
@@ -54,8 +56,8 @@ class ImageButton : public QWidget {
   bool isSunken() const { return sunken_; }
 
  signals:
-  void mousePressed(int button, int shift);
-  void mouseReleased(int button, int shift);
+  void mousePressed(cartovane::MouseButton button);
+  void mouseReleased(cartovane::MouseButton button);
   void clicked();
 
  protected:
@@ -81,7 +83,7 @@ class ZoomStrip : public QWidget {
   int markerX() const { return markerX_; }
 
  signals:
-  void mouseMoved(int buttons, int shift, QPoint pos);
+  void mouseMoved(cartovane::MouseButton held, QPoint pos);
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -100,7 +102,7 @@ class WrappingCheckBox : public QCheckBox {
   explicit WrappingCheckBox(const QString& text, QWidget* parent = nullptr);
 
  signals:
-  void mousePressed(int button, int shift, QPoint pos);
+  void mousePressed(cartovane::MouseButton button, QPoint pos);
 
  protected:
   void paintEvent(QPaintEvent* event) override;

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "document/status.h"
-#include "view/surface.h"
+#include "render/surface.h"
 
 namespace cartovane {
 

@@ -16,7 +16,7 @@
 #include <QSize>
 #include <QStaticText>
 
-#include "view/surface.h"
+#include "render/surface.h"
 
 namespace cartovane {
 

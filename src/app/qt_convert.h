@@ -7,7 +7,7 @@
 
 #include "document/colour.h"
 #include "editor/controls.h"
-#include "view/surface.h"
+#include "render/surface.h"
 
 namespace cartovane {
 

@@ -6,25 +6,10 @@
 #include <utility>
 
 #include "editor/editor.h"
-#include "navigation/wheel.h"
+#include "editor/navigation_commands.h"
 
 namespace cartovane {
 
-namespace {
-
-// The key-state word a wheel message carries: buttons and the Shift and Ctrl keys. The
-// core does not use it; it is passed for completeness.
-int wheelKeyState(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers) {
-  int keys = 0;
-  if (buttons & Qt::LeftButton) keys |= 0x01;
-  if (buttons & Qt::RightButton) keys |= 0x02;
-  if (modifiers & Qt::ShiftModifier) keys |= 0x04;
-  if (modifiers & Qt::ControlModifier) keys |= 0x08;
-  if (buttons & Qt::MiddleButton) keys |= 0x10;
-  return keys;
-}
-
-}  // namespace
 
 WheelFilter::WheelFilter(Editor& ed, QWidget* window, std::function<void()> afterWheel,
                          QObject* parent)
@@ -39,10 +24,8 @@ bool WheelFilter::eventFilter(QObject* watched, QEvent* event) {
     const auto* wheel = static_cast<QWheelEvent*>(event);
     // A sideways scroll is not the vertical wheel the core steps with.
     if (wheel->angleDelta().y() != 0) {
-      const QPoint global = wheel->globalPosition().toPoint();
       if (beforeWheel_) beforeWheel_();
-      onMouseWheel(ed_, wheelKeyState(wheel->buttons(), wheel->modifiers()),
-                   wheel->angleDelta().y(), global.x(), global.y());
+      wheelTurned(ed_, wheel->angleDelta().y());
       if (afterWheel_) afterWheel_();
     }
   }

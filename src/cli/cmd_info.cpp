@@ -55,12 +55,12 @@ void printExtent(const char* axis, const Extent& e) {
 void printInfo(const std::string& path, const MapDocument& doc) {
   Box box;
   std::map<int, ColourUse> colours;
-  for (const MapLine& l : doc.lines) {
+  for (const MapLine& l : doc.lines()) {
     box.add(l.start);
     box.add(l.end);
     ++colours[packed(l.colour())].lines;
   }
-  for (const MapLabel& p : doc.labels) {
+  for (const MapLabel& p : doc.labels()) {
     box.add(p.position);
     ++colours[packed(p.colour())].labels;
   }

@@ -15,11 +15,11 @@
 #include "app/artwork.h"
 #include "app/qimage_surface.h"
 #include "cli/commands.h"
-#include "document/open_map.h"
+#include "editor/open_map.h"
 #include "editor/editor.h"
 #include "editor/services.h"
 #include "editor/shell.h"
-#include "view/renderer.h"
+#include "render/renderer.h"
 
 namespace cartovane::cli {
 
@@ -170,16 +170,18 @@ int runRender(const std::vector<std::string>& args) {
   ed.settings = &settings;
   ed.underlay = std::make_unique<QtPicture>(parchmentImage());
   ed.mesh = std::make_unique<QtPicture>(meshImage());
-  formLoad(ed);
-  startRunning(ed);
+  startUp(ed);
+  beginRunning(ed);
 
   // Into layers 0 to 3 as a drop on a fresh window: the base layer is fitted to the view.
-  map_OLEDragDrop(ed, request->files);
+  openDroppedFiles(ed, request->files);
   if (dialogs.told) {
     std::fprintf(stderr, "%s: not written\n", request->output.c_str());
     return kExitFailed;
   }
-  drawLines(ed);
+  // The picture of the map alone: no tool has left anything on it.
+  renderFrame(ed.doc, ed.view, ed.render, {ed.underlay.get(), ed.mesh.get()}, Overlays{}, surface,
+              ed.frames);
   if (!writePng(surface.image(), request->output)) return kExitFailed;
   std::printf("%s: %d x %d pixels, %s and %s\n", request->output.c_str(), request->width,
               request->height, counted(ed.doc.lineCount(), "line").c_str(),

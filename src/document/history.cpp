@@ -179,7 +179,7 @@ History::Result History::undo(MapDocument& doc) {
   seal();
   if (undo_.empty()) return {};
   Step& step = undo_.back();
-  ListSizes sizes{doc.lines.size(), doc.labels.size()};
+  ListSizes sizes{doc.lines().size(), doc.labels().size()};
   for (auto it = step.changes.rbegin(); it != step.changes.rend(); ++it) {
     if (!revertFits(*it, sizes)) {
       clear();
@@ -197,7 +197,7 @@ History::Result History::undo(MapDocument& doc) {
 History::Result History::redo(MapDocument& doc) {
   if (!canRedo()) return {};
   Step& step = redo_.back();
-  ListSizes sizes{doc.lines.size(), doc.labels.size()};
+  ListSizes sizes{doc.lines().size(), doc.labels().size()};
   for (const Change& c : step.changes) {
     if (!reapplyFits(c, sizes)) {
       clear();

@@ -6,14 +6,28 @@
 
 namespace cartovane {
 
+// Undo and redo put whole runs of records back where they were, which no public operation
+// of the document does; every use counts as a change of the document.
+struct DocumentHistoryAccess {
+  template <typename T>
+  static std::vector<T>& listOf(MapDocument& doc) {
+    doc.changed();
+    if constexpr (std::is_same_v<T, MapLine>)
+      return doc.lines_;
+    else
+      return doc.labels_;
+  }
+  static std::string& fileNameOf(MapDocument& doc, MapLayer layer) {
+    doc.changed();
+    return doc.layerFileNames_[layer];
+  }
+};
+
 namespace {
 
 template <typename T>
 std::vector<T>& listOf(MapDocument& doc) {
-  if constexpr (std::is_same_v<T, MapLine>)
-    return doc.lines;
-  else
-    return doc.labels;
+  return DocumentHistoryAccess::listOf<T>(doc);
 }
 
 template <typename T>
@@ -24,17 +38,10 @@ std::size_t& sizeOf(ListSizes& sizes) {
     return sizes.labels;
 }
 
-// The scale may have changed since the record left the document, and a record coming
-// back is not part of whatever the user has selected now.
-void restore(const MapDocument& doc, MapLine& l) {
-  doc.projectVertex(l.start);
-  doc.projectVertex(l.end);
-  l.selected = false;
-}
-
-void restore(const MapDocument& doc, MapLabel& p) {
-  doc.projectVertex(p.position);
-  p.selected = false;
+// A record coming back is not part of whatever the user has selected now.
+template <typename T>
+void restore(T& record) {
+  record.selected = false;
 }
 
 std::size_t heapOf(const std::string& s) { return s.capacity() > std::string().capacity() ? s.capacity() + 1 : 0; }
@@ -117,7 +124,7 @@ template <typename T>
 void redoChange(Appended<T>& c, MapDocument& doc) {
   std::vector<T>& list = listOf<T>(doc);
   for (T& record : c.undone) {
-    restore(doc, record);
+    restore(record);
     list.push_back(std::move(record));
   }
   c.undone.clear();
@@ -126,7 +133,7 @@ void redoChange(Appended<T>& c, MapDocument& doc) {
 
 template <typename T>
 void undoChange(Removed<T>& c, MapDocument& doc) {
-  for (T& record : c.records) restore(doc, record);
+  for (T& record : c.records) restore(record);
   insertRuns(listOf<T>(doc), c.runs, c.records);
 }
 
@@ -148,8 +155,8 @@ void redoChange(Recoloured<T>& c, MapDocument& doc) {
   for (const ColourEntry& e : c.entries) list[e.index].setColour(c.now);
 }
 
-void undoChange(Renamed& c, MapDocument& doc) { doc.layerFileNames[c.layer] = c.before; }
-void redoChange(Renamed& c, MapDocument& doc) { doc.layerFileNames[c.layer] = c.now; }
+void undoChange(Renamed& c, MapDocument& doc) { DocumentHistoryAccess::fileNameOf(doc, c.layer) = c.before; }
+void redoChange(Renamed& c, MapDocument& doc) { DocumentHistoryAccess::fileNameOf(doc, c.layer) = c.now; }
 
 // --- memory
 

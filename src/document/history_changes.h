@@ -64,7 +64,7 @@ struct ListSizes {
 bool revertFits(const Change& change, ListSizes& sizes);
 bool reapplyFits(const Change& change, ListSizes& sizes);
 
-// Restored and re-made records are projected at the document's scale and unselected.
+// Restored and re-made records come back unselected.
 void revert(Change& change, MapDocument& doc);
 void reapply(Change& change, MapDocument& doc);
 

@@ -4,8 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "document/number_text.h"
-#include "editor/editor.h"
+
 
 namespace cartovane {
 namespace {
@@ -42,30 +41,6 @@ const MapVertex& nearerEnd(const MapVertex& start, const MapVertex& end, const M
   return squaredDistance(start, p) < squaredDistance(end, p) ? start : end;
 }
 
-std::string extensionText(const MapVertex& from, const MapVertex& to, float z, Rgb colour) {
-  std::string text;
-  for (float v : {from.x, from.y, z, to.x, to.y, z}) {
-    appendNumberText(text, v);
-    text += ',';
-  }
-  text += std::to_string(colour.red) + "," + std::to_string(colour.green) + "," +
-          std::to_string(colour.blue);
-  return text;
-}
-
-unsigned char lowerLatin1(unsigned char c) {
-  if (c >= 'A' && c <= 'Z') return static_cast<unsigned char>(c + 32);
-  // À..Þ without the multiplication sign.
-  if (c >= 0xC0 && c <= 0xDE && c != 0xD7) return static_cast<unsigned char>(c + 32);
-  return c;
-}
-
-std::string lowerCase(const std::string& text) {
-  std::string out(text);
-  for (char& c : out) c = static_cast<char>(lowerLatin1(static_cast<unsigned char>(c)));
-  return out;
-}
-
 }  // namespace
 
 std::optional<MapVertex> findIntersection(MapVertex& a1, const MapVertex& a2, MapVertex& b1,
@@ -81,55 +56,20 @@ std::optional<MapVertex> findIntersection(MapVertex& a1, const MapVertex& a2, Ma
   // Overflowing slopes (a nudge lost in a huge coordinate, nearly parallel lines) give no
   // usable point; never let an infinity or NaN reach the document.
   if (!std::isfinite(x) || !std::isfinite(y)) return std::nullopt;
-  return MapVertex{x, y, 0, 0, 0};
+  return MapVertex{x, y, 0};
 }
 
 MapVertex intersectLines(MapVertex& a1, const MapVertex& a2, MapVertex& b1, const MapVertex& b2) {
   return findIntersection(a1, a2, b1, b2).value_or(noIntersection);
 }
 
-void plotIntersection(Editor& ed) {
-  std::vector<const MapLine*> selected;
-  for (const MapLine& l : ed.doc.lines)
-    if (l.selected) selected.push_back(&l);
-  if (selected.size() != 2) {
-    ed.dialogs->message("This function only works when you have exactly two lines selected, not " +
-                        std::to_string(selected.size()));
-    return;
-  }
-  MapLine a = *selected[0];
-  MapLine b = *selected[1];
-
+std::optional<CrossingExtensions> crossingExtensions(const MapLine& a, const MapLine& b) {
+  MapLine x = a, y = b;
   // Told apart from "no crossing" by the optional, so lines that really cross at (-1, -1)
   // are extended like any others.
-  const std::optional<MapVertex> p = findIntersection(a.start, a.end, b.start, b.end);
-  if (!p) {
-    ed.dialogs->message("Failed to find an intersection for these lines");
-    return;
-  }
-
-  const float z = ed.view.getCurrentZ();
-  const Rgb colour = ed.palette.activeColor;
-  const std::string texts[] = {extensionText(nearerEnd(a.start, a.end, *p), *p, z, colour),
-                               extensionText(nearerEnd(b.start, b.end, *p), *p, z, colour)};
-  StepScope step(ed.history, "Plot intersection");
-  for (const std::string& text : texts) {
-    if (Status s = ed.doc.addLineFromText(text, 0); !s) {
-      ed.dialogs->message(s.message());
-      return;
-    }
-  }
-}
-
-void mnuIntersect_Click(Editor& ed) { plotIntersection(ed); }
-
-void mnuToolsFindLabel_Click(Editor& ed) {
-  const std::string answer = ed.dialogs->input("Enter keyword to search for", "Cartovane", "bank");
-  if (answer.empty()) return;
-  // Taken as typed: a space stays a space and so never matches a stored "_".
-  const std::string keyword = lowerCase(answer);
-  for (MapLabel& label : ed.doc.labels)
-    if (lowerCase(label.text).find(keyword) != std::string::npos) label.selected = true;
+  const std::optional<MapVertex> p = findIntersection(x.start, x.end, y.start, y.end);
+  if (!p) return std::nullopt;
+  return CrossingExtensions{nearerEnd(x.start, x.end, *p), nearerEnd(y.start, y.end, *p), *p};
 }
 
 }  // namespace cartovane

@@ -58,12 +58,12 @@ class LineChecks {
 
   void check(const MapDocument& doc, int index, long row) {
     rows_.push_back(row);
-    const MapLine& line = doc.lines[static_cast<std::size_t>(index)];
+    const MapLine& line = doc.lines()[static_cast<std::size_t>(index)];
     checkLength(line, row);
     // Only the first of a set of equal lines is remembered, so every later copy names it.
     const auto [it, isNew] = firstOf_.try_emplace(keyOf(line), index);
     if (isNew) return;
-    const MapLine& earlier = doc.lines[static_cast<std::size_t>(it->second)];
+    const MapLine& earlier = doc.lines()[static_cast<std::size_t>(it->second)];
     const bool reversed = !samePoint(line.start, earlier.start);
     findings_.push_back({row, LintKind::duplicateLine,
                          "duplicate of the line in row " +
@@ -126,12 +126,12 @@ void checkFar(const MapDocument& doc, const std::vector<long>& lineRows,
   std::array<Fence, 3> fences;
   for (int axis = 0; axis < 3; ++axis) {
     std::vector<float> values;
-    values.reserve(doc.lines.size() * 2 + doc.labels.size());
-    for (const MapLine& l : doc.lines) {
+    values.reserve(doc.lines().size() * 2 + doc.labels().size());
+    for (const MapLine& l : doc.lines()) {
       values.push_back(axisValue(l.start, axis));
       values.push_back(axisValue(l.end, axis));
     }
-    for (const MapLabel& p : doc.labels) values.push_back(axisValue(p.position, axis));
+    for (const MapLabel& p : doc.labels()) values.push_back(axisValue(p.position, axis));
     if (values.empty()) return;
     fences[static_cast<std::size_t>(axis)] = fenceOf(std::move(values));
   }
@@ -155,10 +155,10 @@ void checkFar(const MapDocument& doc, const std::vector<long>& lineRows,
       findings.push_back(
           {row, LintKind::farCoordinate, "coordinate far outside the rest of the file: " + parts});
   };
-  for (std::size_t i = 0; i < doc.lines.size(); ++i)
-    checkRecord(lineRows[i], {&doc.lines[i].start, &doc.lines[i].end});
-  for (std::size_t i = 0; i < doc.labels.size(); ++i)
-    checkRecord(labelRows[i], {&doc.labels[i].position});
+  for (std::size_t i = 0; i < doc.lines().size(); ++i)
+    checkRecord(lineRows[i], {&doc.lines()[i].start, &doc.lines()[i].end});
+  for (std::size_t i = 0; i < doc.labels().size(); ++i)
+    checkRecord(labelRows[i], {&doc.labels()[i].position});
 }
 
 }  // namespace
@@ -180,7 +180,7 @@ LintReport lintMapText(std::string_view bytes) {
       s = doc.addLabelFromText(fields);
       if (s) {
         labelRows.push_back(row);
-        if (doc.labels.back().text.empty())
+        if (doc.labels().back().text.empty())
           report.findings.push_back({row, LintKind::emptyLabel, "label with an empty text"});
       }
     }

@@ -139,10 +139,9 @@ Status MapDocument::addLineFromText(std::string_view fieldText, MapLayer layer) 
         r.byte(line.red) && r.byte(line.green) && r.byte(line.blue)))
     return r.status();
   line.layer = static_cast<std::int16_t>(target);
-  projectVertex(line.start);
-  projectVertex(line.end);
-  lines.push_back(line);
-  if (observer_) observer_->lineAppended(lines.back());
+  lines_.push_back(line);
+  changed();
+  if (observer_) observer_->lineAppended(lines_.back());
   return Status::success();
 }
 
@@ -160,9 +159,9 @@ Status MapDocument::addLabelFromText(std::string_view fieldText, MapLayer layer)
     return r.status();
   label.text = spacesToUnderscores(text);
   label.layer = static_cast<std::int16_t>(target);
-  projectVertex(label.position);
-  labels.push_back(std::move(label));
-  if (observer_) observer_->labelAppended(labels.back());
+  labels_.push_back(std::move(label));
+  changed();
+  if (observer_) observer_->labelAppended(labels_.back());
   return Status::success();
 }
 
@@ -171,12 +170,17 @@ std::size_t MapDocument::removeWhere(LinePred linePred, LabelPred labelPred) {
   // erase_if keeps the relative order of what remains and leaves a list with nothing to
   // remove as it was. An observer also gets what was removed and from where, taken out
   // in the same single pass.
-  if (!observer_) return std::erase_if(lines, linePred) + std::erase_if(labels, labelPred);
+  if (!observer_) {
+    const std::size_t n = std::erase_if(lines_, linePred) + std::erase_if(labels_, labelPred);
+    if (n) changed();
+    return n;
+  }
   std::vector<IndexRun> lineRuns, labelRuns;
   std::vector<MapLine> removedLines;
   std::vector<MapLabel> removedLabels;
-  const std::size_t n = extractIf(lines, linePred, lineRuns, removedLines) +
-                        extractIf(labels, labelPred, labelRuns, removedLabels);
+  const std::size_t n = extractIf(lines_, linePred, lineRuns, removedLines) +
+                        extractIf(labels_, labelPred, labelRuns, removedLabels);
+  if (n) changed();
   if (!removedLines.empty()) observer_->linesRemoved(std::move(lineRuns), std::move(removedLines));
   if (!removedLabels.empty()) observer_->labelsRemoved(std::move(labelRuns), std::move(removedLabels));
   return n;
@@ -194,46 +198,51 @@ std::size_t MapDocument::removeSelected() {
 
 bool MapDocument::setLineColour(int index, Rgb colour) {
   if (index < 0 || index >= lineCount()) return false;
-  MapLine& l = lines[static_cast<std::size_t>(index)];
+  MapLine& l = lines_[static_cast<std::size_t>(index)];
   const Rgb before = l.colour();
   if (before == colour) return false;
   l.setColour(colour);
+  changed();
   if (observer_) observer_->lineRecoloured(index, before, l);
   return true;
 }
 
 bool MapDocument::setLabelColour(int index, Rgb colour) {
   if (index < 0 || index >= labelCount()) return false;
-  MapLabel& p = labels[static_cast<std::size_t>(index)];
+  MapLabel& p = labels_[static_cast<std::size_t>(index)];
   const Rgb before = p.colour();
   if (before == colour) return false;
   p.setColour(colour);
+  changed();
   if (observer_) observer_->labelRecoloured(index, before, p);
   return true;
 }
 
 void MapDocument::setLayerFileName(MapLayer layer, const std::string& path) {
-  if (layer < 0 || layer >= kLayerCount || layerFileNames[layer] == path) return;
-  const std::string before = std::exchange(layerFileNames[layer], path);
+  if (layer < 0 || layer >= kLayerCount || layerFileNames_[layer] == path) return;
+  const std::string before = std::exchange(layerFileNames_[layer], path);
+  changed();
   if (observer_) observer_->layerRenamed(layer, before, path);
 }
 
 bool MapDocument::layerHasRecords(MapLayer layer) const {
-  return std::any_of(lines.begin(), lines.end(), [layer](const MapLine& l) { return l.layer == layer; }) ||
-         std::any_of(labels.begin(), labels.end(), [layer](const MapLabel& p) { return p.layer == layer; });
+  return std::any_of(lines_.begin(), lines_.end(), [layer](const MapLine& l) { return l.layer == layer; }) ||
+         std::any_of(labels_.begin(), labels_.end(), [layer](const MapLabel& p) { return p.layer == layer; });
 }
 
 void MapDocument::clearDocument() {
+  if (lines_.empty() && labels_.empty()) return;
+  changed();
   if (!observer_) {
-    lines.clear();
-    labels.clear();
+    lines_.clear();
+    labels_.clear();
     return;
   }
   // The whole lists go to the observer as they are: no copy, one run each.
   std::vector<MapLine> allLines;
   std::vector<MapLabel> allLabels;
-  allLines.swap(lines);
-  allLabels.swap(labels);
+  allLines.swap(lines_);
+  allLabels.swap(labels_);
   const auto whole = [](std::size_t n) { return std::vector<IndexRun>{{0, static_cast<std::uint32_t>(n)}}; };
   if (!allLines.empty()) observer_->linesRemoved(whole(allLines.size()), std::move(allLines));
   if (!allLabels.empty()) observer_->labelsRemoved(whole(allLabels.size()), std::move(allLabels));
@@ -258,15 +267,72 @@ void removeLast(std::vector<T>& list, DocumentObserver* observer, Notify notify)
 }  // namespace
 
 void MapDocument::removeLastLine() {
-  removeLast(lines, observer_, [](DocumentObserver& o, std::vector<IndexRun>&& r, std::vector<MapLine>&& m) {
+  if (!lines_.empty()) changed();
+  removeLast(lines_, observer_, [](DocumentObserver& o, std::vector<IndexRun>&& r, std::vector<MapLine>&& m) {
     o.linesRemoved(std::move(r), std::move(m));
   });
 }
 
 void MapDocument::removeLastLabel() {
-  removeLast(labels, observer_, [](DocumentObserver& o, std::vector<IndexRun>&& r, std::vector<MapLabel>&& m) {
+  if (!labels_.empty()) changed();
+  removeLast(labels_, observer_, [](DocumentObserver& o, std::vector<IndexRun>&& r, std::vector<MapLabel>&& m) {
     o.labelsRemoved(std::move(r), std::move(m));
   });
+}
+
+void MapDocument::addLine(const MapLine& line) {
+  lines_.push_back(line);
+  changed();
+  if (observer_) observer_->lineAppended(lines_.back());
+}
+
+void MapDocument::addLabel(MapLabel label) {
+  labels_.push_back(std::move(label));
+  changed();
+  if (observer_) observer_->labelAppended(labels_.back());
+}
+
+void MapDocument::setActiveLayer(MapLayer layer) {
+  if (layer < 0 || layer >= kLayerCount || layer == activeLayer_) return;
+  activeLayer_ = layer;
+  changed();
+}
+
+namespace {
+
+inline void mark(bool& selected, bool toggle) { selected = toggle ? !selected : true; }
+
+}  // namespace
+
+void MapDocument::selectLines(std::span<const std::uint32_t> indices, bool toggle) {
+  if (indices.empty()) return;
+  for (std::uint32_t i : indices) mark(lines_[i].selected, toggle);
+  changed();
+}
+
+void MapDocument::selectLabels(std::span<const std::uint32_t> indices, bool toggle) {
+  if (indices.empty()) return;
+  for (std::uint32_t i : indices) mark(labels_[i].selected, toggle);
+  changed();
+}
+
+void MapDocument::setLineSelected(std::size_t index, bool selected) {
+  if (lines_[index].selected == selected) return;
+  lines_[index].selected = selected;
+  changed();
+}
+
+void MapDocument::setLabelSelected(std::size_t index, bool selected) {
+  if (labels_[index].selected == selected) return;
+  labels_[index].selected = selected;
+  changed();
+}
+
+void MapDocument::clearSelection() {
+  bool any = false;
+  for (MapLine& l : lines_) any |= std::exchange(l.selected, false);
+  for (MapLabel& p : labels_) any |= std::exchange(p.selected, false);
+  if (any) changed();
 }
 
 }  // namespace cartovane

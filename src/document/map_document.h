@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,14 +18,12 @@ inline constexpr int kLayerCount = 4;
 // A layer number, 0 (the base layer) to 3.
 using MapLayer = int;
 
+// A point in map units, as the file holds it. Where it lands on the surface is the
+// view's business, worked out when a frame is drawn.
 struct MapVertex {
   float x = 0;
   float y = 0;
   float z = 0;
-  // x and y times the scale the document is projected at; the pan offset is added only
-  // when drawing. Derived, never written to a file.
-  float screenX = 0;
-  float screenY = 0;
 };
 
 struct MapLine {
@@ -63,26 +62,38 @@ std::string layerDefaultName(MapLayer layer);
 std::string spacesToUnderscores(std::string_view text);
 
 // The records of up to four map files, interleaved in append order, with each layer's
-// file name and the active layer. Records are exactly the elements of `lines` and
-// `labels`; lineCount()/labelCount() are their sizes.
+// file name and the active layer. The document owns them: every change goes through an
+// operation below, and each one moves revision() on, so that whatever is drawn or cached
+// from the records can tell by one comparison whether they are as it saw them.
 class MapDocument {
  public:
-  std::vector<MapLine> lines;
-  std::vector<MapLabel> labels;
-  std::array<std::string, kLayerCount> layerFileNames;
-  MapLayer activeLayer = 0;
-
-  // Invariant: every vertex's screenX/screenY equals x/y times this scale. The view
-  // keeps it in step when the scale changes (projectAll).
-  float projectionScale = 1.0f;
-
-  int lineCount() const { return static_cast<int>(lines.size()); }
-  int labelCount() const { return static_cast<int>(labels.size()); }
+  const std::vector<MapLine>& lines() const { return lines_; }
+  const std::vector<MapLabel>& labels() const { return labels_; }
+  const MapLine& line(std::size_t index) const { return lines_[index]; }
+  const MapLabel& label(std::size_t index) const { return labels_[index]; }
+  int lineCount() const { return static_cast<int>(lines_.size()); }
+  int labelCount() const { return static_cast<int>(labels_.size()); }
+  const std::array<std::string, kLayerCount>& layerFileNames() const { return layerFileNames_; }
+  const std::string& layerFileName(MapLayer layer) const { return layerFileNames_[layer]; }
+  MapLayer activeLayer() const { return activeLayer_; }
+  // Moves on with every change of anything above, selection included; never goes back.
+  std::uint64_t revision() const { return revision_; }
 
   // Field text is a row without its "L " / "P " prefix. Layer 0 (or absent) means the
   // active layer. On failure nothing is appended and the message says which field and why.
   Status addLineFromText(std::string_view fieldText, MapLayer layer = 0);
   Status addLabelFromText(std::string_view fieldText, MapLayer layer = 0);
+
+  // A whole record as it is, layer and selection included (copies, pastes, tests).
+  void addLine(const MapLine& line);
+  void addLabel(MapLabel label);
+
+  // Room for `more` lines beyond those held, so a reader that knows roughly how many rows
+  // come saves the copies of a growing list; what stays unused can be given back after.
+  void reserveLines(std::size_t more) { lines_.reserve(lines_.size() + more); }
+  void releaseUnusedLineRoom() {
+    if (lines_.capacity() - lines_.size() > lines_.size() / 4) lines_.shrink_to_fit();
+  }
 
   void removeLayerRecords(MapLayer layer);
   bool layerHasRecords(MapLayer layer) const;
@@ -96,22 +107,37 @@ class MapDocument {
   bool setLineColour(int index, Rgb colour);
   bool setLabelColour(int index, Rgb colour);
   void setLayerFileName(MapLayer layer, const std::string& path);
+  // Layers outside 0 to 3 are refused.
+  void setActiveLayer(MapLayer layer);
 
-  // Told of every change the operations above make; direct writes to the lists (the
-  // projection, selection flags) are not reported. Not owned; nullptr for none.
+  // Selection is the user's view of the records, not an edit: the history is not told.
+  // With `toggle` each record named flips, otherwise it becomes selected. Indices must
+  // lie within the list.
+  void selectLines(std::span<const std::uint32_t> indices, bool toggle);
+  void selectLabels(std::span<const std::uint32_t> indices, bool toggle);
+  void setLineSelected(std::size_t index, bool selected);
+  void setLabelSelected(std::size_t index, bool selected);
+  void clearSelection();
+
+  // Told of every edit the operations above make (selection is not one). Not owned;
+  // nullptr for none.
   void setObserver(DocumentObserver* observer) { observer_ = observer; }
   DocumentObserver* observer() const { return observer_; }
 
-  void projectVertex(MapVertex& v) const {
-    v.screenX = v.x * projectionScale;
-    v.screenY = v.y * projectionScale;
-  }
-
  private:
-  MapLayer resolveLayer(MapLayer layer) const { return layer == 0 ? activeLayer : layer; }
+  // The history puts back and takes out whole runs of records as it undoes and redoes.
+  friend struct DocumentHistoryAccess;
+
+  MapLayer resolveLayer(MapLayer layer) const { return layer == 0 ? activeLayer_ : layer; }
   template <typename LinePred, typename LabelPred>
   std::size_t removeWhere(LinePred linePred, LabelPred labelPred);
+  void changed() { ++revision_; }
 
+  std::vector<MapLine> lines_;
+  std::vector<MapLabel> labels_;
+  std::array<std::string, kLayerCount> layerFileNames_;
+  MapLayer activeLayer_ = 0;
+  std::uint64_t revision_ = 0;
   DocumentObserver* observer_ = nullptr;
 };
 

@@ -80,13 +80,11 @@ Status readMapRowsFromBuffer(MapDocument& doc, std::string_view bytes, MapLayer 
   std::size_t rows = 1;
   for (const char* q = p; (q = static_cast<const char*>(std::memchr(q, '\n', static_cast<std::size_t>(end - q)))); ++q)
     ++rows;
-  doc.lines.reserve(doc.lines.size() + std::min(rows, bytes.size() / 20 + 1));
+  doc.reserveLines(std::min(rows, bytes.size() / 20 + 1));
   struct GiveBackUnused {
-    std::vector<MapLine>& lines;
-    ~GiveBackUnused() {
-      if (lines.capacity() - lines.size() > lines.size() / 4) lines.shrink_to_fit();
-    }
-  } giveBack{doc.lines};
+    MapDocument& doc;
+    ~GiveBackUnused() { doc.releaseUnusedLineRoom(); }
+  } giveBack{doc};
 
   Status result;
   forEachMapRow(bytes, [&](long row, bool isLine, std::string_view fields) {
@@ -142,12 +140,12 @@ namespace {
 // `flush` after each; it returns false to stop.
 template <typename Flush>
 void forEachRow(const MapDocument& doc, MapLayer layer, std::string& buffer, Flush flush) {
-  for (const MapLine& l : doc.lines)
+  for (const MapLine& l : doc.lines())
     if (l.layer == layer) {
       appendLineRow(buffer, l);
       if (!flush(buffer)) return;
     }
-  for (const MapLabel& p : doc.labels)
+  for (const MapLabel& p : doc.labels())
     if (p.layer == layer) {
       appendLabelRow(buffer, p);
       if (!flush(buffer)) return;
@@ -159,8 +157,8 @@ void forEachRow(const MapDocument& doc, MapLayer layer, std::string& buffer, Flu
 std::string layerFileText(const MapDocument& doc, MapLayer layer) {
   // About the length of a row of map-sized coordinates; a guess that saves regrowing.
   const auto inLayer = [layer](const auto& r) { return r.layer == layer; };
-  const auto rows = std::count_if(doc.lines.begin(), doc.lines.end(), inLayer) +
-                    std::count_if(doc.labels.begin(), doc.labels.end(), inLayer);
+  const auto rows = std::count_if(doc.lines().begin(), doc.lines().end(), inLayer) +
+                    std::count_if(doc.labels().begin(), doc.labels().end(), inLayer);
   std::string out;
   out.reserve(static_cast<std::size_t>(rows) * 64);
   forEachRow(doc, layer, out, [](std::string&) { return true; });

@@ -2,7 +2,7 @@
 
 #include <filesystem>
 
-#include "document/open_map.h"
+#include "editor/open_map.h"
 
 namespace cartovane {
 
@@ -62,7 +62,7 @@ void openStartFiles(Editor& ed, const std::vector<std::string>& files,
     if (path.is_relative()) path = std::filesystem::path(workingFolder) / path;
     paths.push_back(path.lexically_normal().string());
   }
-  map_OLEDragDrop(ed, paths);
+  openDroppedFiles(ed, paths);
 }
 
 }  // namespace cartovane

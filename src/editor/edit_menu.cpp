@@ -2,7 +2,6 @@
 
 #include "document/map_file.h"
 #include "editor/editor.h"
-#include "view/renderer.h"
 
 namespace cartovane {
 
@@ -17,7 +16,7 @@ std::string caption(const char* verb, const std::string& step) {
 void showRestoredNames(Editor& ed, LayerMask renamed) {
   for (MapLayer l = 0; l < kLayerCount; ++l) {
     if (!(renamed & layerBit(l))) continue;
-    const std::string& path = ed.doc.layerFileNames[l];
+    const std::string& path = ed.doc.layerFileName(l);
     ed.controls.layerCaption[l] = path.empty() ? layerDefaultName(l) : fileNameOfPath(path);
   }
 }
@@ -25,7 +24,7 @@ void showRestoredNames(Editor& ed, LayerMask renamed) {
 void afterStep(Editor& ed, const History::Result& result) {
   if (!result.applied) return;
   showRestoredNames(ed, result.renamedLayers);
-  drawLines(ed);
+  drawFrame(ed);
 }
 
 }  // namespace
@@ -39,8 +38,8 @@ EditMenu editMenu(const Editor& ed) {
   return menu;
 }
 
-void mnuEditUndo_Click(Editor& ed) { afterStep(ed, ed.history.undo(ed.doc)); }
+void undo(Editor& ed) { afterStep(ed, ed.history.undo(ed.doc)); }
 
-void mnuEditRedo_Click(Editor& ed) { afterStep(ed, ed.history.redo(ed.doc)); }
+void redo(Editor& ed) { afterStep(ed, ed.history.redo(ed.doc)); }
 
 }  // namespace cartovane

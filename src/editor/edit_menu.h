@@ -18,7 +18,7 @@ EditMenu editMenu(const Editor& ed);
 // Take back, or make again, one step of the history: the records, their order, their
 // layer, the layers' file names and the captions that show them. Records come back
 // unselected. Nothing happens while there is no step to take.
-void mnuEditUndo_Click(Editor& ed);
-void mnuEditRedo_Click(Editor& ed);
+void undo(Editor& ed);
+void redo(Editor& ed);
 
 }  // namespace cartovane

@@ -1,51 +1,33 @@
 #pragma once
 
-#include <array>
 #include <functional>
 #include <memory>
 
-#include "document/colour.h"
 #include "document/history.h"
 #include "document/map_document.h"
 #include "editor/controls.h"
 #include "editor/services.h"
-#include "view/frame_skip.h"
-#include "view/renderer_state.h"
-#include "view/surface.h"
-#include "view/view.h"
+#include "interaction/palette.h"
+#include "interaction/tool.h"
+#include "interaction/tool_box.h"
+#include "interaction/zoom.h"
+#include "render/frame_cache.h"
+#include "render/render_options.h"
+#include "render/surface.h"
+#include "render/view.h"
 
 namespace cartovane {
 
-// Interaction state of the tools.
-struct ToolState {
-  int currentTool = 0;  // 0 Pointer, 1 Pan, 2 Select, 3 Line, 4 Freehand, 5 Label, 6 Crosshair
-  bool lineInProgress = false;
-  SurfacePoint lineStart;
-  SurfacePoint panAnchor;
-  SurfacePoint mousePoint;
-  MapVertex freehandLast;  // the last freehand sample; (0, 0) after a release
-  // Whether freehandLast holds a sample. Kept apart from its value so that a sample lying
-  // on a map axis (x or y exactly 0) still counts; a release clears both.
-  bool freehandSampled = false;
-  MapVertex crosshairMark;
-  bool ctrlKeyDown = false;
-};
-
-struct PaletteState {
-  Rgb sliderColor = kBlack;
-  Rgb activeColor = kBlack;
-  std::array<Rgb, kPresetCount> presetColors{};
-};
-
 struct ShutdownState {
-  bool endTimerEnabled = false;  // tmrEnd
+  bool endTimerEnabled = false;
   int endTicks = 0;
   bool ended = false;  // endProgram was called; the shell quits at once
 };
 
-// Everything the window owns, in one place. Each subsystem's operations take the editor
-// and touch only the parts they are about. The services are owned by the shell (or a test)
-// and outlive the editor.
+// What the window owns: the document with its history, the view, the render options,
+// the tools, the palette and the controls the shell mirrors. The commands of the editor
+// layer take it whole; each hands the layers below only the parts they work on. The
+// services are owned by the shell (or a test) and outlive the editor.
 struct Editor {
   // The history watches the document from the start; the document keeps a pointer to it,
   // so an editor is neither copied nor moved.
@@ -56,13 +38,13 @@ struct Editor {
   History history;
   MapDocument doc;
   View view;
-  RendererState render;
+  RenderOptions render;
   FrameCache frames;
   Controls controls;
-  ToolState tools;
+  ToolBox tools;
+  PointerState pointer;
   PaletteState palette;
-  SurfacePoint zoomCentre;
-  bool wheelHooked = false;
+  bool wheelOn = false;
   ShutdownState shutdown;
 
   // The underlay holder and the tracing-paper mesh; the shell supplies the built-in ones.
@@ -75,5 +57,13 @@ struct Editor {
   Dialogs* dialogs = nullptr;
   SettingsStore* settings = nullptr;
 };
+
+// The parts of the editor a tool works on.
+ToolContext toolContext(Editor& ed);
+// The parts zooming and fitting work on, with the surface's size.
+Navigation navigation(Editor& ed);
+
+// One frame of the map surface with the tools' overlays over it (see renderFrame).
+void drawFrame(Editor& ed, bool noSelected = false);
 
 }  // namespace cartovane

@@ -4,7 +4,7 @@
 
 #include "document/map_file.h"
 #include "editor/editor.h"
-#include "view/renderer.h"
+#include "render/renderer.h"
 
 namespace cartovane {
 
@@ -36,12 +36,19 @@ PictureFormat pictureFormatOf(const std::string& path) {
                                                                         : PictureFormat::Png;
 }
 
-void mnuExportPicture_Click(Editor& ed) {
+void exportPicture(Editor& ed) {
   if (!ed.surface) return;
   const auto chosen = ed.dialogs->saveFile(kPictureFilter);
   if (!chosen || chosen->empty()) return;
   const std::string path = picturePathFor(*chosen);
-  if (!ed.render.redrawSuspended) drawLines(ed);
+  // Drawn whole, whatever the window's last frame saved; the window's next frame puts the
+  // overlays back.
+  FrameCache plain;
+  plain.surfacePenWidth = ed.frames.surfacePenWidth;
+  renderFrame(ed.doc, ed.view, ed.render, {ed.underlay.get(), ed.mesh.get()}, Overlays{},
+              *ed.surface, plain);
+  ed.frames.surfacePenWidth = plain.surfacePenWidth;
+  ed.frames.drawnFrom.reset();
   if (const Status written = ed.surface->writePicture(path, pictureFormatOf(path)); !written)
     ed.dialogs->message(written.message());
 }

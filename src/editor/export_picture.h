@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "view/surface.h"
+#include "render/surface.h"
 
 namespace cartovane {
 struct Editor;
@@ -14,9 +14,9 @@ std::string picturePathFor(const std::string& chosen);
 // JPEG for names ending in ".jpg" or ".jpeg" (any case), PNG for every other name.
 PictureFormat pictureFormatOf(const std::string& path);
 
-// Writes the map as the surface shows it: a fresh frame is drawn first, unless the tools
-// froze the picture (redrawSuspended) to keep what they drew on it. A failure is reported
-// in a message box naming the file and the reason.
-void mnuExportPicture_Click(Editor& ed);
+// Writes the map as a fresh frame shows it, without the tools' overlays (the band, the
+// crosshair's text), which are the user's working marks and not part of the map. A
+// failure is reported in a message box naming the file and the reason.
+void exportPicture(Editor& ed);
 
 }  // namespace cartovane

@@ -1,6 +1,6 @@
 #include "editor/guard.h"
 
-#include "document/save_map.h"
+#include "editor/save_map.h"
 #include "editor/editor.h"
 
 namespace cartovane {
@@ -13,7 +13,7 @@ constexpr const char* kQuestion = "Save changes to the map layers before closing
 
 bool layerHasUnsavedWork(const Editor& ed, MapLayer layer) {
   if (!ed.history.layerChanged(layer)) return false;
-  return !ed.doc.layerFileNames[layer].empty() || ed.doc.layerHasRecords(layer);
+  return !ed.doc.layerFileName(layer).empty() || ed.doc.layerHasRecords(layer);
 }
 
 bool hasUnsavedWork(const Editor& ed) {
@@ -28,7 +28,7 @@ bool mayClose(Editor& ed) {
     case SaveAnswer::save:
       // A layer that could not be written but held nothing unsaved (an untouched file
       // that has become read-only) does not hold the editor open.
-      return mnuFileSave_Click(ed) || !hasUnsavedWork(ed);
+      return saveAllLayers(ed) || !hasUnsavedWork(ed);
     case SaveAnswer::discard:
       return true;
     case SaveAnswer::cancel:

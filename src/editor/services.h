@@ -5,7 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "view/surface.h"
+#include "interaction/user_prompts.h"
+#include "render/surface.h"
 
 namespace cartovane {
 
@@ -13,19 +14,13 @@ enum class SaveAnswer { save, discard, cancel };
 
 // The platform services the core talks to the user through. The Qt shell implements them;
 // tests use scripted fakes. Every box is modal and titled "Cartovane" unless a title is given.
-class Dialogs {
+class Dialogs : public UserPrompts {
  public:
-  virtual ~Dialogs() = default;
-
   // filterList: description and pattern pairs joined by "|". nullopt when cancelled.
   virtual std::optional<std::string> openFile(const std::string& startFolder,
                                               const std::string& filterList) = 0;
   virtual std::optional<std::string> saveFile(const std::string& filterList) = 0;
   virtual void message(const std::string& text) = 0;
-  // The typed text, or "" on Cancel.
-  virtual std::string input(const std::string& prompt, const std::string& title,
-                            const std::string& proposed) = 0;
-  virtual void setClipboardText(const std::string& text) = 0;
   // Starts a program with the given arguments (never through a shell) without waiting.
   virtual bool startProgram(const std::string& program, const std::vector<std::string>& args) = 0;
   // nullptr and a reason when the file is not a picture the loader knows.
@@ -33,8 +28,6 @@ class Dialogs {
   // A question with the buttons Save, Discard and Cancel. A service that cannot ask keeps
   // the editor as it is: Cancel loses nothing.
   virtual SaveAnswer askSaveDiscardCancel(const std::string& /*question*/) { return SaveAnswer::cancel; }
-  // Lets the toolkit handle pending events once (the fit and the wheel ask for it).
-  virtual void processEvents() = 0;
 };
 
 // Per-user string values by section and key, under the application name "Cartovane".

@@ -7,11 +7,9 @@
 #include "document/map_file.h"
 #include "editor/editor.h"
 #include "editor/guard.h"
-#include "navigation/wheel.h"
-#include "navigation/zoom.h"
-#include "palette/palette.h"
-#include "view/display_options.h"
-#include "view/renderer.h"
+#include "editor/palette_commands.h"
+#include "interaction/zoom.h"
+#include "render/render_options.h"
 
 namespace cartovane {
 
@@ -28,14 +26,15 @@ std::string versionText() {
          "." + std::to_string(CARTOVANE_VERSION_PATCH);
 }
 
-void requestMapFocus(Editor& ed) { ++ed.controls.mapFocusRequests; }
-
 }  // namespace
 
-void formLoad(Editor& ed) {
+void startUp(Editor& ed) {
   // The order matters: the strip and the view reset read the scale and the offset set
   // before them, and the presets come last because they only fill swatches.
-  ed.tools.currentTool = 0;
+  {
+    ToolContext ctx = toolContext(ed);
+    ed.tools.choose(ctx, Tool::pointer);
+  }
   for (int i = 0; i < kToolCount; ++i) ed.controls.toolSunken[i] = (i == 0);
 
   ed.render.underlayOn = true;
@@ -48,31 +47,31 @@ void formLoad(Editor& ed) {
   ed.palette.activeColor = kBlack;
   ed.controls.activeColourSwatch = kBlack;
 
-  ed.doc.activeLayer = 0;
+  ed.doc.setActiveLayer(0);
 
   ed.render.showLines = true;
   ed.render.showLabels = true;
 
-  installWheelHook(ed);
+  ed.wheelOn = true;
 
   ed.controls.windowTitle = "Cartovane v" + versionText();
 
-  reapplyStripZoom(ed);
-  resetView(ed);
-  loadColorPresets(ed);
+  reapplyStripZoom(navigation(ed));
+  resetView(navigation(ed));
+  loadColourPresets(ed);
 }
 
-void startRunning(Editor& ed) {
+void beginRunning(Editor& ed) {
   ed.render.flashLevel = 255;
   ed.render.flashRising = false;
 }
 
 void runFrame(Editor& ed) {
-  drawLines(ed);
-  stepFlashLevel(ed);
+  drawFrame(ed);
+  stepPulse(ed.render);
 }
 
-void Form_Resize(Editor& ed, float outerWidth, float outerHeight) {
+void layoutForWindow(Editor& ed, float outerWidth, float outerHeight) {
   // Each assignment stands alone: a window too small for the panels still moves them, it
   // only leaves the surface at its last size that made sense.
   ControlRect& map = ed.controls.map;
@@ -86,26 +85,20 @@ void Form_Resize(Editor& ed, float outerWidth, float outerHeight) {
   if (mapWidth >= 0) map.width = mapWidth;
 }
 
-namespace {
-
 // The question comes before the end timer starts, and not again once it runs.
 void requestExit(Editor& ed) {
   if (!ed.shutdown.endTimerEnabled && mayClose(ed)) ed.shutdown.endTimerEnabled = true;
 }
 
-}  // namespace
-
-void mnuExit_Click(Editor& ed) { requestExit(ed); }
-
-bool Form_Unload(Editor& ed) {
+bool closeRequested(Editor& ed) {
   requestExit(ed);
   return true;
 }
 
-void tmrEnd_Timer(Editor& ed) {
+void shutdownTick(Editor& ed) {
   if (!ed.shutdown.endTimerEnabled || ed.shutdown.ended) return;
   ++ed.shutdown.endTicks;
-  if (ed.shutdown.endTicks == 1) removeWheelHook(ed);
+  if (ed.shutdown.endTicks == 1) ed.wheelOn = false;
   if (ed.shutdown.endTicks == 2) endProgram(ed);
 }
 
@@ -114,7 +107,7 @@ void endProgram(Editor& ed) {
   ed.shutdown.ended = true;
 }
 
-void mnuOpenUnderlay_Click(Editor& ed) {
+void chooseUnderlay(Editor& ed) {
   const std::string folder = ed.settings->get(kSettingsSection, kImageFolderKey, ".");
   const auto path = ed.dialogs->openFile(folder, kUnderlayFilter);
   if (!path) return;
@@ -135,37 +128,23 @@ void loadUnderlay(Editor& ed, const std::string& path) {
   }
   ed.underlay = std::move(picture);
   ed.render.underlayOn = true;
-  drawLines(ed);
+  drawFrame(ed);
 }
 
-void cmdBkg_Click(Editor& ed, int index) {
-  switch (index) {
-    case 0:
-      ed.render.underlayOn = true;
-      ed.render.tracingPaperOn = false;
-      break;
-    case 1:
-      ed.render.underlayOn = true;
-      ed.render.tracingPaperOn = true;
-      break;
-    case 2:
-      ed.render.underlayOn = false;
-      ed.render.tracingPaperOn = false;
-      break;
-    default:
-      return;
-  }
-  requestMapFocus(ed);
+void setUnderlayMode(Editor& ed, UnderlayMode mode) {
+  ed.render.underlayOn = mode != UnderlayMode::none;
+  ed.render.tracingPaperOn = mode == UnderlayMode::tracingPaper;
+  ed.controls.focusMap();
 }
 
-void mnuCloseUnderlay_Click(Editor& ed) {
+void closeUnderlay(Editor& ed) {
   // Closing the user's picture puts the built-in parchment back; the switches stay, so
   // the map keeps the look the user chose (on, tracing paper or off).
   if (!ed.makeBuiltInUnderlay) return;
   std::unique_ptr<Picture> parchment = ed.makeBuiltInUnderlay();
   if (!parchment) return;
   ed.underlay = std::move(parchment);
-  drawLines(ed);
+  drawFrame(ed);
 }
 
 std::string aboutText() {
@@ -177,9 +156,9 @@ std::string aboutText() {
          versionText();
 }
 
-void mnuAbout_Click(Editor& ed) { ed.dialogs->message(aboutText()); }
+void showAbout(Editor& ed) { ed.dialogs->message(aboutText()); }
 
-void mnuReadme_Click(Editor& ed, const std::string& applicationFolder) {
+void openReadme(Editor& ed, const std::string& applicationFolder) {
   const std::string path = applicationFolder + "/readme.txt";
   std::error_code ec;
   if (!std::filesystem::is_regular_file(path, ec)) {

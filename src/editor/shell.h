@@ -5,29 +5,35 @@
 namespace cartovane {
 struct Editor;
 
-// Start-up steps 1 to 12 (the shell shows the window, then calls startRunning).
-void formLoad(Editor& ed);
-void startRunning(Editor& ed);  // flash level 255, falling
-// One frame of the main loop: drawLines then stepFlashLevel.
+// Start-up: the start values of every part in a fixed order, the wheel on, the zoom strip
+// applied, the view reset, the colour presets loaded (the shell then shows the window and
+// calls beginRunning).
+void startUp(Editor& ed);
+void beginRunning(Editor& ed);  // the selection's pulse at full, falling
+// One frame of the main loop: a frame drawn, then the pulse stepped on.
 void runFrame(Editor& ed);
-// W and H: the window's outer size in twips.
-void Form_Resize(Editor& ed, float outerWidth, float outerHeight);
-void mnuExit_Click(Editor& ed);
-// Returns the cancel flag (always true: the close becomes the timed shutdown).
-bool Form_Unload(Editor& ed);
-void tmrEnd_Timer(Editor& ed);
+// The panels and the map for the window's outer size, in twips.
+void layoutForWindow(Editor& ed, float outerWidth, float outerHeight);
+// File > Exit: asks about unsaved work, then starts the timed shutdown.
+void requestExit(Editor& ed);
+// The window's close box: the same question; the close itself is always cancelled, the
+// shutdown takes its place. Returns that cancel.
+bool closeRequested(Editor& ed);
+// A tick of the end timer: the first turns the wheel off, the second ends the program.
+void shutdownTick(Editor& ed);
 void endProgram(Editor& ed);
 
 // Underlay picture.
-void mnuOpenUnderlay_Click(Editor& ed);
+enum class UnderlayMode { picture, tracingPaper, none };
+void chooseUnderlay(Editor& ed);
 void loadUnderlay(Editor& ed, const std::string& path);
-void cmdBkg_Click(Editor& ed, int index);
-void mnuCloseUnderlay_Click(Editor& ed);
+void setUnderlayMode(Editor& ed, UnderlayMode mode);
+void closeUnderlay(Editor& ed);
 
 // Help.
 std::string aboutText();
-void mnuAbout_Click(Editor& ed);
+void showAbout(Editor& ed);
 // applicationFolder: the folder holding the program, without a trailing "/".
-void mnuReadme_Click(Editor& ed, const std::string& applicationFolder);
+void openReadme(Editor& ed, const std::string& applicationFolder);
 
 }  // namespace cartovane

@@ -4,7 +4,7 @@
 #include <QTest>
 #include <filesystem>
 
-#include "navigation/zoom.h"
+#include "interaction/zoom.h"
 #include "window_fixture.h"
 
 namespace cartovane {

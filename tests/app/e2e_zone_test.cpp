@@ -10,7 +10,7 @@
 #include <sstream>
 
 #include "app/panel_widgets.h"
-#include "navigation/zoom.h"
+#include "interaction/zoom.h"
 #include "window_fixture.h"
 
 namespace cartovane {
@@ -133,8 +133,8 @@ class ZoneWindowTest : public WindowTest {
 
   int selectedRecords() const {
     int n = 0;
-    for (const MapLine& l : window->editor().doc.lines) n += l.selected;
-    for (const MapLabel& l : window->editor().doc.labels) n += l.selected;
+    for (const MapLine& l : window->editor().doc.lines()) n += l.selected;
+    for (const MapLabel& l : window->editor().doc.labels()) n += l.selected;
     return n;
   }
 

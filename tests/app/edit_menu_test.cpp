@@ -26,7 +26,7 @@ class EditMenuWindow : public WindowTest {
 
   // One segment with the Line tool, as the user draws it.
   void drawSegment() {
-    ed().tools.currentTool = 3;
+    ed().tools.current() = 3;
     click(map(), {40, 40});
     click(map(), {160, 90});
     QTest::keyClick(map(), Qt::Key_Escape);
@@ -56,7 +56,7 @@ TEST_F(EditMenuWindow, SitsBetweenFileAndToolsWithItsShortcuts) {
   window->mirror();
   QTest::keyClick(map(), Qt::Key_Z, Qt::ControlModifier);
   EXPECT_EQ(ed().doc.labelCount(), 1);
-  EXPECT_FALSE(ed().view.zKeyDown);
+  EXPECT_FALSE(ed().pointer.zDown);
 }
 
 TEST_F(EditMenuWindow, CaptionsNameTheStepAndFollowUndoAndRedo) {
@@ -106,8 +106,8 @@ TEST_F(EditMenuWindow, ShortcutsWorkFromTheMapAndLeaveNoKeyHeld) {
     QTest::keyClick(map(), k.key, k.modifiers);
     QTest::keyRelease(map(), Qt::Key_Control);
     EXPECT_EQ(ed().doc.lineCount(), k.linesAfter) << QKeySequence(k.key | k.modifiers).toString().toStdString();
-    EXPECT_FALSE(ed().view.zKeyDown);
-    EXPECT_FALSE(ed().tools.ctrlKeyDown);
+    EXPECT_FALSE(ed().pointer.zDown);
+    EXPECT_FALSE(ed().pointer.ctrlDown);
   }
 }
 
@@ -117,9 +117,9 @@ TEST_F(EditMenuWindow, TheMapKeysStillWork) {
   ASSERT_EQ(ed().doc.lineCount(), 2);
 
   QTest::keyPress(map(), Qt::Key_Z);
-  EXPECT_TRUE(ed().view.zKeyDown) << "Z held steps the height with the wheel";
+  EXPECT_TRUE(ed().pointer.zDown) << "Z held steps the height with the wheel";
   QTest::keyRelease(map(), Qt::Key_Z);
-  EXPECT_FALSE(ed().view.zKeyDown);
+  EXPECT_FALSE(ed().pointer.zDown);
 
   const float offsetX = ed().view.offsetX;
   QTest::keyClick(map(), Qt::Key_Right);

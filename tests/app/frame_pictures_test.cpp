@@ -15,13 +15,13 @@
 #include "app/qimage_surface.h"
 #include "document/map_file.h"
 #include "editor/shell.h"
-#include "navigation/zoom.h"
-#include "palette/palette.h"
+#include "interaction/zoom.h"
+#include "interaction/palette.h"
 #include "support/fakes.h"
-#include "tools/dispatch.h"
-#include "tools/input_codes.h"
-#include "view/display_options.h"
-#include "view/renderer.h"
+#include "editor/map_input.h"
+#include "interaction/input.h"
+#include "editor/display_options.h"
+#include "render/renderer.h"
 
 namespace cartovane {
 namespace {
@@ -75,7 +75,7 @@ class FramePictures : public ::testing::Test {
   }
   // The drawing position of a line's middle, where a press selects it.
   static SurfacePoint middleOf(const Editor& e, int line) {
-    const MapLine& l = e.doc.lines[line];
+    const MapLine& l = e.doc.lines()[line];
     return {e.view.offsetX + (l.start.screenX + l.end.screenX) / 2,
             e.view.offsetY + (l.start.screenY + l.end.screenY) / 2};
   }
@@ -94,45 +94,45 @@ TEST_F(FramePictures, ASkippingWindowShowsWhatFullRedrawsShow) {
     // The line just added: it lies over the others, so its pulse shows.
     const int last = e.doc.lineCount() - 1;
     const SurfacePoint p = middleOf(e, last);
-    map_MouseDown(e, kButtonLeft, 0, p.x, p.y);
-    map_MouseUp(e, kButtonLeft, 0, p.x, p.y);
-    ASSERT_TRUE(e.doc.lines[last].selected);
+    map_MouseDown(e, MouseButton::left, 0, p.x, p.y);
+    map_MouseUp(e, MouseButton::left, 0, p.x, p.y);
+    ASSERT_TRUE(e.doc.lines()[last].selected);
   });
   step("recoloured", 3, [](Editor& e) {
     e.palette.activeColor = Rgb{12, 200, 40};
     recolorSelection(e);
   });
   step("flashing off", 3, [](Editor& e) {
-    e.controls.chkFlash = false;
+    e.render.flash = false;
     chkFlash_Click(e);
   });
   step("flashing on again", 3, [](Editor& e) {
-    e.controls.chkFlash = true;
+    e.render.flash = true;
     chkFlash_Click(e);
   });
-  step("panned by a key", 2, [](Editor& e) { map_KeyDown(e, kKeyRight, kShiftMask); });
+  step("panned by a key", 2, [](Editor& e) { map_KeyDown(e, Key::right, kShiftMask); });
   step("panned by the right button", 2, [](Editor& e) {
-    map_MouseDown(e, kButtonRight, 0, 100 * T, 100 * T);
-    map_MouseMove(e, kButtonRight, 0, 160 * T, 130 * T);
-    map_MouseUp(e, kButtonRight, 0, 160 * T, 130 * T);
+    map_MouseDown(e, MouseButton::right, 0, 100 * T, 100 * T);
+    map_MouseMove(e, MouseButton::right, 0, 160 * T, 130 * T);
+    map_MouseUp(e, MouseButton::right, 0, 160 * T, 130 * T);
   });
   step("zoomed in about a point", 2, [](Editor& e) {
-    e.zoomCentre = {150 * T, 120 * T};
+    e.pointer.zoomCentre = {150 * T, 120 * T};
     lblScale_MouseMove(e, 1, 0, 400, 0);
   });
-  step("keyboard zoom", 2, [](Editor& e) { map_KeyDown(e, kKeyAdd, kShiftMask); });
+  step("keyboard zoom", 2, [](Editor& e) { map_KeyDown(e, Key::plus, kShiftMask); });
   step("lines off", 2, [](Editor& e) {
-    e.controls.chkLines = false;
+    e.render.showLines = false;
     chkLines_Click(e);
   });
   step("lines on, labels off", 2, [](Editor& e) {
-    e.controls.chkLines = true;
+    e.render.showLines = true;
     chkLines_Click(e);
-    e.controls.chkLabels = false;
+    e.render.showLabels = false;
     chkLabels_Click(e);
   });
   step("height filter", 2, [](Editor& e) {
-    e.controls.chkHeight = true;
+    e.render.heightFilterOn = true;
     chkHeight_Click(e);
     e.view.currentZ = 20;
   });
@@ -140,20 +140,20 @@ TEST_F(FramePictures, ASkippingWindowShowsWhatFullRedrawsShow) {
   step("underlay off, coloured background", 2, [](Editor& e) {
     cmdBkg_Click(e, 2);
     e.palette.activeColor = Rgb{30, 30, 60};
-    lblBkgColor_Click(e);
+    setBackgroundToActiveColour(e);
   });
   step("stereo", 4, [](Editor& e) {
-    e.controls.chkStereo = true;
+    e.render.stereo = true;
     chkStereo_Click(e);
   });
   step("stereo sliders", 2, [](Editor& e) {
-    e.controls.sldStereo = 90;
-    e.controls.sldBrightness = 40;
+    e.render.stereoSeparation = 90;
+    e.render.brightness = 40;
   });
   step("back to plain view", 2, [](Editor& e) {
-    e.controls.chkStereo = false;
+    e.render.stereo = false;
     chkStereo_Click(e);
-    e.controls.chkLabels = true;
+    e.render.showLabels = true;
     chkLabels_Click(e);
   });
 
@@ -161,24 +161,24 @@ TEST_F(FramePictures, ASkippingWindowShowsWhatFullRedrawsShow) {
   // hold the loop; the next allowed frame must wipe them.
   step("line tool rubber band", 2, [](Editor& e) {
     imgTool_Click(e, 3);
-    map_MouseDown(e, kButtonLeft, 0, 40 * T, 40 * T);
-    map_MouseUp(e, kButtonLeft, 0, 40 * T, 40 * T);
+    map_MouseDown(e, MouseButton::left, 0, 40 * T, 40 * T);
+    map_MouseUp(e, MouseButton::left, 0, 40 * T, 40 * T);
     map_MouseMove(e, 0, 0, 120 * T, 90 * T);
   });
   step("rubber band followed", 2, [](Editor& e) { map_MouseMove(e, 0, 0, 200 * T, 60 * T); });
   step("line placed, tool given up", 2, [](Editor& e) {
-    map_MouseDown(e, kButtonLeft, 0, 200 * T, 60 * T);
-    map_KeyDown(e, kKeyEscape, 0);
+    map_MouseDown(e, MouseButton::left, 0, 200 * T, 60 * T);
+    map_KeyDown(e, Key::escape, 0);
     imgTool_Click(e, 0);
   });
   step("crosshair mark", 2, [](Editor& e) {
     imgTool_Click(e, 6);
-    map_MouseDown(e, kButtonLeft, 0, 90 * T, 90 * T);
+    map_MouseDown(e, MouseButton::left, 0, 90 * T, 90 * T);
   });
   step("crosshair left", 2, [](Editor& e) { imgTool_Click(e, 0); });
   both([](Editor&, QImageSurface& s) { s.resizePixels(QSize(400, 200)); });
   frames("after the resize", 2);
-  step("selection deleted", 2, [](Editor& e) { map_KeyDown(e, kKeyDelete, 0); });
+  step("selection deleted", 2, [](Editor& e) { map_KeyDown(e, Key::del, 0); });
   step("suspended by hand and released", 2, [](Editor& e) { e.render.redrawSuspended = true; });
   step("released", 2, [](Editor& e) { e.render.redrawSuspended = false; });
 
@@ -212,8 +212,8 @@ TEST_F(FramePictures, LeavingOutWhatLiesBeyondTheSurfaceChangesNoPixel) {
   both([&](Editor& e, QImageSurface&) {
     for (const char* row : lineRows) ASSERT_TRUE(e.doc.addLineFromText(row).ok());
     for (const char* row : labelRows) ASSERT_TRUE(e.doc.addLabelFromText(row).ok());
-    e.doc.lines[2].selected = true;
-    e.doc.labels[1].selected = true;
+    e.doc.lines()[2].selected = true;
+    e.doc.labels()[1].selected = true;
     e.render.underlayOn = false;
   });
   const struct {
@@ -227,8 +227,8 @@ TEST_F(FramePictures, LeavingOutWhatLiesBeyondTheSurfaceChangesNoPixel) {
                                std::to_string(v.offsetX) + ", " + std::to_string(v.offsetY) +
                                (stereo ? ", stereo" : "");
       step(what, 1, [&](Editor& e) {
-        e.controls.chkStereo = stereo;
-        e.controls.sldStereo = 100;  // the cyan copy a long way right of the red one
+        e.render.stereo = stereo;
+        e.render.stereoSeparation = 100;  // the cyan copy a long way right of the red one
         setCurrentScale(e, v.scale);
         e.view.offsetX = v.offsetX;
         e.view.offsetY = v.offsetY;
@@ -243,8 +243,8 @@ TEST_F(FramePictures, AZoneInStereoAtSeveralScalesMatchesFullRedraws) {
   both([](Editor& e, QImageSurface&) {
     ASSERT_TRUE(readMapRows(e.doc, testing::sharedMap("trakanon.txt"), 0).ok());
     fitToContent(e);
-    for (int i = 0; i < e.doc.lineCount(); i += 97) e.doc.lines[i].selected = true;
-    e.controls.chkStereo = true;
+    for (int i = 0; i < e.doc.lineCount(); i += 97) e.doc.lines()[i].selected = true;
+    e.render.stereo = true;
     chkStereo_Click(e);
   });
   const struct {
@@ -256,13 +256,13 @@ TEST_F(FramePictures, AZoneInStereoAtSeveralScalesMatchesFullRedraws) {
     const std::string what = "shift " + std::to_string(v.shift) + ", height shift " +
                              std::to_string(v.heightShift) + ", scale " + std::to_string(v.scale);
     step(what, 2, [&](Editor& e) {
-      e.controls.sldStereo = v.shift;
-      e.controls.sldStereoZ = v.heightShift;
-      e.controls.sldBrightness = v.brightness;
+      e.render.stereoSeparation = v.shift;
+      e.render.stereoDepth = v.heightShift;
+      e.render.brightness = v.brightness;
       fitToContent(e);
       // The zoom strip, about the middle of the map.
       const float stripX =
-          Controls::kScaleStripWidth * (v.scale - kMinScale) / (kMaxScale - kMinScale);
+          ScaleReadout::kScaleStripWidth * (v.scale - kMinScale) / (kMaxScale - kMinScale);
       if (v.scale > 0) lblScale_MouseMove(e, 1, 0, stripX, 0);
     });
   }

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "app/key_translation.h"
-#include "tools/input_codes.h"
+#include "interaction/input.h"
 
 namespace cartovane {
 namespace {
@@ -14,29 +14,29 @@ struct KeyCase {
 
 TEST(KeyTranslation, QtKeysBecomeTheVirtualKeyCodesTheMapHandlersUse) {
   const KeyCase cases[] = {
-      {Qt::Key_Plus, Qt::NoModifier, kKeyPlus},
-      {Qt::Key_Plus, Qt::ShiftModifier, kKeyPlus},  // "+" is Shift and "=" on most keyboards
-      {Qt::Key_Equal, Qt::NoModifier, kKeyPlus},
-      {Qt::Key_Minus, Qt::NoModifier, kKeyMinus},
-      {Qt::Key_Underscore, Qt::ShiftModifier, kKeyMinus},
-      {Qt::Key_Plus, Qt::KeypadModifier, kKeyAdd},
-      {Qt::Key_Minus, Qt::KeypadModifier, kKeySubtract},
-      {Qt::Key_Left, Qt::NoModifier, kKeyLeft},
-      {Qt::Key_Right, Qt::ShiftModifier, kKeyRight},
-      {Qt::Key_Up, Qt::NoModifier, kKeyUp},
-      {Qt::Key_Down, Qt::ControlModifier, kKeyDown},
-      {Qt::Key_Left, Qt::KeypadModifier, kKeyLeft},  // keypad arrows with Num Lock off
-      {Qt::Key_Delete, Qt::NoModifier, kKeyDelete},
-      {Qt::Key_Delete, Qt::ShiftModifier, kKeyDelete},
-      {Qt::Key_Escape, Qt::NoModifier, kKeyEscape},
-      {Qt::Key_Return, Qt::NoModifier, kKeyEnter},
-      {Qt::Key_Enter, Qt::KeypadModifier, kKeyEnter},
-      {Qt::Key_Z, Qt::NoModifier, kKeyZ},
-      {Qt::Key_Z, Qt::ShiftModifier, kKeyZ},
+      {Qt::Key_Plus, Qt::NoModifier, Key::plus},
+      {Qt::Key_Plus, Qt::ShiftModifier, Key::plus},  // "+" is Shift and "=" on most keyboards
+      {Qt::Key_Equal, Qt::NoModifier, Key::plus},
+      {Qt::Key_Minus, Qt::NoModifier, Key::minus},
+      {Qt::Key_Underscore, Qt::ShiftModifier, Key::minus},
+      {Qt::Key_Plus, Qt::KeypadModifier, Key::plus},
+      {Qt::Key_Minus, Qt::KeypadModifier, Key::minus},
+      {Qt::Key_Left, Qt::NoModifier, Key::left},
+      {Qt::Key_Right, Qt::ShiftModifier, Key::right},
+      {Qt::Key_Up, Qt::NoModifier, Key::up},
+      {Qt::Key_Down, Qt::ControlModifier, Key::down},
+      {Qt::Key_Left, Qt::KeypadModifier, Key::left},  // keypad arrows with Num Lock off
+      {Qt::Key_Delete, Qt::NoModifier, Key::del},
+      {Qt::Key_Delete, Qt::ShiftModifier, Key::del},
+      {Qt::Key_Escape, Qt::NoModifier, Key::escape},
+      {Qt::Key_Return, Qt::NoModifier, Key::enter},
+      {Qt::Key_Enter, Qt::KeypadModifier, Key::enter},
+      {Qt::Key_Z, Qt::NoModifier, Key::z},
+      {Qt::Key_Z, Qt::ShiftModifier, Key::z},
       {Qt::Key_A, Qt::NoModifier, 65},
       {Qt::Key_5, Qt::NoModifier, 53},
-      {Qt::Key_Control, Qt::ControlModifier, kKeyCtrl},
-      {Qt::Key_Shift, Qt::ShiftModifier, kKeyShift},
+      {Qt::Key_Control, Qt::ControlModifier, Key::ctrl},
+      {Qt::Key_Shift, Qt::ShiftModifier, Key::shift},
       {Qt::Key_F1, Qt::NoModifier, 0},
       {Qt::Key_Space, Qt::NoModifier, 0},
   };
@@ -47,10 +47,10 @@ TEST(KeyTranslation, QtKeysBecomeTheVirtualKeyCodesTheMapHandlersUse) {
 
 TEST(KeyTranslation, ButtonsAndModifiersBecomeBitSets) {
   EXPECT_EQ(buttonBits(Qt::NoButton), 0);
-  EXPECT_EQ(buttonBits(Qt::LeftButton), kButtonLeft);
-  EXPECT_EQ(buttonBits(Qt::RightButton), kButtonRight);
-  EXPECT_EQ(buttonBits(Qt::MiddleButton), kButtonMiddle);
-  EXPECT_EQ(buttonBits(Qt::LeftButton | Qt::RightButton), kButtonLeft | kButtonRight);
+  EXPECT_EQ(buttonBits(Qt::LeftButton), MouseButton::left);
+  EXPECT_EQ(buttonBits(Qt::RightButton), MouseButton::right);
+  EXPECT_EQ(buttonBits(Qt::MiddleButton), MouseButton::middle);
+  EXPECT_EQ(buttonBits(Qt::LeftButton | Qt::RightButton), MouseButton::left | MouseButton::right);
   EXPECT_EQ(buttonBits(Qt::BackButton), 0);
 
   EXPECT_EQ(modifierBits(Qt::NoModifier), 0);

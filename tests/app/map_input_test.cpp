@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "tools/input_codes.h"
+#include "interaction/input.h"
 #include "window_fixture.h"
 
 namespace cartovane {
@@ -33,7 +33,7 @@ class MapInput : public WindowTest {
                             std::to_string(x * T) + "," + std::to_string(110 * T) + ",0,0,0,0";
     ASSERT_TRUE(ed().doc.addLineFromText(row).ok());
   }
-  void tool(int index) { ed().tools.currentTool = index; }
+  void tool(int index) { ed().tools.current() = index; }
   void move(QPoint at, Qt::MouseButtons held) {
     mouse(map(), QEvent::MouseMove, at, Qt::NoButton, held);
   }
@@ -45,13 +45,13 @@ TEST_F(MapInput, ABurstOfPointerDragMovesReachesTheCoreAsItsFirstAndLast) {
   for (int x : {20, 30, 40, 50}) verticalLineAt(x);
   mouse(map(), QEvent::MouseButtonPress, QPoint(10, 100), Qt::LeftButton, Qt::LeftButton);
   for (int x : {20, 30, 40, 50}) move(QPoint(x, 100), Qt::LeftButton);
-  EXPECT_TRUE(ed().doc.lines[0].selected);
-  EXPECT_FALSE(ed().doc.lines[3].selected) << "the last move is held until the loop comes round";
+  EXPECT_TRUE(ed().doc.lines()[0].selected);
+  EXPECT_FALSE(ed().doc.lines()[3].selected) << "the last move is held until the loop comes round";
   QApplication::processEvents();
   std::vector<bool> selected;
-  for (const MapLine& l : ed().doc.lines) selected.push_back(l.selected);
+  for (const MapLine& l : ed().doc.lines()) selected.push_back(l.selected);
   EXPECT_EQ(selected, (std::vector<bool>{true, false, false, true}));
-  EXPECT_FLOAT_EQ(ed().tools.mousePoint.x, 50 * T);
+  EXPECT_FLOAT_EQ(ed().pointer.mousePoint.x, 50 * T);
 }
 
 // Freehand adds a segment per 30 map units of the positions it sees, so it sees them all.
@@ -120,7 +120,7 @@ TEST_F(MapInput, TheRunningLoopDrawsWhatAnEventChanged) {
   mouse(map(), QEvent::MouseButtonPress, QPoint(40, 100), Qt::LeftButton, Qt::LeftButton);
   move(QPoint(50, 100), Qt::LeftButton);
   mouse(map(), QEvent::MouseButtonRelease, QPoint(50, 100), Qt::LeftButton, Qt::NoButton);
-  ASSERT_TRUE(ed().doc.lines[0].selected);
+  ASSERT_TRUE(ed().doc.lines()[0].selected);
   const std::uint64_t drawn = ed().frames.framesDrawn;
   EXPECT_TRUE(waitFor([&] { return ed().frames.framesDrawn > drawn; }));
   EXPECT_NE(map()->surface().image(), before);
@@ -152,7 +152,7 @@ TEST_F(FrameLogWindow, EachFrameOfTheLoopIsWrittenWithItsTimeAndWhetherItWasDraw
   window.frameTimer().stop();
   ASSERT_TRUE(window.editor().doc.addLineFromText("0,0,0,3000,3000,0,0,0,255").ok());
   for (int i = 0; i < 3; ++i) window.runOneFrame();  // drawn, then idle
-  window.editor().doc.lines[0].selected = true;
+  window.editor().doc.lines()[0].selected = true;
   for (int i = 0; i < 2; ++i) window.runOneFrame();  // the selection pulses
 
   const std::vector<std::string> got = rows();

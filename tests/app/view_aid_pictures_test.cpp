@@ -10,14 +10,14 @@
 
 #include "app/artwork.h"
 #include "app/qimage_surface.h"
-#include "document/open_map.h"
+#include "editor/open_map.h"
 #include "editor/shell.h"
-#include "navigation/wheel.h"
-#include "navigation/zoom.h"
+#include "interaction/wheel.h"
+#include "interaction/zoom.h"
 #include "support/fakes.h"
-#include "tools/dispatch.h"
-#include "tools/input_codes.h"
-#include "view/view_aids.h"
+#include "editor/map_input.h"
+#include "interaction/input.h"
+#include "render/view_aids.h"
 
 namespace cartovane {
 namespace {
@@ -52,8 +52,8 @@ TEST(ViewAidPictures, SavingFramesPaintTheAidsAsFullRedrawsDo) {
   both([](Editor& e) {
     ASSERT_TRUE(loadMapFile(e, testing::sharedMap("butcher.txt"), 0));
     ASSERT_TRUE(loadMapFile(e, testing::sharedMap("butcher_2.txt"), 2));
-    mnuGrid_Click(e);
-    mnuFadeByHeight_Click(e);
+    toggleGrid(e);
+    toggleFadeByHeight(e);
   });
   frames("fitted");
 
@@ -63,11 +63,11 @@ TEST(ViewAidPictures, SavingFramesPaintTheAidsAsFullRedrawsDo) {
   };
   const Step steps[] = {
       {"zoomed in", [](Editor& e) { setCurrentScale(e, 8); }},
-      {"panned off the origin", [](Editor& e) { map_KeyDown(e, kKeyLeft, kShiftMask); }},
+      {"panned off the origin", [](Editor& e) { map_KeyDown(e, Key::left, kShiftMask); }},
       {"Z raised", [](Editor& e) {
-         map_KeyDown(e, kKeyZ, 0);
+         map_KeyDown(e, Key::z, 0);
          for (int i = 0; i < 6; ++i) onMouseWheel(e, 0, 120, 0, 0);
-         map_KeyUp(e, kKeyZ, 0);
+         map_KeyUp(e, Key::z, 0);
        }},
       {"range narrowed", [](Editor& e) { e.render.heightRange = 20; }},
       {"zoomed far out", [](Editor& e) { setCurrentScale(e, 0.5f); }},
@@ -75,8 +75,8 @@ TEST(ViewAidPictures, SavingFramesPaintTheAidsAsFullRedrawsDo) {
          e.render.underlayOn = false;
          e.surface->setBackgroundColour(kBlack);
        }},
-      {"grid off", [](Editor& e) { mnuGrid_Click(e); }},
-      {"fade off", [](Editor& e) { mnuFadeByHeight_Click(e); }},
+      {"grid off", [](Editor& e) { toggleGrid(e); }},
+      {"fade off", [](Editor& e) { toggleFadeByHeight(e); }},
   };
   for (const Step& s : steps) {
     both(s.change);

@@ -64,11 +64,11 @@ TEST_F(WheelFilterTest, PanelsStillGetTheirWheel) {
   turnWheel(slider, QPoint(0, 120));
   EXPECT_FLOAT_EQ(ed().view.currentScale, 1.5f);
   EXPECT_GT(slider->value(), 0);
-  EXPECT_EQ(ed().controls.sldBrightness, slider->value());
+  EXPECT_EQ(ed().render.brightness, slider->value());
 }
 
 TEST_F(WheelFilterTest, WithZHeldTheWheelStepsTheZLevel) {
-  ed().view.zKeyDown = true;
+  ed().pointer.zDown = true;
   turnWheel(map(), QPoint(0, 120));
   EXPECT_FLOAT_EQ(ed().view.currentZ, 10.0f);
   EXPECT_EQ(child<QWidget>("lblZ")->property("text").toString(), QStringLiteral("10"));
@@ -79,8 +79,8 @@ TEST_F(WheelFilterTest, SidewaysScrollingAndTheUnhookedWheelDoNothing) {
   turnWheel(map(), QPoint(120, 0));
   EXPECT_FLOAT_EQ(ed().view.currentScale, 1.0f);
 
-  mnuExit_Click(ed());
-  tmrEnd_Timer(ed());  // the first tick removes the hook
+  requestExit(ed());
+  shutdownTick(ed());  // the first tick removes the hook
   auto* slider = child<QSlider>("sldBrightness");
   turnWheel(slider, QPoint(0, 120));
   EXPECT_FLOAT_EQ(ed().view.currentScale, 1.0f);

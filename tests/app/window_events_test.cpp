@@ -40,7 +40,7 @@ TEST_F(WindowTest, ToolButtonsChooseTheToolAndShowWhichIsCurrent) {
   for (int tool : {3, 1, 6, 0}) {
     const std::string name = "imgTool(" + std::to_string(tool) + ")";
     centreClick(child<QWidget>(name.c_str()));
-    EXPECT_EQ(ed().tools.currentTool, tool);
+    EXPECT_EQ(ed().tools.current(), tool);
     for (int i = 0; i < kToolCount; ++i) {
       const std::string other = "imgTool(" + std::to_string(i) + ")";
       EXPECT_EQ(child<ImageButton>(other.c_str())->isSunken(), i == tool) << "after " << name;
@@ -52,7 +52,7 @@ TEST_F(WindowTest, ToolButtonsChooseTheToolAndShowWhichIsCurrent) {
 
 TEST_F(WindowTest, PanelControlsReachTheirHandlers) {
   centreClick(child<QWidget>("chkLines"));
-  EXPECT_FALSE(ed().controls.chkLines);
+  EXPECT_FALSE(ed().render.showLines);
   EXPECT_FALSE(ed().render.showLines);
 
   centreClick(child<QWidget>("chkHeight"));
@@ -64,11 +64,11 @@ TEST_F(WindowTest, PanelControlsReachTheirHandlers) {
   EXPECT_FALSE(ed().render.underlayOn);
 
   child<QSlider>("sldBrightness")->setValue(77);
-  EXPECT_EQ(ed().controls.sldBrightness, 77);
+  EXPECT_EQ(ed().render.brightness, 77);
 
   // A marker makes its layer active and ticks its box.
   centreClick(child<QWidget>("lbActiveLayer(2)"));
-  EXPECT_EQ(ed().doc.activeLayer, 2);
+  EXPECT_EQ(ed().doc.activeLayer(), 2);
   EXPECT_TRUE(child<QAbstractButton>("chkLayer(2)")->isChecked());
   EXPECT_EQ(child<Swatch>("lbActiveLayer(2)")->colour(), QColor(255, 0, 0));
   EXPECT_EQ(child<Swatch>("lbActiveLayer(0)")->colour(), QColor(255, 255, 255));
@@ -114,8 +114,8 @@ TEST_F(WindowTest, MenuEntriesReachTheirHandlers) {
 
 TEST_F(WindowTest, MapMouseAndKeysReachTheDispatch) {
   mouse(map(), QEvent::MouseMove, QPoint(100, 40), Qt::NoButton, Qt::NoButton);
-  EXPECT_FLOAT_EQ(ed().tools.mousePoint.x, 1500);
-  EXPECT_FLOAT_EQ(ed().tools.mousePoint.y, 600);
+  EXPECT_FLOAT_EQ(ed().pointer.mousePoint.x, 1500);
+  EXPECT_FLOAT_EQ(ed().pointer.mousePoint.y, 600);
   EXPECT_EQ(child<QLabel>("lblX")->text(), QStringLiteral("1500"));
   EXPECT_EQ(child<QLabel>("lblY")->text(), QStringLiteral("600"));
   EXPECT_EQ(child<QLabel>("lblLoc")->text(), QStringLiteral("Loc: -600 , -1500"));
@@ -133,10 +133,10 @@ TEST_F(WindowTest, MapMouseAndKeysReachTheDispatch) {
   // Z held on the map is what the wheel looks at.
   QKeyEvent zDown(QEvent::KeyPress, Qt::Key_Z, Qt::NoModifier);
   QApplication::sendEvent(map(), &zDown);
-  EXPECT_TRUE(ed().view.zKeyDown);
+  EXPECT_TRUE(ed().pointer.zDown);
   QKeyEvent zUp(QEvent::KeyRelease, Qt::Key_Z, Qt::NoModifier);
   QApplication::sendEvent(map(), &zUp);
-  EXPECT_FALSE(ed().view.zKeyDown);
+  EXPECT_FALSE(ed().pointer.zDown);
 }
 
 TEST_F(WindowTest, RightDragPansTheMap) {
@@ -148,7 +148,7 @@ TEST_F(WindowTest, RightDragPansTheMap) {
   mouse(map(), QEvent::MouseButtonRelease, QPoint(70, 40), Qt::RightButton, Qt::NoButton);
   mouse(map(), QEvent::MouseMove, QPoint(71, 40), Qt::NoButton, Qt::NoButton);
   EXPECT_EQ(map()->cursor().shape(), Qt::ArrowCursor);
-  EXPECT_EQ(ed().tools.currentTool, 0);
+  EXPECT_EQ(ed().tools.current(), 0);
 }
 
 TEST_F(WindowTest, TheLabelBoxOpensInPlaceAndTakesLatin1Text) {
@@ -164,9 +164,9 @@ TEST_F(WindowTest, TheLabelBoxOpensInPlaceAndTakesLatin1Text) {
   QTest::keyClick(box, Qt::Key_Return);
   EXPECT_FALSE(box->isVisible());
   ASSERT_EQ(ed().doc.labelCount(), 1);
-  EXPECT_EQ(ed().doc.labels[0].text, "Caf\xe9_gate");
-  EXPECT_FLOAT_EQ(ed().doc.labels[0].position.x, 900);
-  EXPECT_FLOAT_EQ(ed().doc.labels[0].position.y, 1200);
+  EXPECT_EQ(ed().doc.labels()[0].text, "Caf\xe9_gate");
+  EXPECT_FLOAT_EQ(ed().doc.labels()[0].position.x, 900);
+  EXPECT_FLOAT_EQ(ed().doc.labels()[0].position.y, 1200);
 
   // Escape closes a reopened box without adding anything.
   leftClick(map(), QPoint(10, 10));
@@ -228,8 +228,8 @@ TEST_F(WindowTest, DroppedFilesOpenIntoTheEmptyLayers) {
   QDropEvent drop(QPointF(at), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
   QApplication::sendEvent(map(), &drop);
 
-  EXPECT_EQ(ed().doc.layerFileNames[0], first);
-  EXPECT_EQ(ed().doc.layerFileNames[1], second);
+  EXPECT_EQ(ed().doc.layerFileNames()[0], first);
+  EXPECT_EQ(ed().doc.layerFileNames()[1], second);
   EXPECT_GT(ed().doc.lineCount(), 0);
   EXPECT_EQ(child<QAbstractButton>("chkLayer(0)")->text(), QStringLiteral("zone one.txt"));
   EXPECT_EQ(child<QAbstractButton>("chkLayer(1)")->text(), QStringLiteral("zone_1.txt"));

@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <optional>
 
-#include "document/open_map.h"
+#include "editor/open_map.h"
 #include "window_fixture.h"
 
 namespace cartovane {
@@ -73,29 +73,29 @@ TEST(WindowShortcuts, CtrlSSavesWithoutReachingTheMapAndLeavesNoCtrlHeld) {
 
   EXPECT_EQ(dialogs.saveRequests.size(), 1u);
   EXPECT_EQ(counter.keys, QList<int>{Qt::Key_Control});
-  EXPECT_FALSE(ed.tools.ctrlKeyDown);
+  EXPECT_FALSE(ed.pointer.ctrlDown);
 
   // The map's own keys still work: Z is held for the wheel's height stepping.
   QTest::keyPress(map, Qt::Key_Z);
-  EXPECT_TRUE(ed.view.zKeyDown);
+  EXPECT_TRUE(ed.pointer.zDown);
   QTest::keyRelease(map, Qt::Key_Z);
-  EXPECT_FALSE(ed.view.zKeyDown);
+  EXPECT_FALSE(ed.pointer.zDown);
   map->removeEventFilter(&counter);
 }
 
 TEST_F(WindowExtrasTest, CtrlStaysHeldWhenTheUserStillHoldsIt) {
   // All layers have files: saving opens no box and Ctrl is still down on the map.
   QTest::keyPress(map(), Qt::Key_S, Qt::ControlModifier);
-  EXPECT_TRUE(ed().tools.ctrlKeyDown);
+  EXPECT_TRUE(ed().pointer.ctrlDown);
   QTest::keyRelease(map(), Qt::Key_Control);
-  EXPECT_FALSE(ed().tools.ctrlKeyDown);
+  EXPECT_FALSE(ed().pointer.ctrlDown);
 }
 
 TEST_F(WindowExtrasTest, CtrlQStartsTheShutdown) {
   QTest::keyClick(map(), Qt::Key_Q, Qt::ControlModifier);
   EXPECT_TRUE(ed().shutdown.endTimerEnabled);
   EXPECT_TRUE(window->endTimer().isActive());
-  EXPECT_FALSE(ed().tools.ctrlKeyDown);
+  EXPECT_FALSE(ed().pointer.ctrlDown);
 }
 
 TEST_F(WindowExtrasTest, WholeZoneOpensEveryLayerFile) {
@@ -111,7 +111,7 @@ TEST_F(WindowExtrasTest, WholeZoneOpensEveryLayerFile) {
     EXPECT_EQ(chk->text(), QString::fromLatin1(names[l]));
     EXPECT_TRUE(chk->isChecked()) << box;
   }
-  EXPECT_EQ(ed().doc.activeLayer, 0);
+  EXPECT_EQ(ed().doc.activeLayer(), 0);
 }
 
 TEST_F(WindowExtrasTest, ExportWritesTheMapAsDrawn) {

@@ -238,7 +238,7 @@ TEST_F(WindowTest, ExitLeavesTheWindowWorkingThenEndsWithoutAsking) {
   EXPECT_TRUE(window->endTimer().isActive());
   EXPECT_TRUE(window->isVisible());
   EXPECT_TRUE(waitFor([&] { return ed().shutdown.endTicks >= 1; }));
-  EXPECT_FALSE(ed().wheelHooked);
+  EXPECT_FALSE(ed().wheelOn);
   EXPECT_TRUE(waitFor([&] { return ed().shutdown.ended; }));
   EXPECT_FALSE(window->endTimer().isActive());
   EXPECT_FALSE(window->frameTimer().isActive());

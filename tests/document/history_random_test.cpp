@@ -10,18 +10,18 @@
 #include "document/history.h"
 #include "document/history_snapshot.h"
 #include "document/intersection.h"
-#include "document/layers.h"
-#include "document/open_map.h"
+#include "editor/layers.h"
+#include "editor/open_map.h"
 #include "editor/edit_menu.h"
 #include "editor/editor.h"
-#include "navigation/zoom.h"
-#include "palette/palette.h"
+#include "interaction/zoom.h"
+#include "interaction/palette.h"
 #include "support/fakes.h"
-#include "tools/dispatch.h"
-#include "tools/drawing.h"
-#include "tools/input_codes.h"
-#include "tools/label_tool.h"
-#include "tools/selection.h"
+#include "editor/map_input.h"
+#include "interaction/line_tool.h"
+#include "interaction/input.h"
+#include "editor/map_input.h"
+#include "interaction/selection.h"
 
 namespace cartovane {
 namespace {
@@ -42,14 +42,14 @@ std::size_t fingerprint(const Editor& ed) {
     const float xyz[] = {v.x, v.y, v.z};
     add(xyz, sizeof xyz);
   };
-  for (const MapLine& l : ed.doc.lines) {
+  for (const MapLine& l : ed.doc.lines()) {
     vertex(l.start);
     vertex(l.end);
     const unsigned char rest[] = {l.red, l.green, l.blue, static_cast<unsigned char>(l.layer)};
     add(rest, sizeof rest);
   }
   bytes += '|';
-  for (const MapLabel& p : ed.doc.labels) {
+  for (const MapLabel& p : ed.doc.labels()) {
     vertex(p.position);
     const unsigned char rest[] = {p.red, p.green, p.blue, static_cast<unsigned char>(p.layer)};
     add(rest, sizeof rest);
@@ -58,7 +58,7 @@ std::size_t fingerprint(const Editor& ed) {
     bytes += '\0';
   }
   for (MapLayer l = 0; l < kLayerCount; ++l) {
-    bytes += ed.doc.layerFileNames[l] + '\0' + ed.controls.layerCaption[l] + '\0';
+    bytes += ed.doc.layerFileNames()[l] + '\0' + ed.controls.layerCaption[l] + '\0';
   }
   return std::hash<std::string>{}(bytes);
 }
@@ -73,69 +73,69 @@ class RandomEdits {
     last = pick(0, 11);
     switch (last) {
       case 0:  // the next press of a chain: each segment is a step, the first press none
-        if (ed_.tools.currentTool != 3) imgTool_Click(ed_, 3);
-        if (pick(0, 3) == 0) map_KeyDown(ed_, kKeyEscape, 0);
-        map_MouseDown(ed_, kButtonLeft, 0, coord(), coord());
+        if (ed_.tools.current() != 3) imgTool_Click(ed_, 3);
+        if (pick(0, 3) == 0) map_KeyDown(ed_, Key::escape, 0);
+        map_MouseDown(ed_, MouseButton::left, 0, coord(), coord());
         break;
       case 1: {
         imgTool_Click(ed_, 4);
         float x = coord(), y = coord();
-        map_MouseDown(ed_, kButtonLeft, 0, x, y);
-        for (int i = pick(1, 12); i > 0; --i) map_MouseMove(ed_, kButtonLeft, 0, x += delta(), y += delta());
-        map_MouseUp(ed_, kButtonLeft, 0, x, y);
+        map_MouseDown(ed_, MouseButton::left, 0, x, y);
+        for (int i = pick(1, 12); i > 0; --i) map_MouseMove(ed_, MouseButton::left, 0, x += delta(), y += delta());
+        map_MouseUp(ed_, MouseButton::left, 0, x, y);
         break;
       }
       case 2:
         beginLabel(ed_, coord(), coord());
-        txtCaption_KeyPress(ed_, kKeyEnter, "Camp " + std::to_string(pick(0, 999)));
+        labelBoxKey(ed_, Key::enter, "Camp " + std::to_string(pick(0, 999)));
         break;
       case 3:
         selectAtRandom(0.04);
-        map_KeyDown(ed_, kKeyDelete, 0);
+        map_KeyDown(ed_, Key::del, 0);
         break;
       case 4:
         clearSelection(ed_);
-        map_KeyDown(ed_, kKeyDelete, pick(0, 1) ? kShiftMask : 0);
+        map_KeyDown(ed_, Key::del, pick(0, 1) ? kShiftMask : 0);
         break;
       case 5: {
         selectAtRandom(0.05);
         const int swatch = pick(0, kPresetCount - 1);
         ed_.palette.presetColors[swatch] = {byte(), byte(), byte()};
-        lblColor_MouseDown(ed_, swatch, kButtonLeft, 0);
+        lblColor_MouseDown(ed_, swatch, MouseButton::left, 0);
         break;
       }
       case 6: {
         selectAtRandom(0.05);
         const int channel = pick(0, 2);
         for (int i = pick(1, 6); i > 0; --i)
-          sldColor_MouseMove(ed_, channel, kButtonLeft, 0, static_cast<float>(pick(0, 1395)), 1395);
+          sldColor_MouseMove(ed_, channel, MouseButton::left, 0, static_cast<float>(pick(0, 1395)), 1395);
         sldColor_MouseMove(ed_, channel, 0, 0, 10, 1395);
         break;
       }
       case 7: {
         clearSelection(ed_);
-        if (ed_.doc.lines.size() < 2) break;
-        ed_.doc.lines[static_cast<std::size_t>(pick(0, ed_.doc.lineCount() - 1))].selected = true;
-        ed_.doc.lines[static_cast<std::size_t>(pick(0, ed_.doc.lineCount() - 1))].selected = true;
+        if (ed_.doc.lines().size() < 2) break;
+        ed_.doc.lines()[static_cast<std::size_t>(pick(0, ed_.doc.lineCount() - 1))].selected = true;
+        ed_.doc.lines()[static_cast<std::size_t>(pick(0, ed_.doc.lineCount() - 1))].selected = true;
         f_.dialogs.messages.clear();
         plotIntersection(ed_);
         break;
       }
       case 8:
         f_.dialogs.openAnswers.push_back(smallFile());
-        mnuLoadLayer_Click(ed_, pick(0, 3));
+        chooseAndLoadLayer(ed_, pick(0, 3));
         break;
       case 9: {
         std::vector<std::string> files{smallFile()};
         if (pick(0, 1)) files.push_back(smallFile());
-        map_OLEDragDrop(ed_, files);
+        openDroppedFiles(ed_, files);
         break;
       }
       case 10:
-        if (pick(0, 5) == 0) mnuCloseAll_Click(ed_);
+        if (pick(0, 5) == 0) closeAllLayers(ed_);
         break;
       default:
-        lbActiveLayer_Click(ed_, pick(0, 3));  // not a step, but later edits go elsewhere
+        setActiveLayer(ed_, pick(0, 3));  // not a step, but later edits go elsewhere
         break;
     }
   }
@@ -153,8 +153,8 @@ class RandomEdits {
   }
   void selectAtRandom(double p) {
     std::bernoulli_distribution chosen(p);
-    for (MapLine& l : ed_.doc.lines) l.selected = chosen(rng_);
-    for (MapLabel& l : ed_.doc.labels) l.selected = chosen(rng_);
+    for (MapLine& l : ed_.doc.lines()) l.selected = chosen(rng_);
+    for (MapLabel& l : ed_.doc.labels()) l.selected = chosen(rng_);
   }
 
   EditorFixture& f_;
@@ -190,10 +190,10 @@ TEST_P(HistoryRandom, EditsUndoneAndRedoneAtRandomMatchEveryEarlierState) {
     const int what = edits.pick(0, 9);
     if (what == 0) {
       if (at == 0) continue;  // below here are the loads of the set-up
-      mnuEditUndo_Click(ed);
+      undo(ed);
       --at;
     } else if (what == 1) {
-      mnuEditRedo_Click(ed);
+      redo(ed);
       if (at + 1 < states.size()) ++at;
     } else {
       edits.edit();
@@ -213,14 +213,14 @@ TEST_P(HistoryRandom, EditsUndoneAndRedoneAtRandomMatchEveryEarlierState) {
   ASSERT_GT(states.size(), 100u) << "too few edits changed the document to test anything";
 
   // Everything undone: the loaded files byte for byte, every record where it was.
-  for (std::size_t i = at; i-- > 0;) mnuEditUndo_Click(ed);
+  for (std::size_t i = at; i-- > 0;) undo(ed);
   ASSERT_EQ(ed.history.undoDepth(), base);
   setCurrentScale(ed, scale);
   EXPECT_EQ(firstDifference(documentText(ed), start), "");
   for (MapLayer l = 0; l < kLayerCount; ++l) EXPECT_FALSE(ed.history.layerChanged(l)) << l;
 
   // Everything redone: the end state again.
-  while (ed.history.canRedo()) mnuEditRedo_Click(ed);
+  while (ed.history.canRedo()) redo(ed);
   EXPECT_EQ(fingerprint(ed), states.back());
 }
 
@@ -233,10 +233,10 @@ TEST(HistoryFingerprint, TellsApartEveryKeptField) {
   ASSERT_TRUE(ed.doc.addLabelFromText("1,2,3,4,5,6,7,Gate"));
   std::vector<std::size_t> seen{fingerprint(ed)};
   const std::function<void(Editor&)> changes[] = {
-      [](Editor& e) { e.doc.lines[0].end.z = 6.5f; },    [](Editor& e) { e.doc.lines[0].blue = 10; },
-      [](Editor& e) { e.doc.lines[0].layer = 2; },       [](Editor& e) { e.doc.labels[0].size = 3; },
-      [](Editor& e) { e.doc.labels[0].text = "Gat"; },    [](Editor& e) { e.doc.labels[0].position.y = 1; },
-      [](Editor& e) { e.doc.layerFileNames[1] = "a"; },  [](Editor& e) { e.controls.layerCaption[3] = "b"; },
+      [](Editor& e) { e.doc.lines()[0].end.z = 6.5f; },    [](Editor& e) { e.doc.lines()[0].blue = 10; },
+      [](Editor& e) { e.doc.lines()[0].layer = 2; },       [](Editor& e) { e.doc.labels()[0].size = 3; },
+      [](Editor& e) { e.doc.labels()[0].text = "Gat"; },    [](Editor& e) { e.doc.labels()[0].position.y = 1; },
+      [](Editor& e) { e.doc.layerFileNames()[1] = "a"; },  [](Editor& e) { e.controls.layerCaption[3] = "b"; },
   };
   for (const auto& change : changes) {
     change(ed);
@@ -259,12 +259,12 @@ TEST_P(HistoryRandom, LongSequenceUndoneToTheStartWritesTheLoadedFilesAgain) {
   const float endScale = ed.doc.projectionScale;
   ASSERT_NE(end, start);
 
-  while (ed.history.undoDepth() > base) mnuEditUndo_Click(ed);
+  while (ed.history.undoDepth() > base) undo(ed);
   setCurrentScale(ed, startScale);
   for (MapLayer l = 0; l < kLayerCount; ++l) EXPECT_EQ(layerFileText(ed.doc, l), loaded[l]) << l;
   EXPECT_EQ(firstDifference(documentText(ed), start), "");
 
-  while (ed.history.canRedo()) mnuEditRedo_Click(ed);
+  while (ed.history.canRedo()) redo(ed);
   setCurrentScale(ed, endScale);
   EXPECT_EQ(firstDifference(documentText(ed), end), "");
 }
@@ -276,21 +276,21 @@ TEST(HistoryBranch, NewEditAfterUndoDropsTheRedoSteps) {
   Editor& ed = f.ed;
   for (float x : {100.0f, 900.0f, 1700.0f, 2500.0f}) lineToolPress(ed, x, x / 2);
   ASSERT_EQ(ed.doc.lineCount(), 3);
-  mnuEditUndo_Click(ed);
-  mnuEditUndo_Click(ed);
+  undo(ed);
+  undo(ed);
   ASSERT_TRUE(ed.history.canRedo());
   const std::string branch = documentText(ed);
 
   beginLabel(ed, 40, 40);
-  txtCaption_KeyPress(ed, kKeyEnter, "Fork");
+  labelBoxKey(ed, Key::enter, "Fork");
   EXPECT_FALSE(ed.history.canRedo());
   EXPECT_EQ(editMenu(ed).redoCaption, "Redo");
   EXPECT_FALSE(editMenu(ed).redoEnabled);
 
-  mnuEditRedo_Click(ed);  // nothing to redo: nothing happens
+  redo(ed);  // nothing to redo: nothing happens
   EXPECT_EQ(ed.doc.lineCount(), 1);
   ASSERT_EQ(ed.doc.labelCount(), 1);
-  mnuEditUndo_Click(ed);
+  undo(ed);
   EXPECT_EQ(firstDifference(documentText(ed), branch), "");
 }
 

@@ -6,10 +6,10 @@
 #include "document/history_snapshot.h"
 #include "editor/edit_menu.h"
 #include "editor/editor.h"
-#include "palette/palette.h"
+#include "interaction/palette.h"
 #include "support/fakes.h"
-#include "tools/dispatch.h"
-#include "tools/input_codes.h"
+#include "editor/map_input.h"
+#include "interaction/input.h"
 
 namespace cartovane {
 namespace {
@@ -28,13 +28,13 @@ class HistoryRules : public ::testing::Test {
   }
 
   void stroke(float fromX, float y) {
-    map_MouseDown(ed, kButtonLeft, 0, fromX, y);
-    for (float x = fromX; x <= fromX + 2000; x += 200) map_MouseMove(ed, kButtonLeft, 0, x, y);
-    map_MouseUp(ed, kButtonLeft, 0, fromX + 2000, y);
+    map_MouseDown(ed, MouseButton::left, 0, fromX, y);
+    for (float x = fromX; x <= fromX + 2000; x += 200) map_MouseMove(ed, MouseButton::left, 0, x, y);
+    map_MouseUp(ed, MouseButton::left, 0, fromX + 2000, y);
   }
 
   void drag(int channel, std::initializer_list<float> xs) {
-    for (float x : xs) sldColor_MouseMove(ed, channel, kButtonLeft, 0, x, 1000);
+    for (float x : xs) sldColor_MouseMove(ed, channel, MouseButton::left, 0, x, 1000);
   }
 
   EditorFixture f;
@@ -50,14 +50,14 @@ TEST_F(HistoryRules, EveryFreehandStrokeIsOneStep) {
   ASSERT_GT(ed.doc.lineCount(), afterFirst + 3);
   EXPECT_EQ(ed.history.undoDepth(), 2u);
 
-  mnuEditUndo_Click(ed);
+  undo(ed);
   EXPECT_EQ(ed.doc.lineCount(), afterFirst);
-  mnuEditUndo_Click(ed);
+  undo(ed);
   EXPECT_EQ(ed.doc.lineCount(), 6);
 }
 
 TEST_F(HistoryRules, SliderDragMergesUntilSomethingElseComesBetween) {
-  ed.doc.lines[1].selected = ed.doc.lines[4].selected = true;
+  ed.doc.lines()[1].selected = ed.doc.lines()[4].selected = true;
   const std::string before = documentText(ed);
   drag(0, {100, 400, 800});
   drag(1, {300, 900});
@@ -66,15 +66,15 @@ TEST_F(HistoryRules, SliderDragMergesUntilSomethingElseComesBetween) {
   sldColor_MouseMove(ed, 1, 0, 0, 10, 1000);  // the button was let go
   drag(2, {500});
   EXPECT_EQ(ed.history.undoDepth(), 2u);
-  lblColor_MouseDown(ed, 0, kButtonLeft, 0);
+  lblColor_MouseDown(ed, 0, MouseButton::left, 0);
   drag(2, {700});
   EXPECT_EQ(ed.history.undoDepth(), 4u) << "a swatch is a step of its own and ends the drag";
-  ed.doc.lines[1].selected = false;
-  ed.doc.lines[2].selected = true;
+  ed.doc.lines()[1].selected = false;
+  ed.doc.lines()[2].selected = true;
   drag(2, {200});
   EXPECT_EQ(ed.history.undoDepth(), 5u) << "another selection is another step";
 
-  for (int i = 0; i < 5; ++i) mnuEditUndo_Click(ed);
+  for (int i = 0; i < 5; ++i) undo(ed);
   EXPECT_EQ(firstDifference(documentText(ed), before), "");
   EXPECT_FALSE(ed.history.canUndo());
 }
@@ -83,23 +83,23 @@ TEST_F(HistoryRules, ChangesOutsideAnyCommandBecomeOneStepOfTheirOwn) {
   ASSERT_TRUE(ed.doc.addLineFromText("1,1,1,2,2,2,0,0,0"));
   ASSERT_TRUE(ed.doc.addLabelFromText("5,5,5,0,0,0,1,Loose"));
   EXPECT_EQ(editMenu(ed).undoCaption, "Undo Edit");
-  map_KeyDown(ed, kKeyDelete, 0);  // a command: the loose changes are sealed before it
+  map_KeyDown(ed, Key::del, 0);  // a command: the loose changes are sealed before it
   EXPECT_EQ(ed.history.undoDepth(), 2u);
 
-  mnuEditUndo_Click(ed);
+  undo(ed);
   EXPECT_EQ(ed.doc.lineCount(), 7);
-  mnuEditUndo_Click(ed);
+  undo(ed);
   EXPECT_EQ(ed.doc.lineCount(), 6);
   EXPECT_EQ(ed.doc.labelCount(), 0);
 }
 
 TEST_F(HistoryRules, ALooseChangeAfterAnUndoPutsTheStepsAheadOutOfReach) {
-  map_KeyDown(ed, kKeyDelete, 0);
-  mnuEditUndo_Click(ed);
+  map_KeyDown(ed, Key::del, 0);
+  undo(ed);
   ASSERT_TRUE(ed.history.canRedo());
   ASSERT_TRUE(ed.doc.addLineFromText("1,1,1,2,2,2,0,0,0"));
   EXPECT_FALSE(ed.history.canRedo());
-  mnuEditRedo_Click(ed);
+  redo(ed);
   EXPECT_EQ(ed.doc.lineCount(), 7);
   EXPECT_EQ(editMenu(ed).undoCaption, "Undo Edit");
 }
@@ -116,7 +116,7 @@ TEST_F(HistoryRules, NestedStepsAreOneStepUnderTheOutermostName) {
 }
 
 TEST_F(HistoryRules, NothingIsTakenWhileAStepIsOpen) {
-  map_KeyDown(ed, kKeyDelete, 0);
+  map_KeyDown(ed, Key::del, 0);
   StepScope open(ed.history, "Busy");
   ed.doc.removeLastLine();
   EXPECT_FALSE(ed.history.canUndo());
@@ -125,15 +125,15 @@ TEST_F(HistoryRules, NothingIsTakenWhileAStepIsOpen) {
 }
 
 TEST_F(HistoryRules, StepThatNoLongerFitsIsRefusedAndTheHistoryDropped) {
-  ed.doc.lines[0].selected = true;
-  map_KeyDown(ed, kKeyDelete, 0);
-  map_KeyDown(ed, kKeyDelete, 0);  // takes back the last line, index 4
+  ed.doc.lines()[0].selected = true;
+  map_KeyDown(ed, Key::del, 0);
+  map_KeyDown(ed, Key::del, 0);  // takes back the last line, index 4
   ASSERT_EQ(ed.doc.lineCount(), 4);
   // Behind the history's back: the list loses records no step knows of, so there is no
   // index 4 to put the last line back at.
-  ed.doc.lines.resize(2);
+  ed.doc.lines().resize(2);
 
-  mnuEditUndo_Click(ed);
+  undo(ed);
   EXPECT_EQ(ed.doc.lineCount(), 2);
   EXPECT_FALSE(ed.history.canUndo());
   EXPECT_FALSE(ed.history.canRedo());

@@ -24,14 +24,14 @@ inline std::string exactFloats(std::initializer_list<float> values) {
 
 inline std::string documentText(const Editor& ed) {
   std::string out;
-  for (const MapLine& l : ed.doc.lines) {
+  for (const MapLine& l : ed.doc.lines()) {
     out += std::to_string(l.layer) + ' ';
     appendLineRow(out, l);
     out += exactFloats({l.start.x, l.start.y, l.start.z, l.start.screenX, l.start.screenY, l.end.x,
                         l.end.y, l.end.z, l.end.screenX, l.end.screenY});
     out += '\n';
   }
-  for (const MapLabel& p : ed.doc.labels) {
+  for (const MapLabel& p : ed.doc.labels()) {
     out += std::to_string(p.layer) + ' ';
     appendLabelRow(out, p);
     out += exactFloats({p.position.x, p.position.y, p.position.z, p.position.screenX,
@@ -39,7 +39,7 @@ inline std::string documentText(const Editor& ed) {
     out += '\n';
   }
   for (MapLayer layer = 0; layer < kLayerCount; ++layer) {
-    out += "layer " + std::to_string(layer) + " file \"" + ed.doc.layerFileNames[layer] +
+    out += "layer " + std::to_string(layer) + " file \"" + ed.doc.layerFileNames()[layer] +
            "\" caption \"" + ed.controls.layerCaption[layer] + "\"\n";
     out += layerFileText(ed.doc, layer);
   }
@@ -50,9 +50,9 @@ inline std::string documentText(const Editor& ed) {
 inline bool everyRecordProjected(const Editor& ed) {
   const float s = ed.doc.projectionScale;
   const auto at = [s](const MapVertex& v) { return v.screenX == v.x * s && v.screenY == v.y * s; };
-  for (const MapLine& l : ed.doc.lines)
+  for (const MapLine& l : ed.doc.lines())
     if (!at(l.start) || !at(l.end)) return false;
-  for (const MapLabel& p : ed.doc.labels)
+  for (const MapLabel& p : ed.doc.labels())
     if (!at(p.position)) return false;
   return true;
 }

@@ -5,18 +5,18 @@
 
 #include "document/history.h"
 #include "document/intersection.h"
-#include "document/layers.h"
-#include "document/open_map.h"
+#include "editor/layers.h"
+#include "editor/open_map.h"
 #include "document/history_snapshot.h"
 #include "editor/edit_menu.h"
 #include "editor/editor.h"
-#include "navigation/zoom.h"
-#include "palette/palette.h"
+#include "interaction/zoom.h"
+#include "interaction/palette.h"
 #include "support/fakes.h"
-#include "tools/dispatch.h"
-#include "tools/drawing.h"
-#include "tools/input_codes.h"
-#include "tools/label_tool.h"
+#include "editor/map_input.h"
+#include "interaction/line_tool.h"
+#include "interaction/input.h"
+#include "editor/map_input.h"
 
 namespace cartovane {
 namespace {
@@ -39,11 +39,11 @@ void loadZone(Editor& ed) {
 }
 
 void selectLines(Editor& ed, std::initializer_list<int> indices) {
-  for (int i : indices) ed.doc.lines.at(static_cast<std::size_t>(i)).selected = true;
+  for (int i : indices) ed.doc.lines().at(static_cast<std::size_t>(i)).selected = true;
 }
 
 void selectLabels(Editor& ed, std::initializer_list<int> indices) {
-  for (int i : indices) ed.doc.labels.at(static_cast<std::size_t>(i)).selected = true;
+  for (int i : indices) ed.doc.labels().at(static_cast<std::size_t>(i)).selected = true;
 }
 
 struct StepCase {
@@ -60,59 +60,59 @@ const StepCase kSteps[] = {
      [](Editor& ed, FakeDialogs&) { lineToolPress(ed, 910, 705); }, "Undo Draw line"},
     {"FreehandStroke", [](Editor& ed, FakeDialogs&) { imgTool_Click(ed, 4); },
      [](Editor& ed, FakeDialogs&) {
-       map_MouseDown(ed, kButtonLeft, 0, 100, 100);
-       for (float x = 100; x <= 3100; x += 250) map_MouseMove(ed, kButtonLeft, 0, x, 100 + x / 3);
-       map_MouseUp(ed, kButtonLeft, 0, 3100, 1200);
+       map_MouseDown(ed, MouseButton::left, 0, 100, 100);
+       for (float x = 100; x <= 3100; x += 250) map_MouseMove(ed, MouseButton::left, 0, x, 100 + x / 3);
+       map_MouseUp(ed, MouseButton::left, 0, 3100, 1200);
      },
      "Undo Freehand stroke"},
     {"LabelPlaced", nothing,
      [](Editor& ed, FakeDialogs&) {
        beginLabel(ed, 480, 515);
-       txtCaption_KeyPress(ed, kKeyEnter, "Bank  east");
+       labelBoxKey(ed, Key::enter, "Bank  east");
      },
      "Undo Place label"},
     {"SelectionDeletedAcrossLayers",
      [](Editor& ed, FakeDialogs&) {
-       selectLines(ed, {0, 5, 9, static_cast<int>(ed.doc.lines.size()) - 1});
-       selectLabels(ed, {1, static_cast<int>(ed.doc.labels.size()) - 1});
+       selectLines(ed, {0, 5, 9, static_cast<int>(ed.doc.lines().size()) - 1});
+       selectLabels(ed, {1, static_cast<int>(ed.doc.labels().size()) - 1});
      },
-     [](Editor& ed, FakeDialogs&) { map_KeyDown(ed, kKeyDelete, 0); }, "Undo Delete 6 records"},
-    {"DeleteTakesBackTheLastLine", nothing, [](Editor& ed, FakeDialogs&) { map_KeyDown(ed, kKeyDelete, 0); },
+     [](Editor& ed, FakeDialogs&) { map_KeyDown(ed, Key::del, 0); }, "Undo Delete 6 records"},
+    {"DeleteTakesBackTheLastLine", nothing, [](Editor& ed, FakeDialogs&) { map_KeyDown(ed, Key::del, 0); },
      "Undo Remove last line"},
     {"ShiftDeleteTakesBackTheLastLabel", nothing,
-     [](Editor& ed, FakeDialogs&) { map_KeyDown(ed, kKeyDelete, kShiftMask); }, "Undo Remove last label"},
+     [](Editor& ed, FakeDialogs&) { map_KeyDown(ed, Key::del, kShiftMask); }, "Undo Remove last label"},
     {"SwatchRecolours",
      [](Editor& ed, FakeDialogs&) {
        ed.palette.presetColors[3] = {1, 2, 3};
        selectLines(ed, {2, 3});
        selectLabels(ed, {0});
      },
-     [](Editor& ed, FakeDialogs&) { lblColor_MouseDown(ed, 3, kButtonLeft, 0); }, "Undo Recolor 3 records"},
+     [](Editor& ed, FakeDialogs&) { lblColor_MouseDown(ed, 3, MouseButton::left, 0); }, "Undo Recolor 3 records"},
     {"SliderDragIsOneStep", [](Editor& ed, FakeDialogs&) { selectLines(ed, {4, 6}); },
      [](Editor& ed, FakeDialogs&) {
-       for (float x : {100.0f, 300.0f, 650.0f, 910.0f}) sldColor_MouseMove(ed, 0, kButtonLeft, 0, x, 1000);
+       for (float x : {100.0f, 300.0f, 650.0f, 910.0f}) sldColor_MouseMove(ed, 0, MouseButton::left, 0, x, 1000);
      },
      "Undo Recolor 2 records"},
     {"IntersectionPlotted",
      [](Editor& ed, FakeDialogs&) {
        ASSERT_TRUE(ed.doc.addLineFromText("0,0,0,10,10,0,1,1,1"));
        ASSERT_TRUE(ed.doc.addLineFromText("0,10,0,10,0,0,1,1,1"));
-       ed.doc.lines[ed.doc.lines.size() - 1].selected = true;
-       ed.doc.lines[ed.doc.lines.size() - 2].selected = true;
+       ed.doc.lines()[ed.doc.lines().size() - 1].selected = true;
+       ed.doc.lines()[ed.doc.lines().size() - 2].selected = true;
      },
      [](Editor& ed, FakeDialogs&) { plotIntersection(ed); }, "Undo Plot intersection"},
     {"LayerClearedAndLoaded", nothing,
      [](Editor& ed, FakeDialogs& dialogs) {
        dialogs.openAnswers.push_back(sharedMap("butcher_3.txt"));
-       mnuLoadLayer_Click(ed, 1);
+       chooseAndLoadLayer(ed, 1);
      },
      "Undo Open butcher_3.txt"},
     {"FilesDropped", nothing,
      [](Editor& ed, FakeDialogs&) {
-       map_OLEDragDrop(ed, {sharedMap("butcher_3.txt"), sharedMap("trakanon_2.txt")});
+       openDroppedFiles(ed, {sharedMap("butcher_3.txt"), sharedMap("trakanon_2.txt")});
      },
      "Undo Drop 2 files"},
-    {"CloseAllLayers", nothing, [](Editor& ed, FakeDialogs&) { mnuCloseAll_Click(ed); },
+    {"CloseAllLayers", nothing, [](Editor& ed, FakeDialogs&) { closeAllLayers(ed); },
      "Undo Close all layers"},
 };
 
@@ -137,19 +137,19 @@ TEST_P(HistoryStep, UndoAndRedoGiveBackTheExactRecordsOrderLayersAndNames) {
 
   // Undone at another scale: what comes back is projected at the scale of the moment.
   setCurrentScale(ed, 3.5f);
-  mnuEditUndo_Click(ed);
+  undo(ed);
   EXPECT_TRUE(everyRecordProjected(ed));
   setCurrentScale(ed, scaleBefore);
   EXPECT_EQ(firstDifference(documentText(ed), before), "");
   EXPECT_EQ(editMenu(ed).redoCaption, "Redo" + std::string(c.undoCaption).substr(4));
 
   setCurrentScale(ed, 2.0f);
-  mnuEditRedo_Click(ed);
+  redo(ed);
   EXPECT_TRUE(everyRecordProjected(ed));
   setCurrentScale(ed, scaleAfter);
   EXPECT_EQ(firstDifference(documentText(ed), after), "");
 
-  mnuEditUndo_Click(ed);
+  undo(ed);
   setCurrentScale(ed, scaleBefore);
   EXPECT_EQ(firstDifference(documentText(ed), before), "");
 }
@@ -163,11 +163,11 @@ TEST(HistoryStepRecords, ComeBackUnselected) {
   loadZone(ed);
   selectLines(ed, {1, 2});
   selectLabels(ed, {0});
-  map_KeyDown(ed, kKeyDelete, 0);
+  map_KeyDown(ed, Key::del, 0);
 
-  mnuEditUndo_Click(ed);
-  for (const MapLine& l : ed.doc.lines) EXPECT_FALSE(l.selected);
-  for (const MapLabel& p : ed.doc.labels) EXPECT_FALSE(p.selected);
+  undo(ed);
+  for (const MapLine& l : ed.doc.lines()) EXPECT_FALSE(l.selected);
+  for (const MapLabel& p : ed.doc.labels()) EXPECT_FALSE(p.selected);
 }
 
 TEST(HistoryStepRecords, ChangesThatChangeNothingAreNoStep) {
@@ -175,16 +175,16 @@ TEST(HistoryStepRecords, ChangesThatChangeNothingAreNoStep) {
   Editor& ed = f.ed;
   loadZone(ed);
   const std::size_t depth = ed.history.undoDepth();
-  map_KeyDown(ed, kKeyDelete, 0);  // takes back the newest line: a step
+  map_KeyDown(ed, Key::del, 0);  // takes back the newest line: a step
   ASSERT_EQ(ed.history.undoDepth(), depth + 1);
 
   // A recolour of nothing selected, a swatch of the colour the records already have, a
   // load dialog cancelled and an intersection refused leave the history as it was.
-  lblColor_MouseDown(ed, 5, kButtonLeft, 0);
+  lblColor_MouseDown(ed, 5, MouseButton::left, 0);
   selectLines(ed, {0});
-  ed.palette.presetColors[6] = ed.doc.lines[0].colour();
-  lblColor_MouseDown(ed, 6, kButtonLeft, 0);
-  mnuLoadLayer_Click(ed, 2);
+  ed.palette.presetColors[6] = ed.doc.lines()[0].colour();
+  lblColor_MouseDown(ed, 6, MouseButton::left, 0);
+  chooseAndLoadLayer(ed, 2);
   plotIntersection(ed);
   EXPECT_EQ(ed.history.undoDepth(), depth + 1);
   EXPECT_EQ(editMenu(ed).undoCaption, "Undo Remove last line");

@@ -87,12 +87,12 @@ TEST(PlotIntersection, NeedsExactlyTwoSelectedLines) {
     EditorFixture f;
     std::int16_t layer = 0;
     for (bool s : c.selected) {
-      f.ed.doc.lines.push_back(line(at(0, 0), at(layer + 1.0f, 7), s, layer));
+      f.ed.doc.lines().push_back(line(at(0, 0), at(layer + 1.0f, 7), s, layer));
       layer = static_cast<std::int16_t>(layer + 1);
     }
-    const std::vector<MapLine> before = f.ed.doc.lines;
+    const std::vector<MapLine> before = f.ed.doc.lines();
 
-    mnuIntersect_Click(f.ed);
+    plotIntersection(f.ed);
 
     ASSERT_EQ(f.dialogs.messages.size(), 1u);
     EXPECT_EQ(f.dialogs.messages[0],
@@ -104,8 +104,8 @@ TEST(PlotIntersection, NeedsExactlyTwoSelectedLines) {
 
 TEST(PlotIntersection, ParallelLinesAreReportedAndAddNothing) {
   EditorFixture f;
-  f.ed.doc.lines = {line(at(0, 0), at(10, 5), true), line(at(0, 2), at(10, 7), true)};
-  mnuIntersect_Click(f.ed);
+  f.ed.doc.lines() = {line(at(0, 0), at(10, 5), true), line(at(0, 2), at(10, 7), true)};
+  plotIntersection(f.ed);
   ASSERT_EQ(f.dialogs.messages.size(), 1u);
   EXPECT_EQ(f.dialogs.messages[0], "Failed to find an intersection for these lines");
   EXPECT_EQ(f.ed.doc.lineCount(), 2);
@@ -144,16 +144,16 @@ TEST(PlotIntersection, ExtendsBothLinesToTheCrossing) {
     EditorFixture f;
     f.ed.view.currentZ = 30;
     f.ed.palette.activeColor = {12, 34, 56};
-    f.ed.doc.activeLayer = 2;
+    f.ed.doc.activeLayer() = 2;
     MapLine unselected = line(at(100, 100), at(200, 300), false, 1);
-    f.ed.doc.lines = {unselected, c.a, c.b};
-    f.ed.doc.lines[2].layer = 3;  // selected lines count on any layer
+    f.ed.doc.lines() = {unselected, c.a, c.b};
+    f.ed.doc.lines()[2].layer = 3;  // selected lines count on any layer
 
-    mnuIntersect_Click(f.ed);
+    plotIntersection(f.ed);
 
     EXPECT_TRUE(f.dialogs.messages.empty());
     ASSERT_EQ(f.ed.doc.lineCount(), 5);
-    const std::vector<MapLine>& lines = f.ed.doc.lines;
+    const std::vector<MapLine>& lines = f.ed.doc.lines();
     for (int i = 0; i < 3; ++i) {
       const MapLine& kept = i == 0 ? unselected : i == 1 ? c.a : c.b;
       EXPECT_EQ(lines[i].start.x, kept.start.x);

@@ -22,15 +22,15 @@ void addLabels(Editor& ed) {
     label.text = text;
     label.layer = layer;
     layer = static_cast<std::int16_t>((layer + 1) % kLayerCount);
-    ed.doc.labels.push_back(label);
+    ed.doc.labels().push_back(label);
   }
   // Hidden layers are searched too.
-  ed.controls.layerTicked = {true, false, false, false};
+  ed.render.layerVisible = {true, false, false, false};
 }
 
 std::set<std::string> selectedTexts(const Editor& ed) {
   std::set<std::string> out;
-  for (const MapLabel& l : ed.doc.labels)
+  for (const MapLabel& l : ed.doc.labels())
     if (l.selected) out.insert(l.text);
   return out;
 }
@@ -58,7 +58,7 @@ TEST(FindLabel, SelectsEveryLabelContainingTheKeyword) {
     addLabels(f.ed);
     f.dialogs.inputAnswers = {c.answer};
 
-    mnuToolsFindLabel_Click(f.ed);
+    findLabelsByKeyword(f.ed);
 
     ASSERT_EQ(f.dialogs.prompts.size(), 1u);
     EXPECT_EQ(f.dialogs.prompts[0].prompt, "Enter keyword to search for");
@@ -72,17 +72,17 @@ TEST(FindLabel, SelectsEveryLabelContainingTheKeyword) {
 TEST(FindLabel, NeverClearsASelection) {
   EditorFixture f;
   addLabels(f.ed);
-  f.ed.doc.labels[3].selected = true;  // Guard_house
+  f.ed.doc.labels()[3].selected = true;  // Guard_house
   MapLine line;
   line.selected = true;
-  f.ed.doc.lines = {line};
+  f.ed.doc.lines() = {line};
   f.dialogs.inputAnswers = {"BANK"};
 
-  mnuToolsFindLabel_Click(f.ed);
+  findLabelsByKeyword(f.ed);
 
   EXPECT_EQ(selectedTexts(f.ed),
             (std::set<std::string>{"Bank_of_the_north", "West_bank", "Banker", "Guard_house"}));
-  EXPECT_TRUE(f.ed.doc.lines[0].selected);
+  EXPECT_TRUE(f.ed.doc.lines()[0].selected);
 }
 
 }  // namespace

@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "document/layers.h"
-#include "document/save_map.h"
+#include "editor/layers.h"
+#include "editor/save_map.h"
 #include "editor/editor.h"
-#include "navigation/zoom.h"
+#include "interaction/zoom.h"
 #include "support/fakes.h"
 
 namespace cartovane {
@@ -21,12 +21,12 @@ int frames(const EditorFixture& f) { return int(f.surface.ofKind(SurfaceCall::Sh
 void addLineOn(Editor& ed, MapLayer layer, float x) {
   ASSERT_TRUE(ed.doc.addLineFromText(std::to_string(x) + ",0,0,1,1,0,0,0,0", layer));
   // Records given layer 0 go to the active layer; the tests here want layer 0 itself.
-  ed.doc.lines.back().layer = static_cast<std::int16_t>(layer);
+  ed.doc.lines().back().layer = static_cast<std::int16_t>(layer);
 }
 
 void addLabelOn(Editor& ed, MapLayer layer, const std::string& text) {
   ASSERT_TRUE(ed.doc.addLabelFromText("0,0,0,0,0,0,1," + text, layer));
-  ed.doc.labels.back().layer = static_cast<std::int16_t>(layer);
+  ed.doc.labels().back().layer = static_cast<std::int16_t>(layer);
 }
 
 TEST(ActiveLayer, MarksTicksAndRedraws) {
@@ -34,15 +34,15 @@ TEST(ActiveLayer, MarksTicksAndRedraws) {
     for (bool ticked : {false, true}) {
       SCOPED_TRACE(::testing::Message() << "layer " << layer << " ticked " << ticked);
       EditorFixture f;
-      f.ed.controls.layerTicked[layer] = ticked;
+      f.ed.render.layerVisible[layer] = ticked;
       const int focus = f.ed.controls.mapFocusRequests;
 
-      lbActiveLayer_Click(f.ed, layer);
+      setActiveLayer(f.ed, layer);
 
-      EXPECT_EQ(f.ed.doc.activeLayer, layer);
+      EXPECT_EQ(f.ed.doc.activeLayer(), layer);
       for (MapLayer i = 0; i < kLayerCount; ++i)
         EXPECT_EQ(f.ed.controls.activeLayerMarker[i], i == layer ? kPureRed : kWhite);
-      EXPECT_TRUE(f.ed.controls.layerTicked[layer]);
+      EXPECT_TRUE(f.ed.render.layerVisible[layer]);
       // Ticking a clear box runs its click: a redraw and the focus back to the map.
       EXPECT_EQ(f.ed.controls.mapFocusRequests, focus + (ticked ? 0 : 1));
       EXPECT_EQ(frames(f), ticked ? 1 : 2);
@@ -52,9 +52,9 @@ TEST(ActiveLayer, MarksTicksAndRedraws) {
 
 TEST(ActiveLayer, LeavesTheOtherTicksAndRunsAgainForTheActiveLayer) {
   EditorFixture f;
-  f.ed.controls.layerTicked = {true, true, false, false};
+  f.ed.render.layerVisible = {true, true, false, false};
   setActiveLayer(f.ed, 3);
-  EXPECT_EQ(f.ed.controls.layerTicked, (std::array<bool, 4>{true, true, false, true}));
+  EXPECT_EQ(f.ed.render.layerVisible, (std::array<bool, 4>{true, true, false, true}));
   f.surface.reset();
   setActiveLayer(f.ed, 3);
   EXPECT_EQ(frames(f), 1);
@@ -66,7 +66,7 @@ TEST(ActiveLayer, IgnoresALayerThatDoesNotExist) {
     EditorFixture f;
     setActiveLayer(f.ed, 2);
     setActiveLayer(f.ed, bad);
-    EXPECT_EQ(f.ed.doc.activeLayer, 2);
+    EXPECT_EQ(f.ed.doc.activeLayer(), 2);
     EXPECT_EQ(f.ed.controls.activeLayerMarker[2], kPureRed);
   }
 }
@@ -76,14 +76,14 @@ TEST(LayerBox, UntickingTheActiveLayerHidesItButKeepsItActive) {
   setActiveLayer(f.ed, 1);
   f.surface.reset();
   const int focus = f.ed.controls.mapFocusRequests;
-  f.ed.controls.layerTicked[1] = false;  // what the shell stores before the click
+  f.ed.render.layerVisible[1] = false;  // what the shell stores before the click
   chkLayer_Click(f.ed, 1);
   EXPECT_EQ(frames(f), 1);
   EXPECT_EQ(f.ed.controls.mapFocusRequests, focus + 1);
-  EXPECT_EQ(f.ed.doc.activeLayer, 1);
-  EXPECT_FALSE(f.ed.controls.layerTicked[1]);
+  EXPECT_EQ(f.ed.doc.activeLayer(), 1);
+  EXPECT_FALSE(f.ed.render.layerVisible[1]);
   ASSERT_TRUE(f.ed.doc.addLineFromText("1,2,3,4,5,6,7,8,9"));
-  EXPECT_EQ(f.ed.doc.lines.back().layer, 1);
+  EXPECT_EQ(f.ed.doc.lines().back().layer, 1);
 }
 
 TEST(ClearLayer, RemovesOnlyThatLayerAndItsName) {
@@ -94,21 +94,21 @@ TEST(ClearLayer, RemovesOnlyThatLayerAndItsName) {
   nameLayer(f.ed, 2, "/maps/zone_2.txt");
   nameLayer(f.ed, 1, "/maps/zone_1.txt");
   setActiveLayer(f.ed, 2);
-  const auto ticks = f.ed.controls.layerTicked;
+  const auto ticks = f.ed.render.layerVisible;
 
   clearLayer(f.ed, 2);
 
   ASSERT_EQ(f.ed.doc.lineCount(), 2);
-  EXPECT_EQ(f.ed.doc.lines[0].layer, 0);
-  EXPECT_EQ(f.ed.doc.lines[1].layer, 1);
+  EXPECT_EQ(f.ed.doc.lines()[0].layer, 0);
+  EXPECT_EQ(f.ed.doc.lines()[1].layer, 1);
   ASSERT_EQ(f.ed.doc.labelCount(), 1);
-  EXPECT_EQ(f.ed.doc.labels[0].text, "kept");
-  EXPECT_EQ(f.ed.doc.layerFileNames[2], "");
+  EXPECT_EQ(f.ed.doc.labels()[0].text, "kept");
+  EXPECT_EQ(f.ed.doc.layerFileNames()[2], "");
   EXPECT_EQ(f.ed.controls.layerCaption[2], "Layer 2");
-  EXPECT_EQ(f.ed.doc.layerFileNames[1], "/maps/zone_1.txt");
+  EXPECT_EQ(f.ed.doc.layerFileNames()[1], "/maps/zone_1.txt");
   EXPECT_EQ(f.ed.controls.layerCaption[1], "zone_1.txt");
-  EXPECT_EQ(f.ed.doc.activeLayer, 2);
-  EXPECT_EQ(f.ed.controls.layerTicked, ticks);
+  EXPECT_EQ(f.ed.doc.activeLayer(), 2);
+  EXPECT_EQ(f.ed.render.layerVisible, ticks);
 }
 
 TEST(CloseAll, EmptiesEveryLayerAndResetsTheView) {
@@ -120,30 +120,30 @@ TEST(CloseAll, EmptiesEveryLayerAndResetsTheView) {
   }
   setActiveLayer(f.ed, 3);
   setActiveLayer(f.ed, 2);
-  f.ed.controls.layerTicked[0] = false;
+  f.ed.render.layerVisible[0] = false;
   setCurrentScale(f.ed, 12);
   f.ed.view.offsetX = 400;
   f.ed.view.offsetY = -90;
 
-  mnuCloseAll_Click(f.ed);
+  closeAllLayers(f.ed);
 
   EXPECT_EQ(f.ed.doc.lineCount(), 0);
   EXPECT_EQ(f.ed.doc.labelCount(), 0);
   const std::array<std::string, 4> captions{"Base Layer", "Layer 1", "Layer 2", "Layer 3"};
   EXPECT_EQ(f.ed.controls.layerCaption, captions);
-  for (const std::string& name : f.ed.doc.layerFileNames) EXPECT_EQ(name, "");
-  EXPECT_EQ(f.ed.doc.activeLayer, 0);
+  for (const std::string& name : f.ed.doc.layerFileNames()) EXPECT_EQ(name, "");
+  EXPECT_EQ(f.ed.doc.activeLayer(), 0);
   EXPECT_EQ(f.ed.controls.activeLayerMarker[0], kPureRed);
   EXPECT_EQ(f.ed.controls.activeLayerMarker[2], kWhite);
   // Box 0 is ticked again; the other ticks stay as they were.
-  EXPECT_EQ(f.ed.controls.layerTicked, (std::array<bool, 4>{true, false, true, true}));
+  EXPECT_EQ(f.ed.render.layerVisible, (std::array<bool, 4>{true, false, true, true}));
   EXPECT_EQ(f.ed.view.currentScale, 1);
   EXPECT_EQ(f.ed.controls.scaleCaption, "Scale: 1");
   EXPECT_EQ(f.ed.view.offsetX, 0);
   EXPECT_EQ(f.ed.view.offsetY, 0);
 
   // Nothing is left to save: no question, no dialog.
-  mnuFileSave_Click(f.ed);
+  saveAllLayers(f.ed);
   EXPECT_TRUE(f.dialogs.messages.empty());
   EXPECT_TRUE(f.dialogs.saveRequests.empty());
 }

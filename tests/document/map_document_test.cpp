@@ -28,7 +28,7 @@ TEST(MapDocumentLine, ReadsTheNineFieldsOfALine) {
     MapDocument doc;
     ASSERT_TRUE(doc.addLineFromText(c.text).ok());
     ASSERT_EQ(doc.lineCount(), 1);
-    const MapLine& l = doc.lines[0];
+    const MapLine& l = doc.lines()[0];
     EXPECT_EQ(l.start.x, c.x1);
     EXPECT_EQ(l.start.y, c.y1);
     EXPECT_EQ(l.start.z, c.z1);
@@ -101,7 +101,7 @@ TEST(MapDocumentLabel, ReadsTheEightFieldsOfALabel) {
     MapDocument doc;
     ASSERT_TRUE(doc.addLabelFromText(c.text).ok());
     ASSERT_EQ(doc.labelCount(), 1);
-    const MapLabel& p = doc.labels[0];
+    const MapLabel& p = doc.labels()[0];
     EXPECT_EQ(p.position.x, c.x);
     EXPECT_EQ(p.position.y, c.y);
     EXPECT_EQ(p.position.z, c.z);
@@ -140,11 +140,11 @@ TEST(MapDocumentLayers, LayerZeroMeansTheActiveLayerAndOthersAreKept) {
   for (const auto& c : cases) {
     SCOPED_TRACE(::testing::Message() << "active " << c.active << ", argument " << c.argument);
     MapDocument doc;
-    doc.activeLayer = c.active;
+    doc.activeLayer() = c.active;
     ASSERT_TRUE(doc.addLineFromText("1,2,3,4,5,6,7,8,9", c.argument).ok());
     ASSERT_TRUE(doc.addLabelFromText("1,2,3,4,5,6,7,x", c.argument).ok());
-    EXPECT_EQ(doc.lines[0].layer, c.expected);
-    EXPECT_EQ(doc.labels[0].layer, c.expected);
+    EXPECT_EQ(doc.lines()[0].layer, c.expected);
+    EXPECT_EQ(doc.labels()[0].layer, c.expected);
   }
 }
 
@@ -169,15 +169,15 @@ MapDocument documentWithLayers(const std::vector<MapLayer>& lineLayers,
                                const std::vector<MapLayer>& labelLayers) {
   MapDocument doc;
   for (std::size_t i = 0; i < lineLayers.size(); ++i) {
-    doc.activeLayer = lineLayers[i];
+    doc.activeLayer() = lineLayers[i];
     const std::string x = std::to_string(i);
     EXPECT_TRUE(doc.addLineFromText(x + ",0,0,0,0,0,0,0,0").ok());
   }
   for (std::size_t i = 0; i < labelLayers.size(); ++i) {
-    doc.activeLayer = labelLayers[i];
+    doc.activeLayer() = labelLayers[i];
     EXPECT_TRUE(doc.addLabelFromText(std::to_string(i) + ",0,0,0,0,0,1,t").ok());
   }
-  doc.activeLayer = 0;
+  doc.activeLayer() = 0;
   return doc;
 }
 
@@ -185,13 +185,13 @@ TEST(MapDocumentRemove, RemovingALayerKeepsTheOrderOfTheRest) {
   MapDocument doc = documentWithLayers({0, 1, 0, 1, 2}, {1, 3, 1, 0});
   doc.removeLayerRecords(1);
   ASSERT_EQ(doc.lineCount(), 3);
-  EXPECT_EQ(doc.lines[0].start.x, 0);
-  EXPECT_EQ(doc.lines[1].start.x, 2);
-  EXPECT_EQ(doc.lines[2].start.x, 4);
-  EXPECT_EQ(doc.lines[2].layer, 2);
+  EXPECT_EQ(doc.lines()[0].start.x, 0);
+  EXPECT_EQ(doc.lines()[1].start.x, 2);
+  EXPECT_EQ(doc.lines()[2].start.x, 4);
+  EXPECT_EQ(doc.lines()[2].layer, 2);
   ASSERT_EQ(doc.labelCount(), 2);
-  EXPECT_EQ(doc.labels[0].position.x, 1);
-  EXPECT_EQ(doc.labels[1].position.x, 3);
+  EXPECT_EQ(doc.labels()[0].position.x, 1);
+  EXPECT_EQ(doc.labels()[1].position.x, 3);
 }
 
 TEST(MapDocumentRemove, RemovingALayerWithoutRecordsChangesNothing) {
@@ -220,29 +220,29 @@ TEST(MapDocumentRemove, RemoveLastNeverGoesBelowZero) {
   EXPECT_EQ(doc.labelCount(), 0);
   EXPECT_EQ(doc.lineCount(), 0);
   ASSERT_TRUE(doc.addLabelFromText("5,0,0,0,0,0,1,a").ok());
-  EXPECT_EQ(doc.labels[0].position.x, 5);
+  EXPECT_EQ(doc.labels()[0].position.x, 5);
 }
 
 TEST(MapDocumentRemove, ALineAddedAfterRemovingASelectedOneIsNotSelected) {
   MapDocument doc = documentWithLayers({0, 0}, {});
-  doc.lines[1].selected = true;
+  doc.lines()[1].selected = true;
   doc.removeLastLine();
   ASSERT_EQ(doc.lineCount(), 1);
   ASSERT_TRUE(doc.addLineFromText("9,0,0,0,0,0,0,0,0").ok());
   ASSERT_EQ(doc.lineCount(), 2);
-  EXPECT_FALSE(doc.lines[1].selected);
-  EXPECT_EQ(doc.lines[1].start.x, 9);
+  EXPECT_FALSE(doc.lines()[1].selected);
+  EXPECT_EQ(doc.lines()[1].start.x, 9);
 }
 
 TEST(MapDocumentRemove, ClearingKeepsFileNamesAndTheActiveLayer) {
   MapDocument doc = documentWithLayers({0, 1}, {2});
-  doc.layerFileNames[1] = "/maps/zone_1.txt";
-  doc.activeLayer = 1;
+  doc.layerFileNames()[1] = "/maps/zone_1.txt";
+  doc.activeLayer() = 1;
   doc.clearDocument();
   EXPECT_EQ(doc.lineCount(), 0);
   EXPECT_EQ(doc.labelCount(), 0);
-  EXPECT_EQ(doc.layerFileNames[1], "/maps/zone_1.txt");
-  EXPECT_EQ(doc.activeLayer, 1);
+  EXPECT_EQ(doc.layerFileNames()[1], "/maps/zone_1.txt");
+  EXPECT_EQ(doc.activeLayer(), 1);
 }
 
 TEST(MapDocumentProjection, NewRecordsAreProjectedAtTheDocumentsScale) {
@@ -250,13 +250,13 @@ TEST(MapDocumentProjection, NewRecordsAreProjectedAtTheDocumentsScale) {
   doc.projectionScale = 2.5f;
   ASSERT_TRUE(doc.addLineFromText("10,-4,7,1,2,3,0,0,0").ok());
   ASSERT_TRUE(doc.addLabelFromText("-8,6,1,0,0,0,1,a").ok());
-  EXPECT_EQ(doc.lines[0].start.screenX, 25);
-  EXPECT_EQ(doc.lines[0].start.screenY, -10);
-  EXPECT_EQ(doc.lines[0].end.screenX, 2.5f);
-  EXPECT_EQ(doc.lines[0].end.screenY, 5);
-  EXPECT_EQ(doc.labels[0].position.screenX, -20);
-  EXPECT_EQ(doc.labels[0].position.screenY, 15);
-  EXPECT_EQ(doc.lines[0].start.z, 7) << "z is never projected";
+  EXPECT_EQ(doc.lines()[0].start.screenX, 25);
+  EXPECT_EQ(doc.lines()[0].start.screenY, -10);
+  EXPECT_EQ(doc.lines()[0].end.screenX, 2.5f);
+  EXPECT_EQ(doc.lines()[0].end.screenY, 5);
+  EXPECT_EQ(doc.labels()[0].position.screenX, -20);
+  EXPECT_EQ(doc.labels()[0].position.screenY, 15);
+  EXPECT_EQ(doc.lines()[0].start.z, 7) << "z is never projected";
 }
 
 TEST(MapDocumentText, SpacesToUnderscores) {

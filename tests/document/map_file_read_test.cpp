@@ -57,8 +57,8 @@ TEST(MapFileRead, RowEndsOfEveryKindGiveTheSameRecords) {
     ASSERT_TRUE(readMapRowsFromBuffer(doc, c.bytes, 0, "rows.txt").ok());
     ASSERT_EQ(doc.lineCount(), 1);
     ASSERT_EQ(doc.labelCount(), 1);
-    EXPECT_EQ(doc.lines[0].blue, 9);
-    EXPECT_EQ(doc.labels[0].text, "Gate");
+    EXPECT_EQ(doc.lines()[0].blue, 9);
+    EXPECT_EQ(doc.labels()[0].text, "Gate");
   }
 }
 
@@ -66,7 +66,7 @@ TEST(MapFileRead, ALoneCarriageReturnDoesNotEndARow) {
   MapDocument doc;
   ASSERT_TRUE(readMapRowsFromBuffer(doc, "P 1,2,3,4,5,6,7,a\rb\r\n", 0, "cr.txt").ok());
   ASSERT_EQ(doc.labelCount(), 1);
-  EXPECT_EQ(doc.labels[0].text, "a\rb");
+  EXPECT_EQ(doc.labels()[0].text, "a\rb");
 
   // Old Macintosh row ends run every row into the first: the first number field is
   // refused rather than rows silently lost.
@@ -94,7 +94,7 @@ TEST(MapFileRead, LabelTextIsTheEighthFieldWithItsSpacesTurnedIntoUnderscores) {
     MapDocument doc;
     ASSERT_TRUE(readMapRowsFromBuffer(doc, c.row, 0, "labels.txt").ok());
     ASSERT_EQ(doc.labelCount(), 1);
-    EXPECT_EQ(doc.labels[0].text, c.text);
+    EXPECT_EQ(doc.labels()[0].text, c.text);
   }
 }
 
@@ -106,7 +106,7 @@ TEST(MapFileRead, TheExampleRowsOfTheFormat) {
                                     0, "example.txt")
                   .ok());
   ASSERT_EQ(doc.lineCount(), 1);
-  const MapLine& l = doc.lines[0];
+  const MapLine& l = doc.lines()[0];
   EXPECT_EQ(l.start.x, 1000.5f);
   EXPECT_EQ(l.start.y, -220);
   EXPECT_EQ(l.end.x, 1010);
@@ -114,9 +114,9 @@ TEST(MapFileRead, TheExampleRowsOfTheFormat) {
   EXPECT_EQ(l.end.z, 3.25f);
   EXPECT_EQ(l.colour(), (Rgb{240, 0, 0}));
   ASSERT_EQ(doc.labelCount(), 1);
-  EXPECT_EQ(doc.labels[0].position.y, -340.5f);
-  EXPECT_EQ(doc.labels[0].size, 2);
-  EXPECT_EQ(doc.labels[0].colour(), (Rgb{0, 0, 255}));
+  EXPECT_EQ(doc.labels()[0].position.y, -340.5f);
+  EXPECT_EQ(doc.labels()[0].size, 2);
+  EXPECT_EQ(doc.labels()[0].colour(), (Rgb{0, 0, 255}));
 }
 
 TEST(MapFileRead, AMalformedRowKeepsTheRowsBeforeItAndStops) {
@@ -135,9 +135,9 @@ TEST(MapFileRead, AMalformedRowKeepsTheRowsBeforeItAndStops) {
   ASSERT_FALSE(s.ok());
   EXPECT_EQ(s.message(), path + ": row 5: too few fields: a line needs 9, this one has 3");
   ASSERT_EQ(doc.lineCount(), 2);
-  EXPECT_EQ(doc.lines[1].start.x, 2);
+  EXPECT_EQ(doc.lines()[1].start.x, 2);
   ASSERT_EQ(doc.labelCount(), 1);
-  EXPECT_EQ(doc.labels[0].text, "first");
+  EXPECT_EQ(doc.labels()[0].text, "first");
 }
 
 TEST(MapFileRead, EachKindOfBadRowIsReportedWithItsRowAndReason) {
@@ -166,15 +166,15 @@ TEST(MapFileRead, EachKindOfBadRowIsReportedWithItsRowAndReason) {
 TEST(MapFileRead, ReadingAppendsToTheRecordsThereWithTheLayerArgument) {
   MapDocument doc;
   ASSERT_TRUE(doc.addLineFromText("0,0,0,0,0,0,0,0,0").ok());
-  doc.activeLayer = 2;
+  doc.activeLayer() = 2;
   ASSERT_TRUE(readMapRowsFromBuffer(doc, "L 1,2,3,4,5,6,7,8,9\nP 1,2,3,4,5,6,7,x\n", 0, "a.txt").ok());
   ASSERT_TRUE(readMapRowsFromBuffer(doc, "L 2,2,3,4,5,6,7,8,9\n", 3, "b.txt").ok());
   ASSERT_EQ(doc.lineCount(), 3);
-  EXPECT_EQ(doc.lines[0].layer, 0);
-  EXPECT_EQ(doc.lines[1].layer, 2);
-  EXPECT_EQ(doc.lines[1].start.x, 1);
-  EXPECT_EQ(doc.lines[2].layer, 3);
-  EXPECT_EQ(doc.labels[0].layer, 2);
+  EXPECT_EQ(doc.lines()[0].layer, 0);
+  EXPECT_EQ(doc.lines()[1].layer, 2);
+  EXPECT_EQ(doc.lines()[1].start.x, 1);
+  EXPECT_EQ(doc.lines()[2].layer, 3);
+  EXPECT_EQ(doc.labels()[0].layer, 2);
 }
 
 TEST(MapFileRead, AFileThatCannotBeReadNamesThePathAndTheReason) {
@@ -211,9 +211,9 @@ TEST(MapFileRead, AFileIsReadWholeAndItsBytesKept) {
   MapDocument doc;
   ASSERT_TRUE(readMapRows(doc, path, 0).ok());
   ASSERT_EQ(doc.lineCount(), 20000);
-  EXPECT_EQ(doc.lines[19999].start.x, 19999);
+  EXPECT_EQ(doc.lines()[19999].start.x, 19999);
   ASSERT_EQ(doc.labelCount(), 1);
-  EXPECT_EQ(doc.labels[0].text, "\xC4gypten\xA0quay");
+  EXPECT_EQ(doc.labels()[0].text, "\xC4gypten\xA0quay");
 }
 
 // A large document must stay within 64 bytes a line, whatever mix of rows it came from.
@@ -230,7 +230,7 @@ TEST(MapFileRead, TheLineListHoldsLittleMoreThanItsLines) {
     MapDocument doc;
     ASSERT_TRUE(readMapRowsFromBuffer(doc, bytes, 0, "big.txt").ok());
     ASSERT_EQ(doc.lineCount(), c.lines);
-    EXPECT_LE(doc.lines.capacity() * sizeof(MapLine), 64u * doc.lines.size());
+    EXPECT_LE(doc.lines().capacity() * sizeof(MapLine), 64u * doc.lines().size());
   }
 }
 

@@ -53,7 +53,7 @@ TEST(MapFileWrite, RowsAreJoinedByCommasWithoutSpacesAndEndInCrLf) {
 TEST(MapFileWrite, OnlyTheRecordsOfTheLayerAreWrittenInListOrder) {
   MapDocument doc;
   for (MapLayer layer : {1, 2, 1, 3, 1}) {
-    doc.activeLayer = layer;
+    doc.activeLayer() = layer;
     ASSERT_TRUE(doc.addLabelFromText(std::to_string(doc.labelCount()) + ",0,0,0,0,0,1,t").ok());
     ASSERT_TRUE(doc.addLineFromText(std::to_string(doc.lineCount()) + ",0,0,0,0,0,0,0,0").ok());
   }
@@ -191,16 +191,16 @@ void expectRoundTrip(const MapDocument& doc, const std::string& dir) {
   ASSERT_EQ(back.labelCount(), doc.labelCount());
   for (int i = 0; i < doc.lineCount(); ++i) {
     SCOPED_TRACE(::testing::Message() << "line " << i);
-    expectRounded(back.lines[i].start, doc.lines[i].start);
-    expectRounded(back.lines[i].end, doc.lines[i].end);
-    EXPECT_EQ(back.lines[i].colour(), doc.lines[i].colour());
+    expectRounded(back.lines[i].start, doc.lines()[i].start);
+    expectRounded(back.lines[i].end, doc.lines()[i].end);
+    EXPECT_EQ(back.lines[i].colour(), doc.lines()[i].colour());
   }
   for (int i = 0; i < doc.labelCount(); ++i) {
     SCOPED_TRACE(::testing::Message() << "label " << i);
-    expectRounded(back.labels[i].position, doc.labels[i].position);
-    EXPECT_EQ(back.labels[i].colour(), doc.labels[i].colour());
-    EXPECT_EQ(back.labels[i].size, doc.labels[i].size);
-    EXPECT_EQ(back.labels[i].text, doc.labels[i].text);
+    expectRounded(back.labels[i].position, doc.labels()[i].position);
+    EXPECT_EQ(back.labels[i].colour(), doc.labels()[i].colour());
+    EXPECT_EQ(back.labels[i].size, doc.labels()[i].size);
+    EXPECT_EQ(back.labels[i].text, doc.labels()[i].text);
   }
   EXPECT_EQ(layerFileText(back, 0), readFileBytes(path));
 }
@@ -240,7 +240,7 @@ TEST(MapFileRoundTrip, RandomRecordsComeBackRoundedToSevenDigits) {
     l.end = {randomCoordinate(), randomCoordinate(), randomCoordinate(), 0, 0};
     l.setColour({std::uint8_t(byte(rng)), std::uint8_t(byte(rng)), std::uint8_t(byte(rng))});
     l.selected = rng() % 2;
-    doc.lines.push_back(l);
+    doc.lines().push_back(l);
 
     MapLabel p;
     p.position = {randomCoordinate(), randomCoordinate(), randomCoordinate(), 0, 0};
@@ -252,7 +252,7 @@ TEST(MapFileRoundTrip, RandomRecordsComeBackRoundedToSevenDigits) {
       char c = char(byte(rng));
       if (c != ',' && c != '\n' && c != ' ') p.text += c;
     }
-    doc.labels.push_back(p);
+    doc.labels().push_back(p);
   }
   expectRoundTrip(doc, makeTempDir());
 }

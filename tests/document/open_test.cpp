@@ -3,12 +3,12 @@
 #include <string>
 #include <vector>
 
-#include "document/layers.h"
+#include "editor/layers.h"
 #include "document/map_file.h"
-#include "document/open_map.h"
-#include "document/save_map.h"
+#include "editor/open_map.h"
+#include "editor/save_map.h"
 #include "editor/editor.h"
-#include "navigation/zoom.h"
+#include "interaction/zoom.h"
 #include "support/fakes.h"
 
 namespace cartovane {
@@ -44,8 +44,8 @@ class OpenTest : public ::testing::Test {
   }
   int countOn(MapLayer layer) const {
     int n = 0;
-    for (const MapLine& l : f.ed.doc.lines) n += l.layer == layer;
-    for (const MapLabel& p : f.ed.doc.labels) n += p.layer == layer;
+    for (const MapLine& l : f.ed.doc.lines()) n += l.layer == layer;
+    for (const MapLabel& p : f.ed.doc.labels()) n += p.layer == layer;
     return n;
   }
 };
@@ -55,24 +55,24 @@ TEST_F(OpenTest, MenuLoadsIntoTheLayerAndNamesIt) {
   f.dialogs.openAnswers.push_back(path);
   setCurrentScale(f.ed, 6);
 
-  mnuLoadLayer_Click(f.ed, 2);
+  chooseAndLoadLayer(f.ed, 2);
 
   ASSERT_EQ(f.dialogs.openRequests.size(), 1u);
   EXPECT_EQ(f.dialogs.openRequests[0].startFolder, ".");
   EXPECT_EQ(f.dialogs.openRequests[0].filterList, kOpenFilter);
   EXPECT_EQ(countOn(2), 2);
-  EXPECT_EQ(f.ed.doc.layerFileNames[2], path);
+  EXPECT_EQ(f.ed.doc.layerFileNames()[2], path);
   EXPECT_EQ(f.ed.controls.layerCaption[2], "zone_2.txt");
   EXPECT_EQ(folderSetting(), dir + "/");
-  EXPECT_EQ(f.ed.doc.activeLayer, 2);
-  EXPECT_TRUE(f.ed.controls.layerTicked[2]);
+  EXPECT_EQ(f.ed.doc.activeLayer(), 2);
+  EXPECT_TRUE(f.ed.render.layerVisible[2]);
   EXPECT_EQ(f.ed.controls.activeLayerMarker[2], kPureRed);
   EXPECT_TRUE(f.dialogs.messages.empty());
   // A numbered layer re-applies the strip but is not fitted: the scale stays.
   EXPECT_EQ(f.ed.view.currentScale, 6);
 
   // The next dialog starts in the folder of the last file.
-  mnuLoadLayer_Click(f.ed, 1);
+  chooseAndLoadLayer(f.ed, 1);
   ASSERT_EQ(f.dialogs.openRequests.size(), 2u);
   EXPECT_EQ(f.dialogs.openRequests[1].startFolder, dir + "/");
 }
@@ -84,13 +84,13 @@ TEST_F(OpenTest, MenuReplacesTheLayersRecordsOnceAFileIsChosen) {
   ASSERT_TRUE(f.ed.doc.addLineFromText("0,0,0,1,1,0,0,0,0", 3));
   f.dialogs.openAnswers.push_back(fresh);
 
-  mnuLoadLayer_Click(f.ed, 1);
+  chooseAndLoadLayer(f.ed, 1);
 
   ASSERT_EQ(countOn(1), 1);
   EXPECT_EQ(countOn(3), 1);
-  EXPECT_EQ(f.ed.doc.lines[1].layer, 1);
-  EXPECT_EQ(f.ed.doc.lines[1].start.x, 7);
-  EXPECT_EQ(f.ed.doc.layerFileNames[1], fresh);
+  EXPECT_EQ(f.ed.doc.lines()[1].layer, 1);
+  EXPECT_EQ(f.ed.doc.lines()[1].start.x, 7);
+  EXPECT_EQ(f.ed.doc.layerFileNames()[1], fresh);
 }
 
 TEST_F(OpenTest, CancellingTheMenuDialogKeepsTheLayer) {
@@ -99,13 +99,13 @@ TEST_F(OpenTest, CancellingTheMenuDialogKeepsTheLayer) {
   for (const std::optional<std::string>& answer :
        {std::optional<std::string>(), std::optional<std::string>("")}) {
     f.dialogs.openAnswers.push_back(answer);
-    mnuLoadLayer_Click(f.ed, 2);
+    chooseAndLoadLayer(f.ed, 2);
     EXPECT_EQ(countOn(2), 2);
-    EXPECT_EQ(f.ed.doc.layerFileNames[2], old);
+    EXPECT_EQ(f.ed.doc.layerFileNames()[2], old);
     EXPECT_EQ(f.ed.controls.layerCaption[2], "keep.txt");
   }
   // Saving still writes the layer back to its own file, whole.
-  mnuFileSave_Click(f.ed);
+  saveAllLayers(f.ed);
   EXPECT_EQ(readFileBytes(old), "L 1,1,0,2,2,0,0,0,0\r\nP 0,0,0,0,0,0,1,Here\r\n");
 }
 
@@ -118,16 +118,16 @@ TEST_F(OpenTest, AMalformedRowKeepsTheRowsBeforeItAndUntiesTheLayer) {
     setCurrentScale(g.ed, 6);
     g.ed.view.offsetX = 55;
 
-    mnuLoadLayer_Click(g.ed, layer);
+    chooseAndLoadLayer(g.ed, layer);
 
     EXPECT_EQ(g.ed.doc.lineCount(), 3);
     EXPECT_EQ(g.ed.doc.labelCount(), 1);
-    EXPECT_EQ(g.ed.doc.lines[2].end.x, 30);
+    EXPECT_EQ(g.ed.doc.lines()[2].end.x, 30);
     ASSERT_EQ(g.dialogs.messages.size(), 1u);
     const std::string& message = g.dialogs.messages[0];
     EXPECT_NE(message.find(path), std::string::npos) << message;
     EXPECT_NE(message.find("row 5"), std::string::npos) << message;
-    EXPECT_EQ(g.ed.doc.layerFileNames[layer], "");
+    EXPECT_EQ(g.ed.doc.layerFileNames()[layer], "");
     EXPECT_EQ(g.ed.controls.layerCaption[layer], layerDefaultName(layer));
     // Neither re-zoomed nor fitted.
     EXPECT_EQ(g.ed.view.currentScale, 6);
@@ -136,7 +136,7 @@ TEST_F(OpenTest, AMalformedRowKeepsTheRowsBeforeItAndUntiesTheLayer) {
 
     // "Save all layers" asks for a file instead of truncating the one that was read.
     g.dialogs.saveAnswers.push_back(std::nullopt);
-    mnuFileSave_Click(g.ed);
+    saveAllLayers(g.ed);
     EXPECT_EQ(readFileBytes(path), kFourRowsThenBad);
     ASSERT_EQ(g.dialogs.messages.size(), 2u);
     EXPECT_EQ(g.dialogs.messages[1], "The layer " + std::to_string(layer) +
@@ -151,10 +151,10 @@ TEST_F(OpenTest, AFileThatCannotBeReadIsReported) {
     SCOPED_TRACE(path);
     EditorFixture g;
     g.dialogs.openAnswers.push_back(path);
-    mnuLoadLayer_Click(g.ed, 1);
+    chooseAndLoadLayer(g.ed, 1);
     ASSERT_EQ(g.dialogs.messages.size(), 1u);
     EXPECT_NE(g.dialogs.messages[0].find(path), std::string::npos) << g.dialogs.messages[0];
-    EXPECT_EQ(g.ed.doc.layerFileNames[1], "");
+    EXPECT_EQ(g.ed.doc.layerFileNames()[1], "");
     EXPECT_EQ(g.ed.controls.layerCaption[1], "Layer 1");
     EXPECT_EQ(g.ed.doc.lineCount(), 0);
   }
@@ -174,7 +174,7 @@ TEST_F(OpenTest, TheBaseLayerIsFittedTheOthersAreNot) {
     // A numbered layer afterwards keeps the fitted scale.
     ASSERT_TRUE(loadMapFile(g.ed, layer1, 1));
     EXPECT_EQ(g.ed.view.currentScale, 52.5f);
-    EXPECT_EQ(g.ed.doc.lines[1].end.screenX, 100 * 52.5f);
+    EXPECT_EQ(g.ed.doc.lines()[1].end.screenX, 100 * 52.5f);
   }
   {
     EditorFixture g;
@@ -229,14 +229,14 @@ TEST_F(OpenTest, DroppedFilesFillTheEmptyLayersInOrder) {
       files.push_back(file("drop" + std::to_string(i) + ".txt",
                            "L " + std::to_string(i) + ",0,0,1,1,0,0,0,0\r\n"));
     }
-    map_OLEDragDrop(g.ed, files);
+    openDroppedFiles(g.ed, files);
     ASSERT_EQ(g.ed.doc.lineCount(), int(c.targets.size()));
     for (std::size_t i = 0; i < c.targets.size(); ++i) {
-      EXPECT_EQ(g.ed.doc.lines[i].start.x, float(i));
-      EXPECT_EQ(g.ed.doc.lines[i].layer, c.targets[i]) << "file " << i;
+      EXPECT_EQ(g.ed.doc.lines()[i].start.x, float(i));
+      EXPECT_EQ(g.ed.doc.lines()[i].layer, c.targets[i]) << "file " << i;
     }
     // A layer that took two files is named after the last one.
-    EXPECT_EQ(g.ed.doc.layerFileNames[c.targets.back()], files.back());
+    EXPECT_EQ(g.ed.doc.layerFileNames()[c.targets.back()], files.back());
     EXPECT_TRUE(g.dialogs.messages.empty());
   }
 }
@@ -247,25 +247,25 @@ TEST_F(OpenTest, AFailingDroppedFileIsReportedAndTheRestStillLoad) {
   const std::string missing = dir + "/nowhere.txt";
   const std::string good2 = file("good2.txt", "L 2,0,0,1,1,0,0,0,0\r\n");
 
-  map_OLEDragDrop(f.ed, {good1, bad, missing, good2});
+  openDroppedFiles(f.ed, {good1, bad, missing, good2});
 
   ASSERT_EQ(f.dialogs.messages.size(), 2u);
   EXPECT_NE(f.dialogs.messages[0].find(bad), std::string::npos);
   EXPECT_NE(f.dialogs.messages[1].find(missing), std::string::npos);
-  EXPECT_EQ(f.ed.doc.layerFileNames[0], good1);
+  EXPECT_EQ(f.ed.doc.layerFileNames()[0], good1);
   // The failed files' layers keep what was read, without a name, and take no other file.
-  EXPECT_EQ(f.ed.doc.layerFileNames[1], "");
+  EXPECT_EQ(f.ed.doc.layerFileNames()[1], "");
   EXPECT_EQ(countOn(1), 4);
-  EXPECT_EQ(f.ed.doc.layerFileNames[2], "");
+  EXPECT_EQ(f.ed.doc.layerFileNames()[2], "");
   EXPECT_EQ(countOn(2), 0);
-  EXPECT_EQ(f.ed.doc.layerFileNames[3], good2);
+  EXPECT_EQ(f.ed.doc.layerFileNames()[3], good2);
   EXPECT_EQ(countOn(3), 1);
-  EXPECT_EQ(f.ed.doc.lines.back().start.x, 2);
+  EXPECT_EQ(f.ed.doc.lines().back().start.x, 2);
 }
 
 TEST_F(OpenTest, AnEmptyDropDoesNothing) {
-  map_OLEDragDrop(f.ed, {});
-  EXPECT_EQ(f.ed.doc.activeLayer, 0);
+  openDroppedFiles(f.ed, {});
+  EXPECT_EQ(f.ed.doc.activeLayer(), 0);
   EXPECT_TRUE(f.surface.calls.empty());
   EXPECT_EQ(folderSetting(), "(none)");
 }
@@ -275,19 +275,19 @@ TEST_F(OpenTest, RealZoneFilesLoadAsTheReaderReadsThem) {
                                           testing::sharedMap("butcher_1.txt"),
                                           testing::sharedMap("butcher_2.txt"),
                                           testing::sharedMap("butcher_3.txt")};
-  map_OLEDragDrop(f.ed, files);
+  openDroppedFiles(f.ed, files);
   ASSERT_TRUE(f.dialogs.messages.empty()) << f.dialogs.messages[0];
   for (MapLayer l = 0; l < kLayerCount; ++l) {
     MapDocument alone;
     ASSERT_TRUE(readMapRows(alone, files[l], 0));
     EXPECT_EQ(countOn(l), alone.lineCount() + alone.labelCount());
     EXPECT_EQ(f.ed.controls.layerCaption[l], fileNameOfPath(files[l]));
-    EXPECT_TRUE(f.ed.controls.layerTicked[l]);
+    EXPECT_TRUE(f.ed.render.layerVisible[l]);
   }
-  EXPECT_EQ(f.ed.doc.activeLayer, 3);
+  EXPECT_EQ(f.ed.doc.activeLayer(), 3);
   // The base layer was fitted: every line end of it is on the surface.
   ASSERT_GT(f.ed.view.currentScale, 0.5f);
-  for (const MapLine& l : f.ed.doc.lines) {
+  for (const MapLine& l : f.ed.doc.lines()) {
     if (l.layer != 0) continue;
     for (const MapVertex& v : {l.start, l.end}) {
       const MapVertex at = f.ed.view.surfacePosition(v);

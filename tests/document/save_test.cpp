@@ -3,10 +3,10 @@
 #include <filesystem>
 #include <string>
 
-#include "document/layers.h"
+#include "editor/layers.h"
 #include "document/map_file.h"
-#include "document/open_map.h"
-#include "document/save_map.h"
+#include "editor/open_map.h"
+#include "editor/save_map.h"
 #include "editor/editor.h"
 #include "support/fakes.h"
 
@@ -31,11 +31,11 @@ class SaveTest : public ::testing::Test {
 
   void addLine(MapLayer layer, const std::string& fields) {
     ASSERT_TRUE(f.ed.doc.addLineFromText(fields, layer));
-    f.ed.doc.lines.back().layer = static_cast<std::int16_t>(layer);
+    f.ed.doc.lines().back().layer = static_cast<std::int16_t>(layer);
   }
   void addLabel(MapLayer layer, const std::string& fields) {
     ASSERT_TRUE(f.ed.doc.addLabelFromText(fields, layer));
-    f.ed.doc.labels.back().layer = static_cast<std::int16_t>(layer);
+    f.ed.doc.labels().back().layer = static_cast<std::int16_t>(layer);
   }
 };
 
@@ -46,23 +46,23 @@ TEST_F(SaveTest, AsksOnlyForLayersWithRecordsAndNoFile) {
   const std::string one = dir + "/one.txt";
   f.dialogs.saveAnswers = {one, std::nullopt};
 
-  mnuFileSave_Click(f.ed);
+  saveAllLayers(f.ed);
 
   EXPECT_EQ(f.dialogs.messages, (std::vector<std::string>{askText(1), askText(3)}));
   ASSERT_EQ(f.dialogs.saveRequests.size(), 2u);
   EXPECT_EQ(f.dialogs.saveRequests[0].filterList, kSaveFilter);
   EXPECT_EQ(readFileBytes(one),
             "L 1000.5,-220,3.25,1010,-230,3.25,240,0,0\r\nP 12,-340.5,8,0,0,255,2,North_gate\r\n");
-  EXPECT_EQ(f.ed.doc.layerFileNames[1], one);
+  EXPECT_EQ(f.ed.doc.layerFileNames()[1], one);
   EXPECT_EQ(f.ed.controls.layerCaption[1], "one.txt");
   // The cancelled layer stays without a file and is asked for again next time.
-  EXPECT_EQ(f.ed.doc.layerFileNames[3], "");
+  EXPECT_EQ(f.ed.doc.layerFileNames()[3], "");
   EXPECT_EQ(f.ed.controls.layerCaption[3], "Layer 3");
   f.dialogs.messages.clear();
   f.dialogs.saveAnswers = {""};  // an empty name counts as a cancel
-  mnuFileSave_Click(f.ed);
+  saveAllLayers(f.ed);
   EXPECT_EQ(f.dialogs.messages, (std::vector<std::string>{askText(3)}));
-  EXPECT_EQ(f.ed.doc.layerFileNames[3], "");
+  EXPECT_EQ(f.ed.doc.layerFileNames()[3], "");
 }
 
 TEST_F(SaveTest, ANamedLayerIsWrittenEvenWhenEmpty) {
@@ -71,7 +71,7 @@ TEST_F(SaveTest, ANamedLayerIsWrittenEvenWhenEmpty) {
   ASSERT_TRUE(loadMapFile(f.ed, path, 2));
   f.ed.doc.removeLayerRecords(2);
 
-  mnuFileSave_Click(f.ed);
+  saveAllLayers(f.ed);
 
   EXPECT_TRUE(f.dialogs.messages.empty());
   EXPECT_TRUE(std::filesystem::exists(path));
@@ -85,7 +85,7 @@ TEST_F(SaveTest, WritesEachLayerToItsOwnFileLinesFirst) {
   addLine(0, "-0.5,2,1234.5678,0,0,0,9,9,9");
   for (MapLayer l = 0; l < kLayerCount; ++l) nameLayer(f.ed, l, paths[l]);
 
-  mnuFileSave_Click(f.ed);
+  saveAllLayers(f.ed);
 
   EXPECT_EQ(readFileBytes(paths[0]), "L -0.5,2,1234.568,0,0,0,9,9,9\r\nP 1,2,3,4,5,6,7,\r\n");
   EXPECT_EQ(readFileBytes(paths[1]), "");
@@ -112,7 +112,7 @@ TEST_F(SaveTest, AnUnwritableLayerIsReportedAndTheOthersAreStillSaved) {
   nameLayer(f.ed, 2, aFolder);
   nameLayer(f.ed, 3, good3);
 
-  mnuFileSave_Click(f.ed);
+  saveAllLayers(f.ed);
 
   ASSERT_EQ(f.dialogs.messages.size(), 2u);
   EXPECT_NE(f.dialogs.messages[0].find(missingFolder), std::string::npos) << f.dialogs.messages[0];
@@ -124,10 +124,10 @@ TEST_F(SaveTest, AnUnwritableLayerIsReportedAndTheOthersAreStillSaved) {
   EXPECT_TRUE(std::filesystem::is_directory(aFolder));
   EXPECT_TRUE(std::filesystem::is_empty(aFolder));
   // The failing layers keep their names: the user can make the folder and save again.
-  EXPECT_EQ(f.ed.doc.layerFileNames[1], missingFolder);
+  EXPECT_EQ(f.ed.doc.layerFileNames()[1], missingFolder);
   std::filesystem::create_directories(dir + "/no/such/folder");
   f.dialogs.messages.clear();
-  mnuFileSave_Click(f.ed);
+  saveAllLayers(f.ed);
   EXPECT_EQ(readFileBytes(missingFolder), "L 1,0,0,1,1,0,0,0,0\r\n");
   EXPECT_EQ(f.dialogs.messages.size(), 1u);
 }
@@ -135,9 +135,9 @@ TEST_F(SaveTest, AnUnwritableLayerIsReportedAndTheOthersAreStillSaved) {
 TEST_F(SaveTest, AskingNamesTheLayerOnlyWhenAFileIsChosen) {
   f.dialogs.saveAnswers = {std::nullopt, dir + "/chosen.txt"};
   EXPECT_FALSE(askLayerFileName(f.ed, 2));
-  EXPECT_EQ(f.ed.doc.layerFileNames[2], "");
+  EXPECT_EQ(f.ed.doc.layerFileNames()[2], "");
   EXPECT_TRUE(askLayerFileName(f.ed, 2));
-  EXPECT_EQ(f.ed.doc.layerFileNames[2], dir + "/chosen.txt");
+  EXPECT_EQ(f.ed.doc.layerFileNames()[2], dir + "/chosen.txt");
   EXPECT_EQ(f.ed.controls.layerCaption[2], "chosen.txt");
   EXPECT_EQ(f.dialogs.messages, (std::vector<std::string>{askText(2), askText(2)}));
   EXPECT_FALSE(std::filesystem::exists(dir + "/chosen.txt"));  // asking writes nothing

@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "document/layers.h"
+#include "editor/layers.h"
 #include "document/map_file.h"
-#include "document/open_map.h"
-#include "document/whole_zone.h"
+#include "editor/open_map.h"
+#include "editor/whole_zone.h"
 #include "editor/edit_menu.h"
 #include "editor/editor.h"
 #include "support/fakes.h"
@@ -91,7 +91,7 @@ class WholeZoneTest : public ::testing::Test {
   }
   std::vector<int> tagsOn(MapLayer layer) const {
     std::vector<int> tags;
-    for (const MapLine& l : f.ed.doc.lines)
+    for (const MapLine& l : f.ed.doc.lines())
       if (l.layer == layer) tags.push_back(static_cast<int>(l.start.x));
     return tags;
   }
@@ -111,7 +111,7 @@ TEST_F(WholeZoneTest, ReplacesEveryLayerWithTheZone) {
   const std::string base = file("zone.txt", oneLine(0));
   const std::string one = file("Zone_1.TXT", oneLine(1));
   const std::string three = file("zone_3.txt", oneLine(3));
-  f.ed.controls.layerTicked = {false, false, false, false};
+  f.ed.render.layerVisible = {false, false, false, false};
 
   openWholeZone(f.ed, base);
 
@@ -124,11 +124,11 @@ TEST_F(WholeZoneTest, ReplacesEveryLayerWithTheZone) {
   const ZoneFiles names = {base, one, "", three};
   const char* const captions[kLayerCount] = {"zone.txt", "Zone_1.TXT", "Layer 2", "zone_3.txt"};
   for (MapLayer l = 0; l < kLayerCount; ++l) {
-    EXPECT_EQ(f.ed.doc.layerFileNames[l], names[l]) << l;
+    EXPECT_EQ(f.ed.doc.layerFileNames()[l], names[l]) << l;
     EXPECT_EQ(f.ed.controls.layerCaption[l], captions[l]) << l;
   }
-  for (MapLayer l : {0, 1, 3}) EXPECT_TRUE(f.ed.controls.layerTicked[l]) << l;
-  EXPECT_EQ(f.ed.doc.activeLayer, 0);
+  for (MapLayer l : {0, 1, 3}) EXPECT_TRUE(f.ed.render.layerVisible[l]) << l;
+  EXPECT_EQ(f.ed.doc.activeLayer(), 0);
   EXPECT_EQ(f.ed.controls.activeLayerMarker[0], kPureRed);
   EXPECT_EQ(f.settings.get("settings", "previousMapFolder", ""), dir + "/");
 }
@@ -143,16 +143,16 @@ TEST_F(WholeZoneTest, IsOneStepToUndo) {
   EXPECT_EQ(f.ed.history.undoDepth(), depth + 1);
   EXPECT_EQ(f.ed.history.undoName(), "Open zone zone.txt");
 
-  mnuEditUndo_Click(f.ed);
+  undo(f.ed);
   for (MapLayer l = 0; l < kLayerCount; ++l) {
     EXPECT_EQ(tagsOn(l), std::vector<int>{100 + l}) << l;
-    EXPECT_EQ(fileNameOfPath(f.ed.doc.layerFileNames[l]), "old" + std::to_string(l) + ".txt");
+    EXPECT_EQ(fileNameOfPath(f.ed.doc.layerFileNames()[l]), "old" + std::to_string(l) + ".txt");
   }
-  mnuEditRedo_Click(f.ed);
+  redo(f.ed);
   EXPECT_EQ(tagsOn(0), std::vector<int>{0});
   EXPECT_EQ(tagsOn(1), std::vector<int>{1});
   EXPECT_EQ(tagsOn(2), std::vector<int>{});
-  EXPECT_EQ(f.ed.doc.layerFileNames[1], one);
+  EXPECT_EQ(f.ed.doc.layerFileNames()[1], one);
 }
 
 TEST_F(WholeZoneTest, TheViewIsFittedToEveryLayer) {
@@ -163,7 +163,7 @@ TEST_F(WholeZoneTest, TheViewIsFittedToEveryLayer) {
 
   openWholeZone(f.ed, base);
 
-  for (const MapLine& l : f.ed.doc.lines) {
+  for (const MapLine& l : f.ed.doc.lines()) {
     for (const MapVertex& v : {l.start, l.end}) {
       const MapVertex at = f.ed.view.surfacePosition(v);
       EXPECT_GE(at.screenX, -0.5f);
@@ -184,10 +184,10 @@ TEST_F(WholeZoneTest, AFailingFileIsReportedAndTheOthersStillLoad) {
   EXPECT_NE(f.dialogs.messages[0].find("row 2"), std::string::npos) << f.dialogs.messages[0];
   // As with any failed load, the rows before the error stay and the layer loses the name.
   EXPECT_EQ(tagsOn(1), std::vector<int>{1});
-  EXPECT_EQ(f.ed.doc.layerFileNames[1], "");
+  EXPECT_EQ(f.ed.doc.layerFileNames()[1], "");
   EXPECT_EQ(tagsOn(0), std::vector<int>{0});
   EXPECT_EQ(tagsOn(2), std::vector<int>{2});
-  EXPECT_EQ(f.ed.doc.activeLayer, 0);
+  EXPECT_EQ(f.ed.doc.activeLayer(), 0);
 }
 
 TEST_F(WholeZoneTest, TheMenuAsksInTheRememberedFolderAndCancelChangesNothing) {
@@ -197,14 +197,14 @@ TEST_F(WholeZoneTest, TheMenuAsksInTheRememberedFolderAndCancelChangesNothing) {
   file("zone_1.txt", oneLine(1));
 
   f.dialogs.openAnswers.push_back(std::nullopt);
-  mnuOpenWholeZone_Click(f.ed);
+  chooseWholeZone(f.ed);
   ASSERT_EQ(f.dialogs.openRequests.size(), 1u);
   EXPECT_EQ(f.dialogs.openRequests[0].startFolder, dir + "/");
   EXPECT_EQ(f.dialogs.openRequests[0].filterList, kMapFileFilter);
   for (MapLayer l = 0; l < kLayerCount; ++l) EXPECT_EQ(tagsOn(l), std::vector<int>{100 + l}) << l;
 
   f.dialogs.openAnswers.push_back(base);
-  mnuOpenWholeZone_Click(f.ed);
+  chooseWholeZone(f.ed);
   EXPECT_EQ(tagsOn(0), std::vector<int>{0});
   EXPECT_EQ(tagsOn(1), std::vector<int>{1});
   EXPECT_EQ(tagsOn(3), std::vector<int>{});

@@ -79,9 +79,9 @@ TEST(OpenStartFiles, LoadLikeADropWithRelativeNamesFromTheWorkingFolder) {
   EXPECT_TRUE(f.dialogs.messages.empty());
   ASSERT_EQ(f.ed.doc.lineCount(), 3);
   for (int i = 0; i < 3; ++i) {
-    EXPECT_EQ(f.ed.doc.lines[i].layer, i);
-    EXPECT_EQ(f.ed.doc.lines[i].start.x, float(i));
-    EXPECT_EQ(f.ed.doc.layerFileNames[i], dir + "/maps/f" + std::to_string(i) + ".txt");
+    EXPECT_EQ(f.ed.doc.lines()[i].layer, i);
+    EXPECT_EQ(f.ed.doc.lines()[i].start.x, float(i));
+    EXPECT_EQ(f.ed.doc.layerFileNames()[i], dir + "/maps/f" + std::to_string(i) + ".txt");
   }
   // The remembered folder is one the next run can still use.
   EXPECT_EQ(f.settings.get("settings", "previousMapFolder", ""), dir + "/maps/");
@@ -99,8 +99,8 @@ TEST(OpenStartFiles, AnUnreadableFileIsReportedAsALoadIs) {
   EXPECT_NE(f.dialogs.messages[1].find(dir), std::string::npos);
   // The failed files' layers take no other file: the good one lands in layer 2.
   ASSERT_EQ(f.ed.doc.lineCount(), 1);
-  EXPECT_EQ(f.ed.doc.lines[0].layer, 2);
-  EXPECT_EQ(f.ed.doc.layerFileNames[2], dir + "/good.txt");
+  EXPECT_EQ(f.ed.doc.lines()[0].layer, 2);
+  EXPECT_EQ(f.ed.doc.layerFileNames()[2], dir + "/good.txt");
 }
 
 TEST(OpenStartFiles, NoFilesLeaveTheFreshWindow) {

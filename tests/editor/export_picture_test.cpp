@@ -49,7 +49,7 @@ class ExportTest : public ::testing::Test {
 
 TEST_F(ExportTest, AFreshFrameIsDrawnThenWritten) {
   f.dialogs.saveAnswers.push_back("/somewhere/zone");
-  mnuExportPicture_Click(f.ed);
+  exportPicture(f.ed);
 
   ASSERT_EQ(f.dialogs.saveRequests.size(), 1u);
   EXPECT_EQ(f.dialogs.saveRequests[0].filterList,
@@ -71,7 +71,7 @@ TEST_F(ExportTest, AFrozenPictureIsWrittenAsItIs) {
   // The crosshair's text or the rubber band is on the surface: a frame would wipe it.
   f.ed.render.redrawSuspended = true;
   f.dialogs.saveAnswers.push_back("/somewhere/zone.jpg");
-  mnuExportPicture_Click(f.ed);
+  exportPicture(f.ed);
 
   ASSERT_EQ(f.surface.pictureWrites.size(), 1u);
   EXPECT_EQ(f.surface.pictureWrites[0].format, PictureFormat::Jpeg);
@@ -81,9 +81,9 @@ TEST_F(ExportTest, AFrozenPictureIsWrittenAsItIs) {
 
 TEST_F(ExportTest, CancelWritesNothing) {
   f.dialogs.saveAnswers.push_back(std::nullopt);
-  mnuExportPicture_Click(f.ed);
+  exportPicture(f.ed);
   f.dialogs.saveAnswers.push_back("");
-  mnuExportPicture_Click(f.ed);
+  exportPicture(f.ed);
   EXPECT_TRUE(f.surface.pictureWrites.empty());
   EXPECT_TRUE(f.surface.calls.empty());
   EXPECT_TRUE(f.dialogs.messages.empty());
@@ -93,7 +93,7 @@ TEST_F(ExportTest, AFailureIsReportedAndChangesNothing) {
   f.surface.writeAnswer = Status::failure("Cannot export the picture to \"/ro/zone.png\": denied");
   f.dialogs.saveAnswers.push_back("/ro/zone.png");
   const int lines = f.ed.doc.lineCount();
-  mnuExportPicture_Click(f.ed);
+  exportPicture(f.ed);
   ASSERT_EQ(f.dialogs.messages.size(), 1u);
   EXPECT_EQ(f.dialogs.messages[0], "Cannot export the picture to \"/ro/zone.png\": denied");
   EXPECT_EQ(f.ed.doc.lineCount(), lines);

@@ -2,16 +2,16 @@
 
 #include <string>
 
-#include "document/open_map.h"
-#include "document/save_map.h"
+#include "editor/open_map.h"
+#include "editor/save_map.h"
 #include "editor/edit_menu.h"
 #include "editor/editor.h"
 #include "editor/guard.h"
 #include "editor/shell.h"
 #include "support/fakes.h"
-#include "tools/drawing.h"
-#include "tools/input_codes.h"
-#include "tools/dispatch.h"
+#include "interaction/line_tool.h"
+#include "interaction/input.h"
+#include "editor/map_input.h"
 
 namespace cartovane {
 namespace {
@@ -35,7 +35,7 @@ class Guard : public ::testing::Test {
   void draw() {
     lineToolPress(ed, 100, 100);
     lineToolPress(ed, 700, 400);
-    ed.tools.lineInProgress = false;
+    ed.tools.line().chainOpen() = false;
   }
   bool asked() const { return !f.dialogs.saveQuestions.empty(); }
 
@@ -52,8 +52,8 @@ struct ExitPath {
   void (*request)(Editor&);
 };
 const ExitPath kExits[] = {
-    {"Exit", [](Editor& ed) { mnuExit_Click(ed); }},
-    {"CloseBox", [](Editor& ed) { EXPECT_TRUE(Form_Unload(ed)) << "the close is always cancelled"; }},
+    {"Exit", [](Editor& ed) { requestExit(ed); }},
+    {"CloseBox", [](Editor& ed) { EXPECT_TRUE(closeRequested(ed)) << "the close is always cancelled"; }},
 };
 
 class GuardExit : public Guard, public ::testing::WithParamInterface<ExitPath> {};
@@ -122,7 +122,7 @@ TEST_P(GuardExit, ARequestWhileClosingAsksNothing) {
   draw();
   f.dialogs.saveQuestionAnswers.push_back(SaveAnswer::discard);
   GetParam().request(ed);
-  tmrEnd_Timer(ed);
+  shutdownTick(ed);
   GetParam().request(ed);
   EXPECT_EQ(f.dialogs.saveQuestions.size(), 1u);
   EXPECT_EQ(ed.shutdown.endTicks, 1);
@@ -167,22 +167,22 @@ TEST_P(GuardSavedState, KnowsWhetherTheLayerDiffersFromItsFile) {
         draw();
         break;
       case 's':
-        EXPECT_TRUE(mnuFileSave_Click(ed));
+        EXPECT_TRUE(saveAllLayers(ed));
         break;
       case 'u':
-        mnuEditUndo_Click(ed);
+        undo(ed);
         break;
       case 'r':
-        mnuEditRedo_Click(ed);
+        redo(ed);
         break;
       case 'o':
         f.dialogs.openAnswers.push_back(other);
-        mnuLoadLayer_Click(ed, 1);
+        chooseAndLoadLayer(ed, 1);
         break;
       case 'x':
-        for (MapLine& l : ed.doc.lines) l.selected = true;
-        for (MapLabel& p : ed.doc.labels) p.selected = true;
-        map_KeyDown(ed, kKeyDelete, 0);
+        for (MapLine& l : ed.doc.lines()) l.selected = true;
+        for (MapLabel& p : ed.doc.labels()) p.selected = true;
+        map_KeyDown(ed, Key::del, 0);
         break;
     }
   }
@@ -196,19 +196,19 @@ INSTANTIATE_TEST_SUITE_P(Edits, GuardSavedState, ::testing::ValuesIn(kSaved),
 TEST_F(Guard, ALayerHoldingTwoDroppedFilesIsNotTheFileItIsNamedAfter) {
   const std::string second = dir + "/second.txt";
   writeFileBytes(second, "L 1,1,1,2,2,2,0,0,0\r\n");
-  ed.doc.layerFileNames = {"a", "b", "", "c"};  // only layer 2 is free
-  map_OLEDragDrop(ed, {zone, second});  // both land in layer 2
+  ed.doc.layerFileNames() = {"a", "b", "", "c"};  // only layer 2 is free
+  openDroppedFiles(ed, {zone, second});  // both land in layer 2
   EXPECT_TRUE(layerHasUnsavedWork(ed, 2));
 }
 
 TEST_F(Guard, SaveAllLayersSaysWhetherEveryLayerWithWorkWasWritten) {
-  EXPECT_TRUE(mnuFileSave_Click(ed)) << "nothing to write";
+  EXPECT_TRUE(saveAllLayers(ed)) << "nothing to write";
   draw();
-  EXPECT_FALSE(mnuFileSave_Click(ed)) << "the file dialog was cancelled";
+  EXPECT_FALSE(saveAllLayers(ed)) << "the file dialog was cancelled";
   f.dialogs.saveAnswers.push_back(dir + "/missing/zone.txt");
-  EXPECT_FALSE(mnuFileSave_Click(ed)) << "the file could not be written";
-  ed.doc.layerFileNames[0] = dir + "/zone.txt";
-  EXPECT_TRUE(mnuFileSave_Click(ed));
+  EXPECT_FALSE(saveAllLayers(ed)) << "the file could not be written";
+  ed.doc.layerFileNames()[0] = dir + "/zone.txt";
+  EXPECT_TRUE(saveAllLayers(ed));
   EXPECT_FALSE(hasUnsavedWork(ed));
 }
 

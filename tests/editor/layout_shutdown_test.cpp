@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "editor/shell.h"
-#include "navigation/wheel.h"
+#include "interaction/wheel.h"
 #include "support/fakes.h"
 
 namespace cartovane {
@@ -28,7 +28,7 @@ const ResizeCase kResizeCases[] = {
 TEST(Layout, FollowsTheOuterSize) {
   for (const ResizeCase& c : kResizeCases) {
     EditorFixture f;
-    Form_Resize(f.ed, c.outerWidth, c.outerHeight);
+    layoutForWindow(f.ed, c.outerWidth, c.outerHeight);
     const Controls& k = f.ed.controls;
     EXPECT_FLOAT_EQ(k.map.width, c.mapWidth) << c.name;
     EXPECT_FLOAT_EQ(k.map.height, c.mapHeight) << c.name;
@@ -41,12 +41,12 @@ TEST(Layout, FollowsTheOuterSize) {
 
 TEST(Layout, WideningAfterATooSmallWindowRestoresTheRule) {
   EditorFixture f;
-  Form_Resize(f.ed, 12000, 9000);
-  Form_Resize(f.ed, 3000, 500);  // both sizes would be negative: the surface keeps 7785 x 8070
+  layoutForWindow(f.ed, 12000, 9000);
+  layoutForWindow(f.ed, 3000, 500);  // both sizes would be negative: the surface keeps 7785 x 8070
   EXPECT_FLOAT_EQ(f.ed.controls.map.width, 7785);
   EXPECT_FLOAT_EQ(f.ed.controls.map.height, 8070);
   EXPECT_FLOAT_EQ(f.ed.controls.frmStuffLeft, -1095);
-  Form_Resize(f.ed, 9000, 6000);
+  layoutForWindow(f.ed, 9000, 6000);
   EXPECT_FLOAT_EQ(f.ed.controls.map.width, 4785);
   EXPECT_FLOAT_EQ(f.ed.controls.map.height, 5070);
   EXPECT_FLOAT_EQ(f.ed.controls.frmStuffLeft, 4905);
@@ -56,21 +56,21 @@ TEST(Layout, WideningAfterATooSmallWindowRestoresTheRule) {
 void expectClosingSequence(EditorFixture& f) {
   EXPECT_TRUE(f.ed.shutdown.endTimerEnabled);
   EXPECT_EQ(f.ed.shutdown.endTicks, 0);
-  EXPECT_TRUE(f.ed.wheelHooked);
+  EXPECT_TRUE(f.ed.wheelOn);
 
-  tmrEnd_Timer(f.ed);
+  shutdownTick(f.ed);
   EXPECT_EQ(f.ed.shutdown.endTicks, 1);
-  EXPECT_FALSE(f.ed.wheelHooked);
+  EXPECT_FALSE(f.ed.wheelOn);
   EXPECT_FALSE(f.ed.shutdown.ended);
 
-  tmrEnd_Timer(f.ed);
+  shutdownTick(f.ed);
   EXPECT_EQ(f.ed.shutdown.endTicks, 2);
   EXPECT_TRUE(f.ed.shutdown.ended);
 }
 
 TEST(Shutdown, ExitEndsAfterTwoTicks) {
   EditorFixture f;
-  mnuExit_Click(f.ed);
+  requestExit(f.ed);
   expectClosingSequence(f);
   // Nothing was asked or saved on the way.
   EXPECT_TRUE(f.dialogs.messages.empty());
@@ -80,18 +80,18 @@ TEST(Shutdown, ExitEndsAfterTwoTicks) {
 
 TEST(Shutdown, ClosingTheWindowIsCancelledAndBecomesTheTimedShutdown) {
   EditorFixture f;
-  EXPECT_TRUE(Form_Unload(f.ed));
+  EXPECT_TRUE(closeRequested(f.ed));
   expectClosingSequence(f);
 }
 
 TEST(Shutdown, AFurtherExitRequestDoesNotRestartTheCount) {
   EditorFixture f;
-  mnuExit_Click(f.ed);
-  tmrEnd_Timer(f.ed);
-  mnuExit_Click(f.ed);
-  EXPECT_TRUE(Form_Unload(f.ed));
+  requestExit(f.ed);
+  shutdownTick(f.ed);
+  requestExit(f.ed);
+  EXPECT_TRUE(closeRequested(f.ed));
   EXPECT_EQ(f.ed.shutdown.endTicks, 1);
-  tmrEnd_Timer(f.ed);
+  shutdownTick(f.ed);
   EXPECT_TRUE(f.ed.shutdown.ended);
 }
 
@@ -101,22 +101,22 @@ TEST(Shutdown, TheWheelStopsActingAfterTheFirstTick) {
   const float zoomed = f.ed.view.currentScale;
   ASSERT_GT(zoomed, 1.0f);
 
-  mnuExit_Click(f.ed);
-  tmrEnd_Timer(f.ed);
+  requestExit(f.ed);
+  shutdownTick(f.ed);
   onMouseWheel(f.ed, 0, 120, 0, 0);
   EXPECT_FLOAT_EQ(f.ed.view.currentScale, zoomed);
 }
 
 TEST(Shutdown, TicksWithoutARequestOrAfterTheEndChangeNothing) {
   EditorFixture f;
-  tmrEnd_Timer(f.ed);
+  shutdownTick(f.ed);
   EXPECT_EQ(f.ed.shutdown.endTicks, 0);
-  EXPECT_TRUE(f.ed.wheelHooked);
+  EXPECT_TRUE(f.ed.wheelOn);
 
-  mnuExit_Click(f.ed);
-  tmrEnd_Timer(f.ed);
-  tmrEnd_Timer(f.ed);
-  tmrEnd_Timer(f.ed);
+  requestExit(f.ed);
+  shutdownTick(f.ed);
+  shutdownTick(f.ed);
+  shutdownTick(f.ed);
   EXPECT_EQ(f.ed.shutdown.endTicks, 2);
   EXPECT_TRUE(f.ed.shutdown.ended);
 }

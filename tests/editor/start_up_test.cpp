@@ -2,7 +2,7 @@
 
 #include "editor/shell.h"
 #include "support/fakes.h"
-#include "view/display_options.h"
+#include "editor/display_options.h"
 
 namespace cartovane {
 namespace {
@@ -12,7 +12,7 @@ using testing::EditorFixture;
 // An editor whose state is deliberately far from the start values, so that start-up has
 // to set each of them itself rather than inherit a default.
 void disturb(Editor& ed) {
-  ed.tools.currentTool = 3;
+  ed.tools.current() = 3;
   ed.controls.toolSunken = {false, false, false, true, false, false, false};
   ed.render.underlayOn = false;
   ed.render.heightRange = 7;
@@ -23,7 +23,7 @@ void disturb(Editor& ed) {
   ed.view.offsetY = -55;
   ed.palette.activeColor = {9, 9, 9};
   ed.controls.activeColourSwatch = {9, 9, 9};
-  ed.doc.activeLayer = 2;
+  ed.doc.activeLayer() = 2;
   ed.render.flashLevel = 3;
   ed.render.flashRising = true;
 }
@@ -31,13 +31,13 @@ void disturb(Editor& ed) {
 TEST(StartUp, SetsEveryStartValue) {
   EditorFixture f(false);
   disturb(f.ed);
-  formLoad(f.ed);
-  startRunning(f.ed);
+  startUp(f.ed);
+  beginRunning(f.ed);
   const Editor& ed = f.ed;
 
   EXPECT_EQ(ed.controls.windowTitle, "Cartovane v2.2.0");
   EXPECT_EQ(ed.controls.scaleCaption, "Scale: 1");
-  EXPECT_EQ(ed.tools.currentTool, 0);
+  EXPECT_EQ(ed.tools.current(), 0);
   for (int i = 0; i < kToolCount; ++i) EXPECT_EQ(ed.controls.toolSunken[i], i == 0) << "tool " << i;
   EXPECT_TRUE(ed.render.underlayOn);
   EXPECT_FALSE(ed.render.tracingPaperOn);
@@ -50,8 +50,8 @@ TEST(StartUp, SetsEveryStartValue) {
   EXPECT_FLOAT_EQ(ed.view.offsetY, 0.0f);
   EXPECT_EQ(ed.palette.activeColor, kBlack);
   EXPECT_EQ(ed.controls.activeColourSwatch, kBlack);
-  EXPECT_EQ(ed.doc.activeLayer, 0);
-  EXPECT_TRUE(ed.wheelHooked);
+  EXPECT_EQ(ed.doc.activeLayer(), 0);
+  EXPECT_TRUE(ed.wheelOn);
   EXPECT_EQ(ed.render.flashLevel, 255);
   EXPECT_FALSE(ed.render.flashRising);
   EXPECT_FALSE(ed.shutdown.endTimerEnabled);
@@ -87,7 +87,7 @@ TEST(StartUp, FillsTheSwatchesFromTheStoredPresets) {
   EditorFixture f(false);
   f.settings.set("colorPresets", "5", "255,128,0");
   f.settings.set("colorPresets", "23", "1,2,3");
-  formLoad(f.ed);
+  startUp(f.ed);
   EXPECT_EQ(f.ed.controls.swatch[5], (Rgb{255, 128, 0}));
   EXPECT_EQ(f.ed.controls.swatch[23], (Rgb{1, 2, 3}));
   EXPECT_EQ(f.ed.controls.swatch[0], kBlack);
@@ -98,7 +98,7 @@ TEST(StartUp, FillsTheSwatchesFromTheStoredPresets) {
 TEST(MainLoop, EachFrameDrawsThenStepsTheFlash) {
   EditorFixture f;
   ASSERT_TRUE(f.ed.doc.addLineFromText("0,0,0,100,100,0,0,0,255").ok());
-  f.ed.doc.lines[0].selected = true;
+  f.ed.doc.lines()[0].selected = true;
 
   // The level a frame draws with is the one before its step: 255, then 191, then 127.
   const int expectedRed[] = {255, 191, 127};

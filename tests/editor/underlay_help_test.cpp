@@ -29,7 +29,7 @@ TEST(Underlay, OpeningAPictureShowsItAndRemembersItsFolder) {
   f.ed.render.underlayOn = false;
   f.ed.render.tracingPaperOn = true;
 
-  mnuOpenUnderlay_Click(f.ed);
+  chooseUnderlay(f.ed);
 
   ASSERT_EQ(f.dialogs.openRequests.size(), 1u);
   EXPECT_EQ(f.dialogs.openRequests[0].startFolder, ".");
@@ -49,7 +49,7 @@ TEST(Underlay, OpeningAPictureShowsItAndRemembersItsFolder) {
 
   // The next dialog starts where the last picture came from.
   f.dialogs.openAnswers.push_back(std::nullopt);
-  mnuOpenUnderlay_Click(f.ed);
+  chooseUnderlay(f.ed);
   ASSERT_EQ(f.dialogs.openRequests.size(), 2u);
   EXPECT_EQ(f.dialogs.openRequests[1].startFolder, "/shots/zone one/");
 }
@@ -60,7 +60,7 @@ TEST(Underlay, AnUnreadablePictureIsReportedAndChangesNothingElse) {
   f.ed.render.underlayOn = false;
   const Picture* before = f.ed.underlay.get();
 
-  mnuOpenUnderlay_Click(f.ed);
+  chooseUnderlay(f.ed);
 
   ASSERT_EQ(f.dialogs.messages.size(), 1u);
   const std::string& text = f.dialogs.messages[0];
@@ -79,7 +79,7 @@ TEST(Underlay, CancellingChangesAndStoresNothing) {
   f.dialogs.openAnswers.push_back(std::nullopt);
   const Picture* before = f.ed.underlay.get();
 
-  mnuOpenUnderlay_Click(f.ed);
+  chooseUnderlay(f.ed);
 
   ASSERT_EQ(f.dialogs.openRequests.size(), 1u);
   EXPECT_EQ(f.dialogs.openRequests[0].startFolder, "/old/");
@@ -127,7 +127,7 @@ TEST(Underlay, ClosingPutsTheParchmentBackAndKeepsTheSwitches) {
   cmdBkg_Click(f.ed, 1);
   ASSERT_EQ(underlayName(f.ed), "/a/b.gif");
 
-  mnuCloseUnderlay_Click(f.ed);
+  closeUnderlay(f.ed);
 
   EXPECT_EQ(underlayName(f.ed), "parchment");
   EXPECT_EQ(f.ed.underlay->width(), 505);
@@ -157,7 +157,7 @@ TEST(Help, AboutTextHasFiveLinesEndingWithTheVersion) {
 
 TEST(Help, AboutShowsTheTextInOneBox) {
   EditorFixture f;
-  mnuAbout_Click(f.ed);
+  showAbout(f.ed);
   ASSERT_EQ(f.dialogs.messages.size(), 1u);
   EXPECT_EQ(f.dialogs.messages[0], aboutText());
 }
@@ -169,7 +169,7 @@ TEST(Help, ReadmeOpensTheGuideWithItsPathAsOneArgument) {
   testing::writeFileBytes(folder + "/readme.txt", "guide");
   EditorFixture f;
 
-  mnuReadme_Click(f.ed, folder);
+  openReadme(f.ed, folder);
 
   ASSERT_EQ(f.dialogs.started.size(), 1u);
   EXPECT_EQ(f.dialogs.started[0].first, "xdg-open");
@@ -181,7 +181,7 @@ TEST(Help, AMissingReadmeIsReportedWithItsPath) {
   const std::string folder = testing::makeTempDir();
   EditorFixture f;
 
-  mnuReadme_Click(f.ed, folder);
+  openReadme(f.ed, folder);
 
   EXPECT_TRUE(f.dialogs.started.empty());
   ASSERT_EQ(f.dialogs.messages.size(), 1u);
@@ -204,7 +204,7 @@ TEST(Help, AViewerThatCannotStartIsReported) {
   FailingStart dialogs;
   f.ed.dialogs = &dialogs;
 
-  mnuReadme_Click(f.ed, folder);
+  openReadme(f.ed, folder);
 
   ASSERT_EQ(dialogs.started.size(), 1u);
   ASSERT_EQ(dialogs.messages.size(), 1u);

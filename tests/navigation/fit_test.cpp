@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "editor/editor.h"
-#include "navigation/zoom.h"
+#include "interaction/zoom.h"
 #include "support/fakes.h"
 
 namespace cartovane {
@@ -32,27 +32,27 @@ MapLabel labelAt(float x, float y) {
 void steppingFit(Editor& ed) {
   const float w = ed.surface->width();
   const float h = ed.surface->height();
-  if (!ed.doc.lines.empty()) {
+  if (!ed.doc.lines().empty()) {
     setCurrentScale(ed, 1.0f);
     ed.view.offsetX = 0;
     ed.view.offsetY = 0;
-    float minX = ed.doc.lines[0].start.x, maxX = minX;
-    float minY = ed.doc.lines[0].start.y, maxY = minY;
+    float minX = ed.doc.lines()[0].start.x, maxX = minX;
+    float minY = ed.doc.lines()[0].start.y, maxY = minY;
     auto extend = [&](const MapVertex& v) {
       if (v.x < minX) minX = v.x;
       if (v.x > maxX) maxX = v.x;
       if (v.y < minY) minY = v.y;
       if (v.y > maxY) maxY = v.y;
     };
-    for (const MapLine& l : ed.doc.lines) {
+    for (const MapLine& l : ed.doc.lines()) {
       extend(l.start);
       extend(l.end);
     }
-    for (const MapLabel& p : ed.doc.labels) extend(p.position);
+    for (const MapLabel& p : ed.doc.labels()) extend(p.position);
     ed.view.offsetX = w / 2 - (minX + maxX) / 2;
     ed.view.offsetY = h / 2 - (minY + maxY) / 2;
   }
-  ed.zoomCentre = {w / 2, h / 2};
+  ed.pointer.zoomCentre = {w / 2, h / 2};
   ed.dialogs->processEvents();
   for (;;) {
     const MapVertex topLeft = ed.view.screenToWorld(0, 0);
@@ -62,11 +62,11 @@ void steppingFit(Editor& ed) {
       if (v.x < topLeft.x || v.x > bottomRight.x || v.y < topLeft.y || v.y > bottomRight.y)
         outside = true;
     };
-    for (const MapLine& l : ed.doc.lines) {
+    for (const MapLine& l : ed.doc.lines()) {
       test(l.start);
       test(l.end);
     }
-    for (const MapLabel& p : ed.doc.labels) test(p.position);
+    for (const MapLabel& p : ed.doc.labels()) test(p.position);
     if (!outside && ed.view.currentScale < 100) {
       setCurrentScale(ed, ed.view.currentScale + 0.5f);
       continue;
@@ -88,8 +88,8 @@ struct Scene {
 
 void load(EditorFixture& f, const Scene& s) {
   f.surface.resize(s.surfaceW, s.surfaceH);
-  f.ed.doc.lines = s.lines;
-  f.ed.doc.labels = s.labels;
+  f.ed.doc.lines() = s.lines;
+  f.ed.doc.labels() = s.labels;
   setCurrentScale(f.ed, s.startScale);
   // The keyboard zoom may leave a scale outside the strip's range and the marker elsewhere.
   f.ed.view.currentScale = s.startScale;
@@ -104,23 +104,23 @@ void expectSameState(const EditorFixture& want, const EditorFixture& got) {
   EXPECT_EQ(got.ed.view.currentScale, want.ed.view.currentScale);
   EXPECT_EQ(got.ed.view.offsetX, want.ed.view.offsetX);
   EXPECT_EQ(got.ed.view.offsetY, want.ed.view.offsetY);
-  EXPECT_EQ(got.ed.zoomCentre.x, want.ed.zoomCentre.x);
-  EXPECT_EQ(got.ed.zoomCentre.y, want.ed.zoomCentre.y);
+  EXPECT_EQ(got.ed.pointer.zoomCentre.x, want.ed.pointer.zoomCentre.x);
+  EXPECT_EQ(got.ed.pointer.zoomCentre.y, want.ed.pointer.zoomCentre.y);
   EXPECT_EQ(got.ed.controls.scaleCaption, want.ed.controls.scaleCaption);
   EXPECT_EQ(got.ed.controls.scaleMarkerX, want.ed.controls.scaleMarkerX);
   EXPECT_EQ(got.ed.render.redrawSuspended, want.ed.render.redrawSuspended);
   EXPECT_EQ(got.dialogs.processEventsCalls, want.dialogs.processEventsCalls);
-  ASSERT_EQ(got.ed.doc.lines.size(), want.ed.doc.lines.size());
-  for (std::size_t i = 0; i < got.ed.doc.lines.size(); ++i) {
-    const MapLine& a = got.ed.doc.lines[i];
-    const MapLine& b = want.ed.doc.lines[i];
+  ASSERT_EQ(got.ed.doc.lines().size(), want.ed.doc.lines().size());
+  for (std::size_t i = 0; i < got.ed.doc.lines().size(); ++i) {
+    const MapLine& a = got.ed.doc.lines()[i];
+    const MapLine& b = want.ed.doc.lines()[i];
     EXPECT_EQ(a.start.screenX, b.start.screenX);
     EXPECT_EQ(a.start.screenY, b.start.screenY);
     EXPECT_EQ(a.end.screenX, b.end.screenX);
     EXPECT_EQ(a.end.screenY, b.end.screenY);
   }
-  for (std::size_t i = 0; i < got.ed.doc.labels.size(); ++i)
-    EXPECT_EQ(got.ed.doc.labels[i].position.screenX, want.ed.doc.labels[i].position.screenX);
+  for (std::size_t i = 0; i < got.ed.doc.labels().size(); ++i)
+    EXPECT_EQ(got.ed.doc.labels()[i].position.screenX, want.ed.doc.labels()[i].position.screenX);
 }
 
 // Documents of every shape: empty, labels only, tiny to huge spreads, near and far from
@@ -193,27 +193,27 @@ TEST(FitToContent, StepsOverWhatTheEventsLeft) {
       {"nothing changes", [](Editor&) {}},
       {"a far line is drawn",
        [](Editor& ed) {
-         ed.doc.lines.push_back(lineFrom(0, 0, 900, 40));
+         ed.doc.lines().push_back(lineFrom(0, 0, 900, 40));
          ed.view.projectAll(ed.doc);
        }},
       {"a point is moved inwards",
        [](Editor& ed) {
-         ed.doc.lines[0].start = {1, 1, 0, 0, 0};
+         ed.doc.lines()[0].start = {1, 1, 0, 0, 0};
          ed.view.projectAll(ed.doc);
        }},
-      {"every line is deleted", [](Editor& ed) { ed.doc.lines.clear(); }},
+      {"every line is deleted", [](Editor& ed) { ed.doc.lines().clear(); }},
       {"a keyboard zoom beyond the strip, then a far label",
        [](Editor& ed) {
          ed.view.currentScale = 120;
          refreshScale(ed);
-         ed.doc.labels.push_back(labelAt(100000, 0));
+         ed.doc.labels().push_back(labelAt(100000, 0));
          ed.view.projectAll(ed.doc);
        }},
       {"a keyboard zoom beyond the strip, then the content shrinks",
        [](Editor& ed) {
          ed.view.currentScale = 120;
          refreshScale(ed);
-         ed.doc.lines = {lineFrom(-1, -1, 1, 1)};
+         ed.doc.lines() = {lineFrom(-1, -1, 1, 1)};
          ed.view.projectAll(ed.doc);
          ed.view.offsetX = 7500;
          ed.view.offsetY = 5250;
@@ -281,7 +281,7 @@ TEST(FitToContent, EdgeCasesOfTheStepping) {
 
 TEST(FitToContent, LabelsOnlyAndEmptyDocumentsKeepTheOffset) {
   EditorFixture f;
-  f.ed.doc.labels = {labelAt(-50, 40)};
+  f.ed.doc.labels() = {labelAt(-50, 40)};
   f.ed.view.offsetX = 7500;
   f.ed.view.offsetY = 5250;
   fitToContent(f.ed);
@@ -299,12 +299,12 @@ TEST(FitToContent, LeavesEveryPointOnTheSurfaceOrEndsAtHalf) {
     std::uniform_real_distribution<float> coordinate(-spread, spread);
     const float shift = std::uniform_real_distribution<float>(-5000, 5000)(rng);
     for (int k = 0; k < 20; ++k)
-      f.ed.doc.lines.push_back(lineFrom(shift + coordinate(rng), coordinate(rng),
+      f.ed.doc.lines().push_back(lineFrom(shift + coordinate(rng), coordinate(rng),
                                         shift + coordinate(rng), coordinate(rng)));
     f.ed.view.projectAll(f.ed.doc);
     fitToContent(f.ed);
     if (f.ed.view.currentScale == 0.5f) continue;
-    for (const MapLine& l : f.ed.doc.lines) {
+    for (const MapLine& l : f.ed.doc.lines()) {
       for (const MapVertex& v : {l.start, l.end}) {
         const MapVertex at = f.ed.view.surfacePosition(v);
         EXPECT_GE(at.screenX, -0.01f);
@@ -318,8 +318,8 @@ TEST(FitToContent, LeavesEveryPointOnTheSurfaceOrEndsAtHalf) {
 
 TEST(FitToContent, GrowsLessForContentFarFromTheOrigin) {
   EditorFixture near, far;
-  near.ed.doc.lines = {lineFrom(-40, -40, 40, 40)};
-  far.ed.doc.lines = {lineFrom(960, 960, 1040, 1040)};
+  near.ed.doc.lines() = {lineFrom(-40, -40, 40, 40)};
+  far.ed.doc.lines() = {lineFrom(960, 960, 1040, 1040)};
   near.ed.view.projectAll(near.ed.doc);
   far.ed.view.projectAll(far.ed.doc);
   fitToContent(near.ed);
@@ -330,8 +330,8 @@ TEST(FitToContent, GrowsLessForContentFarFromTheOrigin) {
 
 TEST(FitToContent, CentresTheContentAndClearsTheSuspendedRedraw) {
   EditorFixture f;
-  f.ed.doc.lines = {lineFrom(1000, 2000, 3000, 2500)};
-  f.ed.doc.labels = {labelAt(500, 2200)};
+  f.ed.doc.lines() = {lineFrom(1000, 2000, 3000, 2500)};
+  f.ed.doc.labels() = {labelAt(500, 2200)};
   f.ed.view.projectAll(f.ed.doc);
   centreOnContent(f.ed);
   EXPECT_EQ(f.ed.view.currentScale, 1);
@@ -342,14 +342,14 @@ TEST(FitToContent, CentresTheContentAndClearsTheSuspendedRedraw) {
   f.ed.render.redrawSuspended = true;
   fitToContent(f.ed);
   EXPECT_FALSE(f.ed.render.redrawSuspended);
-  EXPECT_EQ(f.ed.zoomCentre.x, 7500);
-  EXPECT_EQ(f.ed.zoomCentre.y, 5250);
+  EXPECT_EQ(f.ed.pointer.zoomCentre.x, 7500);
+  EXPECT_EQ(f.ed.pointer.zoomCentre.y, 5250);
   EXPECT_EQ(f.dialogs.processEventsCalls, 1);
 }
 
 TEST(FitToContent, ALoadedLayerAfterAFitKeepsTheScale) {
   EditorFixture f;
-  f.ed.doc.lines = {lineFrom(-123, 45, 678, -90)};
+  f.ed.doc.lines() = {lineFrom(-123, 45, 678, -90)};
   f.ed.view.projectAll(f.ed.doc);
   fitToContent(f.ed);
   const float fitted = f.ed.view.currentScale;
@@ -361,7 +361,7 @@ TEST(FitToContent, ALoadedLayerAfterAFitKeepsTheScale) {
 
 TEST(CentreOnContent, NothingWithoutLines) {
   EditorFixture f;
-  f.ed.doc.labels = {labelAt(100, 100)};
+  f.ed.doc.labels() = {labelAt(100, 100)};
   setCurrentScale(f.ed, 3);
   f.ed.view.offsetX = 40;
   centreOnContent(f.ed);

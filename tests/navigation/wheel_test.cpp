@@ -4,8 +4,8 @@
 #include <string>
 
 #include "editor/editor.h"
-#include "navigation/wheel.h"
-#include "navigation/zoom.h"
+#include "interaction/wheel.h"
+#include "interaction/zoom.h"
 #include "support/fakes.h"
 
 namespace cartovane {
@@ -47,21 +47,21 @@ TEST(WheelZoom, OneStepPerEventAboutTheMouse) {
     SCOPED_TRACE(::testing::Message() << "shift " << c.shift << " delta " << c.delta << " from "
                                       << c.startScale);
     EditorFixture f;
-    f.ed.doc.lines.push_back({});
-    f.ed.doc.lines[0].end = {30, -40, 0, 0, 0};
+    f.ed.doc.lines().push_back({});
+    f.ed.doc.lines()[0].end = {30, -40, 0, 0, 0};
     setCurrentScale(f.ed, c.startScale);
     f.ed.view.offsetX = 1200;
     f.ed.view.offsetY = -300;
-    f.ed.view.shiftKeyDown = c.shift;
-    f.ed.tools.mousePoint = {4000, 2500};
-    const MapVertex under = f.ed.view.screenToWorld(f.ed.tools.mousePoint);
+    f.ed.pointer.shiftDown = c.shift;
+    f.ed.pointer.mousePoint = {4000, 2500};
+    const MapVertex under = f.ed.view.screenToWorld(f.ed.pointer.mousePoint);
     const bool atLimit = c.scale == c.startScale;
 
     onMouseWheel(f.ed, 0, c.delta, 500, 400);
 
     EXPECT_EQ(f.ed.view.currentScale, c.scale);
     EXPECT_EQ(f.dialogs.processEventsCalls, 1);
-    EXPECT_EQ(f.ed.doc.lines[0].end.screenX, 30 * c.scale);
+    EXPECT_EQ(f.ed.doc.lines()[0].end.screenX, 30 * c.scale);
     const float x = under.x * f.ed.view.currentScale + f.ed.view.offsetX;
     const float y = under.y * f.ed.view.currentScale + f.ed.view.offsetY;
     EXPECT_NEAR(x, 4000, 0.01f);
@@ -103,8 +103,8 @@ TEST(WheelZ, StepsTheLevelAndShowsIt) {
   for (const ZCase& c : cases) {
     SCOPED_TRACE(::testing::Message() << "shift " << c.shift << " delta " << c.delta);
     EditorFixture f;
-    f.ed.view.zKeyDown = true;
-    f.ed.view.shiftKeyDown = c.shift;
+    f.ed.pointer.zDown = true;
+    f.ed.pointer.shiftDown = c.shift;
     f.ed.view.currentZ = c.startZ;
     setCurrentScale(f.ed, 3);
     f.surface.reset();
@@ -112,7 +112,7 @@ TEST(WheelZ, StepsTheLevelAndShowsIt) {
     onMouseWheel(f.ed, 0, c.delta, 0, 0);
 
     EXPECT_EQ(f.ed.view.currentZ, c.z);
-    EXPECT_EQ(f.ed.controls.lblZ, c.readout);
+    EXPECT_EQ(f.ed.controls.readoutZ, c.readout);
     EXPECT_EQ(f.ed.view.currentScale, 3);
     // Redrawn at once, then the events are let through.
     EXPECT_EQ(f.surface.ofKind(SurfaceCall::Show).size(), 1u);
@@ -124,14 +124,14 @@ TEST(Wheel, DoesNothingWhileUnhooked) {
   for (bool zKey : {false, true}) {
     SCOPED_TRACE(zKey);
     EditorFixture f;
-    ASSERT_TRUE(f.ed.wheelHooked);  // start-up installs it
+    ASSERT_TRUE(f.ed.wheelOn);  // start-up installs it
     removeWheelHook(f.ed);
     removeWheelHook(f.ed);  // twice does no harm
-    f.ed.view.zKeyDown = zKey;
+    f.ed.pointer.zDown = zKey;
     onMouseWheel(f.ed, 0, kNotch, 0, 0);
     EXPECT_EQ(f.ed.view.currentScale, 1);
     EXPECT_EQ(f.ed.view.currentZ, 0);
-    EXPECT_EQ(f.ed.controls.lblZ, "0");
+    EXPECT_EQ(f.ed.controls.readoutZ, "0");
     EXPECT_EQ(f.dialogs.processEventsCalls, 0);
     EXPECT_TRUE(f.surface.calls.empty());
 
@@ -146,23 +146,23 @@ TEST(Wheel, AStepThatWouldOverflowUnhooksAndChangesNothing) {
   const float big = std::numeric_limits<float>::max();
   {
     EditorFixture f;
-    f.ed.view.zKeyDown = true;
+    f.ed.pointer.zDown = true;
     f.ed.view.currentZ = inf;
-    f.ed.controls.lblZ = "before";
+    f.ed.controls.readoutZ = "before";
     onMouseWheel(f.ed, 0, kNotch, 0, 0);
-    EXPECT_FALSE(f.ed.wheelHooked);
-    EXPECT_EQ(f.ed.controls.lblZ, "before");
+    EXPECT_FALSE(f.ed.wheelOn);
+    EXPECT_EQ(f.ed.controls.readoutZ, "before");
   }
   {
     EditorFixture f;
     f.ed.view.offsetX = -big;
-    f.ed.tools.mousePoint = {big, 0};
+    f.ed.pointer.mousePoint = {big, 0};
     onMouseWheel(f.ed, 0, kNotch, 0, 0);
-    EXPECT_FALSE(f.ed.wheelHooked);
+    EXPECT_FALSE(f.ed.wheelOn);
     EXPECT_EQ(f.ed.view.currentScale, 1);
     EXPECT_EQ(f.ed.view.offsetX, -big);
     // Unhooked for the rest of the run.
-    f.ed.tools.mousePoint = {0, 0};
+    f.ed.pointer.mousePoint = {0, 0};
     onMouseWheel(f.ed, 0, kNotch, 0, 0);
     EXPECT_EQ(f.ed.view.currentScale, 1);
   }

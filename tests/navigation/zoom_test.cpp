@@ -5,7 +5,7 @@
 #include <string>
 
 #include "editor/editor.h"
-#include "navigation/zoom.h"
+#include "interaction/zoom.h"
 #include "support/fakes.h"
 
 namespace cartovane {
@@ -13,8 +13,8 @@ namespace {
 
 using testing::EditorFixture;
 
-constexpr float kLeft = Controls::kScaleStripLeft;
-constexpr float kWidth = Controls::kScaleStripWidth;
+constexpr float kLeft = ScaleReadout::kScaleStripLeft;
+constexpr float kWidth = ScaleReadout::kScaleStripWidth;
 constexpr float kInf = std::numeric_limits<float>::infinity();
 
 MapLine lineFrom(float x1, float y1, float x2, float y2) {
@@ -33,10 +33,10 @@ MapLabel labelAt(float x, float y) {
 
 // A few records on more than one layer, projected at the editor's scale.
 void addContent(Editor& ed) {
-  ed.doc.lines.push_back(lineFrom(100, 200, -300, 50));
-  ed.doc.lines.push_back(lineFrom(12.5f, -7, 0, 0));
-  ed.doc.lines.back().layer = 2;
-  ed.doc.labels.push_back(labelAt(-40, 80));
+  ed.doc.lines().push_back(lineFrom(100, 200, -300, 50));
+  ed.doc.lines().push_back(lineFrom(12.5f, -7, 0, 0));
+  ed.doc.lines().back().layer = 2;
+  ed.doc.labels().push_back(labelAt(-40, 80));
   ed.view.projectAll(ed.doc);
 }
 
@@ -94,17 +94,17 @@ TEST(SetCurrentScale, ReprojectsEveryRecordAndLeavesTheOffset) {
   f.ed.view.offsetY = -75;
   setCurrentScale(f.ed, 2);
 
-  EXPECT_EQ(f.ed.doc.lines[0].start.screenX, 200);
-  EXPECT_EQ(f.ed.doc.lines[0].start.screenY, 400);
-  EXPECT_EQ(f.ed.doc.lines[0].end.screenX, -600);
-  EXPECT_EQ(f.ed.doc.lines[1].start.screenX, 25);
-  EXPECT_EQ(f.ed.doc.labels[0].position.screenY, 160);
+  EXPECT_EQ(f.ed.doc.lines()[0].start.screenX, 200);
+  EXPECT_EQ(f.ed.doc.lines()[0].start.screenY, 400);
+  EXPECT_EQ(f.ed.doc.lines()[0].end.screenX, -600);
+  EXPECT_EQ(f.ed.doc.lines()[1].start.screenX, 25);
+  EXPECT_EQ(f.ed.doc.labels()[0].position.screenY, 160);
   EXPECT_EQ(f.ed.view.offsetX, 250);
   EXPECT_EQ(f.ed.view.offsetY, -75);
   EXPECT_NEAR(f.ed.controls.scaleMarkerX, kLeft + kWidth * 1.5f / 99.5f, 1e-3);
   // Records added afterwards are projected at the new scale too.
   ASSERT_TRUE(f.ed.doc.addLineFromText("1,2,0,3,4,0,0,0,0"));
-  EXPECT_EQ(f.ed.doc.lines.back().end.screenY, 8);
+  EXPECT_EQ(f.ed.doc.lines().back().end.screenY, 8);
 }
 
 TEST(SetCurrentScale, RefusesNaN) {
@@ -116,7 +116,7 @@ TEST(SetCurrentScale, RefusesNaN) {
   EXPECT_EQ(f.ed.view.currentScale, 4);
   EXPECT_EQ(f.ed.controls.scaleCaption, before.scaleCaption);
   EXPECT_EQ(f.ed.controls.scaleMarkerX, before.scaleMarkerX);
-  EXPECT_EQ(f.ed.doc.lines[0].start.screenX, 400);
+  EXPECT_EQ(f.ed.doc.lines()[0].start.screenX, 400);
 }
 
 struct StripCase {
@@ -172,7 +172,7 @@ TEST(ZoomStrip, KeepsTheMapPointUnderTheZoomCentreInPlace) {
     setCurrentScale(f.ed, c.startScale);
     f.ed.view.offsetX = c.offsetX;
     f.ed.view.offsetY = c.offsetY;
-    f.ed.zoomCentre = c.centre;
+    f.ed.pointer.zoomCentre = c.centre;
     const MapVertex under = f.ed.view.screenToWorld(c.centre);
 
     lblScale_MouseMove(f.ed, 1, 0, c.x, 0);
@@ -180,7 +180,7 @@ TEST(ZoomStrip, KeepsTheMapPointUnderTheZoomCentreInPlace) {
     const SurfacePoint now = drawnAt(f.ed, under.x, under.y);
     EXPECT_NEAR(now.x, c.centre.x, 0.05f);
     EXPECT_NEAR(now.y, c.centre.y, 0.05f);
-    EXPECT_EQ(f.ed.doc.lines[0].start.screenX, 100 * f.ed.view.currentScale);
+    EXPECT_EQ(f.ed.doc.lines()[0].start.screenX, 100 * f.ed.view.currentScale);
   }
 }
 
@@ -240,19 +240,19 @@ TEST(ResetView, ScaleOneWithoutTheMarkerAndOffsetZero) {
   EXPECT_EQ(f.ed.view.offsetY, 0);
   EXPECT_EQ(f.ed.controls.scaleCaption, "Scale: 1");
   EXPECT_EQ(f.ed.controls.scaleMarkerX, marker);
-  EXPECT_EQ(f.ed.doc.lines[0].end.screenX, -300);
-  EXPECT_EQ(f.ed.doc.labels[0].position.screenY, 80);
+  EXPECT_EQ(f.ed.doc.lines()[0].end.screenX, -300);
+  EXPECT_EQ(f.ed.doc.labels()[0].position.screenY, 80);
 }
 
 TEST(FitButton, PressedWhileHeldAndFitsOnThePress) {
   EditorFixture f;
-  f.ed.doc.lines.push_back(lineFrom(-10, -10, 10, 10));
+  f.ed.doc.lines().push_back(lineFrom(-10, -10, 10, 10));
   f.ed.view.projectAll(f.ed.doc);
-  imgAutoSize_MouseDown(f.ed);
+  fitButtonPressed(f.ed);
   EXPECT_TRUE(f.ed.controls.autoSizePressed);
   EXPECT_EQ(f.ed.view.currentScale, 100);
   EXPECT_EQ(f.dialogs.processEventsCalls, 1);
-  imgAutoSize_MouseUp(f.ed);
+  fitButtonReleased(f.ed);
   EXPECT_FALSE(f.ed.controls.autoSizePressed);
   EXPECT_EQ(f.ed.view.currentScale, 100);
 }

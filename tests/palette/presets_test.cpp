@@ -4,7 +4,7 @@
 #include <string>
 
 #include "editor/shell.h"
-#include "palette/palette.h"
+#include "interaction/palette.h"
 #include "support/fakes.h"
 
 namespace cartovane {
@@ -22,10 +22,10 @@ TEST(Swatch, LeftClickPicksThePresetAndRecoloursTheSelection) {
   MapLine a, b, untouched;
   a.selected = b.selected = true;
   untouched.setColour({1, 1, 1});
-  f.ed.doc.lines = {a, untouched, b};
+  f.ed.doc.lines() = {a, untouched, b};
   MapLabel label;
   label.selected = true;
-  f.ed.doc.labels = {label};
+  f.ed.doc.labels() = {label};
   f.ed.palette.presetColors[13] = {40, 50, 60};
   const auto storedBefore = f.settings.values;
   const int focusBefore = f.ed.controls.mapFocusRequests;
@@ -36,12 +36,12 @@ TEST(Swatch, LeftClickPicksThePresetAndRecoloursTheSelection) {
   EXPECT_EQ(f.ed.palette.activeColor, (Rgb{40, 50, 60}));
   EXPECT_EQ(f.ed.controls.activeColourSwatch, (Rgb{40, 50, 60}));
   EXPECT_EQ(f.ed.controls.sliderCaption, (std::array<std::string, 3>{"40", "50", "60"}));
-  EXPECT_EQ(f.ed.doc.lines[0].colour(), (Rgb{40, 50, 60}));
-  EXPECT_EQ(f.ed.doc.lines[1].colour(), (Rgb{1, 1, 1}));
-  EXPECT_EQ(f.ed.doc.lines[2].colour(), (Rgb{40, 50, 60}));
-  EXPECT_EQ(f.ed.doc.labels[0].colour(), (Rgb{40, 50, 60}));
-  EXPECT_TRUE(f.ed.doc.lines[0].selected && f.ed.doc.lines[2].selected);
-  EXPECT_FALSE(f.ed.doc.lines[1].selected);
+  EXPECT_EQ(f.ed.doc.lines()[0].colour(), (Rgb{40, 50, 60}));
+  EXPECT_EQ(f.ed.doc.lines()[1].colour(), (Rgb{1, 1, 1}));
+  EXPECT_EQ(f.ed.doc.lines()[2].colour(), (Rgb{40, 50, 60}));
+  EXPECT_EQ(f.ed.doc.labels()[0].colour(), (Rgb{40, 50, 60}));
+  EXPECT_TRUE(f.ed.doc.lines()[0].selected && f.ed.doc.lines()[2].selected);
+  EXPECT_FALSE(f.ed.doc.lines()[1].selected);
   EXPECT_EQ(f.settings.values, storedBefore) << "picking a swatch stores nothing";
   EXPECT_EQ(f.ed.controls.mapFocusRequests, focusBefore + 1);
 }
@@ -53,7 +53,7 @@ TEST(Swatch, OtherButtonsStoreTheSlidersInTheSwatch) {
     MapLine selected;
     selected.selected = true;
     selected.setColour({9, 9, 9});
-    f.ed.doc.lines = {selected};
+    f.ed.doc.lines() = {selected};
     f.ed.palette.activeColor = {3, 3, 3};  // a store must not apply the colour
     const int focusBefore = f.ed.controls.mapFocusRequests;
 
@@ -62,7 +62,7 @@ TEST(Swatch, OtherButtonsStoreTheSlidersInTheSwatch) {
     EXPECT_EQ(f.ed.palette.presetColors[5], (Rgb{255, 128, 0}));
     EXPECT_EQ(f.ed.controls.swatch[5], (Rgb{255, 128, 0}));
     EXPECT_EQ(f.ed.palette.activeColor, (Rgb{3, 3, 3}));
-    EXPECT_EQ(f.ed.doc.lines[0].colour(), (Rgb{9, 9, 9}));
+    EXPECT_EQ(f.ed.doc.lines()[0].colour(), (Rgb{9, 9, 9}));
     EXPECT_EQ(f.ed.controls.mapFocusRequests, focusBefore + 1);
     // All 24 entries are written every time.
     for (int i = 0; i < kPresetCount; ++i) {
@@ -85,8 +85,8 @@ TEST(Swatch, AStoredPresetComesBackAfterARestart) {
   }
   EditorFixture second(false);
   second.settings.values = stored;
-  formLoad(second.ed);
-  startRunning(second.ed);
+  startUp(second.ed);
+  beginRunning(second.ed);
 
   EXPECT_EQ(second.ed.controls.swatch[5], (Rgb{255, 128, 0}));
   EXPECT_EQ(second.ed.controls.swatch[23], (Rgb{1, 2, 3}));
@@ -147,7 +147,7 @@ TEST(LoadPresets, BadEntriesSkipOnlyTheStepsTheySpoil) {
     if (kLoadCases[i].stored) f.settings.set("colorPresets", std::to_string(i), *kLoadCases[i].stored);
   setSliders(f.ed, {100, 100, 100});
 
-  loadColorPresets(f.ed);
+  loadColourPresets(f.ed);
 
   for (int i = 0; i < count; ++i) {
     const char* stored = kLoadCases[i].stored ? kLoadCases[i].stored->c_str() : "(missing)";
@@ -166,7 +166,7 @@ TEST(LoadPresets, BadEntriesSkipOnlyTheStepsTheySpoil) {
 TEST(LoadPresets, AHandWrittenPartialEntryLoadsAtStartUp) {
   EditorFixture f(false);
   f.settings.set("colorPresets", "3", "10,20");
-  formLoad(f.ed);
+  startUp(f.ed);
   EXPECT_EQ(f.ed.palette.presetColors[3], (Rgb{10, 20, 0}));
   EXPECT_EQ(f.ed.controls.swatch[3], kBlack);
 }

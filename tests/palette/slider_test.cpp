@@ -3,7 +3,7 @@
 #include <ostream>
 #include <string>
 
-#include "palette/palette.h"
+#include "interaction/palette.h"
 #include "support/fakes.h"
 
 namespace cartovane {
@@ -82,18 +82,18 @@ TEST(SliderMove, DraggingRecoloursTheSelection) {
   EditorFixture f;
   MapLine picked, other;
   picked.selected = true;
-  f.ed.doc.lines = {picked, other};
+  f.ed.doc.lines() = {picked, other};
   MapLabel label;
   label.selected = true;
-  f.ed.doc.labels = {label};
+  f.ed.doc.labels() = {label};
 
   sldColor_MouseMove(f.ed, 2, 1, 0, 1500, kWidth);
 
-  EXPECT_EQ(f.ed.doc.lines[0].colour(), (Rgb{0, 0, 255}));
-  EXPECT_EQ(f.ed.doc.lines[1].colour(), kBlack);
-  EXPECT_EQ(f.ed.doc.labels[0].colour(), (Rgb{0, 0, 255}));
-  EXPECT_TRUE(f.ed.doc.lines[0].selected);
-  EXPECT_FALSE(f.ed.doc.lines[1].selected);
+  EXPECT_EQ(f.ed.doc.lines()[0].colour(), (Rgb{0, 0, 255}));
+  EXPECT_EQ(f.ed.doc.lines()[1].colour(), kBlack);
+  EXPECT_EQ(f.ed.doc.labels()[0].colour(), (Rgb{0, 0, 255}));
+  EXPECT_TRUE(f.ed.doc.lines()[0].selected);
+  EXPECT_FALSE(f.ed.doc.lines()[1].selected);
 }
 
 struct TypedCase {
@@ -114,7 +114,7 @@ TEST_P(TypedValue, DoubleClickAsksAndAppliesValuesInRange) {
     f.dialogs.inputAnswers = {GetParam().answer};
     const int focusBefore = f.ed.controls.mapFocusRequests;
 
-    sldColor_DblClick(f.ed, index);
+    askChannelValue(f.ed, index);
 
     ASSERT_EQ(f.dialogs.prompts.size(), 1u);
     EXPECT_EQ(f.dialogs.prompts[0].prompt, "Set new value (0-255)");
@@ -145,7 +145,7 @@ TEST(TypedValue, ProposesTheActiveChannelValue) {
   f.ed.palette.sliderColor = {1, 22, 133};
   applySliderColor(f.ed);
   f.dialogs.inputAnswers = {"5", "5", "5"};
-  for (int index = 0; index < 3; ++index) sldColor_DblClick(f.ed, index);
+  for (int index = 0; index < 3; ++index) askChannelValue(f.ed, index);
   ASSERT_EQ(f.dialogs.prompts.size(), 3u);
   EXPECT_EQ(f.dialogs.prompts[0].proposed, "1");
   EXPECT_EQ(f.dialogs.prompts[1].proposed, "22");
@@ -160,7 +160,7 @@ TEST(Background, TakesTheActiveColourForThisRunOnly) {
   const auto storedBefore = f.settings.values;
   const int focusBefore = f.ed.controls.mapFocusRequests;
 
-  lblBkgColor_Click(f.ed);
+  setBackgroundToActiveColour(f.ed);
 
   EXPECT_EQ(f.surface.backgroundColour(), (Rgb{10, 20, 30}));
   EXPECT_EQ(f.ed.controls.backgroundSwatch, (Rgb{10, 20, 30}));

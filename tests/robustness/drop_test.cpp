@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "document/open_map.h"
+#include "editor/open_map.h"
 #include "scratch.h"
 #include "support/fakes.h"
 
@@ -29,7 +29,7 @@ std::string fileRows(int i) {
 
 double dropSeconds(testing::EditorFixture& f, const std::vector<std::string>& files) {
   const auto start = std::chrono::steady_clock::now();
-  map_OLEDragDrop(f.ed, files);
+  openDroppedFiles(f.ed, files);
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
@@ -50,16 +50,16 @@ TEST(Drop, ThreeThousandFilesAllLandInLayers) {
   // The free layers fill in order; once none is free every file joins the last one.
   for (int i = 0; i < kFiles; ++i) {
     const int layer = i < 3 ? i : 3;
-    EXPECT_EQ(f.ed.doc.lines[i].start.x, static_cast<float>(i));
-    EXPECT_EQ(f.ed.doc.lines[i].layer, layer) << i;
-    EXPECT_EQ(f.ed.doc.labels[i].text, "f" + std::to_string(i));
-    EXPECT_EQ(f.ed.doc.labels[i].layer, layer) << i;
+    EXPECT_EQ(f.ed.doc.lines()[i].start.x, static_cast<float>(i));
+    EXPECT_EQ(f.ed.doc.lines()[i].layer, layer) << i;
+    EXPECT_EQ(f.ed.doc.labels()[i].text, "f" + std::to_string(i));
+    EXPECT_EQ(f.ed.doc.labels()[i].layer, layer) << i;
   }
-  EXPECT_EQ(f.ed.doc.layerFileNames[0], files[0]);
-  EXPECT_EQ(f.ed.doc.layerFileNames[1], files[1]);
-  EXPECT_EQ(f.ed.doc.layerFileNames[2], files[2]);
-  EXPECT_EQ(f.ed.doc.layerFileNames[3], files.back());
-  EXPECT_EQ(f.ed.doc.activeLayer, 3);
+  EXPECT_EQ(f.ed.doc.layerFileNames()[0], files[0]);
+  EXPECT_EQ(f.ed.doc.layerFileNames()[1], files[1]);
+  EXPECT_EQ(f.ed.doc.layerFileNames()[2], files[2]);
+  EXPECT_EQ(f.ed.doc.layerFileNames()[3], files.back());
+  EXPECT_EQ(f.ed.doc.activeLayer(), 3);
 }
 
 TEST(Drop, BadFilesAmongThousandsAreEachReportedAndTheRestLand) {
@@ -96,9 +96,9 @@ TEST(Drop, BadFilesAmongThousandsAreEachReportedAndTheRestLand) {
   for (std::size_t k = 0; k < bad.size(); ++k)
     EXPECT_NE(f.dialogs.messages[k].find(files[bad[k]]), std::string::npos) << f.dialogs.messages[k];
   ASSERT_EQ(f.ed.doc.lineCount(), static_cast<int>(expectedLines.size()));
-  for (std::size_t k = 0; k < expectedLines.size(); ++k) EXPECT_EQ(f.ed.doc.lines[k].start.x, expectedLines[k]);
+  for (std::size_t k = 0; k < expectedLines.size(); ++k) EXPECT_EQ(f.ed.doc.lines()[k].start.x, expectedLines[k]);
   EXPECT_EQ(f.ed.doc.labelCount(), kFiles - static_cast<int>(bad.size()));
-  for (const std::string& name : f.ed.doc.layerFileNames)
+  for (const std::string& name : f.ed.doc.layerFileNames())
     for (int i : bad) EXPECT_NE(name, files[i]);
 }
 

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "document/map_file.h"
-#include "document/open_map.h"
+#include "editor/open_map.h"
 #include "scratch.h"
 #include "support/fakes.h"
 
@@ -51,7 +51,7 @@ TEST(HostileBytes, LabelBytesSurviveReadAndWrite) {
     const Status read = readMapRows(doc, path, 0);
     ASSERT_TRUE(read.ok()) << read.message();
     ASSERT_EQ(doc.labelCount(), 1);
-    EXPECT_TRUE(doc.labels[0].text == text);
+    EXPECT_TRUE(doc.labels()[0].text == text);
 
     ASSERT_TRUE(writeLayerFile(doc, 0, saved).ok());
     EXPECT_TRUE(testing::readFileBytes(saved) == testing::readFileBytes(path));
@@ -124,7 +124,7 @@ TEST(HostileFiles, ReadingWhatIsNotAFileFailsAndKeepsTheDocument) {
     EXPECT_NE(s.message().find(bad.reason), std::string::npos) << s.message();
     EXPECT_EQ(doc.lineCount(), 1);
     ASSERT_EQ(doc.labelCount(), 1);
-    EXPECT_EQ(doc.labels[0].text, "kept");
+    EXPECT_EQ(doc.labels()[0].text, "kept");
   }
 }
 
@@ -142,7 +142,7 @@ TEST(HostileFiles, DroppingWhatIsNotAFileReportsEachAndLosesNothing) {
 
   testing::EditorFixture f;
   ASSERT_TRUE(f.ed.doc.addLineFromText("9,9,9,9,9,9,1,1,1", 0).ok());
-  map_OLEDragDrop(f.ed, dropped);
+  openDroppedFiles(f.ed, dropped);
 
   ASSERT_EQ(f.dialogs.messages.size(), std::size(kBadPaths));
   for (std::size_t i = 0; i < std::size(kBadPaths); ++i)
@@ -151,12 +151,12 @@ TEST(HostileFiles, DroppingWhatIsNotAFileReportsEachAndLosesNothing) {
     }
   // The line that was there before and both records of the good file are all in.
   ASSERT_EQ(f.ed.doc.lineCount(), 2);
-  EXPECT_EQ(f.ed.doc.lines[0].start.x, 9);
-  EXPECT_EQ(f.ed.doc.lines[1].start.x, 1);
+  EXPECT_EQ(f.ed.doc.lines()[0].start.x, 9);
+  EXPECT_EQ(f.ed.doc.lines()[1].start.x, 1);
   ASSERT_EQ(f.ed.doc.labelCount(), 1);
-  EXPECT_EQ(f.ed.doc.labels[0].text, "good");
+  EXPECT_EQ(f.ed.doc.labels()[0].text, "good");
   // No layer keeps the name of a file that did not load.
-  for (const std::string& name : f.ed.doc.layerFileNames)
+  for (const std::string& name : f.ed.doc.layerFileNames())
     EXPECT_TRUE(name.empty() || name == folder.file("good.txt")) << name;
 }
 

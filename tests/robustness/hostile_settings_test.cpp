@@ -8,9 +8,9 @@
 #include <string>
 
 #include "app/qt_settings.h"
-#include "document/open_map.h"
+#include "editor/open_map.h"
 #include "editor/shell.h"
-#include "palette/palette.h"
+#include "interaction/palette.h"
 #include "scratch.h"
 #include "support/fakes.h"
 
@@ -74,8 +74,8 @@ std::string garbageIni() {
 // The fixture's start-up, with the given store in place of the in-memory one.
 void startWith(testing::EditorFixture& f, SettingsStore& store) {
   f.ed.settings = &store;
-  formLoad(f.ed);
-  startRunning(f.ed);
+  startUp(f.ed);
+  beginRunning(f.ed);
 }
 
 TEST(HostileSettings, GarbageInEveryKeyKeepsDefaultsWhereEntriesAreBad) {
@@ -101,7 +101,7 @@ TEST(HostileSettings, GarbageInEveryKeyKeepsDefaultsWhereEntriesAreBad) {
 
   // The folder settings are garbage too; the open dialog gets whatever text they hold.
   f.dialogs.openAnswers.push_back(std::nullopt);
-  mnuLoadLayer_Click(f.ed, 1);
+  chooseAndLoadLayer(f.ed, 1);
   EXPECT_EQ(f.dialogs.openRequests.size(), 1u);
 }
 

@@ -100,11 +100,11 @@ TEST(LargeInput, HundredMegabytesOfRowsLoadAndSaveBackUnchanged) {
 
   ASSERT_EQ(doc.lineCount(), map.lines);
   ASSERT_EQ(doc.labelCount(), map.labels);
-  EXPECT_EQ(doc.lines.back().start.x, map.lastLine.start.x);
-  EXPECT_EQ(doc.lines.back().end.y, map.lastLine.end.y);
-  EXPECT_EQ(doc.lines.back().colour(), map.lastLine.colour());
-  EXPECT_EQ(doc.labels.back().position.x, map.lastLabel.position.x);
-  EXPECT_EQ(doc.labels.back().text, map.lastLabel.text);
+  EXPECT_EQ(doc.lines().back().start.x, map.lastLine.start.x);
+  EXPECT_EQ(doc.lines().back().end.y, map.lastLine.end.y);
+  EXPECT_EQ(doc.lines().back().colour(), map.lastLine.colour());
+  EXPECT_EQ(doc.labels().back().position.x, map.lastLabel.position.x);
+  EXPECT_EQ(doc.labels().back().text, map.lastLabel.text);
 
   const auto writeStart = std::chrono::steady_clock::now();
   const Status written = writeLayerFile(doc, 0, out);
@@ -122,7 +122,7 @@ TEST(LargeInput, HundredMegabytesOfRowsLoadAndSaveBackUnchanged) {
               static_cast<double>(map.bytes.size()) / kMegabyte, map.lines, map.labels, readSeconds, writeSeconds,
               (static_cast<double>(residentAfter) - static_cast<double>(residentBefore)) / kMegabyte,
               (static_cast<double>(residentAfter) - static_cast<double>(residentBefore)) / records,
-              static_cast<double>(doc.lines.capacity() * sizeof(MapLine) + doc.labels.capacity() * sizeof(MapLabel)) /
+              static_cast<double>(doc.lines().capacity() * sizeof(MapLine) + doc.labels().capacity() * sizeof(MapLabel)) /
                   kMegabyte);
 }
 
@@ -178,7 +178,7 @@ TEST(LargeInput, TenMegabyteRows) {
     MapDocument again;
     EXPECT_TRUE(readMapRowsFromBuffer(again, text, 1, "saved").ok());
     ASSERT_EQ(again.labelCount(), doc.labelCount());
-    for (int i = 0; i < doc.labelCount(); ++i) EXPECT_TRUE(again.labels[i].text == doc.labels[i].text);
+    for (int i = 0; i < doc.labelCount(); ++i) EXPECT_TRUE(again.labels[i].text == doc.labels()[i].text);
   }
 }
 

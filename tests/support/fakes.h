@@ -10,7 +10,7 @@
 
 #include "editor/editor.h"
 #include "editor/services.h"
-#include "view/surface.h"
+#include "render/surface.h"
 
 namespace cartovane::testing {
 

@@ -11,8 +11,8 @@ EditorFixture::EditorFixture(bool runStartUp) {
   ed.makeBuiltInUnderlay = [] { return std::make_unique<FakePicture>(505, 386, "parchment"); };
   ed.mesh = std::make_unique<FakePicture>(1024, 768, "mesh");
   if (runStartUp) {
-    formLoad(ed);
-    startRunning(ed);
+    startUp(ed);
+    beginRunning(ed);
   }
   surface.reset();
 }

@@ -1,7 +1,7 @@
-#include "tools/crosshair.h"
+#include "interaction/crosshair_tool.h"
 
 #include "tools_fixture.h"
-#include "view/renderer.h"
+#include "render/renderer.h"
 
 namespace cartovane::testing {
 namespace {
@@ -26,14 +26,14 @@ TEST_F(ToolsTest, EveryMoveUpdatesTheReadout) {
   ed.view.currentZ = 10;
   setView(2, 40, -80);
   move(0, at(100, -250.5f));
-  EXPECT_EQ(ed.controls.lblX, "100");
-  EXPECT_EQ(ed.controls.lblY, "-250.5");
-  EXPECT_EQ(ed.controls.lblZ, "10");
-  EXPECT_EQ(ed.controls.lblLoc, "Loc: 250.5 , -100");
+  EXPECT_EQ(ed.controls.readoutX, "100");
+  EXPECT_EQ(ed.controls.readoutY, "-250.5");
+  EXPECT_EQ(ed.controls.readoutZ, "10");
+  EXPECT_EQ(ed.controls.locationText, "Loc: 250.5 , -100");
 
-  move(kButtonLeft | kButtonRight, at(-7, 3));
-  EXPECT_EQ(ed.controls.lblX, "-7");
-  EXPECT_EQ(ed.controls.lblLoc, "Loc: -3 , 7");
+  move(MouseButton::left | MouseButton::right, at(-7, 3));
+  EXPECT_EQ(ed.controls.readoutX, "-7");
+  EXPECT_EQ(ed.controls.locationText, "Loc: -3 , 7");
 }
 
 class CrosshairTest : public ToolsTest {
@@ -41,7 +41,7 @@ class CrosshairTest : public ToolsTest {
   CrosshairTest() { imgTool_Click(ed, kCrosshairTool); }
   void mark(SurfacePoint p) {
     move(0, p);
-    down(kButtonLeft, p);
+    down(MouseButton::left, p);
   }
 };
 
@@ -51,19 +51,19 @@ TEST_F(CrosshairTest, MarkDrawsTheLinesWritesAndCopiesTheLocation) {
   ed.render.redrawSuspended = true;  // a previous mark
   mark({2500, 3000});
 
-  EXPECT_EQ(f.dialogs.clipboard, ed.controls.lblLoc);
+  EXPECT_EQ(f.dialogs.clipboard, ed.controls.locationText);
   EXPECT_EQ(f.dialogs.clipboard, "Loc: -2000 , -2000");
   EXPECT_TRUE(ed.controls.crosshairVisible);
   EXPECT_FLOAT_EQ(ed.controls.crosshairX, 2500);
   EXPECT_FLOAT_EQ(ed.controls.crosshairY, 3000);
-  EXPECT_FLOAT_EQ(ed.tools.crosshairMark.x, 2000);
-  EXPECT_FLOAT_EQ(ed.tools.crosshairMark.y, 2000);
+  EXPECT_FLOAT_EQ(ed.tools.crosshair().mark().x, 2000);
+  EXPECT_FLOAT_EQ(ed.tools.crosshair().mark().y, 2000);
 
   ASSERT_FALSE(f.surface.ofKind(SurfaceCall::Clear).empty()) << "the old mark is wiped first";
   const auto texts = f.surface.ofKind(SurfaceCall::Text);
   ASSERT_FALSE(texts.empty());
   const SurfaceCall& t = texts.back();
-  EXPECT_EQ(t.text, ed.controls.lblLoc);
+  EXPECT_EQ(t.text, ed.controls.locationText);
   EXPECT_FLOAT_EQ(t.x1, 2520);
   EXPECT_FLOAT_EQ(t.y1, 2700);
   EXPECT_EQ(t.pen, kPureRed);
@@ -73,18 +73,18 @@ TEST_F(CrosshairTest, MarkDrawsTheLinesWritesAndCopiesTheLocation) {
 
   EXPECT_TRUE(ed.render.redrawSuspended);
   f.surface.reset();
-  drawLines(ed);
+  drawFrame(ed);
   move(0, {100, 100});
   EXPECT_TRUE(f.surface.calls.empty()) << "the text stays on the frozen picture";
 }
 
 TEST_F(CrosshairTest, CopiedTextIsThePressPointInTheCurrentView) {
   move(0, {2000, 2000});
-  key(kKeyRight, kShiftMask);  // the view moves under a still mouse
-  down(kButtonLeft, {2000, 2000});
+  key(Key::right, kShiftMask);  // the view moves under a still mouse
+  down(MouseButton::left, {2000, 2000});
   EXPECT_EQ(f.dialogs.clipboard, "Loc: -2000 , -1500");
-  EXPECT_EQ(f.dialogs.clipboard, ed.controls.lblLoc);
-  EXPECT_FLOAT_EQ(ed.tools.crosshairMark.x, 1500);
+  EXPECT_EQ(f.dialogs.clipboard, ed.controls.locationText);
+  EXPECT_FLOAT_EQ(ed.tools.crosshair().mark().x, 1500);
 }
 
 TEST_F(CrosshairTest, LinesHideOnPressRightMoveAndToolClick) {
@@ -93,14 +93,14 @@ TEST_F(CrosshairTest, LinesHideOnPressRightMoveAndToolClick) {
     ASSERT_TRUE(ed.controls.crosshairVisible);
   };
   showMark();
-  down(kButtonMiddle, {1000, 1000});
+  down(MouseButton::middle, {1000, 1000});
   EXPECT_FALSE(ed.controls.crosshairVisible);
 
   showMark();
   move(0, {1100, 1000});
-  move(kButtonLeft, {1200, 1000});
+  move(MouseButton::left, {1200, 1000});
   EXPECT_TRUE(ed.controls.crosshairVisible) << "plain moves leave the mark";
-  move(kButtonRight, {1300, 1000});
+  move(MouseButton::right, {1300, 1000});
   EXPECT_FALSE(ed.controls.crosshairVisible);
 
   showMark();
@@ -112,7 +112,7 @@ TEST_F(CrosshairTest, RightPressHidesTheLinesBeforeAskingAndKeepsThePictureFroze
   mark({1000, 1000});
   f.surface.reset();
   f.dialogs.inputAnswers.push_back("");
-  down(kButtonRight, {1000, 1000});
+  down(MouseButton::right, {1000, 1000});
   EXPECT_FALSE(ed.controls.crosshairVisible);
   ASSERT_EQ(f.dialogs.prompts.size(), 1u);
   EXPECT_EQ(f.dialogs.prompts[0].prompt, "Shift this point to what loc?");
@@ -150,8 +150,8 @@ TEST_P(ShiftToLocationTest, MovesTheTypedLocationUnderTheMark) {
   setView(2, 300, 400);
   const SurfacePoint markPoint = at(10, 20);
   mark(markPoint);
-  ASSERT_FLOAT_EQ(ed.tools.crosshairMark.x, 10);
-  ASSERT_FLOAT_EQ(ed.tools.crosshairMark.y, 20);
+  ASSERT_FLOAT_EQ(ed.tools.crosshair().mark().x, 10);
+  ASSERT_FLOAT_EQ(ed.tools.crosshair().mark().y, 20);
 
   f.dialogs.inputAnswers.push_back(c.answer);
   askShiftToLocation(ed);
@@ -168,12 +168,12 @@ TEST_F(CrosshairTest, AfterTheShiftTheMarkReadsTheTypedLocation) {
   const SurfacePoint markPoint = at(10, 20);
   mark(markPoint);
   f.dialogs.inputAnswers.push_back("-50, -70");
-  down(kButtonRight, markPoint);
+  down(MouseButton::right, markPoint);
   const MapVertex under = ed.view.screenToWorld(markPoint);
   EXPECT_FLOAT_EQ(under.x, 70);
   EXPECT_FLOAT_EQ(under.y, 50);
   move(0, markPoint);
-  EXPECT_EQ(ed.controls.lblLoc, "Loc: -50 , -70");
+  EXPECT_EQ(ed.controls.locationText, "Loc: -50 , -70");
 }
 
 }  // namespace

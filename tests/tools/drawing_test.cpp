@@ -1,11 +1,11 @@
-#include "tools/drawing.h"
+#include "interaction/line_tool.h"
 
 #include <cmath>
 
 #include "document/field_text.h"
 #include "document/number_text.h"
 #include "tools_fixture.h"
-#include "view/renderer.h"
+#include "render/renderer.h"
 
 namespace cartovane::testing {
 namespace {
@@ -25,14 +25,14 @@ class DrawingTest : public ToolsTest {
  protected:
   DrawingTest() { imgTool_Click(ed, kLine); }
   void click(SurfacePoint p) {
-    down(kButtonLeft, p);
-    up(kButtonLeft, p);
+    down(MouseButton::left, p);
+    up(MouseButton::left, p);
   }
 };
 
 TEST_F(DrawingTest, ThreePressesMakeAChainOfTwoLines) {
   ed.view.currentZ = 25;
-  ed.doc.activeLayer = 2;
+  ed.doc.activeLayer() = 2;
   ed.palette.activeColor = {10, 20, 30};
   click(at(100, 200));
   EXPECT_EQ(ed.doc.lineCount(), 0);
@@ -41,8 +41,8 @@ TEST_F(DrawingTest, ThreePressesMakeAChainOfTwoLines) {
   click(at(-40, 500));
 
   ASSERT_EQ(ed.doc.lineCount(), 2);
-  const MapLine& first = ed.doc.lines[0];
-  const MapLine& second = ed.doc.lines[1];
+  const MapLine& first = ed.doc.lines()[0];
+  const MapLine& second = ed.doc.lines()[1];
   expectVertex(first.start, 100, 200, 25);
   expectVertex(first.end, 300, 250, 25);
   expectVertex(second.start, 300, 250, 25);
@@ -53,19 +53,19 @@ TEST_F(DrawingTest, ThreePressesMakeAChainOfTwoLines) {
   EXPECT_EQ(second.layer, 2);
   EXPECT_FALSE(first.selected);
   EXPECT_FLOAT_EQ(second.end.screenX, -40) << "new records are projected";
-  EXPECT_TRUE(ed.tools.lineInProgress);
+  EXPECT_TRUE(ed.tools.line().chainOpen());
 }
 
 TEST_F(DrawingTest, EscapeBetweenPressesAddsNothing) {
   click(at(100, 100));
-  key(kKeyEscape);
+  key(Key::escape);
   click(at(200, 200));
   EXPECT_EQ(ed.doc.lineCount(), 0);
-  EXPECT_TRUE(ed.tools.lineInProgress);
+  EXPECT_TRUE(ed.tools.line().chainOpen());
   EXPECT_FLOAT_EQ(ed.tools.lineStart.x, 200);
   click(at(300, 300));
   ASSERT_EQ(ed.doc.lineCount(), 1);
-  expectVertex(ed.doc.lines[0].start, 200, 200, 0);
+  expectVertex(ed.doc.lines()[0].start, 200, 200, 0);
 }
 
 TEST_F(DrawingTest, ChainSurvivesAToolChange) {
@@ -75,22 +75,22 @@ TEST_F(DrawingTest, ChainSurvivesAToolChange) {
   imgTool_Click(ed, kLine);
   click(at(150, 400));
   ASSERT_EQ(ed.doc.lineCount(), 1);
-  expectVertex(ed.doc.lines[0].start, 100, 100, 0);
-  expectVertex(ed.doc.lines[0].end, 150, 400, 0);
+  expectVertex(ed.doc.lines()[0].start, 100, 100, 0);
+  expectVertex(ed.doc.lines()[0].end, 150, 400, 0);
 }
 
 TEST_F(DrawingTest, StartIsASurfacePositionReadInTheViewOfTheSecondPress) {
   click({1000, 1000});
-  down(kButtonRight, {0, 0});
-  move(kButtonRight, {500, -200});  // pan
-  up(kButtonRight, {500, -200});
-  key(kKeyAdd, kShiftMask);  // zoom to 1.1
+  down(MouseButton::right, {0, 0});
+  move(MouseButton::right, {500, -200});  // pan
+  up(MouseButton::right, {500, -200});
+  key(Key::plus, kShiftMask);  // zoom to 1.1
   click({2000, 1000});
   ASSERT_EQ(ed.doc.lineCount(), 1);
   const float scale = ed.view.currentScale;
-  EXPECT_FLOAT_EQ(ed.doc.lines[0].start.x, throughRowText((1000 - 500) / scale));
-  EXPECT_FLOAT_EQ(ed.doc.lines[0].start.y, throughRowText((1000 + 200) / scale));
-  EXPECT_FLOAT_EQ(ed.doc.lines[0].end.x, throughRowText((2000 - 500) / scale));
+  EXPECT_FLOAT_EQ(ed.doc.lines()[0].start.x, throughRowText((1000 - 500) / scale));
+  EXPECT_FLOAT_EQ(ed.doc.lines()[0].start.y, throughRowText((1000 + 200) / scale));
+  EXPECT_FLOAT_EQ(ed.doc.lines()[0].end.x, throughRowText((2000 - 500) / scale));
 }
 
 TEST_F(DrawingTest, CoordinatesPassThroughTheirRowText) {
@@ -98,7 +98,7 @@ TEST_F(DrawingTest, CoordinatesPassThroughTheirRowText) {
   click({100, 200});  // 33.33333..., 66.66666...
   click({1, 7e7f});
   ASSERT_EQ(ed.doc.lineCount(), 1);
-  const MapLine& l = ed.doc.lines[0];
+  const MapLine& l = ed.doc.lines()[0];
   EXPECT_EQ(l.start.x, throughRowText(100 / 3.0f));
   EXPECT_NE(l.start.x, 100 / 3.0f) << "seven significant digits, not the full float";
   EXPECT_EQ(l.start.y, throughRowText(200 / 3.0f));
@@ -125,7 +125,7 @@ TEST_F(DrawingTest, RubberBandFollowsTheMouseBetweenPresses) {
 
   // The redraw loop leaves the band alone; the next move draws it afresh.
   f.surface.reset();
-  drawLines(ed);
+  drawFrame(ed);
   EXPECT_TRUE(f.surface.ofKind(SurfaceCall::Clear).empty());
   move(0, {450, 520});
   ASSERT_FALSE(f.surface.ofKind(SurfaceCall::Line).empty());
@@ -139,8 +139,8 @@ TEST_F(DrawingTest, NoRubberBandWithoutAChainOrWithAButtonHeld) {
 
   click({100, 200});
   f.surface.reset();
-  move(kButtonLeft, {400, 500});
-  move(kButtonRight, {400, 500});
+  move(MouseButton::left, {400, 500});
+  move(MouseButton::right, {400, 500});
   EXPECT_TRUE(f.surface.ofKind(SurfaceCall::Line).empty());
   EXPECT_FALSE(ed.render.redrawSuspended);
 }
@@ -151,23 +151,23 @@ class FreehandTest : public ToolsTest {
 };
 
 TEST_F(FreehandTest, StrokeThatNeverGetsFarAddsNothing) {
-  down(kButtonLeft, at(100, 100));
-  for (float d : {0.0f, 10.0f, 29.0f, 20.0f, 29.9f}) move(kButtonLeft, at(200 + d, 200));
-  up(kButtonLeft, at(229, 200));
+  down(MouseButton::left, at(100, 100));
+  for (float d : {0.0f, 10.0f, 29.0f, 20.0f, 29.9f}) move(MouseButton::left, at(200 + d, 200));
+  up(MouseButton::left, at(229, 200));
   EXPECT_EQ(ed.doc.lineCount(), 0);
 }
 
 TEST_F(FreehandTest, StraightDragIsSampledEveryThirtyUnits) {
   ed.view.currentZ = -5;
   ed.palette.activeColor = {1, 2, 3};
-  down(kButtonLeft, at(50, 300));  // the press is not part of the stroke
-  for (float x = 100; x <= 400; x += 7) move(kButtonLeft, at(x, 300));
-  up(kButtonLeft, at(400, 300));
+  down(MouseButton::left, at(50, 300));  // the press is not part of the stroke
+  for (float x = 100; x <= 400; x += 7) move(MouseButton::left, at(x, 300));
+  up(MouseButton::left, at(400, 300));
 
   // Samples at 100, 135, 170, ... 380; the last stretch to 394 is dropped.
   ASSERT_EQ(ed.doc.lineCount(), 8);
   float expectedStart = 100;
-  for (const MapLine& l : ed.doc.lines) {
+  for (const MapLine& l : ed.doc.lines()) {
     expectVertex(l.start, expectedStart, 300, -5);
     expectVertex(l.end, expectedStart + 35, 300, -5);
     EXPECT_EQ(l.colour(), (Rgb{1, 2, 3}));
@@ -177,44 +177,44 @@ TEST_F(FreehandTest, StraightDragIsSampledEveryThirtyUnits) {
 
 TEST_F(FreehandTest, DistanceIsMeasuredInPlanAtEveryScale) {
   setView(4, 100, 100);
-  move(kButtonLeft, at(10, 10));
-  move(kButtonLeft, at(27.9f, 33.9f));  // 29.94 away
+  move(MouseButton::left, at(10, 10));
+  move(MouseButton::left, at(27.9f, 33.9f));  // 29.94 away
   EXPECT_EQ(ed.doc.lineCount(), 0);
-  move(kButtonLeft, at(28, 34));  // 30 away
+  move(MouseButton::left, at(28, 34));  // 30 away
   ASSERT_EQ(ed.doc.lineCount(), 1);
-  expectVertex(ed.doc.lines[0].end, 28, 34, 0);
+  expectVertex(ed.doc.lines()[0].end, 28, 34, 0);
 }
 
 TEST_F(FreehandTest, ReleaseEndsTheStroke) {
-  move(kButtonLeft, at(100, 100));
-  move(kButtonLeft, at(200, 100));
-  up(kButtonLeft, at(200, 100));
+  move(MouseButton::left, at(100, 100));
+  move(MouseButton::left, at(200, 100));
+  up(MouseButton::left, at(200, 100));
   EXPECT_EQ(ed.tools.freehandLast.x, 0);
   EXPECT_EQ(ed.tools.freehandLast.y, 0);
   EXPECT_FALSE(ed.tools.freehandSampled);
-  move(kButtonLeft, at(200, 500));
-  move(kButtonLeft, at(260, 500));
+  move(MouseButton::left, at(200, 500));
+  move(MouseButton::left, at(260, 500));
   ASSERT_EQ(ed.doc.lineCount(), 2);
-  expectVertex(ed.doc.lines[1].start, 200, 500, 0);  // not joined to the last stroke
+  expectVertex(ed.doc.lines()[1].start, 200, 500, 0);  // not joined to the last stroke
 }
 
 TEST_F(FreehandTest, StrokeAcrossTheMapAxesHasNoGap) {
   // Samples land exactly on y = 0 and on x = 0 on the way.
   setView(1, 1000, 1000);
   const SurfacePoint path[] = {at(-60, -60), at(-30, -30), at(0, 0), at(40, 0), at(0, 50)};
-  for (SurfacePoint p : path) move(kButtonLeft, p);
+  for (SurfacePoint p : path) move(MouseButton::left, p);
   ASSERT_EQ(ed.doc.lineCount(), 4);
   for (int i = 0; i < 4; ++i) {
     SCOPED_TRACE(i);
     const MapVertex from = ed.view.screenToWorld(path[i]);
     const MapVertex to = ed.view.screenToWorld(path[i + 1]);
-    expectVertex(ed.doc.lines[i].start, from.x, from.y, 0);
-    expectVertex(ed.doc.lines[i].end, to.x, to.y, 0);
+    expectVertex(ed.doc.lines()[i].start, from.x, from.y, 0);
+    expectVertex(ed.doc.lines()[i].end, to.x, to.y, 0);
   }
 }
 
 TEST_F(FreehandTest, MovesWithoutTheLeftButtonDrawNothing) {
-  for (int button : {0, kButtonRight, kButtonLeft | kButtonRight, kButtonMiddle}) {
+  for (int button : {0, MouseButton::right, MouseButton::left | MouseButton::right, MouseButton::middle}) {
     move(button, at(100, 100));
     move(button, at(300, 300));
   }
@@ -222,12 +222,12 @@ TEST_F(FreehandTest, MovesWithoutTheLeftButtonDrawNothing) {
 }
 
 TEST_F(ToolsTest, AddSegmentUsesTheActiveLayerAndLevel) {
-  ed.doc.activeLayer = 3;
+  ed.doc.activeLayer() = 3;
   ed.view.currentZ = 12.5f;
   ed.palette.activeColor = {255, 128, 0};
   addSegment(ed, {1.5f, -2, 99}, {-3, 4.25f, -99});
   ASSERT_EQ(ed.doc.lineCount(), 1);
-  const MapLine& l = ed.doc.lines[0];
+  const MapLine& l = ed.doc.lines()[0];
   expectVertex(l.start, 1.5f, -2, 12.5f);
   expectVertex(l.end, -3, 4.25f, 12.5f);
   EXPECT_EQ(l.colour(), (Rgb{255, 128, 0}));

@@ -1,4 +1,4 @@
-#include "tools/label_tool.h"
+#include "editor/map_input.h"
 
 #include "tools_fixture.h"
 
@@ -10,25 +10,25 @@ constexpr int kLabelTool = 5;
 class LabelToolTest : public ToolsTest {
  protected:
   LabelToolTest() { imgTool_Click(ed, kLabelTool); }
-  void enter(const std::string& text) { txtCaption_KeyPress(ed, kKeyEnter, text); }
+  void enter(const std::string& text) { labelBoxKey(ed, Key::enter, text); }
 };
 
 TEST_F(LabelToolTest, PressOpensTheBoxWithTheDefaultText) {
-  const int resets = ed.controls.captionResetCount;
-  down(kButtonLeft, {1200, 3400});
-  EXPECT_TRUE(ed.controls.captionVisible);
-  EXPECT_FLOAT_EQ(ed.controls.captionLeft, 1200);
-  EXPECT_FLOAT_EQ(ed.controls.captionTop, 3400);
-  EXPECT_EQ(ed.controls.captionText, "(New Label)");
-  EXPECT_EQ(ed.controls.captionResetCount, resets + 1);
+  const int resets = ed.controls.labelBoxOpenings;
+  down(MouseButton::left, {1200, 3400});
+  EXPECT_TRUE(ed.controls.labelBoxVisible);
+  EXPECT_FLOAT_EQ(ed.controls.labelBoxLeft, 1200);
+  EXPECT_FLOAT_EQ(ed.controls.labelBoxTop, 3400);
+  EXPECT_EQ(ed.controls.labelBoxText, "(New Label)");
+  EXPECT_EQ(ed.controls.labelBoxOpenings, resets + 1);
 
   // Another press moves the open box and resets its text.
-  ed.controls.captionText = "typed";
-  down(kButtonLeft, {50, 60});
-  EXPECT_FLOAT_EQ(ed.controls.captionLeft, 50);
-  EXPECT_FLOAT_EQ(ed.controls.captionTop, 60);
-  EXPECT_EQ(ed.controls.captionText, "(New Label)");
-  EXPECT_EQ(ed.controls.captionResetCount, resets + 2);
+  ed.controls.labelBoxText = "typed";
+  down(MouseButton::left, {50, 60});
+  EXPECT_FLOAT_EQ(ed.controls.labelBoxLeft, 50);
+  EXPECT_FLOAT_EQ(ed.controls.labelBoxTop, 60);
+  EXPECT_EQ(ed.controls.labelBoxText, "(New Label)");
+  EXPECT_EQ(ed.controls.labelBoxOpenings, resets + 2);
   EXPECT_EQ(ed.doc.labelCount(), 0);
 }
 
@@ -56,14 +56,14 @@ class LabelEnterTest : public LabelToolTest, public ::testing::WithParamInterfac
 
 TEST_P(LabelEnterTest, EnterAddsTheLabelWhenTheTextQualifies) {
   const EnterCase& c = GetParam();
-  down(kButtonLeft, at(100, 200));
+  down(MouseButton::left, at(100, 200));
   const int focus = ed.controls.mapFocusRequests;
   enter(c.typed);
-  EXPECT_FALSE(ed.controls.captionVisible);
+  EXPECT_FALSE(ed.controls.labelBoxVisible);
   EXPECT_GT(ed.controls.mapFocusRequests, focus) << "the keys go back to the map";
   ASSERT_EQ(ed.doc.labelCount(), c.added ? 1 : 0);
   if (c.added) {
-    EXPECT_EQ(ed.doc.labels[0].text, c.stored);
+    EXPECT_EQ(ed.doc.labels()[0].text, c.stored);
   }
 }
 
@@ -71,14 +71,14 @@ INSTANTIATE_TEST_SUITE_P(Cases, LabelEnterTest, ::testing::ValuesIn(kEnterCases)
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(LabelToolTest, NewLabelTakesLevelColourLayerAndSizeOne) {
-  ed.doc.activeLayer = 3;
+  ed.doc.activeLayer() = 3;
   ed.view.currentZ = -12;
   setView(2, 0, 0);
-  down(kButtonLeft, at(100.5f, -20));
+  down(MouseButton::left, at(100.5f, -20));
   ed.palette.activeColor = {255, 255, 0};  // the colour at Enter counts
   enter("North  gate");
   ASSERT_EQ(ed.doc.labelCount(), 1);
-  const MapLabel& p = ed.doc.labels[0];
+  const MapLabel& p = ed.doc.labels()[0];
   EXPECT_FLOAT_EQ(p.position.x, 100.5f);
   EXPECT_FLOAT_EQ(p.position.y, -20);
   EXPECT_FLOAT_EQ(p.position.z, -12);
@@ -91,36 +91,36 @@ TEST_F(LabelToolTest, NewLabelTakesLevelColourLayerAndSizeOne) {
 }
 
 TEST_F(LabelToolTest, AnchorIsTheMapPointUnderTheBoxAtEnter) {
-  down(kButtonLeft, {1000, 2000});
+  down(MouseButton::left, {1000, 2000});
   // The view changes while the box is open; the box keeps its place on the surface.
   ed.view.adjustOffset(-300, 500);
   ed.view.currentScale = 4;
   enter("Gate");
   ASSERT_EQ(ed.doc.labelCount(), 1);
-  EXPECT_FLOAT_EQ(ed.doc.labels[0].position.x, 325);
-  EXPECT_FLOAT_EQ(ed.doc.labels[0].position.y, 375);
+  EXPECT_FLOAT_EQ(ed.doc.labels()[0].position.x, 325);
+  EXPECT_FLOAT_EQ(ed.doc.labels()[0].position.y, 375);
 }
 
 TEST_F(LabelToolTest, EscapeClosesWithoutAdding) {
-  down(kButtonLeft, {1000, 2000});
-  txtCaption_KeyPress(ed, kKeyEscape, "Gate");
-  EXPECT_FALSE(ed.controls.captionVisible);
+  down(MouseButton::left, {1000, 2000});
+  labelBoxKey(ed, Key::escape, "Gate");
+  EXPECT_FALSE(ed.controls.labelBoxVisible);
   EXPECT_EQ(ed.doc.labelCount(), 0);
 }
 
 TEST_F(LabelToolTest, OtherCharactersLeaveTheBoxOpen) {
-  down(kButtonLeft, {1000, 2000});
-  for (int code : {int('a'), int(' '), 8, 9, 10}) txtCaption_KeyPress(ed, code, "Gate");
-  EXPECT_TRUE(ed.controls.captionVisible);
+  down(MouseButton::left, {1000, 2000});
+  for (int code : {int('a'), int(' '), 8, 9, 10}) labelBoxKey(ed, code, "Gate");
+  EXPECT_TRUE(ed.controls.labelBoxVisible);
   EXPECT_EQ(ed.doc.labelCount(), 0);
 }
 
 TEST_F(LabelToolTest, BoxStaysOpenAcrossToolChangesAndOtherPresses) {
-  down(kButtonLeft, {1000, 2000});
+  down(MouseButton::left, {1000, 2000});
   imgTool_Click(ed, 0);
-  down(kButtonLeft, {5000, 5000});
-  EXPECT_TRUE(ed.controls.captionVisible);
-  EXPECT_FLOAT_EQ(ed.controls.captionLeft, 1000);
+  down(MouseButton::left, {5000, 5000});
+  EXPECT_TRUE(ed.controls.labelBoxVisible);
+  EXPECT_FLOAT_EQ(ed.controls.labelBoxLeft, 1000);
 }
 
 }  // namespace

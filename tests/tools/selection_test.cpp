@@ -1,4 +1,4 @@
-#include "tools/selection.h"
+#include "interaction/selection.h"
 
 #include <iterator>
 #include <limits>
@@ -57,7 +57,7 @@ TEST_P(LineHitTest, PressSelectsWhatLiesUnderIt) {
   addLine(c.x1, c.y1, c.x2, c.y2);
   const SurfacePoint p = at(c.px, c.py);
   EXPECT_EQ(hitTestSelect(ed, p.x, p.y, 0, true), c.hit);
-  EXPECT_EQ(ed.doc.lines[0].selected, c.hit);
+  EXPECT_EQ(ed.doc.lines()[0].selected, c.hit);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, LineHitTest, ::testing::ValuesIn(kLineHits),
@@ -78,27 +78,27 @@ TEST_F(ToolsTest, ToleranceIsInMapUnitsAtEveryScale) {
 TEST_F(ToolsTest, VeryLargeDocumentIsWalkedToTheLastLine) {
   // Large enough to be walked in parts, and not a multiple of their number.
   const int n = 400'003;
-  ed.doc.lines.reserve(n);
+  ed.doc.lines().reserve(n);
   for (int i = 0; i < n; ++i) addLine(5000, float(i % 1000), 5100, float(i % 1000) + 80);
   const int under[] = {0, n / 4 - 1, n / 4, n / 2 + 1, 3 * n / 4, n - 2, n - 1};
-  for (int i : under) ed.doc.lines[i] = {{10, 0, 0}, {10, 500, 0}};
-  ed.doc.lines[n / 3] = {{10, 0, 900}, {10, 500, 0}};  // under the point, above the window
+  for (int i : under) ed.doc.lines()[i] = {{10, 0, 0}, {10, 500, 0}};
+  ed.doc.lines()[n / 3] = {{10, 0, 900}, {10, 500, 0}};  // under the point, above the window
   ed.render.heightFilterOn = true;
 
   const SurfacePoint p = at(11, 250);
   EXPECT_TRUE(hitTestSelect(ed, p.x, p.y, 0, true));
   int selected = 0;
-  for (const MapLine& l : ed.doc.lines) selected += l.selected ? 1 : 0;
+  for (const MapLine& l : ed.doc.lines()) selected += l.selected ? 1 : 0;
   EXPECT_EQ(selected, int(std::size(under)));
-  for (int i : under) EXPECT_TRUE(ed.doc.lines[i].selected) << i;
+  for (int i : under) EXPECT_TRUE(ed.doc.lines()[i].selected) << i;
 
   // A hit in the last part alone still counts.
   clearSelection(ed);
-  for (int i : under) ed.doc.lines[i].start.x = ed.doc.lines[i].end.x = 5000;
-  ed.doc.lines[n - 1].start.x = ed.doc.lines[n - 1].end.x = 10;
+  for (int i : under) ed.doc.lines()[i].start.x = ed.doc.lines()[i].end.x = 5000;
+  ed.doc.lines()[n - 1].start.x = ed.doc.lines()[n - 1].end.x = 10;
   EXPECT_TRUE(hitTestSelect(ed, p.x, p.y, 0, false));
-  EXPECT_TRUE(ed.doc.lines[n - 1].selected);
-  ed.doc.lines[n - 1].start.x = ed.doc.lines[n - 1].end.x = 5000;
+  EXPECT_TRUE(ed.doc.lines()[n - 1].selected);
+  ed.doc.lines()[n - 1].start.x = ed.doc.lines()[n - 1].end.x = 5000;
   EXPECT_FALSE(hitTestSelect(ed, p.x, p.y, 0, false));
 }
 
@@ -110,13 +110,13 @@ TEST_F(ToolsTest, ToggleFlipsAndDragOnlySets) {
     EXPECT_TRUE(hitTestSelect(ed, p.x, p.y, 0, false));
     EXPECT_TRUE(hitTestSelect(ed, p.x, p.y, 0, true));
   }
-  EXPECT_FALSE(ed.doc.lines[0].selected);
-  EXPECT_FALSE(ed.doc.labels[0].selected);
+  EXPECT_FALSE(ed.doc.lines()[0].selected);
+  EXPECT_FALSE(ed.doc.labels()[0].selected);
 
   const SurfacePoint p = at(50, 50);
   hitTestSelect(ed, p.x, p.y, 0, false);
   hitTestSelect(ed, p.x, p.y, 0, false);
-  EXPECT_TRUE(ed.doc.lines[0].selected);
+  EXPECT_TRUE(ed.doc.lines()[0].selected);
 }
 
 TEST_F(ToolsTest, PressAtACrossingTogglesEveryLineThere) {
@@ -125,9 +125,9 @@ TEST_F(ToolsTest, PressAtACrossingTogglesEveryLineThere) {
   addLine(0, 0, 0, 100);  // far from the press
   const SurfacePoint p = at(50, 50);
   EXPECT_TRUE(hitTestSelect(ed, p.x, p.y, 0, true));
-  EXPECT_TRUE(ed.doc.lines[0].selected);
-  EXPECT_TRUE(ed.doc.lines[1].selected);
-  EXPECT_FALSE(ed.doc.lines[2].selected);
+  EXPECT_TRUE(ed.doc.lines()[0].selected);
+  EXPECT_TRUE(ed.doc.lines()[1].selected);
+  EXPECT_FALSE(ed.doc.lines()[2].selected);
 }
 
 TEST_F(ToolsTest, MissReturnsFalseAndChangesNothing) {
@@ -135,8 +135,8 @@ TEST_F(ToolsTest, MissReturnsFalseAndChangesNothing) {
   addLabel(300, 300);
   const SurfacePoint p = at(700, 700);
   EXPECT_FALSE(hitTestSelect(ed, p.x, p.y, 0, true));
-  EXPECT_TRUE(ed.doc.lines[0].selected);
-  EXPECT_FALSE(ed.doc.labels[0].selected);
+  EXPECT_TRUE(ed.doc.lines()[0].selected);
+  EXPECT_FALSE(ed.doc.labels()[0].selected);
 }
 
 TEST_F(ToolsTest, LabelIsHitInASquareAroundItsAnchor) {
@@ -148,7 +148,7 @@ TEST_F(ToolsTest, LabelIsHitInASquareAroundItsAnchor) {
                         {98.5f, 101.5f, true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << c.px << "," << c.py);
-    ed.doc.labels.clear();
+    ed.doc.labels().clear();
     addLabel(100, 100);
     const SurfacePoint p = at(c.px, c.py);
     EXPECT_EQ(hitTestSelect(ed, p.x, p.y, 0, true), c.hit);
@@ -156,25 +156,25 @@ TEST_F(ToolsTest, LabelIsHitInASquareAroundItsAnchor) {
 }
 
 TEST_F(ToolsTest, LayerRulesForPressAndBox) {
-  ed.doc.activeLayer = 0;
+  ed.doc.activeLayer() = 0;
   addLine(0, 0, 100, 100, /*layer=*/1);
   addLabel(50, 50, 0, /*layer=*/1);
 
   const SurfacePoint p = at(50, 50);
   EXPECT_TRUE(hitTestSelect(ed, p.x, p.y, 0, true));
-  EXPECT_TRUE(ed.doc.lines[0].selected) << "a press selects lines of any layer";
-  EXPECT_FALSE(ed.doc.labels[0].selected) << "a press selects labels of the active layer only";
+  EXPECT_TRUE(ed.doc.lines()[0].selected) << "a press selects lines of any layer";
+  EXPECT_FALSE(ed.doc.labels()[0].selected) << "a press selects labels of the active layer only";
 
   clearSelection(ed);
   updateRubberBand(ed, at(-10, -10), at(200, 200));
   selectInBox(ed);
-  EXPECT_FALSE(ed.doc.lines[0].selected);
-  EXPECT_FALSE(ed.doc.labels[0].selected);
+  EXPECT_FALSE(ed.doc.lines()[0].selected);
+  EXPECT_FALSE(ed.doc.labels()[0].selected);
 
-  ed.doc.activeLayer = 1;
+  ed.doc.activeLayer() = 1;
   selectInBox(ed);
-  EXPECT_TRUE(ed.doc.lines[0].selected);
-  EXPECT_TRUE(ed.doc.labels[0].selected);
+  EXPECT_TRUE(ed.doc.lines()[0].selected);
+  EXPECT_TRUE(ed.doc.labels()[0].selected);
 }
 
 TEST_F(ToolsTest, HeightFilterRules) {
@@ -188,25 +188,25 @@ TEST_F(ToolsTest, HeightFilterRules) {
 
   const SurfacePoint p = at(50, 50);
   EXPECT_TRUE(hitTestSelect(ed, p.x, p.y, 0, true));
-  EXPECT_FALSE(ed.doc.lines[0].selected);
-  EXPECT_TRUE(ed.doc.lines[1].selected);
-  EXPECT_FALSE(ed.doc.labels[0].selected) << "a press wants a label within 2 of the Z level";
-  EXPECT_TRUE(ed.doc.labels[1].selected);
+  EXPECT_FALSE(ed.doc.lines()[0].selected);
+  EXPECT_TRUE(ed.doc.lines()[1].selected);
+  EXPECT_FALSE(ed.doc.labels()[0].selected) << "a press wants a label within 2 of the Z level";
+  EXPECT_TRUE(ed.doc.labels()[1].selected);
 
   clearSelection(ed);
   updateRubberBand(ed, at(-10, -10), at(200, 200));
   selectInBox(ed);
-  EXPECT_FALSE(ed.doc.lines[0].selected);
-  EXPECT_TRUE(ed.doc.lines[1].selected);
-  EXPECT_TRUE(ed.doc.labels[0].selected) << "a box takes the height range";
-  EXPECT_TRUE(ed.doc.labels[1].selected);
+  EXPECT_FALSE(ed.doc.lines()[0].selected);
+  EXPECT_TRUE(ed.doc.lines()[1].selected);
+  EXPECT_TRUE(ed.doc.labels()[0].selected) << "a box takes the height range";
+  EXPECT_TRUE(ed.doc.labels()[1].selected);
 
   // The same records with the filter off: nothing is passed over.
   clearSelection(ed);
   ed.render.heightFilterOn = false;
   EXPECT_TRUE(hitTestSelect(ed, p.x, p.y, 0, true));
-  for (const MapLine& l : ed.doc.lines) EXPECT_TRUE(l.selected);
-  for (const MapLabel& l : ed.doc.labels) EXPECT_TRUE(l.selected);
+  for (const MapLine& l : ed.doc.lines()) EXPECT_TRUE(l.selected);
+  for (const MapLabel& l : ed.doc.labels()) EXPECT_TRUE(l.selected);
 }
 
 TEST_F(ToolsTest, BoxLeavesOutLabelsBeyondTheHeightRange) {
@@ -218,25 +218,25 @@ TEST_F(ToolsTest, BoxLeavesOutLabelsBeyondTheHeightRange) {
   addLabel(30, 30, /*z=*/-80);
   updateRubberBand(ed, at(0, 0), at(40, 40));
   selectInBox(ed);
-  EXPECT_TRUE(ed.doc.labels[0].selected);
-  EXPECT_FALSE(ed.doc.labels[1].selected);
-  EXPECT_TRUE(ed.doc.labels[2].selected);
+  EXPECT_TRUE(ed.doc.labels()[0].selected);
+  EXPECT_FALSE(ed.doc.labels()[1].selected);
+  EXPECT_TRUE(ed.doc.labels()[2].selected);
 }
 
 TEST_F(ToolsTest, OptionsGateThePressButNotTheBox) {
   addLine(0, 0, 100, 100);
   addLabel(50, 50);
-  ed.controls.chkLines = false;
-  ed.controls.chkLabels = false;
+  ed.render.showLines = false;
+  ed.render.showLabels = false;
   const SurfacePoint p = at(50, 50);
   EXPECT_FALSE(hitTestSelect(ed, p.x, p.y, 0, true));
-  EXPECT_FALSE(ed.doc.lines[0].selected);
-  EXPECT_FALSE(ed.doc.labels[0].selected);
+  EXPECT_FALSE(ed.doc.lines()[0].selected);
+  EXPECT_FALSE(ed.doc.labels()[0].selected);
 
   updateRubberBand(ed, at(-10, -10), at(60, 60));
   selectInBox(ed);
-  EXPECT_TRUE(ed.doc.lines[0].selected);
-  EXPECT_TRUE(ed.doc.labels[0].selected);
+  EXPECT_TRUE(ed.doc.lines()[0].selected);
+  EXPECT_TRUE(ed.doc.labels()[0].selected);
 }
 
 TEST_F(ToolsTest, BoxNeedsAnEndInsideAndNeverUnselects) {
@@ -246,10 +246,10 @@ TEST_F(ToolsTest, BoxNeedsAnEndInsideAndNeverUnselects) {
   addLine(600, 600, 700, 700).selected = true;  // outside, already selected
   updateRubberBand(ed, at(0, 0), at(50, 50));
   selectInBox(ed);
-  EXPECT_TRUE(ed.doc.lines[0].selected);
-  EXPECT_TRUE(ed.doc.lines[1].selected);
-  EXPECT_FALSE(ed.doc.lines[2].selected);
-  EXPECT_TRUE(ed.doc.lines[3].selected);
+  EXPECT_TRUE(ed.doc.lines()[0].selected);
+  EXPECT_TRUE(ed.doc.lines()[1].selected);
+  EXPECT_FALSE(ed.doc.lines()[2].selected);
+  EXPECT_TRUE(ed.doc.lines()[3].selected);
 }
 
 TEST_F(ToolsTest, BoxEdgesAreInside) {
@@ -259,9 +259,9 @@ TEST_F(ToolsTest, BoxEdgesAreInside) {
   setView(2, 40, 60);
   updateRubberBand(ed, at(0, 0), at(50, 50));
   selectInBox(ed);
-  EXPECT_TRUE(ed.doc.labels[0].selected);
-  EXPECT_TRUE(ed.doc.labels[1].selected);
-  EXPECT_FALSE(ed.doc.labels[2].selected);
+  EXPECT_TRUE(ed.doc.labels()[0].selected);
+  EXPECT_TRUE(ed.doc.labels()[1].selected);
+  EXPECT_FALSE(ed.doc.labels()[2].selected);
 }
 
 TEST_F(ToolsTest, RubberBandFollowsTheDragInEveryDirection) {
@@ -284,8 +284,8 @@ TEST_F(ToolsTest, RubberBandFollowsTheDragInEveryDirection) {
 
 TEST_F(ToolsTest, BoxesDrawnEitherWaySelectTheSame) {
   const auto fill = [this] {
-    ed.doc.lines.clear();
-    ed.doc.labels.clear();
+    ed.doc.lines().clear();
+    ed.doc.labels().clear();
     addLine(5, 5, 300, 300);
     addLine(300, 300, 400, 400);
     addLabel(20, 80);
@@ -294,16 +294,16 @@ TEST_F(ToolsTest, BoxesDrawnEitherWaySelectTheSame) {
   fill();
   updateRubberBand(ed, at(0, 0), at(100, 100));
   selectInBox(ed);
-  const std::vector<MapLine> linesForward = ed.doc.lines;
-  const std::vector<MapLabel> labelsForward = ed.doc.labels;
+  const std::vector<MapLine> linesForward = ed.doc.lines();
+  const std::vector<MapLabel> labelsForward = ed.doc.labels();
 
   fill();
   updateRubberBand(ed, at(100, 100), at(0, 0));
   selectInBox(ed);
   for (std::size_t i = 0; i < linesForward.size(); ++i)
-    EXPECT_EQ(ed.doc.lines[i].selected, linesForward[i].selected) << i;
+    EXPECT_EQ(ed.doc.lines()[i].selected, linesForward[i].selected) << i;
   for (std::size_t i = 0; i < labelsForward.size(); ++i)
-    EXPECT_EQ(ed.doc.labels[i].selected, labelsForward[i].selected) << i;
+    EXPECT_EQ(ed.doc.labels()[i].selected, labelsForward[i].selected) << i;
   EXPECT_TRUE(linesForward[0].selected);
   EXPECT_TRUE(labelsForward[0].selected);
   EXPECT_FALSE(linesForward[1].selected);
@@ -316,24 +316,24 @@ TEST_F(ToolsTest, ClearSelectionReachesEveryLayer) {
     addLabel(0, 0, 0, layer).selected = true;
   }
   clearSelection(ed);
-  for (const MapLine& l : ed.doc.lines) EXPECT_FALSE(l.selected);
-  for (const MapLabel& l : ed.doc.labels) EXPECT_FALSE(l.selected);
+  for (const MapLine& l : ed.doc.lines()) EXPECT_FALSE(l.selected);
+  for (const MapLabel& l : ed.doc.labels()) EXPECT_FALSE(l.selected);
 }
 
 TEST_F(ToolsTest, DeleteSelectionKeepsTheOthersInOrder) {
   for (int i = 0; i < 6; ++i) addLine(float(i), 0, float(i), 10, std::int16_t(i % 4));
   for (int i = 0; i < 3; ++i) addLabel(float(i), 0, 0, 0, "L" + std::to_string(i));
-  ed.doc.lines[1].selected = true;  // layer 1
-  ed.doc.lines[4].selected = true;  // layer 0
-  ed.doc.labels[0].selected = true;
+  ed.doc.lines()[1].selected = true;  // layer 1
+  ed.doc.lines()[4].selected = true;  // layer 0
+  ed.doc.labels()[0].selected = true;
 
   EXPECT_TRUE(deleteSelection(ed));
   ASSERT_EQ(ed.doc.lineCount(), 4);
   const float keptX[] = {0, 2, 3, 5};
-  for (int i = 0; i < 4; ++i) EXPECT_EQ(ed.doc.lines[i].start.x, keptX[i]);
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(ed.doc.lines()[i].start.x, keptX[i]);
   ASSERT_EQ(ed.doc.labelCount(), 2);
-  EXPECT_EQ(ed.doc.labels[0].text, "L1");
-  EXPECT_EQ(ed.doc.labels[1].text, "L2");
+  EXPECT_EQ(ed.doc.labels()[0].text, "L1");
+  EXPECT_EQ(ed.doc.labels()[1].text, "L2");
 }
 
 TEST_F(ToolsTest, DeleteSelectionWithNothingSelected) {
@@ -344,7 +344,7 @@ TEST_F(ToolsTest, DeleteSelectionWithNothingSelected) {
   EXPECT_EQ(ed.doc.lineCount(), 1);
   EXPECT_EQ(ed.doc.labelCount(), 1);
 
-  ed.doc.labels[0].selected = true;  // a selected label alone is enough
+  ed.doc.labels()[0].selected = true;  // a selected label alone is enough
   EXPECT_TRUE(deleteSelection(ed));
   EXPECT_EQ(ed.doc.lineCount(), 1);
   EXPECT_EQ(ed.doc.labelCount(), 0);

@@ -6,9 +6,9 @@
 #include <utility>
 
 #include "editor/editor.h"
+#include "editor/map_input.h"
+#include "interaction/input.h"
 #include "support/fakes.h"
-#include "tools/dispatch.h"
-#include "tools/input_codes.h"
 
 namespace cartovane::testing {
 
@@ -23,7 +23,6 @@ class ToolsTest : public ::testing::Test {
     ed.view.currentScale = scale;
     ed.view.offsetX = offsetX;
     ed.view.offsetY = offsetY;
-    ed.view.projectAll(ed.doc);
   }
 
   // The surface position where the map point (x, y) is drawn.
@@ -31,34 +30,38 @@ class ToolsTest : public ::testing::Test {
     return {x * ed.view.currentScale + ed.view.offsetX, y * ed.view.currentScale + ed.view.offsetY};
   }
 
-  MapLine& addLine(float x1, float y1, float x2, float y2, std::int16_t layer = 0, float z1 = 0,
-                   float z2 = 0) {
+  // Records placed as a file would hold them, without a step of the history. The index
+  // of the new record.
+  std::size_t addLine(float x1, float y1, float x2, float y2, std::int16_t layer = 0, float z1 = 0,
+                      float z2 = 0, bool selected = false) {
     MapLine l;
     l.start = {x1, y1, z1};
     l.end = {x2, y2, z2};
     l.layer = layer;
-    ed.view.projectVertex(l.start);
-    ed.view.projectVertex(l.end);
-    ed.doc.lines.push_back(l);
-    return ed.doc.lines.back();
+    l.selected = selected;
+    UnobservedChanges fixture(ed.doc);
+    ed.doc.addLine(l);
+    return ed.doc.lines().size() - 1;
   }
 
-  MapLabel& addLabel(float x, float y, float z = 0, std::int16_t layer = 0,
-                     std::string text = "Gate") {
+  std::size_t addLabel(float x, float y, float z = 0, std::int16_t layer = 0,
+                       std::string text = "Gate", bool selected = false) {
     MapLabel p;
     p.position = {x, y, z};
     p.layer = layer;
     p.size = 1;
     p.text = std::move(text);
-    ed.view.projectVertex(p.position);
-    ed.doc.labels.push_back(p);
-    return ed.doc.labels.back();
+    p.selected = selected;
+    UnobservedChanges fixture(ed.doc);
+    ed.doc.addLabel(p);
+    return ed.doc.labels().size() - 1;
   }
 
-  void down(int button, SurfacePoint p, int shift = 0) { map_MouseDown(ed, button, shift, p.x, p.y); }
-  void move(int button, SurfacePoint p, int shift = 0) { map_MouseMove(ed, button, shift, p.x, p.y); }
-  void up(int button, SurfacePoint p, int shift = 0) { map_MouseUp(ed, button, shift, p.x, p.y); }
-  void key(int keyCode, int shift = 0) { map_KeyDown(ed, keyCode, shift); }
+  static Modifiers shifted(bool shift) { return {shift, false, false}; }
+  void down(MouseButton button, SurfacePoint p, Modifiers mods = {}) { mapPress(ed, button, mods, p); }
+  void move(MouseButton held, SurfacePoint p, Modifiers mods = {}) { mapMove(ed, held, mods, p); }
+  void up(MouseButton button, SurfacePoint p, Modifiers mods = {}) { mapRelease(ed, button, mods, p); }
+  void key(Key k, Modifiers mods = {}) { mapKeyDown(ed, k, mods); }
 
   int shows() const { return static_cast<int>(f.surface.ofKind(SurfaceCall::Show).size()); }
 

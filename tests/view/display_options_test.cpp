@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "support/fakes.h"
-#include "tools/input_codes.h"
-#include "view/display_options.h"
-#include "view/renderer.h"
+#include "interaction/input.h"
+#include "editor/display_options.h"
+#include "render/renderer.h"
 
 namespace cartovane {
 namespace {
@@ -26,7 +26,7 @@ class DisplayOptionsTest : public ::testing::Test {
     l.end = {10, 10, 0, 10, 10};
     l.setColour(c);
     l.selected = true;
-    ed.doc.lines.push_back(l);
+    ed.doc.lines().push_back(l);
   }
 };
 
@@ -35,12 +35,12 @@ TEST_F(DisplayOptionsTest, CheckBoxesStoreTheirTickRedrawAndFocusTheMap) {
     const char* name;
     void (*handler)(Editor&);
     bool Controls::*box;
-    bool RendererState::*state;  // nullptr: nothing stored
+    bool RenderOptions::*state;  // nullptr: nothing stored
     bool focuses;
   } cases[] = {
-      {"lines", chkLines_Click, &Controls::chkLines, &RendererState::showLines, true},
-      {"labels", chkLabels_Click, &Controls::chkLabels, &RendererState::showLabels, true},
-      {"height", chkHeight_Click, &Controls::chkHeight, &RendererState::heightFilterOn, true},
+      {"lines", chkLines_Click, &Controls::chkLines, &RenderOptions::showLines, true},
+      {"labels", chkLabels_Click, &Controls::chkLabels, &RenderOptions::showLabels, true},
+      {"height", chkHeight_Click, &Controls::chkHeight, &RenderOptions::heightFilterOn, true},
       {"flash", chkFlash_Click, &Controls::chkFlash, nullptr, true},
       {"invert", chkInvert_Click, &Controls::chkInvert, nullptr, false},
   };
@@ -62,18 +62,18 @@ TEST_F(DisplayOptionsTest, CheckBoxesStoreTheirTickRedrawAndFocusTheMap) {
 TEST_F(DisplayOptionsTest, UntickingLinesHidesOnlyTheLines) {
   MapLine l;
   l.end = {10, 10, 0, 10, 10};
-  ed.doc.lines.push_back(l);
+  ed.doc.lines().push_back(l);
   MapLabel p;
   p.text = "here";
-  ed.doc.labels.push_back(p);
+  ed.doc.labels().push_back(p);
 
-  ed.controls.chkLines = false;
+  ed.render.showLines = false;
   chkLines_Click(ed);
   EXPECT_TRUE(f.surface.ofKind(SurfaceCall::Line).empty());
   EXPECT_EQ(f.surface.ofKind(SurfaceCall::Text).size(), 1u);
 
   f.surface.reset();
-  ed.controls.chkLines = true;
+  ed.render.showLines = true;
   chkLines_Click(ed);
   EXPECT_EQ(f.surface.ofKind(SurfaceCall::Line).size(), 1u);
 }
@@ -81,21 +81,21 @@ TEST_F(DisplayOptionsTest, UntickingLinesHidesOnlyTheLines) {
 TEST_F(DisplayOptionsTest, StereoBlackensTheBackgroundAndDropsTheUnderlayForGood) {
   ASSERT_TRUE(ed.render.underlayOn);
   const int focusBefore = ed.controls.mapFocusRequests;
-  ed.controls.chkStereo = true;
+  ed.render.stereo = true;
   chkStereo_Click(ed);
   EXPECT_EQ(f.surface.backgroundColour(), kBlack);
   EXPECT_FALSE(ed.render.underlayOn);
   EXPECT_EQ(framesShown(), 0u);  // the next frame of the main loop shows it
   EXPECT_EQ(ed.controls.mapFocusRequests, focusBefore);
 
-  ed.controls.chkStereo = false;
+  ed.render.stereo = false;
   chkStereo_Click(ed);
   EXPECT_EQ(f.surface.backgroundColour(), kBlack);
   EXPECT_FALSE(ed.render.underlayOn);
 }
 
 TEST_F(DisplayOptionsTest, UntickingStereoLeavesAWhiteBackgroundAndUnderlayAlone) {
-  ed.controls.chkStereo = false;
+  ed.render.stereo = false;
   chkStereo_Click(ed);
   EXPECT_EQ(f.surface.backgroundColour(), kWhite);
   EXPECT_TRUE(ed.render.underlayOn);
@@ -113,7 +113,7 @@ TEST_F(DisplayOptionsTest, RightClickOnHeightFilterAsksForTheRange) {
     f.surface.reset();
     f.dialogs.prompts.clear();
     f.dialogs.inputAnswers = {c.answer};
-    chkHeight_MouseDown(ed, kButtonRight, 0, 10, 10);
+    chkHeight_MouseDown(ed, MouseButton::right, 0, 10, 10);
     ASSERT_EQ(f.dialogs.prompts.size(), 1u);
     EXPECT_EQ(f.dialogs.prompts[0].prompt, "Height filter range:");
     EXPECT_EQ(f.dialogs.prompts[0].title, "Enter new value");
@@ -127,14 +127,14 @@ TEST_F(DisplayOptionsTest, RightClickOnHeightFilterAsksForTheRange) {
 TEST_F(DisplayOptionsTest, RangePromptProposesTheCurrentRange) {
   f.dialogs.inputAnswers = {"250", "12.5", "abc"};
   for (const char* expected : {"100", "250", "12.5"}) {
-    chkHeight_MouseDown(ed, kButtonRight, 0, 0, 0);
+    chkHeight_MouseDown(ed, MouseButton::right, 0, 0, 0);
     EXPECT_EQ(f.dialogs.prompts.back().proposed, expected);
   }
   EXPECT_FLOAT_EQ(ed.render.heightRange, 12.5f);
 }
 
 TEST_F(DisplayOptionsTest, OtherButtonsOnHeightFilterDoNothing) {
-  for (int button : {kButtonLeft, kButtonMiddle}) {
+  for (int button : {MouseButton::left, MouseButton::middle}) {
     chkHeight_MouseDown(ed, button, 0, 0, 0);
     chkHeight_MouseDown(ed, button, kShiftMask, 0, 0);
   }
@@ -173,12 +173,12 @@ TEST_F(DisplayOptionsTest, SelectedRecordPulsesOnlyWhileFlashIsTicked) {
   for (const auto& c : cases) {
     ed.render.flashLevel = 255;
     ed.render.flashRising = false;
-    ed.controls.chkFlash = c.flash;
+    ed.render.flash = c.flash;
     std::vector<int> reds;
     for (size_t frame = 0; frame < c.reds.size(); ++frame) {
       f.surface.reset();
-      drawLines(ed);
-      stepFlashLevel(ed);
+      drawFrame(ed);
+      stepPulse(ed.render);
       const auto lines = f.surface.ofKind(SurfaceCall::Line);
       ASSERT_EQ(lines.size(), 1u);
       EXPECT_EQ(lines[0].pen.green, 0);

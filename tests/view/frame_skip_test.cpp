@@ -7,9 +7,9 @@
 #include <string>
 
 #include "support/fakes.h"
-#include "view/display_options.h"
-#include "view/frame_skip.h"
-#include "view/renderer.h"
+#include "editor/display_options.h"
+#include "render/frame_cache.h"
+#include "render/renderer.h"
 
 namespace cartovane {
 namespace {
@@ -66,7 +66,7 @@ struct Scene {
 
   bool draws(bool noSelected = false) {
     const std::uint64_t before = ed.frames.framesDrawn;
-    drawLines(ed, noSelected);
+    drawFrame(ed, noSelected);
     return ed.frames.framesDrawn != before;
   }
 };
@@ -74,10 +74,10 @@ struct Scene {
 class FrameSkip : public ::testing::Test, public Scene {};
 
 TEST_F(FrameSkip, AFrameLikeTheLastIsNotDrawnAgain) {
-  drawLines(ed);
+  drawFrame(ed);
   surface.reset();
-  drawLines(ed);
-  drawLines(ed);
+  drawFrame(ed);
+  drawFrame(ed);
   EXPECT_TRUE(surface.calls.empty());
   EXPECT_EQ(ed.frames.framesDrawn, 1u);
   EXPECT_EQ(ed.frames.framesSkipped, 2u);
@@ -90,22 +90,22 @@ TEST(FrameSkipInputs, EveryInputChangedAloneIsDrawn) {
     const char* name;
     std::function<void(Editor&)> change;
   } cases[] = {
-      {"line selected", [](Editor& e) { e.doc.lines[1].selected = true; }},
-      {"label selected", [](Editor& e) { e.doc.labels[0].selected = true; }},
-      {"line recoloured", [](Editor& e) { e.doc.lines[2].blue = 1; }},
-      {"label recoloured", [](Editor& e) { e.doc.labels[1].green = 91; }},
-      {"line moved to a layer", [](Editor& e) { e.doc.lines[0].layer = 1; }},
-      {"label moved to a layer", [](Editor& e) { e.doc.labels[0].layer = 2; }},
-      {"start height", [](Editor& e) { e.doc.lines[0].start.z = 1; }},
-      {"end height", [](Editor& e) { e.doc.lines[0].end.z = 1; }},
-      {"label height", [](Editor& e) { e.doc.labels[1].position.z = -1; }},
-      {"drawing position", [](Editor& e) { e.doc.lines[2].end.screenY += 1; }},
-      {"label position", [](Editor& e) { e.doc.labels[0].position.screenX += 1; }},
-      {"label text, same length", [](Editor& e) { e.doc.labels[0].text[1] = 'x'; }},
-      {"two lines swapped", [](Editor& e) { std::swap(e.doc.lines[0], e.doc.lines[1]); }},
-      {"line appended", [](Editor& e) { e.doc.lines.push_back(e.doc.lines[0]); }},
-      {"line removed", [](Editor& e) { e.doc.lines.pop_back(); }},
-      {"label removed", [](Editor& e) { e.doc.labels.erase(e.doc.labels.begin()); }},
+      {"line selected", [](Editor& e) { e.doc.lines()[1].selected = true; }},
+      {"label selected", [](Editor& e) { e.doc.labels()[0].selected = true; }},
+      {"line recoloured", [](Editor& e) { e.doc.lines()[2].blue = 1; }},
+      {"label recoloured", [](Editor& e) { e.doc.labels()[1].green = 91; }},
+      {"line moved to a layer", [](Editor& e) { e.doc.lines()[0].layer = 1; }},
+      {"label moved to a layer", [](Editor& e) { e.doc.labels()[0].layer = 2; }},
+      {"start height", [](Editor& e) { e.doc.lines()[0].start.z = 1; }},
+      {"end height", [](Editor& e) { e.doc.lines()[0].end.z = 1; }},
+      {"label height", [](Editor& e) { e.doc.labels()[1].position.z = -1; }},
+      {"drawing position", [](Editor& e) { e.doc.lines()[2].end.screenY += 1; }},
+      {"label position", [](Editor& e) { e.doc.labels()[0].position.screenX += 1; }},
+      {"label text, same length", [](Editor& e) { e.doc.labels()[0].text[1] = 'x'; }},
+      {"two lines swapped", [](Editor& e) { std::swap(e.doc.lines()[0], e.doc.lines()[1]); }},
+      {"line appended", [](Editor& e) { e.doc.lines().push_back(e.doc.lines()[0]); }},
+      {"line removed", [](Editor& e) { e.doc.lines().pop_back(); }},
+      {"label removed", [](Editor& e) { e.doc.labels().erase(e.doc.labels().begin()); }},
       {"pan", [](Editor& e) { e.view.adjustOffset(15, 0); }},
       {"scale", [](Editor& e) { e.view.currentScale = 2; }},
       {"Z level", [](Editor& e) { e.view.currentZ = 10; }},
@@ -117,14 +117,14 @@ TEST(FrameSkipInputs, EveryInputChangedAloneIsDrawn) {
       {"tracing paper", [](Editor& e) { e.render.tracingPaperOn = true; }},
       {"grid", [](Editor& e) { e.render.gridOn = true; }},
       {"fade", [](Editor& e) { e.render.fadeByHeight = true; }},
-      {"layer box", [](Editor& e) { e.controls.layerTicked[1] = true; }},
-      {"invert", [](Editor& e) { e.controls.chkInvert = false; }},
-      {"flash box", [](Editor& e) { e.controls.chkFlash = false; }},
-      {"stereo", [](Editor& e) { e.controls.chkStereo = true; }},
-      {"aspect", [](Editor& e) { e.controls.chkAspect = false; }},
-      {"stereo shift", [](Editor& e) { e.controls.sldStereo = 31; }},
-      {"stereo height shift", [](Editor& e) { e.controls.sldStereoZ = 0; }},
-      {"brightness", [](Editor& e) { e.controls.sldBrightness = 1; }},
+      {"layer box", [](Editor& e) { e.render.layerVisible[1] = true; }},
+      {"invert", [](Editor& e) { e.render.invert = false; }},
+      {"flash box", [](Editor& e) { e.render.flash = false; }},
+      {"stereo", [](Editor& e) { e.render.stereo = true; }},
+      {"aspect", [](Editor& e) { e.render.keepAspect = false; }},
+      {"stereo shift", [](Editor& e) { e.render.stereoSeparation = 31; }},
+      {"stereo height shift", [](Editor& e) { e.render.stereoDepth = 0; }},
+      {"brightness", [](Editor& e) { e.render.brightness = 1; }},
       {"background",
        [](Editor& e) {
          e.surface->setBackgroundColour(Rgb{1, 2, 3});
@@ -150,7 +150,7 @@ TEST(FrameSkipInputs, EveryInputChangedAloneIsDrawn) {
 }
 
 TEST_F(FrameSkip, NoSelectedIsAnInputOfItsOwn) {
-  ed.doc.lines[0].selected = true;
+  ed.doc.lines()[0].selected = true;
   EXPECT_TRUE(draws());
   EXPECT_TRUE(draws(true));
   EXPECT_FALSE(draws(true));
@@ -165,23 +165,23 @@ TEST(FrameSkipFlash, StepsRedrawOnlyAVisiblePulsingSelection) {
     bool pulses;
   } cases[] = {
       {"nothing selected", [](Editor&) {}, false},
-      {"a line selected", [](Editor& e) { e.doc.lines[0].selected = true; }, true},
-      {"a label selected", [](Editor& e) { e.doc.labels[1].selected = true; }, true},
+      {"a line selected", [](Editor& e) { e.doc.lines()[0].selected = true; }, true},
+      {"a label selected", [](Editor& e) { e.doc.labels()[1].selected = true; }, true},
       {"flashing off",
-       [](Editor& e) { e.doc.lines[0].selected = true, e.controls.chkFlash = false; }, false},
+       [](Editor& e) { e.doc.lines()[0].selected = true, e.render.flash = false; }, false},
       {"a pure red line selected: steady cyan",
-       [](Editor& e) { e.doc.lines[2].setColour(kPureRed), e.doc.lines[2].selected = true; },
+       [](Editor& e) { e.doc.lines()[2].setColour(kPureRed), e.doc.lines()[2].selected = true; },
        false},
       {"selected on a hidden layer",
-       [](Editor& e) { e.doc.lines[0].selected = true, e.doc.lines[0].layer = 3; }, false},
+       [](Editor& e) { e.doc.lines()[0].selected = true, e.doc.lines()[0].layer = 3; }, false},
       {"selected beyond the surface",
-       [](Editor& e) { e.doc.lines[0].selected = true, e.view.adjustOffset(-1e6f, 0); }, false},
-      {"lines off", [](Editor& e) { e.doc.lines[0].selected = true, e.render.showLines = false; },
+       [](Editor& e) { e.doc.lines()[0].selected = true, e.view.adjustOffset(-1e6f, 0); }, false},
+      {"lines off", [](Editor& e) { e.doc.lines()[0].selected = true, e.render.showLines = false; },
        false},
       {"selected in stereo",
-       [](Editor& e) { e.doc.lines[0].selected = true, e.controls.chkStereo = true; }, true},
+       [](Editor& e) { e.doc.lines()[0].selected = true, e.render.stereo = true; }, true},
       {"selected label in stereo",
-       [](Editor& e) { e.doc.labels[0].selected = true, e.controls.chkStereo = true; }, true},
+       [](Editor& e) { e.doc.labels()[0].selected = true, e.render.stereo = true; }, true},
   };
   for (const auto& c : cases) {
     Scene scene;
@@ -196,13 +196,13 @@ TEST(FrameSkipFlash, StepsRedrawOnlyAVisiblePulsingSelection) {
 // The caller's word that no record changed is taken for one frame only, suspended or not,
 // and never over a change of view.
 TEST_F(FrameSkip, RecordsAsBeforeIsTakenForOneFrame) {
-  drawLines(ed);
-  ed.doc.lines[0].selected = true;  // behind the caller's back
+  drawFrame(ed);
+  ed.doc.lines()[0].selected = true;  // behind the caller's back
   ed.frames.recordsAsBefore = true;
   EXPECT_FALSE(draws());
   EXPECT_TRUE(draws());
 
-  ed.doc.lines[1].selected = true;
+  ed.doc.lines()[1].selected = true;
   ed.frames.recordsAsBefore = true;
   ed.render.redrawSuspended = true;
   EXPECT_FALSE(draws());
@@ -215,31 +215,31 @@ TEST_F(FrameSkip, RecordsAsBeforeIsTakenForOneFrame) {
 }
 
 TEST_F(FrameSkip, ASuspendedFrameDrawsNothingAndTheToolsPictureStays) {
-  drawLines(ed);
+  drawFrame(ed);
   // What a tool does between frames: draw over the frame, then hold the redraw loop.
   surface.text(10, 10, "Loc: 1, 2");
   ed.render.redrawSuspended = true;
   surface.reset();
-  drawLines(ed);
+  drawFrame(ed);
   EXPECT_TRUE(surface.calls.empty());
   // Released with nothing else changed, the frame must wipe the tool's drawing.
   ed.render.redrawSuspended = false;
-  drawLines(ed);
+  drawFrame(ed);
   EXPECT_FALSE(surface.ofKind(testing::SurfaceCall::Clear).empty());
 }
 
 TEST_F(FrameSkip, OffAndOnSurfacesThatKeepNoCountEveryFrameIsDrawn) {
   ed.frames.skipUnchanged = false;
-  drawLines(ed);
-  drawLines(ed);
+  drawFrame(ed);
+  drawFrame(ed);
   EXPECT_EQ(ed.frames.framesDrawn, 2u);
   EXPECT_FALSE(ed.frames.drawnFrom.has_value());
 
   RecordingSurface plain;
   ed.surface = &plain;
   ed.frames.skipUnchanged = true;
-  drawLines(ed);
-  drawLines(ed);
+  drawFrame(ed);
+  drawFrame(ed);
   EXPECT_EQ(ed.frames.framesDrawn, 4u);
   EXPECT_EQ(ed.frames.framesSkipped, 0u);
 }
@@ -250,10 +250,10 @@ TEST(DocumentSignature, AnyOneRecordChangedChangesIt) {
     MapLine l;
     l.start = {float(i), 0, float(i), float(i) * 2, 0};
     l.end = {float(i), 5, 0, float(i) * 2, 10};
-    doc.lines.push_back(l);
+    doc.lines().push_back(l);
     MapLabel p;
     p.text = "L" + std::to_string(i);
-    doc.labels.push_back(p);
+    doc.labels().push_back(p);
   }
   const DocumentSignature base = documentSignature(doc);
   EXPECT_EQ(documentSignature(doc), base);
@@ -265,27 +265,27 @@ TEST(DocumentSignature, AnyOneRecordChangedChangesIt) {
         v = std::bit_cast<float>(std::bit_cast<std::uint32_t>(v) ^ mask);
       };
       for (float* field :
-           {&doc.lines[i].start.screenX, &doc.lines[i].start.screenY, &doc.lines[i].end.screenX,
-            &doc.lines[i].end.screenY, &doc.lines[i].start.z, &doc.lines[i].end.z,
-            &doc.labels[i].position.screenX, &doc.labels[i].position.screenY,
-            &doc.labels[i].position.z}) {
+           {&doc.lines()[i].start.screenX, &doc.lines()[i].start.screenY, &doc.lines()[i].end.screenX,
+            &doc.lines()[i].end.screenY, &doc.lines()[i].start.z, &doc.lines()[i].end.z,
+            &doc.labels()[i].position.screenX, &doc.labels()[i].position.screenY,
+            &doc.labels()[i].position.z}) {
         flip(*field);
         EXPECT_NE(documentSignature(doc), base) << "record " << i << " bit " << bit;
         flip(*field);
       }
     }
-    for (std::uint8_t* channel : {&doc.lines[i].red, &doc.lines[i].green, &doc.lines[i].blue,
-                                  &doc.labels[i].red, &doc.labels[i].green, &doc.labels[i].blue}) {
+    for (std::uint8_t* channel : {&doc.lines()[i].red, &doc.lines()[i].green, &doc.lines()[i].blue,
+                                  &doc.labels()[i].red, &doc.labels()[i].green, &doc.labels()[i].blue}) {
       *channel ^= 0x80;
       EXPECT_NE(documentSignature(doc), base) << "record " << i;
       *channel ^= 0x80;
     }
-    doc.lines[i].layer ^= 0x4000;
+    doc.lines()[i].layer ^= 0x4000;
     EXPECT_NE(documentSignature(doc), base);
-    doc.lines[i].layer ^= 0x4000;
-    doc.labels[i].text += "_";
+    doc.lines()[i].layer ^= 0x4000;
+    doc.labels()[i].text += "_";
     EXPECT_NE(documentSignature(doc), base);
-    doc.labels[i].text.pop_back();
+    doc.labels()[i].text.pop_back();
   }
   EXPECT_EQ(documentSignature(doc), base);
 }

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "support/fakes.h"
-#include "view/renderer.h"
+#include "render/renderer.h"
 
 namespace cartovane {
 namespace {
@@ -33,7 +33,7 @@ class RendererTest : public ::testing::Test {
 
   void SetUp() override {
     ed.render.underlayOn = false;  // most cases look only at the records
-    ed.controls.chkFlash = false;
+    ed.render.flash = false;
   }
 
   MapVertex vertex(float x, float y, float z) const {
@@ -49,7 +49,7 @@ class RendererTest : public ::testing::Test {
     l.setColour(c);
     l.selected = selected;
     l.layer = layer;
-    ed.doc.lines.push_back(l);
+    ed.doc.lines().push_back(l);
   }
   void addLabel(MapVertex at, const std::string& text, Rgb c = kBlack, bool selected = false,
                      std::int16_t layer = 0) {
@@ -59,11 +59,11 @@ class RendererTest : public ::testing::Test {
     p.setColour(c);
     p.selected = selected;
     p.layer = layer;
-    ed.doc.labels.push_back(p);
+    ed.doc.labels().push_back(p);
   }
   std::vector<SurfaceCall> frame(SurfaceCall::Kind kind) {
     surface.reset();
-    drawLines(ed);
+    drawFrame(ed);
     return surface.ofKind(kind);
   }
 };
@@ -75,7 +75,7 @@ TEST_F(RendererTest, SuspendedFrameTouchesNothingNotEvenTheSelectBox) {
   surface.reset();
   ed.controls.selectBoxOutline = Rgb{1, 2, 3};
   ed.render.redrawSuspended = true;
-  drawLines(ed);
+  drawFrame(ed);
   EXPECT_TRUE(surface.calls.empty());
   EXPECT_EQ(ed.controls.selectBoxOutline, (Rgb{1, 2, 3}));
 }
@@ -86,7 +86,7 @@ TEST_F(RendererTest, SelectBoxIsWhiteOnlyOnABlackBackground) {
   } cases[] = {{kBlack, kWhite}, {kWhite, kBlack}, {{1, 0, 0}, kBlack}, {{0, 0, 1}, kBlack}};
   for (const auto& c : cases) {
     surface.setBackgroundColour(c.background);
-    drawLines(ed);
+    drawFrame(ed);
     EXPECT_EQ(ed.controls.selectBoxOutline, c.outline);
   }
 }
@@ -96,7 +96,7 @@ TEST_F(RendererTest, FrameIsClearUnderlayLinesLabelsThenShow) {
   addLabel({5, 5, 0}, "a");
   addLine({0, 0, 0}, {10, 10, 0});
   surface.reset();
-  drawLines(ed);
+  drawFrame(ed);
   std::vector<SurfaceCall::Kind> kinds;
   for (const SurfaceCall& c : surface.calls) kinds.push_back(c.kind);
   const std::vector<SurfaceCall::Kind> expected{SurfaceCall::Clear, SurfaceCall::Picture,
@@ -132,7 +132,7 @@ TEST_F(RendererTest, HeightFilterLooksOnlyAtTheFirstEndOfALine) {
   };
   ed.render.heightRange = 100;
   for (const auto& c : cases) {
-    ed.doc.lines.clear();
+    ed.doc.lines().clear();
     addLine({0, 0, c.startZ}, {10, 10, c.endZ});
     ed.render.heightFilterOn = c.filterOn;
     ed.view.currentZ = c.currentZ;
@@ -149,7 +149,7 @@ TEST_F(RendererTest, LabelExactlyAtTheRangeIsStillDrawn) {
   ed.render.heightFilterOn = true;
   ed.render.heightRange = 100;
   for (const auto& c : cases) {
-    ed.doc.labels.clear();
+    ed.doc.labels().clear();
     addLabel({0, 0, c.z}, "x");
     EXPECT_EQ(frame(SurfaceCall::Text).size(), c.drawn ? 1u : 0u) << "z " << c.z;
   }
@@ -160,7 +160,7 @@ TEST_F(RendererTest, OnlyRecordsOfTickedLayersAreDrawn) {
   addLine({0, 0, 0}, {2, 2, 0}, kBlack, false, 2);
   addLabel({0, 0, 0}, "base", kBlack, false, 0);
   addLabel({0, 0, 0}, "two", kBlack, false, 2);
-  ed.controls.layerTicked = {false, false, true, false};
+  ed.render.layerVisible = {false, false, true, false};
   auto lines = frame(SurfaceCall::Line);
   ASSERT_EQ(lines.size(), 1u);
   EXPECT_FLOAT_EQ(lines[0].x2, 2);
@@ -173,7 +173,7 @@ TEST_F(RendererTest, NoSelectedLeavesSelectedLinesOut) {
   addLine({0, 0, 0}, {1, 1, 0}, kBlack, true);
   addLine({0, 0, 0}, {2, 2, 0}, kBlack, false);
   surface.reset();
-  drawLines(ed, true);
+  drawFrame(ed, true);
   const auto lines = surface.ofKind(SurfaceCall::Line);
   ASSERT_EQ(lines.size(), 1u);
   EXPECT_FLOAT_EQ(lines[0].x2, 2);
@@ -200,13 +200,13 @@ TEST_F(RendererTest, DisplayAndHighlightColours) {
       {"unselected red untouched", kWhite, kPureRed, false, true, true, 63, kPureRed},
   };
   for (const auto& c : cases) {
-    ed.doc.lines.clear();
-    ed.doc.labels.clear();
+    ed.doc.lines().clear();
+    ed.doc.labels().clear();
     addLine({0, 0, 0}, {1, 1, 0}, c.colour, c.selected);
     addLabel({0, 0, 0}, "t", c.colour, c.selected);
     surface.setBackgroundColour(c.background);
-    ed.controls.chkInvert = c.invert;
-    ed.controls.chkFlash = c.flash;
+    ed.render.invert = c.invert;
+    ed.render.flash = c.flash;
     ed.render.flashLevel = c.level;
     const auto lines = frame(SurfaceCall::Line);
     const auto texts = surface.ofKind(SurfaceCall::Text);
@@ -214,7 +214,7 @@ TEST_F(RendererTest, DisplayAndHighlightColours) {
     ASSERT_EQ(texts.size(), 1u) << c.name;
     EXPECT_EQ(lines[0].pen, c.drawn) << c.name;
     EXPECT_EQ(texts[0].pen, c.drawn) << c.name;
-    EXPECT_EQ(ed.doc.lines[0].colour(), c.colour) << c.name << ": record changed";
+    EXPECT_EQ(ed.doc.lines()[0].colour(), c.colour) << c.name << ": record changed";
   }
 }
 
@@ -254,7 +254,7 @@ TEST_F(RendererTest, LinesPassLeavesThePenBlack) {
   ed.render.showLabels = false;
   addLine({0, 0, 0}, {1, 1, 0}, {0, 200, 0});
   surface.setPenColour({1, 2, 3});
-  drawLines(ed);
+  drawFrame(ed);
   EXPECT_EQ(surface.pen(), kBlack);
 }
 
@@ -264,7 +264,7 @@ TEST_F(RendererTest, LabelFontGrowsOnePointPerTenScale) {
   } cases[] = {{0.5f, 10}, {1, 10}, {9.99f, 10}, {10, 11}, {19.9f, 11}, {20, 12}, {100, 20}};
   for (const auto& c : cases) {
     ed.view.currentScale = c.scale;
-    ed.doc.labels.clear();
+    ed.doc.labels().clear();
     addLabel({1, 1, 0}, "x");
     const auto texts = frame(SurfaceCall::Text);
     ASSERT_EQ(texts.size(), 1u);
@@ -280,14 +280,14 @@ TEST_F(RendererTest, StereoLineShadesAndShifts) {
   } cases[] = {{0, 0, 128},      {-800, 0, 50},      {1300, 0, 255},    {0, 200, 255},
                {-800, 10, 60},   {5, 0, 128},        {15, 0, 130},      {25, 0, 130},
                {1e9f, 0, 255},   {-1e9f, 0, 50}};
-  ed.controls.chkStereo = true;
+  ed.render.stereo = true;
   // The extreme heights shift the cyan copy far off the surface, where it would be left
   // out; both copies are wanted here for their shades.
   ed.frames.cullOutside = false;
   for (const auto& c : cases) {
-    ed.doc.lines.clear();
+    ed.doc.lines().clear();
     addLine({100, 200, c.z}, {300, 400, c.z});
-    ed.controls.sldBrightness = c.brightness;
+    ed.render.brightness = c.brightness;
     const auto lines = frame(SurfaceCall::Line);
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(lines[0].pen, (Rgb{c.shade, 0, 0})) << "z " << c.z;
@@ -298,7 +298,7 @@ TEST_F(RendererTest, StereoLineShadesAndShifts) {
 }
 
 TEST_F(RendererTest, StereoShiftFollowsEachEndsOwnHeight) {
-  ed.controls.chkStereo = true;
+  ed.render.stereo = true;
   addLine({100, 200, 100}, {300, 400, 0});
   const auto lines = frame(SurfaceCall::Line);
   ASSERT_EQ(lines.size(), 2u);
@@ -308,10 +308,10 @@ TEST_F(RendererTest, StereoShiftFollowsEachEndsOwnHeight) {
   EXPECT_FLOAT_EQ(lines[1].y2, 400);
 
   // Sliders and scale: 50 - 0.0001 * 100 * (1000 * 2) = 30 twips.
-  ed.doc.lines.clear();
+  ed.doc.lines().clear();
   ed.view.currentScale = 2;
-  ed.controls.sldStereo = 50;
-  ed.controls.sldStereoZ = 100;
+  ed.render.stereoSeparation = 50;
+  ed.render.stereoDepth = 100;
   addLine({0, 0, 1000}, {10, 0, -1000});
   const auto shifted = frame(SurfaceCall::Line);
   ASSERT_EQ(shifted.size(), 2u);
@@ -330,12 +330,12 @@ TEST_F(RendererTest, StereoSelectedLineTakesTheHighlightsRedChannel) {
                {{10, 200, 30}, false, 63, 1300, 255},
                {{10, 200, 30}, true, 63, 0, 63},
                {kPureRed, false, 255, 0, 0}};  // the highlight is cyan, whose red is 0
-  ed.controls.chkStereo = true;
-  ed.controls.sldBrightness = 100;  // never acts on a selected line
+  ed.render.stereo = true;
+  ed.render.brightness = 100;  // never acts on a selected line
   for (const auto& c : cases) {
-    ed.doc.lines.clear();
+    ed.doc.lines().clear();
     addLine({0, 0, c.z}, {1, 1, c.z}, c.colour, true);
-    ed.controls.chkFlash = c.flash;
+    ed.render.flash = c.flash;
     ed.render.flashLevel = c.level;
     const auto lines = frame(SurfaceCall::Line);
     ASSERT_EQ(lines.size(), 2u);
@@ -345,7 +345,7 @@ TEST_F(RendererTest, StereoSelectedLineTakesTheHighlightsRedChannel) {
 }
 
 TEST_F(RendererTest, BrightnessActsOnlyInStereo) {
-  ed.controls.sldBrightness = 200;
+  ed.render.brightness = 200;
   addLine({0, 0, 0}, {1, 1, 0}, {10, 20, 30});
   const auto lines = frame(SurfaceCall::Line);
   ASSERT_EQ(lines.size(), 1u);
@@ -353,7 +353,7 @@ TEST_F(RendererTest, BrightnessActsOnlyInStereo) {
 }
 
 TEST_F(RendererTest, StereoLabelIsARedAndAShiftedCyanImage) {
-  ed.controls.chkStereo = true;
+  ed.render.stereo = true;
   addLabel({100, 50, 500}, "Ruins", {0, 0, 255});
   const auto circles = frame(SurfaceCall::Circle);
   const auto texts = surface.ofKind(SurfaceCall::Text);
@@ -375,8 +375,8 @@ TEST_F(RendererTest, StereoLabelIsARedAndAShiftedCyanImage) {
 }
 
 TEST_F(RendererTest, StereoSelectedLabelKeepsItsHighlightTextOverShadedMarkers) {
-  ed.controls.chkStereo = true;
-  ed.controls.chkFlash = true;
+  ed.render.stereo = true;
+  ed.render.flash = true;
   ed.render.flashLevel = 127;
   addLabel({0, 0, 500}, "x", {0, 0, 255}, true);
   const auto circles = frame(SurfaceCall::Circle);
@@ -405,7 +405,7 @@ TEST_F(RendererTest, UnderlayPlacement) {
   ed.render.underlayOn = true;
   for (const auto& c : cases) {
     ed.underlay = std::make_unique<FakePicture>(c.pw, c.ph);
-    ed.controls.chkAspect = c.aspect;
+    ed.render.keepAspect = c.aspect;
     const auto pictures = frame(SurfaceCall::Picture);
     ASSERT_EQ(pictures.size(), 1u) << c.name;
     EXPECT_EQ(pictures[0].picture, ed.underlay.get());
@@ -487,9 +487,9 @@ TEST(RendererBatching, ConsecutiveLinesOfOneColourGoInOneCall) {
     MapLine l;
     l.end = {1, 1, 0, 1, 1};
     l.setColour(c);
-    f.ed.doc.lines.push_back(l);
+    f.ed.doc.lines().push_back(l);
   }
-  drawLines(f.ed);
+  drawFrame(f.ed);
   EXPECT_EQ(surface.batches, (std::vector<size_t>{3, 1, 2}));
   std::vector<Rgb> pens;
   for (const SurfaceCall& c : surface.ofKind(SurfaceCall::Line)) pens.push_back(c.pen);
@@ -498,8 +498,8 @@ TEST(RendererBatching, ConsecutiveLinesOfOneColourGoInOneCall) {
   // In stereo each line's red and cyan images alternate, so nothing can be merged without
   // changing which image lies on top.
   surface.batches.clear();
-  f.ed.controls.chkStereo = true;
-  drawLines(f.ed);
+  f.ed.render.stereo = true;
+  drawFrame(f.ed);
   EXPECT_EQ(surface.batches, std::vector<size_t>(12, 1));
 }
 

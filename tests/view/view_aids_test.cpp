@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "document/open_map.h"
-#include "document/save_map.h"
+#include "editor/open_map.h"
+#include "editor/save_map.h"
 #include "support/fakes.h"
-#include "view/renderer.h"
-#include "view/view_aids.h"
+#include "render/renderer.h"
+#include "render/view_aids.h"
 
 namespace cartovane {
 namespace {
@@ -93,13 +93,13 @@ class ViewAidsFrame : public ::testing::Test {
 
   void SetUp() override {
     ed.render.underlayOn = false;
-    ed.controls.chkFlash = false;
+    ed.render.flash = false;
   }
   void line(const std::string& fields) { ASSERT_TRUE(ed.doc.addLineFromText(fields)); }
   void label(const std::string& fields) { ASSERT_TRUE(ed.doc.addLabelFromText(fields)); }
   std::vector<SurfaceCall> frame() {
     f.surface.reset();
-    drawLines(ed);
+    drawFrame(ed);
     return f.surface.calls;
   }
   static std::vector<SurfaceCall> ofKind(const std::vector<SurfaceCall>& calls, SurfaceCall::Kind k) {
@@ -142,8 +142,8 @@ TEST_F(ViewAidsFrame, FadeLeavesSelectionHeightFilterAndStereoAsTheyAre) {
   line("0,0,900,10,10,0,0,0,255");
   line("0,0,900,10,10,0,0,0,255");
   label("5,5,900,0,0,255,2,Far");
-  ed.doc.lines[1].selected = true;
-  ed.doc.labels[0].selected = true;
+  ed.doc.lines()[1].selected = true;
+  ed.doc.labels()[0].selected = true;
   ed.render.fadeByHeight = true;
 
   auto calls = frame();
@@ -159,7 +159,7 @@ TEST_F(ViewAidsFrame, FadeLeavesSelectionHeightFilterAndStereoAsTheyAre) {
   ed.render.heightFilterOn = false;
 
   // The anaglyph's red and cyan carry the height already: stereo frames are not faded.
-  ed.controls.chkStereo = true;
+  ed.render.stereo = true;
   const auto faded = frame();
   ed.render.fadeByHeight = false;
   const auto plain = frame();
@@ -279,10 +279,10 @@ TEST_F(ViewAidsFrame, TheMenuSwitchesToggleAndRedraw) {
   line("0,0,0,10,10,0,0,0,255");
   struct Case {
     void (*click)(Editor&);
-    bool RendererState::*flag;
+    bool RenderOptions::*flag;
   };
-  for (const Case& c : {Case{mnuFadeByHeight_Click, &RendererState::fadeByHeight},
-                        Case{mnuGrid_Click, &RendererState::gridOn}}) {
+  for (const Case& c : {Case{mnuFadeByHeight_Click, &RenderOptions::fadeByHeight},
+                        Case{mnuGrid_Click, &RenderOptions::gridOn}}) {
     EXPECT_FALSE(ed.render.*c.flag);
     f.surface.reset();
     c.click(ed);
@@ -304,8 +304,8 @@ TEST(ViewAidsFiles, SavedLayersAreTheSameWithTheAidsOn) {
     f.ed.render.fadeByHeight = on;
     f.ed.render.gridOn = on;
     f.ed.view.currentZ = 500;
-    for (int i = 0; i < 3; ++i) drawLines(f.ed);
-    mnuFileSave_Click(f.ed);
+    for (int i = 0; i < 3; ++i) drawFrame(f.ed);
+    saveAllLayers(f.ed);
     ASSERT_TRUE(f.dialogs.messages.empty());
     saved[on] = testing::readFileBytes(path);
   }

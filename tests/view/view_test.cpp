@@ -1,4 +1,4 @@
-#include "view/view.h"
+#include "render/view.h"
 
 #include <gtest/gtest.h>
 
@@ -21,13 +21,13 @@ TEST(ViewProjection, AtTheStartScaleMapPointsLandOnTheirOwnCoordinates) {
   View view;
   MapDocument doc = sampleDocument();
   view.projectAll(doc);
-  const MapVertex near = view.surfacePosition(doc.lines[0].start);
+  const MapVertex near = view.surfacePosition(doc.lines()[0].start);
   EXPECT_EQ(near.screenX, 100);
   EXPECT_EQ(near.screenY, 200);
   EXPECT_EQ(near.x, 0);
   EXPECT_EQ(near.y, 0);
   EXPECT_EQ(near.z, 0);
-  const MapVertex far = view.surfacePosition(doc.lines[0].end);
+  const MapVertex far = view.surfacePosition(doc.lines()[0].end);
   EXPECT_LT(far.screenX, 0) << "left of the surface";
   EXPECT_LT(far.screenY, 0) << "above the surface";
 }
@@ -41,7 +41,7 @@ TEST(ViewProjection, PanningMovesTheDrawingPositionAndNoRecord) {
   view.adjustOffset(1, 2);
   EXPECT_EQ(view.offsetX, 501);
   EXPECT_EQ(view.offsetY, -248);
-  const MapVertex* vertices[] = {&doc.lines[0].start, &doc.lines[1].end, &doc.labels[0].position};
+  const MapVertex* vertices[] = {&doc.lines()[0].start, &doc.lines()[1].end, &doc.labels()[0].position};
   const MapVertex* old[] = {&before.lines[0].start, &before.lines[1].end, &before.labels[0].position};
   for (int i = 0; i < 3; ++i) {
     EXPECT_EQ(vertices[i]->screenX, old[i]->screenX);
@@ -61,21 +61,21 @@ TEST(ViewProjection, ProjectAllFollowsTheScaleAndLeavesTheOffsets) {
   view.currentScale = 2;
   view.projectAll(doc);
   for (int i = 0; i < doc.lineCount(); ++i) {
-    EXPECT_EQ(doc.lines[i].start.screenX, 2 * before.lines[i].start.screenX);
-    EXPECT_EQ(doc.lines[i].start.screenY, 2 * before.lines[i].start.screenY);
-    EXPECT_EQ(doc.lines[i].end.screenX, 2 * before.lines[i].end.screenX);
-    EXPECT_EQ(doc.lines[i].end.screenY, 2 * before.lines[i].end.screenY);
-    EXPECT_EQ(doc.lines[i].start.x, before.lines[i].start.x);
-    EXPECT_EQ(doc.lines[i].start.z, before.lines[i].start.z);
+    EXPECT_EQ(doc.lines()[i].start.screenX, 2 * before.lines[i].start.screenX);
+    EXPECT_EQ(doc.lines()[i].start.screenY, 2 * before.lines[i].start.screenY);
+    EXPECT_EQ(doc.lines()[i].end.screenX, 2 * before.lines[i].end.screenX);
+    EXPECT_EQ(doc.lines()[i].end.screenY, 2 * before.lines[i].end.screenY);
+    EXPECT_EQ(doc.lines()[i].start.x, before.lines[i].start.x);
+    EXPECT_EQ(doc.lines()[i].start.z, before.lines[i].start.z);
   }
-  EXPECT_EQ(doc.labels[0].position.screenX, -80);
-  EXPECT_EQ(doc.labels[0].position.screenY, 120);
+  EXPECT_EQ(doc.labels()[0].position.screenX, -80);
+  EXPECT_EQ(doc.labels()[0].position.screenY, 120);
   EXPECT_EQ(view.offsetX, 30);
   EXPECT_EQ(view.offsetY, 40);
   // Records added after the change are projected at the new scale too.
   ASSERT_TRUE(doc.addLineFromText("7,-9,0,0,0,0,0,0,0").ok());
-  EXPECT_EQ(doc.lines.back().start.screenX, 14);
-  EXPECT_EQ(doc.lines.back().start.screenY, -18);
+  EXPECT_EQ(doc.lines().back().start.screenX, 14);
+  EXPECT_EQ(doc.lines().back().start.screenY, -18);
 }
 
 TEST(ViewProjection, ProjectVertexUsesOnlyXAndY) {
@@ -138,7 +138,7 @@ TEST(ViewState, TheCurrentZAndTheKeysAreStoredAsGiven) {
   EXPECT_EQ(view.getCurrentZ(), -35.5f);
   view.setCurrentZ(1e9f);
   EXPECT_EQ(view.getCurrentZ(), 1e9f);
-  EXPECT_EQ(doc.lines[0].start.screenX, before.lines[0].start.screenX);
+  EXPECT_EQ(doc.lines()[0].start.screenX, before.lines[0].start.screenX);
   EXPECT_EQ(view.getCurrentScale(), 1.0f);
   EXPECT_FALSE(view.zKey());
   EXPECT_FALSE(view.theShiftKeyIsDown());

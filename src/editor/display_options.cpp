@@ -1,0 +1,80 @@
+#include "editor/display_options.h"
+
+#include <limits>
+
+#include "document/field_text.h"
+#include "document/number_text.h"
+#include "editor/editor.h"
+
+namespace cartovane {
+
+namespace {
+
+void redrawAndFocusMap(Editor& ed) {
+  drawFrame(ed);
+  ed.controls.focusMap();
+}
+
+}  // namespace
+
+void setShowLines(Editor& ed, bool on) {
+  ed.render.showLines = on;
+  redrawAndFocusMap(ed);
+}
+
+void setShowLabels(Editor& ed, bool on) {
+  ed.render.showLabels = on;
+  redrawAndFocusMap(ed);
+}
+
+void setHeightFilter(Editor& ed, bool on) {
+  ed.render.heightFilterOn = on;
+  redrawAndFocusMap(ed);
+}
+
+void setFlash(Editor& ed, bool on) {
+  ed.render.flash = on;
+  redrawAndFocusMap(ed);
+}
+
+void setInvert(Editor& ed, bool on) {
+  ed.render.invert = on;
+  drawFrame(ed);
+}
+
+void setStereo(Editor& ed, bool on) {
+  ed.render.stereo = on;
+  if (!on) return;
+  ed.render.underlayOn = false;
+  if (ed.surface) ed.surface->setBackgroundColour(kBlack);
+}
+
+void setKeepAspect(Editor& ed, bool on) { ed.render.keepAspect = on; }
+void setStereoSeparation(Editor& ed, int value) { ed.render.stereoSeparation = value; }
+void setStereoDepth(Editor& ed, int value) { ed.render.stereoDepth = value; }
+void setBrightness(Editor& ed, int value) { ed.render.brightness = value; }
+
+void heightBoxPressed(Editor& ed, MouseButton button) {
+  if (button != MouseButton::right) return;
+  if (ed.dialogs) {
+    const std::string answer = ed.dialogs->input("Height filter range:", "Enter new value",
+                                                 numberText(ed.render.heightRange));
+    const double range = readLeadingNumber(answer);
+    // A range too large for a float would overflow; it is refused like any other bad answer.
+    if (range > 0 && range <= std::numeric_limits<float>::max())
+      ed.render.heightRange = static_cast<float>(range);
+  }
+  drawFrame(ed);
+}
+
+void toggleFadeByHeight(Editor& ed) {
+  ed.render.fadeByHeight = !ed.render.fadeByHeight;
+  drawFrame(ed);
+}
+
+void toggleGrid(Editor& ed) {
+  ed.render.gridOn = !ed.render.gridOn;
+  drawFrame(ed);
+}
+
+}  // namespace cartovane

@@ -1,0 +1,31 @@
+#include "editor/editor.h"
+
+#include "render/renderer.h"
+
+namespace cartovane {
+
+ToolContext toolContext(Editor& ed) {
+  return {ed.doc,   ed.history,          ed.view,    ed.render, ed.palette.activeColor,
+          ed.pointer, ed.controls, *ed.dialogs};
+}
+
+Navigation navigation(Editor& ed) {
+  Navigation nav{ed.view, ed.doc, ed.controls, ed.pointer};
+  if (ed.surface) {
+    nav.surfaceWidth = ed.surface->width();
+    nav.surfaceHeight = ed.surface->height();
+  }
+  nav.prompts = ed.dialogs;
+  return nav;
+}
+
+void drawFrame(Editor& ed, bool noSelected) {
+  if (!ed.surface) return;
+  Surface& s = *ed.surface;
+  // The select box is outlined against the background.
+  ed.controls.selectBoxOutline = s.backgroundColour() == kBlack ? kWhite : kBlack;
+  renderFrame(ed.doc, ed.view, ed.render, {ed.underlay.get(), ed.mesh.get()}, ed.tools.overlays(), s,
+              ed.frames, noSelected);
+}
+
+}  // namespace cartovane

@@ -1,0 +1,60 @@
+#include "editor/layers.h"
+
+#include "document/map_file.h"
+#include "editor/editor.h"
+#include "interaction/zoom.h"
+
+namespace cartovane {
+
+namespace {
+
+bool validLayer(MapLayer layer) { return layer >= 0 && layer < kLayerCount; }
+
+}  // namespace
+
+void setActiveLayer(Editor& ed, MapLayer layer) {
+  if (!validLayer(layer)) return;
+  if (layer != ed.doc.activeLayer()) ed.tools.stopAll();
+  ed.doc.setActiveLayer(layer);
+  for (MapLayer i = 0; i < kLayerCount; ++i)
+    ed.controls.activeLayerMarker[i] = i == layer ? kPureRed : kWhite;
+  // The active layer is always shown; ticking a clear box counts as the user's click.
+  if (!ed.render.layerVisible[layer]) setLayerVisible(ed, layer, true);
+  drawFrame(ed);
+}
+
+void setLayerVisible(Editor& ed, MapLayer layer, bool visible) {
+  if (validLayer(layer)) ed.render.layerVisible[layer] = visible;
+  drawFrame(ed);
+  ed.controls.focusMap();
+}
+
+void nameLayer(Editor& ed, MapLayer layer, const std::string& path) {
+  if (!validLayer(layer)) return;
+  ed.doc.setLayerFileName(layer, path);
+  ed.controls.layerCaption[layer] = fileNameOfPath(path);
+}
+
+void unnameLayer(Editor& ed, MapLayer layer) {
+  if (!validLayer(layer)) return;
+  ed.controls.layerCaption[layer] = layerDefaultName(layer);
+  ed.doc.setLayerFileName(layer, "");
+}
+
+void clearLayer(Editor& ed, MapLayer layer) {
+  if (!validLayer(layer)) return;
+  StepScope step(ed.history, "Clear " + layerDefaultName(layer));
+  unnameLayer(ed, layer);
+  ed.doc.removeLayerRecords(layer);
+}
+
+void closeAllLayers(Editor& ed) {
+  StepScope step(ed.history, "Close all layers");
+  ed.tools.stopAll();
+  ed.doc.clearDocument();
+  for (MapLayer i = 0; i < kLayerCount; ++i) unnameLayer(ed, i);
+  setActiveLayer(ed, 0);
+  resetView(navigation(ed));
+}
+
+}  // namespace cartovane

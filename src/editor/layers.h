@@ -1,0 +1,24 @@
+#pragma once
+
+#include <string>
+
+#include "document/map_document.h"
+
+namespace cartovane {
+struct Editor;
+
+// The active layer: marker colours, its layer shown (as if its box had been ticked), a
+// redraw. Runs in full even when the layer is already active; a change of layer ends a
+// line chain, whose segments would otherwise join two layers.
+void setActiveLayer(Editor& ed, MapLayer layer);
+// Shows or hides the layer's records, redraws and gives the keys back to the map.
+void setLayerVisible(Editor& ed, MapLayer layer, bool visible);
+void clearLayer(Editor& ed, MapLayer layer);
+// Ties the layer to a file: its file name, and the file's name part as the box caption.
+void nameLayer(Editor& ed, MapLayer layer, const std::string& path);
+// Unties it: no file name, the default caption ("Base Layer", "Layer N").
+void unnameLayer(Editor& ed, MapLayer layer);
+// Empties every layer and unties it from its file, as one step; the view starts afresh.
+void closeAllLayers(Editor& ed);
+
+}  // namespace cartovane

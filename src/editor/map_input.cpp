@@ -1,0 +1,113 @@
+#include "editor/map_input.h"
+
+#include "document/history.h"
+#include "editor/editor.h"
+#include "interaction/label_tool.h"
+#include "interaction/selection.h"
+#include "interaction/zoom.h"
+
+namespace cartovane {
+
+namespace {
+
+// Surface units per arrow key press; zoom step per zoom key press.
+constexpr float kPanStep = 10;
+constexpr float kShiftPanStep = 500;
+constexpr float kZoomStep = 0.01f;
+constexpr float kShiftZoomStep = 0.1f;
+
+// Runs one input through the tools and draws at once when the overlays or the records
+// changed under it.
+template <typename F>
+void throughTools(Editor& ed, F&& input) {
+  const Overlays before = ed.tools.overlays();
+  const std::uint64_t revision = ed.doc.revision();
+  ToolContext ctx = toolContext(ed);
+  input(ctx);
+  if (ed.tools.overlays() != before || ed.doc.revision() != revision) drawFrame(ed);
+}
+
+}  // namespace
+
+void chooseTool(Editor& ed, Tool tool) {
+  ToolContext ctx = toolContext(ed);
+  ed.tools.choose(ctx, tool);
+  for (int i = 0; i < kToolCount; ++i) ed.controls.toolSunken[i] = i == static_cast<int>(tool);
+  drawFrame(ed);
+}
+
+void mapPress(Editor& ed, MouseButton button, Modifiers mods, SurfacePoint at) {
+  throughTools(ed, [&](ToolContext& ctx) { ed.tools.press(ctx, button, mods, at); });
+}
+
+void mapMove(Editor& ed, MouseButton held, Modifiers mods, SurfacePoint at) {
+  throughTools(ed, [&](ToolContext& ctx) { ed.tools.move(ctx, held, mods, at); });
+}
+
+void mapRelease(Editor& ed, MouseButton button, Modifiers mods, SurfacePoint at) {
+  throughTools(ed, [&](ToolContext& ctx) { ed.tools.release(ctx, button, mods, at); });
+}
+
+void mapKeyDown(Editor& ed, Key key, Modifiers mods) {
+  if (key == Key::ctrl) ed.pointer.ctrlDown = true;
+  if (key == Key::z) ed.pointer.zDown = true;
+  if (mods.shiftAlone()) ed.pointer.shiftDown = true;
+
+  const float panStep = mods.shiftAlone() ? kShiftPanStep : kPanStep;
+  const float zoomStep = mods.shiftAlone() ? kShiftZoomStep : kZoomStep;
+  Navigation nav = navigation(ed);
+  ToolContext ctx = toolContext(ed);
+
+  switch (key) {
+    case Key::left:
+      ed.view.adjustOffset(-panStep, 0);
+      break;
+    case Key::right:
+      ed.view.adjustOffset(panStep, 0);
+      break;
+    case Key::up:
+      ed.view.adjustOffset(0, -panStep);
+      break;
+    case Key::down:
+      ed.view.adjustOffset(0, panStep);
+      break;
+    case Key::plus:
+      zoomByKey(nav, zoomStep);
+      break;
+    case Key::minus:
+      zoomByKey(nav, -zoomStep);
+      break;
+    case Key::del:
+      if (!deleteSelection(ed.doc, ed.history)) {
+        if (mods.shiftAlone()) {
+          StepScope step(ed.history, "Remove last label");
+          ed.doc.removeLastLabel();
+        } else {
+          StepScope step(ed.history, "Remove last line");
+          ed.doc.removeLastLine();
+        }
+      }
+      break;
+    default:
+      ed.tools.key(ctx, key, mods);
+      break;
+  }
+  drawFrame(ed);
+}
+
+void mapKeyUp(Editor& ed, Key key, Modifiers mods) {
+  if (key == Key::ctrl) ed.pointer.ctrlDown = false;
+  if (key == Key::z) ed.pointer.zDown = false;
+  if (!mods.any()) ed.pointer.shiftDown = false;
+}
+
+void labelBoxKey(Editor& ed, Key key, const std::string& boxText) {
+  if (key == Key::escape) {
+    closeLabelBox(ed.controls);
+  } else if (key == Key::enter) {
+    ToolContext ctx = toolContext(ed);
+    placeLabelFromBox(ctx, boxText);
+  }
+}
+
+}  // namespace cartovane

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <string>
+
+#include "interaction/input.h"
+#include "interaction/tool.h"
+#include "render/view.h"
+
+namespace cartovane {
+
+struct Editor;
+
+// What the mouse and the keys do on the map. Each draws a frame at once where the picture
+// shows what happened (a tool's overlay moved, a segment was drawn, a key was pressed), so
+// the screen never waits for the next tick of the loop, let alone for the mouse.
+
+// Makes the tool current: its look on the palette and the map's pointer; a line chain
+// ends and the crosshair goes.
+void chooseTool(Editor& ed, Tool tool);
+void mapPress(Editor& ed, MouseButton button, Modifiers mods, SurfacePoint at);
+void mapMove(Editor& ed, MouseButton held, Modifiers mods, SurfacePoint at);
+void mapRelease(Editor& ed, MouseButton button, Modifiers mods, SurfacePoint at);
+// Arrows pan (by 10 twips, 500 with Shift), plus and minus zoom (by 0.01, 0.1 with
+// Shift), Delete deletes the selection (with nothing selected, the newest line; with
+// Shift, the newest label), Escape ends a line chain; Ctrl, Z and Shift are remembered.
+void mapKeyDown(Editor& ed, Key key, Modifiers mods);
+void mapKeyUp(Editor& ed, Key key, Modifiers mods);
+// Enter in the label box places its text, Escape closes it; other keys are the box's own.
+void labelBoxKey(Editor& ed, Key key, const std::string& boxText);
+
+}  // namespace cartovane

@@ -1,0 +1,20 @@
+#pragma once
+
+#include "interaction/input.h"
+
+namespace cartovane {
+
+struct Editor;
+
+// A move over the zoom strip at x twips from its left edge: with the left button held,
+// zooms about the last press on the map.
+void zoomStripMoved(Editor& ed, MouseButton held, float x);
+// The fit button: fits the view to the content while it is held down.
+void fitButtonPressed(Editor& ed);
+void fitButtonReleased(Editor& ed);
+// One turn of the wheel, wherever the mouse is in the window: zooms about the mouse, or
+// with Z held steps the Z level, and lets the toolkit catch up. A step that would leave
+// the float range turns the wheel off.
+void wheelTurned(Editor& ed, int delta);
+
+}  // namespace cartovane

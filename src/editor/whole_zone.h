@@ -1,0 +1,30 @@
+#pragma once
+
+#include <array>
+#include <string>
+
+#include "document/map_document.h"
+
+namespace cartovane {
+struct Editor;
+
+// The files of one zone by layer: the base file (zone.txt) and the layer files beside it,
+// zone_1.txt to zone_3.txt. Names are compared without regard to ASCII case, since map
+// packs mix them (zone.txt beside Zone_1.TXT); when several files match, the one spelled
+// exactly like the base wins, then the first by name. "" for a layer without a file.
+//
+// A layer file given as the base (zone_2.txt) stands for its zone when the zone's base
+// file is in the same folder: the user picked one file of the zone and gets all of it.
+using ZoneFiles = std::array<std::string, kLayerCount>;
+ZoneFiles findZoneFiles(const std::string& chosenPath);
+
+// Replaces all four layers with the zone of the chosen file: every layer is emptied first,
+// so that a layer the zone has no file for does not keep another zone's records, then the
+// layer files are loaded into layers 1 to 3 and the base file into the base layer, last,
+// so that the view is fitted to the whole zone and the base layer ends active. A file that
+// fails is reported as any load is and the others still load.
+void openWholeZone(Editor& ed, const std::string& chosenPath);
+// Asks for a file of the zone; nothing changes when the dialog is cancelled.
+void chooseWholeZone(Editor& ed);
+
+}  // namespace cartovane

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <string>
+
+#include "interaction/tool.h"
+
+namespace cartovane {
+
+// A press marks the point with two lines across the map and its game location beside
+// it, and copies that location to the clipboard. The right button asks for a location
+// and moves the view so that the typed location lies under the mark.
+class CrosshairTool final : public MapTool {
+ public:
+  void press(ToolContext& ctx, SurfacePoint at) override;
+  void overlay(Overlays& out) const override;
+
+  // Takes the lines and the text down; the mark itself stays for the question.
+  void hide(MapFeedback& feedback);
+  void askShiftToLocation(ToolContext& ctx);
+  MapVertex mark() const { return mark_; }
+
+ private:
+  MapVertex mark_;
+  bool shown_ = false;
+  Overlays::Mark text_;
+};
+
+// "Loc: " then -y and -x in number text: the game location of a map position.
+std::string locText(const MapVertex& m);
+// The X, Y and Z readouts and the location text for the map point under a surface point.
+void updateLocationReadout(ToolContext& ctx, SurfacePoint at);
+
+}  // namespace cartovane

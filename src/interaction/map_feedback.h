@@ -1,0 +1,52 @@
+#pragma once
+
+#include <string>
+
+#include "document/colour.h"
+
+namespace cartovane {
+
+enum class MousePointer { Default, Move };
+
+// A rectangle in twips.
+struct ControlRect {
+  float left = 0;
+  float top = 0;
+  float width = 0;
+  float height = 0;
+
+  friend bool operator==(const ControlRect&, const ControlRect&) = default;
+};
+
+// What the tools show beside the map picture, for the shell to mirror into its widgets:
+// the mouse pointer, the select box, the label box, the crosshair lines, the location
+// readouts, and when the map should take the keyboard back. Positions are twips relative
+// to the map surface.
+struct MapFeedback {
+  MousePointer mapPointer = MousePointer::Default;
+
+  bool selectBoxVisible = false;
+  ControlRect selectBox{600, 2040, 4515, 2535};
+  Rgb selectBoxOutline = kBlack;
+
+  bool labelBoxVisible = false;
+  float labelBoxLeft = 1020;
+  float labelBoxTop = 780;
+  std::string labelBoxText;  // what the core put in the box; the shell reports edits back
+  int labelBoxOpenings = 0;  // bumped when the box is (re)opened: select all, take focus
+
+  bool crosshairVisible = false;
+  float crosshairX = 0;
+  float crosshairY = 0;
+
+  std::string readoutX = "0";
+  std::string readoutY = "0";
+  std::string readoutZ = "0";
+  std::string locationText = "Loc: ";
+
+  // Bumped whenever a command gives the keyboard focus back to the map surface.
+  int mapFocusRequests = 0;
+  void focusMap() { ++mapFocusRequests; }
+};
+
+}  // namespace cartovane

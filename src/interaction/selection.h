@@ -1,0 +1,26 @@
+#pragma once
+
+#include "render/view.h"
+
+namespace cartovane {
+
+class History;
+class MapDocument;
+struct ControlRect;
+struct MapFeedback;
+struct RenderOptions;
+
+// Selects the lines and labels under a surface point (lines of every layer, labels of the
+// active one, as the Lines and Labels options allow), toggling each with `toggle`. Whether
+// anything was hit.
+bool hitTestSelect(MapDocument& doc, const View& view, const RenderOptions& options,
+                   SurfacePoint at, float z, bool toggle);
+// The select box spanning two surface points, shown.
+void updateRubberBand(MapFeedback& feedback, SurfacePoint from, SurfacePoint to);
+// Adds the records of the active layer with an end inside the box to the selection.
+void selectInBox(MapDocument& doc, const View& view, const RenderOptions& options,
+                 const ControlRect& box);
+// Deletes every selected record as one step; false, and no step, when none is selected.
+bool deleteSelection(MapDocument& doc, History& history);
+
+}  // namespace cartovane

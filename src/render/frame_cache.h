@@ -1,0 +1,61 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+
+#include "document/colour.h"
+#include "render/overlays.h"
+#include "render/render_options.h"
+#include "render/view.h"
+
+namespace cartovane {
+
+class MapDocument;
+
+// Everything a frame is drawn from, except the flash level, which only matters while a
+// selected record takes its colour from it (see FrameCache). The records enter as the
+// document and its revision: the document moves the revision on with every change, so
+// nothing needs to look at a record to know that none changed.
+struct FrameInputs {
+  const MapDocument* doc = nullptr;
+  std::uint64_t revision = 0;
+  View view;
+  // Whole, but for the flash level and direction (compared apart), left at their start values.
+  RenderOptions options;
+  Overlays overlays;
+  float surfaceWidth = 0, surfaceHeight = 0;
+  std::uint64_t surfaceSerial = 0;
+  std::uint64_t underlayId = 0, meshId = 0;  // 0: no picture
+  Rgb background;
+  bool noSelected = false;
+
+  friend bool operator==(const FrameInputs&, const FrameInputs&) = default;
+};
+
+// The savings a frame may make, and what the last drawn frame was drawn from. Every
+// saving leaves the picture exactly as a plain full redraw paints it; the switches let a
+// test draw both ways and compare.
+struct FrameCache {
+  // A frame whose inputs are those of the last drawn frame, on a surface nobody touched
+  // since, is not drawn again. Off by default: the window's main loop turns it on.
+  bool skipUnchanged = false;
+  // Records that cannot touch the surface are not sent to it.
+  bool cullOutside = true;
+  // The pen width the frames have left on the surface: its own 1 until the lines pass
+  // first sets its width, which nothing sets back. Label markers are outlined with the
+  // width the surface holds, so a view aid drawing with other widths restores this one.
+  int surfacePenWidth = 1;
+
+  std::optional<FrameInputs> drawnFrom;  // set only while skipUnchanged is on
+  bool drawnWithFlash = false;           // a drawn selected record took the flash level
+  int drawnFlashLevel = 0;
+  std::uint64_t framesDrawn = 0;
+  std::uint64_t framesSkipped = 0;
+
+  // Whether a frame with these inputs and this flash level would draw the last one again.
+  bool unchanged(const FrameInputs& inputs, int flashLevel) const {
+    return drawnFrom && *drawnFrom == inputs && (!drawnWithFlash || drawnFlashLevel == flashLevel);
+  }
+};
+
+}  // namespace cartovane

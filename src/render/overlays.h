@@ -1,0 +1,31 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "render/view.h"
+
+namespace cartovane {
+
+// What the tools show over the map while the user works: painted at the end of a frame
+// of the window, never into a record and never into an exported picture.
+struct Overlays {
+  // The Line tool's band from the chain's last point to the mouse.
+  struct Band {
+    SurfacePoint from, to;
+    friend bool operator==(const Band&, const Band&) = default;
+  };
+  // The crosshair's location text, beside its mark.
+  struct Mark {
+    SurfacePoint at;
+    std::string text;
+    friend bool operator==(const Mark&, const Mark&) = default;
+  };
+  std::optional<Band> rubberBand;
+  std::optional<Mark> crosshair;
+
+  bool empty() const { return !rubberBand && !crosshair; }
+  friend bool operator==(const Overlays&, const Overlays&) = default;
+};
+
+}  // namespace cartovane

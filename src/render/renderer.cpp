@@ -1,0 +1,368 @@
+#include "render/renderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <optional>
+#include <utility>
+#include <vector>
+
+#include "document/map_document.h"
+#include "render/view_aids.h"
+
+namespace cartovane {
+namespace {
+
+constexpr int kLinePenPixels = 2;
+// How far past its geometry a drawing may reach, by the surface's contract, with a pixel
+// to spare: lines by their pen, markers by the widest pen this program sets.
+constexpr float kLineReach = (kLinePenPixels + 1) * kTwipsPerPixel;
+constexpr float kMarkerReach = (kLinePenPixels + 2) * kTwipsPerPixel;
+
+// The surface's area, widened by how far a drawing reaches past its geometry. Only what
+// lies wholly beyond one edge is outside; a NaN is never beyond anything, so it still
+// reaches the surface, which drops it.
+class VisibleArea {
+ public:
+  VisibleArea(const Surface& s, bool cull)
+      : right_(cull ? s.width() : kUnbounded), bottom_(cull ? s.height() : kUnbounded),
+        left_(cull ? 0 : -kUnbounded), top_(cull ? 0 : -kUnbounded) {}
+
+  bool touches(float x1, float y1, float x2, float y2, float reach) const {
+    const float left = left_ - reach, right = right_ + reach;
+    const float top = top_ - reach, bottom = bottom_ + reach;
+    return !((x1 < left && x2 < left) || (x1 > right && x2 > right) || (y1 < top && y2 < top) ||
+             (y1 > bottom && y2 > bottom));
+  }
+
+ private:
+  static constexpr float kUnbounded = std::numeric_limits<float>::infinity();
+  float right_, bottom_, left_, top_;
+};
+
+// Whether a label drawn at (x, y) can touch the surface: its marker, or its text by the
+// surface's bound on text (one em left and above, two em below, two em per character to
+// the right).
+bool labelTouches(const VisibleArea& area, float x, float y, float radius, float points,
+                  std::size_t length) {
+  const float r = std::fabs(radius) + kMarkerReach;
+  if (area.touches(x - r, y - r, x + r, y + r, 0)) return true;
+  // Font pixels are the points at 4/3 each, rounded, so at most half a pixel more.
+  const float em = (points * 4.0f / 3.0f + 1.0f) * kTwipsPerPixel;
+  return area.touches(x - em, y - em, x + 2.0f * em * static_cast<float>(length), y + 2.0f * em, 0);
+}
+
+// What a frame found out while drawing that decides whether the next one may be skipped.
+struct FrameFacts {
+  bool usedFlash = false;  // a drawn selected record took its colour from the flash level
+};
+
+// What every pass of one frame reads.
+struct Frame {
+  const MapDocument& doc;
+  const View& view;
+  const RenderOptions& options;
+  Surface& surface;
+  FrameCache& cache;
+};
+
+// Selected records pulse with the flash level unless they are pure red (steady cyan) or
+// flashing is off.
+bool pulses(const RenderOptions& o, Rgb colour) { return o.flash && colour != kPureRed; }
+
+// Consecutive lines of one pen colour reach the surface as one call; the picture is the
+// same as drawing them one by one, but the surface can hand the whole run to its painter.
+class LineBatch {
+ public:
+  explicit LineBatch(Surface& s) : surface_(s) {}
+
+  void add(Rgb colour, const SurfaceSegment& seg) {
+    if (!segments_.empty() && colour != colour_) flush();
+    colour_ = colour;
+    segments_.push_back(seg);
+  }
+
+  void flush() {
+    if (segments_.empty()) return;
+    surface_.setPenColour(colour_);
+    surface_.lines(segments_);
+    segments_.clear();
+  }
+
+ private:
+  Surface& surface_;
+  Rgb colour_;
+  std::vector<SurfaceSegment> segments_;
+};
+
+// n(v) of the stereo shade: nearest whole number, halves to even, saturated to 16 bits so
+// that an extreme height gives the end shade instead of an overflow.
+std::int16_t roundToShort(double v) {
+  const double r = std::nearbyint(v);
+  if (!(r >= -32768.0)) return -32768;  // also catches NaN
+  if (r > 32767.0) return 32767;
+  return static_cast<std::int16_t>(r);
+}
+
+std::uint8_t stereoShade(const RenderOptions& o, float z) {
+  std::int16_t shade = clampShort(roundToShort(z * 0.1 + 128), 50, 255);
+  shade = clampShort(roundToShort(shade + static_cast<double>(o.brightness)), 0, 255);
+  return static_cast<std::uint8_t>(shade);
+}
+
+// The cyan image's shift to the right, in twips, of a point at height z.
+float stereoShift(const Frame& f, float z) {
+  return static_cast<float>(f.options.stereoSeparation -
+                            0.0001 * f.options.stereoDepth * (z * f.view.currentScale));
+}
+
+bool layerVisible(const RenderOptions& o, std::int16_t layer) {
+  return layer >= 0 && layer < kLayerCount && o.layerVisible[layer];
+}
+
+bool outsideHeightWindow(const Frame& f, float z) {
+  return f.options.heightFilterOn && std::fabs(z - f.view.currentZ) > f.options.heightRange;
+}
+
+float labelFontPoints(const View& view) { return std::floor(view.currentScale / 10.0f) + 10.0f; }
+
+void paintUnderlay(const Frame& f, const Pictures& pictures) {
+  Surface& s = f.surface;
+  if (pictures.underlay) {
+    const Picture& pic = *pictures.underlay;
+    if (!f.options.keepAspect) {
+      s.paintPicture(pic, 0, 0, s.width(), s.height(), PaintMode::Copy);
+    } else if (pic.height() > 0) {
+      const float pw = static_cast<float>(pic.width());
+      const float ph = static_cast<float>(pic.height());
+      if (ph > pw)
+        s.paintPicture(pic, 0, 0, s.height() * pw / ph, s.height(), PaintMode::Copy);
+      else
+        s.paintPicture(pic, 0, 0, s.width(), s.width() * ph / pw, PaintMode::Copy);
+    }
+  }
+  if (f.options.tracingPaperOn && pictures.mesh) paintTracingPaper(s, *pictures.mesh);
+}
+
+void linesPass(const Frame& f, bool noSelected, const VisibleArea& area, FrameFacts& facts) {
+  Surface& s = f.surface;
+  const RenderOptions& o = f.options;
+  const bool stereo = o.stereo;
+  const Rgb background = s.backgroundColour();
+  const HeightFade faded(o, f.view.currentZ, background);
+  const float scale = f.view.currentScale;
+  const float ox = f.view.offsetX, oy = f.view.offsetY;
+  LineBatch batch(s);
+  bool drewAny = false;
+  for (const MapLine& line : f.doc.lines()) {
+    if (outsideHeightWindow(f, line.start.z)) continue;
+    if (!layerVisible(o, line.layer)) continue;
+    if (noSelected && line.selected) continue;
+
+    // The pen is set for the first line that passes, seen or not, as a plain redraw does:
+    // the markers outline with it.
+    if (!drewAny) {
+      s.setPenWidth(kLinePenPixels);
+      f.cache.surfacePenWidth = kLinePenPixels;
+      drewAny = true;
+    }
+    // The scaled position is rounded to float before the offset is added, as View does.
+    const float x1 = line.start.x * scale, y1 = line.start.y * scale;
+    const float x2 = line.end.x * scale, y2 = line.end.y * scale;
+    const SurfaceSegment seg{ox + x1, oy + y1, ox + x2, oy + y2};
+    const bool redSeen = area.touches(seg.x1, seg.y1, seg.x2, seg.y2, kLineReach);
+    if (!stereo) {
+      if (!redSeen) continue;
+      const Rgb c = line.selected ? highlightColour(o, line.colour())
+                                  : faded(displayColour(o, background, line.colour()), line.start.z);
+      batch.add(c, seg);
+      facts.usedFlash |= line.selected && pulses(o, line.colour());
+      continue;
+    }
+    const float s1 = stereoShift(f, line.start.z);
+    const float s2 = stereoShift(f, line.end.z);
+    const SurfaceSegment cyan{seg.x1 + s1, seg.y1, seg.x2 + s2, seg.y2};
+    const bool cyanSeen = area.touches(cyan.x1, cyan.y1, cyan.x2, cyan.y2, kLineReach);
+    if (!redSeen && !cyanSeen) continue;
+    const std::uint8_t shade =
+        line.selected ? highlightColour(o, line.colour()).red : stereoShade(o, line.start.z);
+    if (redSeen) batch.add({shade, 0, 0}, seg);
+    if (cyanSeen) batch.add({0, shade, shade}, cyan);
+    facts.usedFlash |= line.selected && pulses(o, line.colour());
+  }
+  batch.flush();
+  // Every line leaves the pen black behind it; the labels pass and the tools start from there.
+  if (drewAny) s.setPenColour(kBlack);
+}
+
+// A label out of sight still sets the surface's drawing settings, so that the frame leaves
+// them as a plain redraw does; only its drawing calls are left out.
+void labelsPass(const Frame& f, const VisibleArea& area, FrameFacts& facts) {
+  Surface& s = f.surface;
+  const RenderOptions& o = f.options;
+  const bool stereo = o.stereo;
+  const float radius = f.view.currentScale;  // one map unit
+  const float points = labelFontPoints(f.view);
+  const Rgb background = s.backgroundColour();
+  const HeightFade faded(o, f.view.currentZ, background);
+  for (const MapLabel& label : f.doc.labels()) {
+    if (outsideHeightWindow(f, label.position.z)) continue;
+    if (!layerVisible(o, label.layer)) continue;
+
+    const SurfacePoint q = f.view.toSurface(label.position);
+    const Rgb highlight = label.selected ? highlightColour(o, label.colour()) : Rgb{};
+    bool seen = false;
+    if (!stereo) {
+      const float z = label.position.z;
+      const Rgb t = label.selected ? highlight : faded(displayColour(o, background, label.colour()), z);
+      const Rgb marker = label.selected ? kBlack : faded(kBlack, z);
+      seen = labelTouches(area, q.x, q.y, radius, points, label.text.size());
+      s.setFillColour(marker);
+      if (seen) s.circle(q.x, q.y, radius, marker);
+      s.setPenColour(t);
+      s.setFont(points, false);
+      if (seen) s.text(q.x, q.y, label.text);
+    } else {
+      const std::uint8_t shade = stereoShade(o, label.position.z);
+      const float shift = stereoShift(f, label.position.z);
+      for (int k = 0; k < 2; ++k) {
+        const Rgb m = k == 0 ? Rgb{shade, 0, 0} : Rgb{0, shade, shade};
+        const float x = q.x + static_cast<float>(k) * shift;
+        const bool copySeen = labelTouches(area, x, q.y, radius, points, label.text.size());
+        seen |= copySeen;
+        s.setPenColour(label.selected ? highlight : m);
+        s.setFillColour(m);
+        if (copySeen) s.circle(x, q.y, radius, m);
+        s.setFont(points, false);
+        if (copySeen) s.text(x, q.y, label.text);
+      }
+    }
+    facts.usedFlash |= seen && label.selected && pulses(o, label.colour());
+  }
+}
+
+constexpr Rgb kMarkTextColour{255, 0, 0};
+constexpr float kMarkTextPoints = 12;
+// Where the crosshair's text stands relative to its mark, in twips: right of it and above.
+constexpr float kMarkTextDx = 20;
+constexpr float kMarkTextDy = -300;
+
+// Over everything else, in the pen width the frame left, so that a band looks like the
+// line the next press will draw.
+void paintOverlays(Surface& s, const Overlays& overlays) {
+  if (overlays.rubberBand) {
+    const Overlays::Band& band = *overlays.rubberBand;
+    s.setPenColour(kBlack);
+    s.line(band.from.x, band.from.y, band.to.x, band.to.y);
+  }
+  if (overlays.crosshair) {
+    const Overlays::Mark& mark = *overlays.crosshair;
+    s.setPenColour(kMarkTextColour);
+    s.setFont(kMarkTextPoints, true);
+    s.text(mark.at.x + kMarkTextDx, mark.at.y + kMarkTextDy, mark.text);
+  }
+}
+
+FrameInputs frameInputs(const MapDocument& doc, const View& view, const RenderOptions& options,
+                        const Pictures& pictures, const Overlays& overlays, const Surface& s,
+                        bool noSelected) {
+  FrameInputs in;
+  in.doc = &doc;
+  in.revision = doc.revision();
+  in.view = view;
+  in.options = options;
+  const RenderOptions start;
+  in.options.flashLevel = start.flashLevel;
+  in.options.flashRising = start.flashRising;
+  in.overlays = overlays;
+  in.surfaceWidth = s.width();
+  in.surfaceHeight = s.height();
+  in.surfaceSerial = s.contentSerial();
+  in.background = s.backgroundColour();
+  in.underlayId = pictures.underlay ? pictures.underlay->id() : 0;
+  in.meshId = pictures.mesh ? pictures.mesh->id() : 0;
+  in.noSelected = noSelected;
+  return in;
+}
+
+}  // namespace
+
+void renderFrame(const MapDocument& doc, const View& view, const RenderOptions& options,
+                 const Pictures& pictures, const Overlays& overlays, Surface& s, FrameCache& cache,
+                 bool noSelected) {
+  std::optional<FrameInputs> inputs;
+  if (cache.skipUnchanged && s.contentSerial() != 0) {
+    inputs = frameInputs(doc, view, options, pictures, overlays, s, noSelected);
+    if (cache.unchanged(*inputs, options.flashLevel)) {
+      ++cache.framesSkipped;
+      return;
+    }
+  }
+
+  const Frame f{doc, view, options, s, cache};
+  FrameFacts facts;
+  const VisibleArea area(s, cache.cullOutside);
+  s.clear();
+  if (options.underlayOn) paintUnderlay(f, pictures);
+  if (options.gridOn) paintGrid(s, view, cache.surfacePenWidth);
+  if (options.showLines) linesPass(f, noSelected, area, facts);
+  if (options.showLabels) labelsPass(f, area, facts);
+  paintOverlays(s, overlays);
+  s.show();
+
+  ++cache.framesDrawn;
+  cache.drawnFrom.reset();
+  if (inputs) {
+    // The frame's own drawing moved the serial on; the next frame compares with this one.
+    inputs->surfaceSerial = s.contentSerial();
+    cache.drawnFrom = *inputs;
+    cache.drawnWithFlash = facts.usedFlash;
+    cache.drawnFlashLevel = options.flashLevel;
+  }
+}
+
+Rgb displayColour(const RenderOptions& options, Rgb background, Rgb c) {
+  if (options.invert && c == background)
+    return {static_cast<std::uint8_t>(255 - c.red), static_cast<std::uint8_t>(255 - c.green),
+            static_cast<std::uint8_t>(255 - c.blue)};
+  return c;
+}
+
+Rgb highlightColour(const RenderOptions& options, Rgb c) {
+  const int level = options.flash ? std::clamp(options.flashLevel, 0, 255) : 255;
+  if (c == kPureRed) return {0, 255, 255};
+  return {static_cast<std::uint8_t>(level), 0, 0};
+}
+
+std::int16_t clampShort(std::int16_t v, std::int16_t low, std::int16_t high) {
+  return std::min(std::max(v, low), high);
+}
+
+void paintTracingPaper(Surface& s, const Picture& mesh) {
+  const float tileW = static_cast<float>(mesh.width()) * kTwipsPerPixel;
+  const float tileH = static_cast<float>(mesh.height()) * kTwipsPerPixel;
+  if (!(tileW > 0) || !(tileH > 0)) return;
+  // One picture pixel to one surface pixel; a surface larger than the mesh gets it tiled,
+  // which continues the checkerboard seamlessly because the mesh is a whole number of cells.
+  for (float top = 0; top < s.height(); top += tileH)
+    for (float left = 0; left < s.width(); left += tileW)
+      s.paintPicture(mesh, left, top, tileW, tileH, PaintMode::Or);
+}
+
+void stepPulse(RenderOptions& r) {
+  if (r.flashRising) {
+    r.flashLevel += 64;
+    if (r.flashLevel > 255) {
+      r.flashLevel = 254;
+      r.flashRising = false;
+    }
+  } else {
+    r.flashLevel -= 64;
+    if (r.flashLevel < 0) {
+      r.flashLevel = 1;
+      r.flashRising = true;
+    }
+  }
+}
+
+}  // namespace cartovane

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <cstdint>
+
+#include "document/colour.h"
+#include "render/frame_cache.h"
+#include "render/overlays.h"
+#include "render/render_options.h"
+#include "render/surface.h"
+#include "render/view.h"
+
+namespace cartovane {
+
+class MapDocument;
+
+// The pictures a frame may paint under the records; either may be missing.
+struct Pictures {
+  const Picture* underlay = nullptr;
+  const Picture* mesh = nullptr;  // the tracing-paper veil
+};
+
+// One complete frame of the map surface: the underlay, the grid, the lines, the labels and
+// the overlays, in that order. The window, an exported picture and the command-line render
+// all draw through here. With `noSelected` the selected lines are left out. The cache
+// keeps what the savings of the next frame need (see FrameCache).
+void renderFrame(const MapDocument& doc, const View& view, const RenderOptions& options,
+                 const Pictures& pictures, const Overlays& overlays, Surface& surface,
+                 FrameCache& cache, bool noSelected = false);
+
+// The colour a record is drawn in: inverted where it would vanish into the background.
+Rgb displayColour(const RenderOptions& options, Rgb background, Rgb c);
+// The colour of a selected record at the current flash level.
+Rgb highlightColour(const RenderOptions& options, Rgb c);
+std::int16_t clampShort(std::int16_t v, std::int16_t low, std::int16_t high);
+// The mesh, one picture pixel to a surface pixel, OR-ed over the whole surface.
+void paintTracingPaper(Surface& surface, const Picture& mesh);
+
+}  // namespace cartovane
