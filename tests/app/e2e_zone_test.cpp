@@ -169,6 +169,7 @@ class ZoneWindowTest : public WindowTest {
 //   2500) and from the segment's end (4400,1800, nearer than its start); then the label
 //   Trail_head at (4000,4000), size 1.
 TEST_F(ZoneWindowTest, AZoneEditedThroughTheWindowIsWrittenAsExpected) {
+  SKIP_WITHOUT_SHARED_MAPS("butcher.txt", "butcher_1.txt", "butcher_2.txt", "butcher_3.txt");
   openZone();
   ASSERT_TRUE(dialogs.messages.empty()) << dialogs.messages[0];
   ASSERT_EQ(dialogs.openRequests.size(), 4u);
@@ -295,6 +296,7 @@ TEST_F(ZoneWindowTest, AZoneEditedThroughTheWindowIsWrittenAsExpected) {
 }
 
 TEST_F(ZoneWindowTest, ALayerWithRecordsAndNoFileIsSavedWhereTheUserSays) {
+  SKIP_WITHOUT_SHARED_MAPS("butcher.txt");
   const std::string base = copyOfZoneFile(0);
   openAs(0, base);
   useFixedView();
@@ -331,6 +333,7 @@ TEST_F(ZoneWindowTest, ALayerWithRecordsAndNoFileIsSavedWhereTheUserSays) {
 // Unticking a layer's box takes its records out of the picture: the frame is the one the
 // zone gives without them. Ticking it again brings the first picture back.
 TEST_F(ZoneWindowTest, VisibilityBoxesTakeALayerOutOfThePictureAndBackIn) {
+  SKIP_WITHOUT_SHARED_MAPS("butcher.txt", "butcher_1.txt", "butcher_2.txt", "butcher_3.txt");
   openZone();
   useFixedView();
   // A plain white background, so that only records mark the picture.

@@ -206,6 +206,7 @@ void expectRoundTrip(const MapDocument& doc, const std::string& dir) {
 }
 
 TEST(MapFileRoundTrip, EveryRealZoneMapComesBackTheSame) {
+  SKIP_WITHOUT_SHARED_MAPS();
   const std::string dir = makeTempDir();
   int files = 0;
   for (const auto& e : std::filesystem::directory_iterator(sharedMap(""))) {
