@@ -327,7 +327,9 @@ TEST_F(ToolsTest, DeleteFallsBackToTheNewestRecord) {
     ed.doc.lines.clear();
     ed.doc.labels.clear();
     for (int i = 0; i < c.lines; ++i) addLine(float(i), 0, float(i), 50);
-    for (int i = 0; i < c.labels; ++i) addLabel(float(i), 0, 0, 0, "L" + std::to_string(i));
+    // Appended, not "L" + std::to_string(i), on which GCC 12 at -O3 warns falsely (-Wrestrict).
+    for (int i = 0; i < c.labels; ++i)
+      addLabel(float(i), 0, 0, 0, std::string("L").append(std::to_string(i)));
     if (c.selectFirstLine) ed.doc.lines[0].selected = true;
 
     key(kKeyDelete, c.shift);
