@@ -169,6 +169,7 @@ class ZoneWindowTest : public WindowTest {
 //   2500) and from the segment's end (4400,1800, nearer than its start); then the label
 //   Trail_head at (4000,4000), size 1.
 TEST_F(ZoneWindowTest, AZoneEditedThroughTheWindowIsWrittenAsExpected) {
+  SKIP_WITHOUT_SHARED_MAPS("butcher.txt", "butcher_1.txt", "butcher_2.txt", "butcher_3.txt");
   openZone();
   ASSERT_TRUE(dialogs.messages.empty()) << dialogs.messages[0];
   ASSERT_EQ(dialogs.openRequests.size(), 4u);
@@ -295,6 +296,7 @@ TEST_F(ZoneWindowTest, AZoneEditedThroughTheWindowIsWrittenAsExpected) {
 }
 
 TEST_F(ZoneWindowTest, ALayerWithRecordsAndNoFileIsSavedWhereTheUserSays) {
+  SKIP_WITHOUT_SHARED_MAPS("butcher.txt");
   const std::string base = copyOfZoneFile(0);
   openAs(0, base);
   useFixedView();
@@ -328,9 +330,61 @@ TEST_F(ZoneWindowTest, ALayerWithRecordsAndNoFileIsSavedWhereTheUserSays) {
   EXPECT_EQ(dialogs.messages.size(), 2u);
 }
 
+// The same road on the small zone of tests/data, which every clone has, where the real
+// maps may be missing: the File menu opens it, clicks draw a line and place a label, Save
+// all layers writes it, and what Undo takes back is gone from the next save. The rows are
+// small_zone.txt's in the writer's form (see e2e_exit_test.cpp), the drawn line after its
+// lines and the label after its labels, both in the start-up colour 0,0,0 at Z 0.
+TEST_F(ZoneWindowTest, TheSmallZoneEditedThroughTheWindowIsWrittenAsExpected) {
+  const std::string zone = folder + "/small_zone.txt";
+  std::filesystem::copy_file(testData("small_zone.txt"), zone);
+  openAs(0, zone);
+  ASSERT_TRUE(dialogs.messages.empty()) << dialogs.messages[0];
+  EXPECT_EQ(static_cast<QAbstractButton*>(indexed("chkLayer", 0))->text(), QStringLiteral("small_zone.txt"));
+  useFixedView();
+  makeActive(0);
+  chooseTool(3);
+  clickMap(at(4000, -2400));
+  clickMap(at(6200, -2400));
+  keyOnMap(Qt::Key_Escape);
+  chooseTool(5);
+  clickMap(at(4000, 4000));
+  auto* caption = child<QLineEdit>("txtCaption");
+  ASSERT_TRUE(caption->hasFocus());
+  QTest::keyClicks(caption, QStringLiteral("Trail head"));
+  QTest::keyClick(caption, Qt::Key_Return);
+
+  trigger({"File", "Save all layers"});
+  EXPECT_TRUE(dialogs.messages.empty()) << dialogs.messages[0];
+  EXPECT_TRUE(dialogs.saveRequests.empty());
+  EXPECT_EQ(readFileBytes(zone),
+            "L 1000.5,-220,3.25,1010,-230,3.25,240,0,0\r\n"
+            "L -5,0,-12.5,20,30,40,240,0,0\r\n"
+            "L 0,0,0,1,1,1,0,0,255\r\n"
+            "L 4000,-2400,0,6200,-2400,0,0,0,0\r\n"
+            "P 12,-340.5,8,0,0,255,2,North_gate\r\n"
+            "P 7,7,7,10,20,30,1,Bank\r\n"
+            "P 4000,4000,0,0,0,0,1,Trail_head\r\n");
+
+  // The label from the Edit menu, the line with Ctrl+Z on the map.
+  EXPECT_EQ(editEntry(0), QStringLiteral("Undo Place label"));
+  trigger({"Edit", "Undo Place label"});
+  EXPECT_EQ(editEntry(0), QStringLiteral("Undo Draw line"));
+  keyOnMap(Qt::Key_Z, Qt::ControlModifier);
+  trigger({"File", "Save all layers"});
+  EXPECT_TRUE(dialogs.messages.empty()) << dialogs.messages[0];
+  EXPECT_EQ(readFileBytes(zone),
+            "L 1000.5,-220,3.25,1010,-230,3.25,240,0,0\r\n"
+            "L -5,0,-12.5,20,30,40,240,0,0\r\n"
+            "L 0,0,0,1,1,1,0,0,255\r\n"
+            "P 12,-340.5,8,0,0,255,2,North_gate\r\n"
+            "P 7,7,7,10,20,30,1,Bank\r\n");
+}
+
 // Unticking a layer's box takes its records out of the picture: the frame is the one the
 // zone gives without them. Ticking it again brings the first picture back.
 TEST_F(ZoneWindowTest, VisibilityBoxesTakeALayerOutOfThePictureAndBackIn) {
+  SKIP_WITHOUT_SHARED_MAPS("butcher.txt", "butcher_1.txt", "butcher_2.txt", "butcher_3.txt");
   openZone();
   useFixedView();
   // A plain white background, so that only records mark the picture.

@@ -82,6 +82,7 @@ class FramePictures : public ::testing::Test {
 };
 
 TEST_F(FramePictures, ASkippingWindowShowsWhatFullRedrawsShow) {
+  SKIP_WITHOUT_SHARED_MAPS("commons.txt");
   both([](Editor& e, QImageSurface&) {
     ASSERT_TRUE(readMapRows(e.doc, testing::sharedMap("commons.txt"), 0).ok());
     ASSERT_TRUE(e.doc.addLabelFromText("0,0,0,0,0,255,2,Origin").ok());
@@ -240,6 +241,7 @@ TEST_F(FramePictures, LeavingOutWhatLiesBeyondTheSurfaceChangesNoPixel) {
 // A real zone in stereo with some lines selected, fitted to a small surface and zoomed in
 // about its middle, under every kind of stereo shift.
 TEST_F(FramePictures, AZoneInStereoAtSeveralScalesMatchesFullRedraws) {
+  SKIP_WITHOUT_SHARED_MAPS("trakanon.txt");
   both([](Editor& e, QImageSurface&) {
     ASSERT_TRUE(readMapRows(e.doc, testing::sharedMap("trakanon.txt"), 0).ok());
     fitToContent(e);

@@ -37,6 +37,7 @@ struct Side {
 };
 
 TEST(ViewAidPictures, SavingFramesPaintTheAidsAsFullRedrawsDo) {
+  SKIP_WITHOUT_SHARED_MAPS("butcher.txt", "butcher_2.txt");
   Side saving(true), plain(false);
   auto both = [&](const std::function<void(Editor&)>& change) {
     change(saving.ed);

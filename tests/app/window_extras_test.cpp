@@ -99,6 +99,7 @@ TEST_F(WindowExtrasTest, CtrlQStartsTheShutdown) {
 }
 
 TEST_F(WindowExtrasTest, WholeZoneOpensEveryLayerFile) {
+  SKIP_WITHOUT_SHARED_MAPS("butcher.txt", "butcher_1.txt", "butcher_2.txt", "butcher_3.txt");
   dialogs.openAnswers.push_back(testing::sharedMap("butcher.txt"));
   trigger("mnuOpenWholeZone");
   ASSERT_TRUE(dialogs.messages.empty()) << dialogs.messages[0];
@@ -115,6 +116,7 @@ TEST_F(WindowExtrasTest, WholeZoneOpensEveryLayerFile) {
 }
 
 TEST_F(WindowExtrasTest, ExportWritesTheMapAsDrawn) {
+  SKIP_WITHOUT_SHARED_MAPS("butcher.txt");
   ASSERT_TRUE(loadMapFile(ed(), testing::sharedMap("butcher.txt"), 0));
   const std::string dir = makeTempDir();
   struct Case {
@@ -160,6 +162,7 @@ TEST_F(WindowExtrasTest, AFailedExportIsReportedAndLeavesTheOldPicture) {
 }
 
 TEST_F(WindowExtrasTest, TheViewAidsFollowTheirMenuEntries) {
+  SKIP_WITHOUT_SHARED_MAPS("butcher.txt");
   ASSERT_TRUE(loadMapFile(ed(), testing::sharedMap("butcher.txt"), 0));
   window->runOneFrame();
   const QImage plain = map()->surface().image().copy();

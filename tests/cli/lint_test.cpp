@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <span>
 #include <string>
 #include <vector>
 
@@ -36,6 +37,26 @@ class LintTool : public ::testing::Test {
   std::string clean() const { return dir_ + "/clean.txt"; }
   std::string missing() const { return dir_ + "/missing.txt"; }
 
+  // One run of the tool: its exit status, a part of its output and of its errors (no
+  // errors at all when that part is empty).
+  struct Case {
+    std::vector<std::string> args;
+    int exitCode;
+    std::string inOut, inErr;
+  };
+  static void expectRuns(std::span<const Case> cases) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.args.back());
+      const ProgramRun r = runProgram(CARTOVANE_TOOL_PATH, c.args);
+      EXPECT_EQ(r.exitCode, c.exitCode) << r.out << r.err;
+      EXPECT_TRUE(contains(r.out, c.inOut)) << r.out;
+      EXPECT_TRUE(contains(r.err, c.inErr)) << r.err;
+      if (c.inErr.empty()) {
+        EXPECT_EQ(r.err, "");
+      }
+    }
+  }
+
  private:
   std::string dir_;
 };
@@ -60,16 +81,9 @@ TEST_F(LintTool, AMalformedRowEndsTheChecksOfItsFile) {
 }
 
 TEST_F(LintTool, ExitStatusSaysCleanFoundOrUnusable) {
-  struct Case {
-    std::vector<std::string> args;
-    int exitCode;
-    std::string inOut, inErr;
-  };
   const Case cases[] = {
       {{"lint", clean()}, 0, clean() + ": clean", ""},
-      {{"lint", sharedMap("commons.txt"), clean()}, 0, "commons.txt: clean (1280 lines, 20 labels)", ""},
       {{"lint", clean(), faulty()}, 1, "3 findings", ""},
-      {{"lint", sharedMap("trakanon.txt")}, 1, "trakanon.txt: 7 findings (9722 lines, 4 labels)", ""},
       // A file that cannot be read is a worse answer than findings, but the others are
       // still checked.
       {{"lint", faulty(), missing()}, 2, "3 findings", missing() + ": cannot open"},
@@ -80,16 +94,18 @@ TEST_F(LintTool, ExitStatusSaysCleanFoundOrUnusable) {
       {{"lint", "--help"}, 0, "25th and 75th percentiles", ""},
       {{"--help"}, 0, "lint", ""},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.args.back());
-    const ProgramRun r = runProgram(CARTOVANE_TOOL_PATH, c.args);
-    EXPECT_EQ(r.exitCode, c.exitCode) << r.out << r.err;
-    EXPECT_TRUE(contains(r.out, c.inOut)) << r.out;
-    EXPECT_TRUE(contains(r.err, c.inErr)) << r.err;
-    if (c.inErr.empty()) {
-      EXPECT_EQ(r.err, "");
-    }
-  }
+  expectRuns(cases);
+}
+
+// A real map found clean beside a fixture, and one with findings; apart from the cases
+// above so that those still run where the real maps are missing.
+TEST_F(LintTool, ExitStatusOfRealMapsSaysCleanOrFound) {
+  SKIP_WITHOUT_SHARED_MAPS("commons.txt", "trakanon.txt");
+  const Case cases[] = {
+      {{"lint", sharedMap("commons.txt"), clean()}, 0, "commons.txt: clean (1280 lines, 20 labels)", ""},
+      {{"lint", sharedMap("trakanon.txt")}, 1, "trakanon.txt: 7 findings (9722 lines, 4 labels)", ""},
+  };
+  expectRuns(cases);
 }
 
 }  // namespace

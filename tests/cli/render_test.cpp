@@ -16,7 +16,7 @@ namespace {
 using cartovane::testing::makeTempDir;
 using cartovane::testing::ProgramRun;
 using cartovane::testing::runProgram;
-using cartovane::testing::sharedMap;
+using cartovane::testing::testData;
 using cartovane::testing::writeFileBytes;
 
 ProgramRun render(const std::vector<std::string>& args) {
@@ -48,7 +48,7 @@ TEST_F(RenderTool, WritesAPictureOfTheRequestedSize) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.width);
-    std::vector<std::string> args{sharedMap("butcher.txt"), "-o", out};
+    std::vector<std::string> args{testData("small_zone.txt"), "-o", out};
     args.insert(args.end(), c.sizeArgs.begin(), c.sizeArgs.end());
     const ProgramRun run = render(args);
     ASSERT_EQ(run.exitCode, 0) << run.err;
@@ -89,7 +89,7 @@ TEST_F(RenderTool, AFileThatDoesNotReadWholeGivesAMessageAndNoPicture) {
   writeFileBytes(bad, "L 1,2,3,4,5,6,7,8,9\r\nL 1,2,3\r\n");
   const std::string missing = dir + "/missing.txt";
   for (const std::vector<std::string>& files :
-       {std::vector<std::string>{bad}, {sharedMap("butcher.txt"), missing}}) {
+       {std::vector<std::string>{bad}, {testData("small_zone.txt"), missing}}) {
     std::vector<std::string> args = files;
     args.insert(args.end(), {"-o", out});
     const ProgramRun run = render(args);
@@ -101,7 +101,7 @@ TEST_F(RenderTool, AFileThatDoesNotReadWholeGivesAMessageAndNoPicture) {
 }
 
 TEST_F(RenderTool, BadArgumentsAreUsageErrors) {
-  const std::string map = sharedMap("butcher.txt");
+  const std::string map = testData("small_zone.txt");
   const std::vector<std::vector<std::string>> cases = {
       {map},                                   // no output
       {"-o", out},                             // no file
@@ -122,7 +122,7 @@ TEST_F(RenderTool, BadArgumentsAreUsageErrors) {
 
 TEST_F(RenderTool, AnUnwritableOutputIsReported) {
   const std::string nowhere = dir + "/no/such/folder/map.png";
-  const ProgramRun run = render({sharedMap("butcher.txt"), "-o", nowhere});
+  const ProgramRun run = render({testData("small_zone.txt"), "-o", nowhere});
   EXPECT_EQ(run.exitCode, 1);
   EXPECT_TRUE(contains(run.err, nowhere)) << run.err;
 }

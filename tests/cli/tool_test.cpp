@@ -71,6 +71,7 @@ TEST(Tool, BadArgumentsAreUsageErrors) {
 }
 
 TEST(Tool, CheckReportsEveryRealZoneMapAsTheEditorReadsIt) {
+  SKIP_WITHOUT_SHARED_MAPS();
   std::vector<std::string> files;
   for (const auto& e : std::filesystem::directory_iterator(sharedMap("")))
     if (e.path().extension() == ".txt") files.push_back(e.path().string());
@@ -143,6 +144,7 @@ TEST(Tool, NormalizeWritesTheFileAsSavingWould) {
 }
 
 TEST(Tool, NormalizeOfARealMapMatchesTheWriter) {
+  SKIP_WITHOUT_SHARED_MAPS("commons.txt");
   const std::string dir = makeTempDir();
   MapDocument doc;
   ASSERT_TRUE(readMapRows(doc, sharedMap("commons.txt"), 0).ok());

@@ -165,6 +165,9 @@ class RandomEdits {
 class HistoryRandom : public ::testing::TestWithParam<unsigned> {
  protected:
   void SetUp() override {
+    // The loaded zone, and the small files the edits open at random.
+    SKIP_WITHOUT_SHARED_MAPS("commons.txt", "butcher_1.txt", "trakanon_3.txt", "butcher_2.txt",
+                             "butcher_3.txt", "trakanon_2.txt");
     ASSERT_TRUE(loadMapFile(ed, sharedMap("commons.txt"), 0));
     ASSERT_TRUE(loadMapFile(ed, sharedMap("butcher_1.txt"), 1));
     ASSERT_TRUE(loadMapFile(ed, sharedMap("trakanon_3.txt"), 3));

@@ -116,7 +116,14 @@ const StepCase kSteps[] = {
      "Undo Close all layers"},
 };
 
-class HistoryStep : public ::testing::TestWithParam<StepCase> {};
+class HistoryStep : public ::testing::TestWithParam<StepCase> {
+ protected:
+  // The zone, and the files the load and drop steps open.
+  void SetUp() override {
+    SKIP_WITHOUT_SHARED_MAPS("butcher.txt", "butcher_1.txt", "butcher_2.txt", "butcher_3.txt",
+                             "trakanon_2.txt");
+  }
+};
 
 TEST_P(HistoryStep, UndoAndRedoGiveBackTheExactRecordsOrderLayersAndNames) {
   const StepCase& c = GetParam();
@@ -158,6 +165,7 @@ INSTANTIATE_TEST_SUITE_P(EveryKindOfStep, HistoryStep, ::testing::ValuesIn(kStep
                          [](const ::testing::TestParamInfo<StepCase>& info) { return std::string(info.param.name); });
 
 TEST(HistoryStepRecords, ComeBackUnselected) {
+  SKIP_WITHOUT_SHARED_MAPS("butcher.txt", "butcher_1.txt", "butcher_2.txt");
   EditorFixture f;
   Editor& ed = f.ed;
   loadZone(ed);
@@ -171,6 +179,7 @@ TEST(HistoryStepRecords, ComeBackUnselected) {
 }
 
 TEST(HistoryStepRecords, ChangesThatChangeNothingAreNoStep) {
+  SKIP_WITHOUT_SHARED_MAPS("butcher.txt", "butcher_1.txt", "butcher_2.txt");
   EditorFixture f;
   Editor& ed = f.ed;
   loadZone(ed);

@@ -245,6 +245,8 @@ TEST(LintReading, ReadsTheRecordsTheReaderReads) {
 // The findings of the real maps, each checked by eye: junk lines of a single height step
 // left by tracing, and copies of a line. Nothing in them is far out.
 TEST(LintRealMaps, FindsOnlyGenuineFaults) {
+  SKIP_WITHOUT_SHARED_MAPS("butcher.txt", "trakanon.txt", "commons.txt", "butcher_1.txt",
+                           "butcher_2.txt", "butcher_3.txt", "trakanon_2.txt", "trakanon_3.txt");
   struct MapCase {
     const char* file;
     std::vector<Expected> findings;
@@ -283,6 +285,7 @@ TEST(LintRealMaps, FindsOnlyGenuineFaults) {
 // The slips a far check is for, made in a real map: a lost decimal point, a coordinate
 // from a wrong zone's files, a stray sign on a height.
 TEST(LintRealMaps, FindsSlipsAddedToARealMap) {
+  SKIP_WITHOUT_SHARED_MAPS("commons.txt");
   const std::string original = readFileBytes(sharedMap("commons.txt"));
   const long rows = 1300;
   const std::string added =

@@ -22,6 +22,7 @@ namespace {
 using cartovane::testing::makeTempDir;
 using cartovane::testing::readFileBytes;
 using cartovane::testing::sharedMap;
+using cartovane::testing::testData;
 using cartovane::testing::writeFileBytes;
 
 std::vector<std::string> filesIn(const std::string& dir) {
@@ -206,6 +207,7 @@ void expectRoundTrip(const MapDocument& doc, const std::string& dir) {
 }
 
 TEST(MapFileRoundTrip, EveryRealZoneMapComesBackTheSame) {
+  SKIP_WITHOUT_SHARED_MAPS();
   const std::string dir = makeTempDir();
   int files = 0;
   for (const auto& e : std::filesystem::directory_iterator(sharedMap(""))) {
@@ -219,6 +221,24 @@ TEST(MapFileRoundTrip, EveryRealZoneMapComesBackTheSame) {
     expectRoundTrip(doc, dir);
   }
   EXPECT_GT(files, 0) << "no zone maps found in " << sharedMap("");
+}
+
+// A zone in the real maps' style, for clones without them: LF row ends, ", " and ",  "
+// between fields, four decimals, a negative zero, label texts after two spaces. The
+// expected rows are the float value of each number printed with seven significant digits
+// by the C library, trailing zeros dropped.
+TEST(MapFileRoundTrip, AZoneInTheRealMapsStyleIsWrittenInTheWritersForm) {
+  MapDocument doc;
+  const Status s = readMapRows(doc, testData("traced_zone.txt"), 0);
+  ASSERT_TRUE(s.ok()) << s.message();
+  EXPECT_EQ(layerFileText(doc, 0),
+            "L 1812,1402,0,1810,1408,0,240,0,0\r\n"
+            "L 1432.662,-2918.35,-271.4406,1440.25,-2911,-271.4406,0,127,0\r\n"
+            "L -12.5,0.314,0,-12.5,0.314,40,255,255,255\r\n"
+            "P 2304.51,1163.987,-1.2345,0,127,0,3,Scribe\r\n"
+            "P 418,2871,0.314,0,0,240,2,to_the_North_Road\r\n"
+            "P -871.2593,-2918.35,-271.4406,240,0,0,2,Inn/Stable*\r\n");
+  expectRoundTrip(doc, makeTempDir());
 }
 
 TEST(MapFileRoundTrip, RandomRecordsComeBackRoundedToSevenDigits) {

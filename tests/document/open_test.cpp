@@ -271,6 +271,7 @@ TEST_F(OpenTest, AnEmptyDropDoesNothing) {
 }
 
 TEST_F(OpenTest, RealZoneFilesLoadAsTheReaderReadsThem) {
+  SKIP_WITHOUT_SHARED_MAPS("butcher.txt", "butcher_1.txt", "butcher_2.txt", "butcher_3.txt");
   const std::vector<std::string> files = {testing::sharedMap("butcher.txt"),
                                           testing::sharedMap("butcher_1.txt"),
                                           testing::sharedMap("butcher_2.txt"),

@@ -52,7 +52,8 @@ TEST(Drop, ThreeThousandFilesAllLandInLayers) {
     const int layer = i < 3 ? i : 3;
     EXPECT_EQ(f.ed.doc.lines()[i].start.x, static_cast<float>(i));
     EXPECT_EQ(f.ed.doc.lines()[i].layer, layer) << i;
-    EXPECT_EQ(f.ed.doc.labels()[i].text, "f" + std::to_string(i));
+    // Appended, not "f" + std::to_string(i), on which GCC 12 at -O3 warns falsely (-Wrestrict).
+    EXPECT_EQ(f.ed.doc.labels()[i].text, std::string("f").append(std::to_string(i)));
     EXPECT_EQ(f.ed.doc.labels()[i].layer, layer) << i;
   }
   EXPECT_EQ(f.ed.doc.layerFileNames()[0], files[0]);

@@ -34,6 +34,8 @@ TEST(FuzzCorpus, EveryInputRoundTrips) {
 }
 
 TEST(FuzzCorpus, RealMapsRoundTrip) {
+  SKIP_WITHOUT_SHARED_MAPS("butcher.txt", "butcher_1.txt", "butcher_2.txt", "butcher_3.txt",
+                           "commons.txt", "trakanon.txt", "trakanon_2.txt", "trakanon_3.txt");
   for (const char* name : {"butcher.txt", "butcher_1.txt", "butcher_2.txt", "butcher_3.txt", "commons.txt",
                            "trakanon.txt", "trakanon_2.txt", "trakanon_3.txt"}) {
     const std::string bytes = testing::readFileBytes(testing::sharedMap(name));

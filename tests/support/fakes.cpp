@@ -125,7 +125,26 @@ std::string MemorySettings::get(const std::string& section, const std::string& k
   return it == values.end() ? fallback : it->second;
 }
 
-std::string sharedMap(const std::string& name) { return std::string(CARTOVANE_SHARED_MAPS) + "/" + name; }
+std::string sharedMapsFolder() {
+  const char* chosen = std::getenv("CARTOVANE_MAPS");
+  return chosen && *chosen ? chosen : CARTOVANE_SHARED_MAPS;
+}
+
+std::string sharedMap(const std::string& name) { return sharedMapsFolder() + "/" + name; }
+
+std::optional<std::string> sharedMapsMissing(std::initializer_list<std::string_view> names) {
+  const std::string folder = sharedMapsFolder();
+  std::error_code ignored;
+  if (!std::filesystem::is_directory(folder, ignored))
+    return "the real zone maps are missing: " + folder + " is not a folder (CARTOVANE_MAPS chooses another)";
+  for (std::string_view name : names) {
+    if (!std::filesystem::is_regular_file(std::filesystem::path(folder) / name, ignored))
+      return "the real zone map " + std::string(name) + " is not in " + folder +
+             " (CARTOVANE_MAPS chooses another folder)";
+  }
+  return std::nullopt;
+}
+
 std::string testData(const std::string& name) { return std::string(CARTOVANE_TEST_DATA) + "/" + name; }
 
 namespace {

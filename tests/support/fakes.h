@@ -1,10 +1,14 @@
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <deque>
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -149,9 +153,26 @@ struct EditorFixture {
   explicit EditorFixture(bool runStartUp = true);
 };
 
-// Paths of the real zone maps and of the test data folder.
+// The real zone maps are not in the repository, so a clone may lack them. They are read
+// from $CARTOVANE_MAPS when it is set, else from the folder beside the repository.
+std::string sharedMapsFolder();
+// Paths of one real zone map and of one file in the test data folder.
 std::string sharedMap(const std::string& name);
 std::string testData(const std::string& name);
+// Why a test that reads the named real maps cannot run here, naming the folder; nullopt
+// when they are all there. With no names only the folder itself must be there.
+std::optional<std::string> sharedMapsMissing(std::initializer_list<std::string_view> names = {});
+
+// Skips the test when the named real maps are not there, e.g.
+//   SKIP_WITHOUT_SHARED_MAPS("butcher.txt", "butcher_1.txt");
+// GTEST_SKIP returns only from the function it is written in, so this belongs in the test
+// body or in a fixture's SetUp, never in a helper they call.
+#define SKIP_WITHOUT_SHARED_MAPS(...)                                                    \
+  do {                                                                                   \
+    if (const auto missingMaps = ::cartovane::testing::sharedMapsMissing({__VA_ARGS__})) \
+      GTEST_SKIP() << *missingMaps;                                                      \
+  } while (false)
+
 // A fresh, empty folder for one test, removed with its content when the test program ends.
 std::string makeTempDir();
 std::string readFileBytes(const std::string& path);

@@ -58,7 +58,7 @@ TEST_F(ToolsTest, RightDragPansWithEveryToolButCrosshairAndLeavesToolStateAlone)
     ed.controls.labelBoxVisible = false;
 
     down(MouseButton::right, {1000, 1000});
-    EXPECT_FLOAT_EQ(ed.pointer.zoomCentre.x, 1000);
+    EXPECT_FLOAT_EQ(ed.pointer.pointer.zoomCentre.x, 1000);
     move(MouseButton::right, {1060, 1030});
     EXPECT_EQ(ed.controls.mapPointer, MousePointer::Move);
     move(MouseButton::right, {1100, 900});
@@ -82,13 +82,13 @@ TEST_F(ToolsTest, RightDragPansWithEveryToolButCrosshairAndLeavesToolStateAlone)
 
 TEST_F(ToolsTest, RightPressWithCrosshairAsksInsteadOfPanning) {
   imgTool_Click(ed, kCrosshair);
-  ed.pointer.zoomCentre = {7, 7};
+  ed.pointer.pointer.zoomCentre = {7, 7};
   ed.tools.panAnchor = {0, 0};  // where some earlier pan ended
   f.dialogs.inputAnswers.push_back("");
   down(MouseButton::right, {1000, 1000});
   ASSERT_EQ(f.dialogs.prompts.size(), 1u);
   EXPECT_EQ(ed.view.offsetX, 0);
-  EXPECT_FLOAT_EQ(ed.pointer.zoomCentre.x, 7) << "the question is not a press on the map";
+  EXPECT_FLOAT_EQ(ed.pointer.pointer.zoomCentre.x, 7) << "the question is not a press on the map";
 
   // Held on, the right button still pans, from the press point rather than the old anchor.
   move(MouseButton::right, {1040, 1010});
@@ -131,13 +131,13 @@ TEST_F(ToolsTest, MiddleOrSeveralButtonsPressDoNothing) {
     SCOPED_TRACE(tool);
     imgTool_Click(ed, tool);
     ed.controls.crosshairVisible = true;
-    ed.pointer.zoomCentre = {1, 2};
+    ed.pointer.pointer.zoomCentre = {1, 2};
     for (int button : {MouseButton::middle, MouseButton::left | MouseButton::right, MouseButton::left | MouseButton::middle}) {
       down(button, at(500, 500));
       down(button, at(50, 50));
     }
     EXPECT_FALSE(ed.controls.crosshairVisible) << "every press hides the crosshair";
-    EXPECT_FLOAT_EQ(ed.pointer.zoomCentre.x, 1);
+    EXPECT_FLOAT_EQ(ed.pointer.pointer.zoomCentre.x, 1);
     EXPECT_TRUE(ed.doc.lines()[0].selected);
     EXPECT_FALSE(ed.tools.line().chainOpen());
     EXPECT_FALSE(ed.controls.labelBoxVisible);
@@ -327,7 +327,9 @@ TEST_F(ToolsTest, DeleteFallsBackToTheNewestRecord) {
     ed.doc.lines().clear();
     ed.doc.labels().clear();
     for (int i = 0; i < c.lines; ++i) addLine(float(i), 0, float(i), 50);
-    for (int i = 0; i < c.labels; ++i) addLabel(float(i), 0, 0, 0, "L" + std::to_string(i));
+    // Appended, not "L" + std::to_string(i), on which GCC 12 at -O3 warns falsely (-Wrestrict).
+    for (int i = 0; i < c.labels; ++i)
+      addLabel(float(i), 0, 0, 0, std::string("L").append(std::to_string(i)));
     if (c.selectFirstLine) ed.doc.lines()[0].selected = true;
 
     key(Key::del, c.shift);

@@ -322,7 +322,8 @@ TEST_F(ToolsTest, ClearSelectionReachesEveryLayer) {
 
 TEST_F(ToolsTest, DeleteSelectionKeepsTheOthersInOrder) {
   for (int i = 0; i < 6; ++i) addLine(float(i), 0, float(i), 10, std::int16_t(i % 4));
-  for (int i = 0; i < 3; ++i) addLabel(float(i), 0, 0, 0, "L" + std::to_string(i));
+  // Appended, not "L" + std::to_string(i), on which GCC 12 at -O3 warns falsely (-Wrestrict).
+  for (int i = 0; i < 3; ++i) addLabel(float(i), 0, 0, 0, std::string("L").append(std::to_string(i)));
   ed.doc.lines()[1].selected = true;  // layer 1
   ed.doc.lines()[4].selected = true;  // layer 0
   ed.doc.labels()[0].selected = true;

@@ -252,7 +252,8 @@ TEST(DocumentSignature, AnyOneRecordChangedChangesIt) {
     l.end = {float(i), 5, 0, float(i) * 2, 10};
     doc.lines().push_back(l);
     MapLabel p;
-    p.text = "L" + std::to_string(i);
+    // Appended, not "L" + std::to_string(i), on which GCC 12 at -O3 warns falsely (-Wrestrict).
+    p.text = std::string("L").append(std::to_string(i));
     doc.labels().push_back(p);
   }
   const DocumentSignature base = documentSignature(doc);

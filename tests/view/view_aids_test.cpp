@@ -294,6 +294,7 @@ TEST_F(ViewAidsFrame, TheMenuSwitchesToggleAndRedraw) {
 }
 
 TEST(ViewAidsFiles, SavedLayersAreTheSameWithTheAidsOn) {
+  SKIP_WITHOUT_SHARED_MAPS("butcher.txt");
   const std::string dir = testing::makeTempDir();
   std::string saved[2];
   for (int on = 0; on < 2; ++on) {
