@@ -13,6 +13,7 @@
 #include "app/artwork.h"
 #include "app/frame_log.h"
 #include "app/map_widget.h"
+#include "app/modal_dialogs.h"
 #include "app/panel_widgets.h"
 #include "app/qimage_surface.h"
 #include "app/qt_convert.h"
@@ -62,11 +63,11 @@ void setVisibleIfChanged(QWidget* w, bool visible) {
 
 frmMain::frmMain(Dialogs* dialogs, SettingsStore* settings, QWidget* parent) : QMainWindow(parent) {
   if (!dialogs) {
-    auto own = std::make_unique<QtDialogs>(this);
-    own->setBeforeModal([this] { showBeforeModal(); });
-    ownDialogs_ = std::move(own);
+    ownDialogs_ = std::make_unique<QtDialogs>(this);
     dialogs = ownDialogs_.get();
   }
+  modalDialogs_ = std::make_unique<ModalDialogs>(*dialogs, [this] { showBeforeModal(); });
+  dialogs = modalDialogs_.get();
   if (!settings) {
     ownSettings_ = std::make_unique<QtSettingsStore>();
     settings = ownSettings_.get();

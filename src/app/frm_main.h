@@ -88,6 +88,7 @@ class frmMain : public QMainWindow {
 
   Editor ed_;
   std::unique_ptr<Dialogs> ownDialogs_;
+  std::unique_ptr<Dialogs> modalDialogs_;  // ownDialogs_ or the given ones, behind the step
   std::unique_ptr<SettingsStore> ownSettings_;
   WheelFilter* wheelFilter_ = nullptr;
   QTimer frameTimer_;

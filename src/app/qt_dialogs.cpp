@@ -56,7 +56,6 @@ QtDialogs::QtDialogs(QWidget* parent) : parent_(parent) {}
 
 std::optional<std::string> QtDialogs::openFile(const std::string& startFolder,
                                                const std::string& filterList) {
-  aboutToAsk();
   const QStringList filters = qtNameFilters(filterList);
   QString selected = filters.value(0);
   const QString path = QFileDialog::getOpenFileName(parent_, applicationName(),
@@ -67,7 +66,6 @@ std::optional<std::string> QtDialogs::openFile(const std::string& startFolder,
 }
 
 std::optional<std::string> QtDialogs::saveFile(const std::string& filterList) {
-  aboutToAsk();
   const QStringList filters = qtNameFilters(filterList);
   QString selected = filters.value(0);
   const QString path = QFileDialog::getSaveFileName(parent_, applicationName(), QString(),
@@ -77,7 +75,6 @@ std::optional<std::string> QtDialogs::saveFile(const std::string& filterList) {
 }
 
 void QtDialogs::message(const std::string& text) {
-  aboutToAsk();
   QString shown = QString::fromStdString(text);
   shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
   QMessageBox box(QMessageBox::NoIcon, applicationName(), shown, QMessageBox::Ok, parent_);
@@ -86,7 +83,6 @@ void QtDialogs::message(const std::string& text) {
 
 std::string QtDialogs::input(const std::string& prompt, const std::string& title,
                              const std::string& proposed) {
-  aboutToAsk();
   bool ok = false;
   const QString answer = QInputDialog::getText(
       parent_, title.empty() ? applicationName() : QString::fromStdString(title),
@@ -111,7 +107,6 @@ std::unique_ptr<Picture> QtDialogs::loadPicture(const std::string& path, std::st
 }
 
 SaveAnswer QtDialogs::askSaveDiscardCancel(const std::string& question) {
-  aboutToAsk();
   QMessageBox box(QMessageBox::Question, applicationName(), QString::fromStdString(question),
                   QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, parent_);
   // Enter saves; Escape and the close box cancel, which loses nothing.

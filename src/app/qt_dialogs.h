@@ -1,7 +1,5 @@
 #pragma once
 
-#include <functional>
-
 #include <QPointer>
 #include <QStringList>
 #include <string>
@@ -22,8 +20,6 @@ QStringList qtNameFilters(const std::string& filterList);
 class QtDialogs : public Dialogs {
  public:
   explicit QtDialogs(QWidget* parent = nullptr);
-  // Runs before each modal box opens, so that what the box hides behind it is up to date.
-  void setBeforeModal(std::function<void()> beforeModal) { beforeModal_ = std::move(beforeModal); }
 
   std::optional<std::string> openFile(const std::string& startFolder,
                                       const std::string& filterList) override;
@@ -38,12 +34,7 @@ class QtDialogs : public Dialogs {
   void processEvents() override;
 
  private:
-  void aboutToAsk() const {
-    if (beforeModal_) beforeModal_();
-  }
-
   QPointer<QWidget> parent_;
-  std::function<void()> beforeModal_;
 };
 
 }  // namespace cartovane

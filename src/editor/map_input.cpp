@@ -16,15 +16,20 @@ constexpr float kShiftPanStep = 500;
 constexpr float kZoomStep = 0.01f;
 constexpr float kShiftZoomStep = 0.1f;
 
-// Runs one input through the tools and draws at once when the overlays or the records
-// changed under it.
+enum class DrawAt { overlayChange, anyChange };
+
+// Runs one input through the tools and draws at once when the overlays changed under it
+// (the band follows the mouse), or with `anyChange` also the records (a drawn segment).
+// A drag that selects or draws freehand leaves its frames to the loop: one frame per move
+// would make the drag lag on a large map.
 template <typename F>
-void throughTools(Editor& ed, F&& input) {
+void throughTools(Editor& ed, DrawAt when, F&& input) {
   const Overlays before = ed.tools.overlays();
   const std::uint64_t revision = ed.doc.revision();
   ToolContext ctx = toolContext(ed);
   input(ctx);
-  if (ed.tools.overlays() != before || ed.doc.revision() != revision) drawFrame(ed);
+  const bool edited = when == DrawAt::anyChange && ed.doc.revision() != revision;
+  if (edited || ed.tools.overlays() != before) drawFrame(ed);
 }
 
 }  // namespace
@@ -37,15 +42,15 @@ void chooseTool(Editor& ed, Tool tool) {
 }
 
 void mapPress(Editor& ed, MouseButton button, Modifiers mods, SurfacePoint at) {
-  throughTools(ed, [&](ToolContext& ctx) { ed.tools.press(ctx, button, mods, at); });
+  throughTools(ed, DrawAt::anyChange, [&](ToolContext& ctx) { ed.tools.press(ctx, button, mods, at); });
 }
 
 void mapMove(Editor& ed, MouseButton held, Modifiers mods, SurfacePoint at) {
-  throughTools(ed, [&](ToolContext& ctx) { ed.tools.move(ctx, held, mods, at); });
+  throughTools(ed, DrawAt::overlayChange, [&](ToolContext& ctx) { ed.tools.move(ctx, held, mods, at); });
 }
 
 void mapRelease(Editor& ed, MouseButton button, Modifiers mods, SurfacePoint at) {
-  throughTools(ed, [&](ToolContext& ctx) { ed.tools.release(ctx, button, mods, at); });
+  throughTools(ed, DrawAt::anyChange, [&](ToolContext& ctx) { ed.tools.release(ctx, button, mods, at); });
 }
 
 void mapKeyDown(Editor& ed, Key key, Modifiers mods) {

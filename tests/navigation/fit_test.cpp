@@ -16,24 +16,24 @@ using testing::EditorFixture;
 
 MapLine lineFrom(float x1, float y1, float x2, float y2) {
   MapLine l;
-  l.start = {x1, y1, 0, 0, 0};
-  l.end = {x2, y2, 0, 0, 0};
+  l.start = {x1, y1, 0};
+  l.end = {x2, y2, 0};
   return l;
 }
 
 MapLabel labelAt(float x, float y) {
   MapLabel p;
-  p.position = {x, y, 0, 0, 0};
+  p.position = {x, y, 0};
   return p;
 }
 
-// The fit as the window has always done it, one re-projection per half step, with every
-// record tested at every step. fitToContent must end in exactly the same state.
+// The fit as the window has always done it, one scale per half step, with every record
+// tested at every step. fitToContent must end in exactly the same state.
 void steppingFit(Editor& ed) {
   const float w = ed.surface->width();
   const float h = ed.surface->height();
   if (!ed.doc.lines().empty()) {
-    setCurrentScale(ed, 1.0f);
+    setCurrentScale(navigation(ed), 1.0f);
     ed.view.offsetX = 0;
     ed.view.offsetY = 0;
     float minX = ed.doc.lines()[0].start.x, maxX = minX;
@@ -68,14 +68,20 @@ void steppingFit(Editor& ed) {
     }
     for (const MapLabel& p : ed.doc.labels()) test(p.position);
     if (!outside && ed.view.currentScale < 100) {
-      setCurrentScale(ed, ed.view.currentScale + 0.5f);
+      setCurrentScale(navigation(ed), ed.view.currentScale + 0.5f);
       continue;
     }
     if (!outside) break;
-    setCurrentScale(ed, ed.view.currentScale - 0.5f);
+    setCurrentScale(navigation(ed), ed.view.currentScale - 0.5f);
     break;
   }
-  ed.render.redrawSuspended = false;
+}
+
+// Records placed as a file would hold them, without a step of the history.
+void add(Editor& ed, const std::vector<MapLine>& lines, const std::vector<MapLabel>& labels) {
+  UnobservedChanges fixture(ed.doc);
+  for (const MapLine& l : lines) ed.doc.addLine(l);
+  for (const MapLabel& p : labels) ed.doc.addLabel(p);
 }
 
 struct Scene {
@@ -88,16 +94,13 @@ struct Scene {
 
 void load(EditorFixture& f, const Scene& s) {
   f.surface.resize(s.surfaceW, s.surfaceH);
-  f.ed.doc.lines() = s.lines;
-  f.ed.doc.labels() = s.labels;
-  setCurrentScale(f.ed, s.startScale);
+  add(f.ed, s.lines, s.labels);
+  setCurrentScale(navigation(f.ed), s.startScale);
   // The keyboard zoom may leave a scale outside the strip's range and the marker elsewhere.
   f.ed.view.currentScale = s.startScale;
-  f.ed.view.projectAll(f.ed.doc);
   f.ed.controls.scaleMarkerX = s.markerX;
   f.ed.view.offsetX = s.startOffsetX;
   f.ed.view.offsetY = s.startOffsetY;
-  f.ed.render.redrawSuspended = true;
 }
 
 void expectSameState(const EditorFixture& want, const EditorFixture& got) {
@@ -108,19 +111,9 @@ void expectSameState(const EditorFixture& want, const EditorFixture& got) {
   EXPECT_EQ(got.ed.pointer.zoomCentre.y, want.ed.pointer.zoomCentre.y);
   EXPECT_EQ(got.ed.controls.scaleCaption, want.ed.controls.scaleCaption);
   EXPECT_EQ(got.ed.controls.scaleMarkerX, want.ed.controls.scaleMarkerX);
-  EXPECT_EQ(got.ed.render.redrawSuspended, want.ed.render.redrawSuspended);
   EXPECT_EQ(got.dialogs.processEventsCalls, want.dialogs.processEventsCalls);
-  ASSERT_EQ(got.ed.doc.lines().size(), want.ed.doc.lines().size());
-  for (std::size_t i = 0; i < got.ed.doc.lines().size(); ++i) {
-    const MapLine& a = got.ed.doc.lines()[i];
-    const MapLine& b = want.ed.doc.lines()[i];
-    EXPECT_EQ(a.start.screenX, b.start.screenX);
-    EXPECT_EQ(a.start.screenY, b.start.screenY);
-    EXPECT_EQ(a.end.screenX, b.end.screenX);
-    EXPECT_EQ(a.end.screenY, b.end.screenY);
-  }
-  for (std::size_t i = 0; i < got.ed.doc.labels().size(); ++i)
-    EXPECT_EQ(got.ed.doc.labels()[i].position.screenX, want.ed.doc.labels()[i].position.screenX);
+  // The fit is the view's business: it leaves the records as the events left them.
+  EXPECT_EQ(got.ed.doc.revision(), want.ed.doc.revision());
 }
 
 // Documents of every shape: empty, labels only, tiny to huge spreads, near and far from
@@ -168,10 +161,14 @@ TEST(FitToContent, EndsExactlyWhereTheSteppingEnds) {
     load(want, scene);
     load(got, scene);
     steppingFit(want.ed);
-    fitToContent(got.ed);
+    fitToContent(navigation(got.ed));
     expectSameState(want, got);
     if (::testing::Test::HasFailure()) break;
   }
+}
+
+void removeEveryLine(Editor& ed) {
+  while (ed.doc.lineCount() > 0) ed.doc.removeLastLine();
 }
 
 // The events the fit lets through may change the records and the view before it steps.
@@ -191,30 +188,30 @@ TEST(FitToContent, StepsOverWhatTheEventsLeft) {
   };
   const Case cases[] = {
       {"nothing changes", [](Editor&) {}},
-      {"a far line is drawn",
-       [](Editor& ed) {
-         ed.doc.lines().push_back(lineFrom(0, 0, 900, 40));
-         ed.view.projectAll(ed.doc);
-       }},
+      {"a far line is drawn", [](Editor& ed) { ed.doc.addLine(lineFrom(0, 0, 900, 40)); }},
+      // Records are not edited in place: the line goes and comes back with its start
+      // moved inwards.
       {"a point is moved inwards",
        [](Editor& ed) {
-         ed.doc.lines()[0].start = {1, 1, 0, 0, 0};
-         ed.view.projectAll(ed.doc);
+         MapLine moved = ed.doc.line(0);
+         moved.start = {1, 1, 0};
+         ed.doc.setLineSelected(0, true);
+         ed.doc.removeSelected();
+         ed.doc.addLine(moved);
        }},
-      {"every line is deleted", [](Editor& ed) { ed.doc.lines().clear(); }},
+      {"every line is deleted", removeEveryLine},
       {"a keyboard zoom beyond the strip, then a far label",
        [](Editor& ed) {
          ed.view.currentScale = 120;
-         refreshScale(ed);
-         ed.doc.labels().push_back(labelAt(100000, 0));
-         ed.view.projectAll(ed.doc);
+         ed.controls.scaleCaption = scaleCaption(ed.view.currentScale);
+         ed.doc.addLabel(labelAt(100000, 0));
        }},
       {"a keyboard zoom beyond the strip, then the content shrinks",
        [](Editor& ed) {
          ed.view.currentScale = 120;
-         refreshScale(ed);
-         ed.doc.lines() = {lineFrom(-1, -1, 1, 1)};
-         ed.view.projectAll(ed.doc);
+         ed.controls.scaleCaption = scaleCaption(ed.view.currentScale);
+         removeEveryLine(ed);
+         ed.doc.addLine(lineFrom(-1, -1, 1, 1));
          ed.view.offsetX = 7500;
          ed.view.offsetY = 5250;
        }},
@@ -233,7 +230,7 @@ TEST(FitToContent, StepsOverWhatTheEventsLeft) {
     load(want, scene);
     load(got, scene);
     steppingFit(want.ed);
-    fitToContent(got.ed);
+    fitToContent(navigation(got.ed));
     expectSameState(want, got);
     EXPECT_EQ(gotEvents.processEventsCalls, 1);
   }
@@ -273,7 +270,7 @@ TEST(FitToContent, EdgeCasesOfTheStepping) {
     load(want, c.scene);
     load(got, c.scene);
     steppingFit(want.ed);
-    fitToContent(got.ed);
+    fitToContent(navigation(got.ed));
     EXPECT_EQ(got.ed.view.currentScale, c.scale);
     expectSameState(want, got);
   }
@@ -281,10 +278,10 @@ TEST(FitToContent, EdgeCasesOfTheStepping) {
 
 TEST(FitToContent, LabelsOnlyAndEmptyDocumentsKeepTheOffset) {
   EditorFixture f;
-  f.ed.doc.labels() = {labelAt(-50, 40)};
+  add(f.ed, {}, {labelAt(-50, 40)});
   f.ed.view.offsetX = 7500;
   f.ed.view.offsetY = 5250;
-  fitToContent(f.ed);
+  fitToContent(navigation(f.ed));
   EXPECT_EQ(f.ed.view.offsetX, 7500);
   EXPECT_EQ(f.ed.view.offsetY, 5250);
   // The label would leave the surface only beyond scale 131 (40 * s > 5250).
@@ -298,19 +295,20 @@ TEST(FitToContent, LeavesEveryPointOnTheSurfaceOrEndsAtHalf) {
     const float spread = std::pow(10.0f, std::uniform_real_distribution<float>(0, 4.5f)(rng));
     std::uniform_real_distribution<float> coordinate(-spread, spread);
     const float shift = std::uniform_real_distribution<float>(-5000, 5000)(rng);
+    std::vector<MapLine> lines;
     for (int k = 0; k < 20; ++k)
-      f.ed.doc.lines().push_back(lineFrom(shift + coordinate(rng), coordinate(rng),
-                                        shift + coordinate(rng), coordinate(rng)));
-    f.ed.view.projectAll(f.ed.doc);
-    fitToContent(f.ed);
+      lines.push_back(lineFrom(shift + coordinate(rng), coordinate(rng), shift + coordinate(rng),
+                               coordinate(rng)));
+    add(f.ed, lines, {});
+    fitToContent(navigation(f.ed));
     if (f.ed.view.currentScale == 0.5f) continue;
     for (const MapLine& l : f.ed.doc.lines()) {
       for (const MapVertex& v : {l.start, l.end}) {
-        const MapVertex at = f.ed.view.surfacePosition(v);
-        EXPECT_GE(at.screenX, -0.01f);
-        EXPECT_LE(at.screenX, f.surface.width() + 0.01f);
-        EXPECT_GE(at.screenY, -0.01f);
-        EXPECT_LE(at.screenY, f.surface.height() + 0.01f);
+        const SurfacePoint at = f.ed.view.toSurface(v);
+        EXPECT_GE(at.x, -0.01f);
+        EXPECT_LE(at.x, f.surface.width() + 0.01f);
+        EXPECT_GE(at.y, -0.01f);
+        EXPECT_LE(at.y, f.surface.height() + 0.01f);
       }
     }
   }
@@ -318,30 +316,24 @@ TEST(FitToContent, LeavesEveryPointOnTheSurfaceOrEndsAtHalf) {
 
 TEST(FitToContent, GrowsLessForContentFarFromTheOrigin) {
   EditorFixture near, far;
-  near.ed.doc.lines() = {lineFrom(-40, -40, 40, 40)};
-  far.ed.doc.lines() = {lineFrom(960, 960, 1040, 1040)};
-  near.ed.view.projectAll(near.ed.doc);
-  far.ed.view.projectAll(far.ed.doc);
-  fitToContent(near.ed);
-  fitToContent(far.ed);
+  add(near.ed, {lineFrom(-40, -40, 40, 40)}, {});
+  add(far.ed, {lineFrom(960, 960, 1040, 1040)}, {});
+  fitToContent(navigation(near.ed));
+  fitToContent(navigation(far.ed));
   EXPECT_LT(far.ed.view.currentScale, near.ed.view.currentScale);
   EXPECT_GT(far.ed.view.currentScale, 1);
 }
 
-TEST(FitToContent, CentresTheContentAndClearsTheSuspendedRedraw) {
+TEST(FitToContent, CentresTheContentAndZoomsAboutTheMiddle) {
   EditorFixture f;
-  f.ed.doc.lines() = {lineFrom(1000, 2000, 3000, 2500)};
-  f.ed.doc.labels() = {labelAt(500, 2200)};
-  f.ed.view.projectAll(f.ed.doc);
-  centreOnContent(f.ed);
+  add(f.ed, {lineFrom(1000, 2000, 3000, 2500)}, {labelAt(500, 2200)});
+  centreOnContent(navigation(f.ed));
   EXPECT_EQ(f.ed.view.currentScale, 1);
   // The box runs from (500, 2000) to (3000, 2500): its centre (1750, 2250) goes to the middle.
   EXPECT_EQ(f.ed.view.offsetX, 7500 - 1750);
   EXPECT_EQ(f.ed.view.offsetY, 5250 - 2250);
 
-  f.ed.render.redrawSuspended = true;
-  fitToContent(f.ed);
-  EXPECT_FALSE(f.ed.render.redrawSuspended);
+  fitToContent(navigation(f.ed));
   EXPECT_EQ(f.ed.pointer.zoomCentre.x, 7500);
   EXPECT_EQ(f.ed.pointer.zoomCentre.y, 5250);
   EXPECT_EQ(f.dialogs.processEventsCalls, 1);
@@ -349,22 +341,21 @@ TEST(FitToContent, CentresTheContentAndClearsTheSuspendedRedraw) {
 
 TEST(FitToContent, ALoadedLayerAfterAFitKeepsTheScale) {
   EditorFixture f;
-  f.ed.doc.lines() = {lineFrom(-123, 45, 678, -90)};
-  f.ed.view.projectAll(f.ed.doc);
-  fitToContent(f.ed);
+  add(f.ed, {lineFrom(-123, 45, 678, -90)}, {});
+  fitToContent(navigation(f.ed));
   const float fitted = f.ed.view.currentScale;
   const float offsetX = f.ed.view.offsetX;
-  reapplyStripZoom(f.ed);
+  reapplyStripZoom(navigation(f.ed));
   EXPECT_EQ(f.ed.view.currentScale, fitted);
   EXPECT_EQ(f.ed.view.offsetX, offsetX);
 }
 
 TEST(CentreOnContent, NothingWithoutLines) {
   EditorFixture f;
-  f.ed.doc.labels() = {labelAt(100, 100)};
-  setCurrentScale(f.ed, 3);
+  add(f.ed, {}, {labelAt(100, 100)});
+  setCurrentScale(navigation(f.ed), 3);
   f.ed.view.offsetX = 40;
-  centreOnContent(f.ed);
+  centreOnContent(navigation(f.ed));
   EXPECT_EQ(f.ed.view.currentScale, 3);
   EXPECT_EQ(f.ed.view.offsetX, 40);
 }

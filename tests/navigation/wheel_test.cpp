@@ -4,6 +4,7 @@
 #include <string>
 
 #include "editor/editor.h"
+#include "editor/navigation_commands.h"
 #include "interaction/wheel.h"
 #include "interaction/zoom.h"
 #include "support/fakes.h"
@@ -47,9 +48,13 @@ TEST(WheelZoom, OneStepPerEventAboutTheMouse) {
     SCOPED_TRACE(::testing::Message() << "shift " << c.shift << " delta " << c.delta << " from "
                                       << c.startScale);
     EditorFixture f;
-    f.ed.doc.lines().push_back({});
-    f.ed.doc.lines()[0].end = {30, -40, 0, 0, 0};
-    setCurrentScale(f.ed, c.startScale);
+    MapLine l;
+    l.end = {30, -40, 0};
+    {
+      UnobservedChanges fixture(f.ed.doc);
+      f.ed.doc.addLine(l);
+    }
+    setCurrentScale(navigation(f.ed), c.startScale);
     f.ed.view.offsetX = 1200;
     f.ed.view.offsetY = -300;
     f.ed.pointer.shiftDown = c.shift;
@@ -57,11 +62,10 @@ TEST(WheelZoom, OneStepPerEventAboutTheMouse) {
     const MapVertex under = f.ed.view.screenToWorld(f.ed.pointer.mousePoint);
     const bool atLimit = c.scale == c.startScale;
 
-    onMouseWheel(f.ed, 0, c.delta, 500, 400);
+    wheelTurned(f.ed, c.delta);
 
     EXPECT_EQ(f.ed.view.currentScale, c.scale);
     EXPECT_EQ(f.dialogs.processEventsCalls, 1);
-    EXPECT_EQ(f.ed.doc.lines()[0].end.screenX, 30 * c.scale);
     const float x = under.x * f.ed.view.currentScale + f.ed.view.offsetX;
     const float y = under.y * f.ed.view.currentScale + f.ed.view.offsetY;
     EXPECT_NEAR(x, 4000, 0.01f);
@@ -70,17 +74,23 @@ TEST(WheelZoom, OneStepPerEventAboutTheMouse) {
       EXPECT_EQ(f.ed.view.offsetX, 1200);
       EXPECT_EQ(f.ed.view.offsetY, -300);
     }
-    // The zoom leaves the redraw to the next frame.
+    // The zoom leaves the redraw to the next frame, which draws the line at the new scale.
     EXPECT_TRUE(f.surface.ofKind(SurfaceCall::Show).empty());
+    f.ed.frames.cullOutside = false;  // at the larger scales the line lies off the surface
+    drawFrame(f.ed);
+    const auto lines = f.surface.ofKind(SurfaceCall::Line);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].x2, f.ed.view.offsetX + 30 * c.scale);
+    EXPECT_EQ(lines[0].y2, f.ed.view.offsetY - 40 * c.scale);
   }
 }
 
 TEST(WheelZoom, RepeatedStepsReachTheLimitAndStop) {
   EditorFixture f;
-  for (int i = 0; i < 250; ++i) onMouseWheel(f.ed, 0, kNotch, 0, 0);
+  for (int i = 0; i < 250; ++i) wheelTurned(f.ed, kNotch);
   EXPECT_EQ(f.ed.view.currentScale, 100);
   EXPECT_EQ(f.ed.controls.scaleCaption, "Scale: 100");
-  for (int i = 0; i < 250; ++i) onMouseWheel(f.ed, 0, -kNotch, 0, 0);
+  for (int i = 0; i < 250; ++i) wheelTurned(f.ed, -kNotch);
   EXPECT_EQ(f.ed.view.currentScale, 0.5f);
 }
 
@@ -106,10 +116,10 @@ TEST(WheelZ, StepsTheLevelAndShowsIt) {
     f.ed.pointer.zDown = true;
     f.ed.pointer.shiftDown = c.shift;
     f.ed.view.currentZ = c.startZ;
-    setCurrentScale(f.ed, 3);
+    setCurrentScale(navigation(f.ed), 3);
     f.surface.reset();
 
-    onMouseWheel(f.ed, 0, c.delta, 0, 0);
+    wheelTurned(f.ed, c.delta);
 
     EXPECT_EQ(f.ed.view.currentZ, c.z);
     EXPECT_EQ(f.ed.controls.readoutZ, c.readout);
@@ -125,18 +135,17 @@ TEST(Wheel, DoesNothingWhileUnhooked) {
     SCOPED_TRACE(zKey);
     EditorFixture f;
     ASSERT_TRUE(f.ed.wheelOn);  // start-up installs it
-    removeWheelHook(f.ed);
-    removeWheelHook(f.ed);  // twice does no harm
+    f.ed.wheelOn = false;
     f.ed.pointer.zDown = zKey;
-    onMouseWheel(f.ed, 0, kNotch, 0, 0);
+    wheelTurned(f.ed, kNotch);
     EXPECT_EQ(f.ed.view.currentScale, 1);
     EXPECT_EQ(f.ed.view.currentZ, 0);
     EXPECT_EQ(f.ed.controls.readoutZ, "0");
     EXPECT_EQ(f.dialogs.processEventsCalls, 0);
     EXPECT_TRUE(f.surface.calls.empty());
 
-    installWheelHook(f.ed);
-    onMouseWheel(f.ed, 0, kNotch, 0, 0);
+    f.ed.wheelOn = true;
+    wheelTurned(f.ed, kNotch);
     EXPECT_EQ(zKey ? f.ed.view.currentZ : f.ed.view.currentScale, zKey ? 10 : 1.5f);
   }
 }
@@ -149,7 +158,7 @@ TEST(Wheel, AStepThatWouldOverflowUnhooksAndChangesNothing) {
     f.ed.pointer.zDown = true;
     f.ed.view.currentZ = inf;
     f.ed.controls.readoutZ = "before";
-    onMouseWheel(f.ed, 0, kNotch, 0, 0);
+    wheelTurned(f.ed, kNotch);
     EXPECT_FALSE(f.ed.wheelOn);
     EXPECT_EQ(f.ed.controls.readoutZ, "before");
   }
@@ -157,22 +166,22 @@ TEST(Wheel, AStepThatWouldOverflowUnhooksAndChangesNothing) {
     EditorFixture f;
     f.ed.view.offsetX = -big;
     f.ed.pointer.mousePoint = {big, 0};
-    onMouseWheel(f.ed, 0, kNotch, 0, 0);
+    wheelTurned(f.ed, kNotch);
     EXPECT_FALSE(f.ed.wheelOn);
     EXPECT_EQ(f.ed.view.currentScale, 1);
     EXPECT_EQ(f.ed.view.offsetX, -big);
     // Unhooked for the rest of the run.
     f.ed.pointer.mousePoint = {0, 0};
-    onMouseWheel(f.ed, 0, kNotch, 0, 0);
+    wheelTurned(f.ed, kNotch);
     EXPECT_EQ(f.ed.view.currentScale, 1);
   }
 }
 
 TEST(WheelZoom, SidewaysTiltChangesNothing) {
   EditorFixture f;
-  setCurrentScale(f.ed, 7);
+  setCurrentScale(navigation(f.ed), 7);
   f.ed.view.offsetX = 11;
-  onMouseWheel(f.ed, 0, 0, 0, 0);
+  wheelTurned(f.ed, 0);
   EXPECT_EQ(f.ed.view.currentScale, 7);
   EXPECT_EQ(f.ed.view.offsetX, 11);
 }

@@ -5,6 +5,8 @@
 #include <string>
 
 #include "editor/editor.h"
+#include "editor/navigation_commands.h"
+#include "interaction/input.h"
 #include "interaction/zoom.h"
 #include "support/fakes.h"
 
@@ -19,30 +21,26 @@ constexpr float kInf = std::numeric_limits<float>::infinity();
 
 MapLine lineFrom(float x1, float y1, float x2, float y2) {
   MapLine l;
-  l.start = {x1, y1, 0, 0, 0};
-  l.end = {x2, y2, 0, 0, 0};
+  l.start = {x1, y1, 0};
+  l.end = {x2, y2, 0};
   return l;
 }
 
 MapLabel labelAt(float x, float y) {
   MapLabel p;
-  p.position = {x, y, 0, 0, 0};
+  p.position = {x, y, 0};
   p.text = "here";
   return p;
 }
 
-// A few records on more than one layer, projected at the editor's scale.
+// A few records on more than one layer, placed as a file would hold them.
 void addContent(Editor& ed) {
-  ed.doc.lines().push_back(lineFrom(100, 200, -300, 50));
-  ed.doc.lines().push_back(lineFrom(12.5f, -7, 0, 0));
-  ed.doc.lines().back().layer = 2;
-  ed.doc.labels().push_back(labelAt(-40, 80));
-  ed.view.projectAll(ed.doc);
-}
-
-// Where the map point (x, y) is drawn, from the stored projection plus the offset.
-SurfacePoint drawnAt(const Editor& ed, float x, float y) {
-  return {x * ed.view.currentScale + ed.view.offsetX, y * ed.view.currentScale + ed.view.offsetY};
+  MapLine onLayer2 = lineFrom(12.5f, -7, 0, 0);
+  onLayer2.layer = 2;
+  UnobservedChanges fixture(ed.doc);
+  ed.doc.addLine(lineFrom(100, 200, -300, 50));
+  ed.doc.addLine(onLayer2);
+  ed.doc.addLabel(labelAt(-40, 80));
 }
 
 float expectedMarker(float scale) {
@@ -80,43 +78,44 @@ TEST(SetCurrentScale, KeepsTheLimitsMovesTheMarkerAndWritesTheReadout) {
   for (const ScaleCase& c : kScaleCases) {
     SCOPED_TRACE(c.requested);
     EditorFixture f;
-    setCurrentScale(f.ed, c.requested);
+    setCurrentScale(navigation(f.ed), c.requested);
     EXPECT_EQ(f.ed.view.currentScale, c.stored);
     EXPECT_EQ(f.ed.controls.scaleCaption, c.caption);
     EXPECT_NEAR(f.ed.controls.scaleMarkerX, expectedMarker(c.stored), 1e-3);
   }
 }
 
-TEST(SetCurrentScale, ReprojectsEveryRecordAndLeavesTheOffset) {
+// Every record is drawn at the new scale from the unchanged offset; nothing is stored per
+// record, so records added afterwards follow the scale as well.
+TEST(SetCurrentScale, EveryRecordIsDrawnAtTheScaleAndTheOffsetStays) {
   EditorFixture f;
   addContent(f.ed);
   f.ed.view.offsetX = 250;
   f.ed.view.offsetY = -75;
-  setCurrentScale(f.ed, 2);
+  setCurrentScale(navigation(f.ed), 2);
 
-  EXPECT_EQ(f.ed.doc.lines()[0].start.screenX, 200);
-  EXPECT_EQ(f.ed.doc.lines()[0].start.screenY, 400);
-  EXPECT_EQ(f.ed.doc.lines()[0].end.screenX, -600);
-  EXPECT_EQ(f.ed.doc.lines()[1].start.screenX, 25);
-  EXPECT_EQ(f.ed.doc.labels()[0].position.screenY, 160);
-  EXPECT_EQ(f.ed.view.offsetX, 250);
-  EXPECT_EQ(f.ed.view.offsetY, -75);
+  const View& view = f.ed.view;
+  EXPECT_EQ(view.toSurface(f.ed.doc.line(0).start), (SurfacePoint{250 + 200, -75 + 400}));
+  EXPECT_EQ(view.toSurface(f.ed.doc.line(0).end).x, 250 - 600);
+  EXPECT_EQ(view.toSurface(f.ed.doc.line(1).start).x, 250 + 25);
+  EXPECT_EQ(view.toSurface(f.ed.doc.label(0).position).y, -75 + 160);
+  EXPECT_EQ(view.offsetX, 250);
+  EXPECT_EQ(view.offsetY, -75);
   EXPECT_NEAR(f.ed.controls.scaleMarkerX, kLeft + kWidth * 1.5f / 99.5f, 1e-3);
-  // Records added afterwards are projected at the new scale too.
   ASSERT_TRUE(f.ed.doc.addLineFromText("1,2,0,3,4,0,0,0,0"));
-  EXPECT_EQ(f.ed.doc.lines().back().end.screenY, 8);
+  EXPECT_EQ(view.toSurface(f.ed.doc.lines().back().end).y, -75 + 8);
 }
 
 TEST(SetCurrentScale, RefusesNaN) {
   EditorFixture f;
   addContent(f.ed);
-  setCurrentScale(f.ed, 4);
+  setCurrentScale(navigation(f.ed), 4);
   const Controls before = f.ed.controls;
-  setCurrentScale(f.ed, std::numeric_limits<float>::quiet_NaN());
+  setCurrentScale(navigation(f.ed), std::numeric_limits<float>::quiet_NaN());
   EXPECT_EQ(f.ed.view.currentScale, 4);
   EXPECT_EQ(f.ed.controls.scaleCaption, before.scaleCaption);
   EXPECT_EQ(f.ed.controls.scaleMarkerX, before.scaleMarkerX);
-  EXPECT_EQ(f.ed.doc.lines()[0].start.screenX, 400);
+  EXPECT_EQ(f.ed.view.toSurface(f.ed.doc.line(0).start).x, 400);
 }
 
 struct StripCase {
@@ -137,17 +136,18 @@ TEST(ZoomStrip, MapsTheStripOntoTheScaleRange) {
   for (const StripCase& c : cases) {
     SCOPED_TRACE(c.x);
     EditorFixture f;
-    lblScale_MouseMove(f.ed, 1, 0, c.x, 0);
+    zoomStripMoved(f.ed, MouseButton::left, c.x);
     EXPECT_EQ(f.ed.view.currentScale, c.scale);
     EXPECT_EQ(f.ed.controls.scaleCaption, c.caption);
   }
 }
 
 TEST(ZoomStrip, ActsOnlyWithTheLeftButtonAlone) {
-  for (int button : {0, 2, 3, 4, 5}) {
-    SCOPED_TRACE(button);
+  for (MouseButton button :
+       {MouseButton::none, MouseButton::right, MouseButton::middle, MouseButton::several}) {
+    SCOPED_TRACE(static_cast<int>(button));
     EditorFixture f;
-    lblScale_MouseMove(f.ed, button, 0, kWidth, 0);
+    zoomStripMoved(f.ed, button, kWidth);
     EXPECT_EQ(f.ed.view.currentScale, 1);
     EXPECT_EQ(f.ed.view.offsetX, 0);
   }
@@ -169,18 +169,17 @@ TEST(ZoomStrip, KeepsTheMapPointUnderTheZoomCentreInPlace) {
     SCOPED_TRACE(c.x);
     EditorFixture f;
     addContent(f.ed);
-    setCurrentScale(f.ed, c.startScale);
+    setCurrentScale(navigation(f.ed), c.startScale);
     f.ed.view.offsetX = c.offsetX;
     f.ed.view.offsetY = c.offsetY;
     f.ed.pointer.zoomCentre = c.centre;
     const MapVertex under = f.ed.view.screenToWorld(c.centre);
 
-    lblScale_MouseMove(f.ed, 1, 0, c.x, 0);
+    zoomStripMoved(f.ed, MouseButton::left, c.x);
 
-    const SurfacePoint now = drawnAt(f.ed, under.x, under.y);
+    const SurfacePoint now = f.ed.view.toSurface(under);
     EXPECT_NEAR(now.x, c.centre.x, 0.05f);
     EXPECT_NEAR(now.y, c.centre.y, 0.05f);
-    EXPECT_EQ(f.ed.doc.lines()[0].start.screenX, 100 * f.ed.view.currentScale);
   }
 }
 
@@ -190,10 +189,10 @@ TEST(ReapplyStripZoom, KeepsAScaleTheMarkerShowsExactly) {
   for (int k = 0; k <= 9950; ++k) {
     const float scale = 0.5f + 0.01f * float(k);
     EditorFixture f(false);
-    setCurrentScale(f.ed, scale);
+    setCurrentScale(navigation(f.ed), scale);
     const float stored = f.ed.view.currentScale;
     f.ed.view.offsetX = 10;
-    reapplyStripZoom(f.ed);
+    reapplyStripZoom(navigation(f.ed));
     ASSERT_EQ(f.ed.view.currentScale, stored) << "scale " << scale;
     ASSERT_EQ(f.ed.view.offsetX, 10) << "scale " << scale;
   }
@@ -201,19 +200,19 @@ TEST(ReapplyStripZoom, KeepsAScaleTheMarkerShowsExactly) {
 
 TEST(ReapplyStripZoom, RestoresTheMarkersScaleAfterAChangeThatLeftTheMarker) {
   EditorFixture f;
-  setCurrentScale(f.ed, 12.5f);
-  resetView(f.ed);
+  setCurrentScale(navigation(f.ed), 12.5f);
+  resetView(navigation(f.ed));
   ASSERT_EQ(f.ed.view.currentScale, 1);
-  reapplyStripZoom(f.ed);
+  reapplyStripZoom(navigation(f.ed));
   EXPECT_NEAR(f.ed.view.currentScale, 12.5f, 1e-5);
   EXPECT_EQ(f.ed.controls.scaleCaption, "Scale: 12.5");
 
   // A scale above the strip's range (the keyboard zoom's) leaves the marker at the end,
   // which stands for 100.
   f.ed.view.currentScale = 150;
-  setCurrentScale(f.ed, 100);
+  setCurrentScale(navigation(f.ed), 100);
   f.ed.view.currentScale = 150;
-  reapplyStripZoom(f.ed);
+  reapplyStripZoom(navigation(f.ed));
   EXPECT_EQ(f.ed.view.currentScale, 100);
 }
 
@@ -223,31 +222,33 @@ TEST(StartUp, StripAppliedThenViewReset) {
   EXPECT_EQ(f.ed.view.currentScale, 1);
   EXPECT_EQ(f.ed.controls.scaleCaption, "Scale: 1");
   EXPECT_NEAR(f.ed.controls.scaleMarkerX, 180, 1e-3);
-  reapplyStripZoom(f.ed);
+  reapplyStripZoom(navigation(f.ed));
   EXPECT_EQ(f.ed.controls.scaleCaption, "Scale: 3.8029");
 }
 
 TEST(ResetView, ScaleOneWithoutTheMarkerAndOffsetZero) {
   EditorFixture f;
   addContent(f.ed);
-  setCurrentScale(f.ed, 20);
+  setCurrentScale(navigation(f.ed), 20);
   f.ed.view.offsetX = 77;
   f.ed.view.offsetY = -5;
   const float marker = f.ed.controls.scaleMarkerX;
-  resetView(f.ed);
+  resetView(navigation(f.ed));
   EXPECT_EQ(f.ed.view.currentScale, 1);
   EXPECT_EQ(f.ed.view.offsetX, 0);
   EXPECT_EQ(f.ed.view.offsetY, 0);
   EXPECT_EQ(f.ed.controls.scaleCaption, "Scale: 1");
   EXPECT_EQ(f.ed.controls.scaleMarkerX, marker);
-  EXPECT_EQ(f.ed.doc.lines()[0].end.screenX, -300);
-  EXPECT_EQ(f.ed.doc.labels()[0].position.screenY, 80);
+  EXPECT_EQ(f.ed.view.toSurface(f.ed.doc.line(0).end).x, -300);
+  EXPECT_EQ(f.ed.view.toSurface(f.ed.doc.label(0).position).y, 80);
 }
 
 TEST(FitButton, PressedWhileHeldAndFitsOnThePress) {
   EditorFixture f;
-  f.ed.doc.lines().push_back(lineFrom(-10, -10, 10, 10));
-  f.ed.view.projectAll(f.ed.doc);
+  {
+    UnobservedChanges fixture(f.ed.doc);
+    f.ed.doc.addLine(lineFrom(-10, -10, 10, 10));
+  }
   fitButtonPressed(f.ed);
   EXPECT_TRUE(f.ed.controls.autoSizePressed);
   EXPECT_EQ(f.ed.view.currentScale, 100);

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <optional>
 #include <string>
 
 #include "editor/shell.h"
+#include "editor/palette_commands.h"
 #include "interaction/palette.h"
 #include "support/fakes.h"
 
@@ -12,9 +14,16 @@ namespace {
 
 using testing::EditorFixture;
 
+// Records placed as a file would hold them, without a step of the history.
+void place(Editor& ed, std::initializer_list<MapLine> lines, std::initializer_list<MapLabel> labels) {
+  UnobservedChanges fixture(ed.doc);
+  for (const MapLine& l : lines) ed.doc.addLine(l);
+  for (const MapLabel& p : labels) ed.doc.addLabel(p);
+}
+
 void setSliders(Editor& ed, Rgb c) {
   ed.palette.sliderColor = c;
-  applySliderColor(ed);
+  applySliderColour(ed.palette, ed.controls, ed.doc, ed.history);
 }
 
 TEST(Swatch, LeftClickPicksThePresetAndRecoloursTheSelection) {
@@ -22,15 +31,15 @@ TEST(Swatch, LeftClickPicksThePresetAndRecoloursTheSelection) {
   MapLine a, b, untouched;
   a.selected = b.selected = true;
   untouched.setColour({1, 1, 1});
-  f.ed.doc.lines() = {a, untouched, b};
+  place(f.ed, {a, untouched, b}, {});
   MapLabel label;
   label.selected = true;
-  f.ed.doc.labels() = {label};
+  place(f.ed, {}, {label});
   f.ed.palette.presetColors[13] = {40, 50, 60};
   const auto storedBefore = f.settings.values;
   const int focusBefore = f.ed.controls.mapFocusRequests;
 
-  lblColor_MouseDown(f.ed, 13, 1, 0);
+  pressPreset(f.ed, 13, MouseButton::left);
 
   EXPECT_EQ(f.ed.palette.sliderColor, (Rgb{40, 50, 60}));
   EXPECT_EQ(f.ed.palette.activeColor, (Rgb{40, 50, 60}));
@@ -47,17 +56,17 @@ TEST(Swatch, LeftClickPicksThePresetAndRecoloursTheSelection) {
 }
 
 TEST(Swatch, OtherButtonsStoreTheSlidersInTheSwatch) {
-  for (int button : {2, 4}) {
+  for (MouseButton button : {MouseButton::right, MouseButton::middle}) {
     EditorFixture f;
     setSliders(f.ed, {255, 128, 0});
     MapLine selected;
     selected.selected = true;
     selected.setColour({9, 9, 9});
-    f.ed.doc.lines() = {selected};
+    place(f.ed, {selected}, {});
     f.ed.palette.activeColor = {3, 3, 3};  // a store must not apply the colour
     const int focusBefore = f.ed.controls.mapFocusRequests;
 
-    lblColor_MouseDown(f.ed, 5, button, 0);
+    pressPreset(f.ed, 5, button);
 
     EXPECT_EQ(f.ed.palette.presetColors[5], (Rgb{255, 128, 0}));
     EXPECT_EQ(f.ed.controls.swatch[5], (Rgb{255, 128, 0}));
@@ -68,7 +77,7 @@ TEST(Swatch, OtherButtonsStoreTheSlidersInTheSwatch) {
     for (int i = 0; i < kPresetCount; ++i) {
       const std::string want = i == 5 ? "255,128,0" : "0,0,0";
       EXPECT_EQ(f.settings.get("colorPresets", std::to_string(i), "missing"), want)
-          << "key " << i << ", button " << button;
+          << "key " << i << ", button " << static_cast<int>(button);
     }
   }
 }
@@ -78,9 +87,9 @@ TEST(Swatch, AStoredPresetComesBackAfterARestart) {
   {
     EditorFixture first;
     setSliders(first.ed, {255, 128, 0});
-    lblColor_MouseDown(first.ed, 5, 2, 0);
+    pressPreset(first.ed, 5, MouseButton::right);
     setSliders(first.ed, {1, 2, 3});
-    lblColor_MouseDown(first.ed, 23, 2, 0);
+    pressPreset(first.ed, 23, MouseButton::right);
     stored = first.settings.values;
   }
   EditorFixture second(false);
@@ -92,7 +101,7 @@ TEST(Swatch, AStoredPresetComesBackAfterARestart) {
   EXPECT_EQ(second.ed.controls.swatch[23], (Rgb{1, 2, 3}));
   EXPECT_EQ(second.ed.controls.swatch[0], kBlack);
   EXPECT_EQ(second.ed.palette.activeColor, kBlack) << "loading leaves the active colour";
-  lblColor_MouseDown(second.ed, 5, 1, 0);
+  pressPreset(second.ed, 5, MouseButton::left);
   EXPECT_EQ(second.ed.palette.activeColor, (Rgb{255, 128, 0}));
 }
 
@@ -101,8 +110,8 @@ TEST(Swatch, IndexesOutsideThePaletteAreIgnored) {
   setSliders(f.ed, {1, 2, 3});
   const auto storedBefore = f.settings.values;
   for (int index : {-1, kPresetCount}) {
-    lblColor_MouseDown(f.ed, index, 1, 0);
-    lblColor_MouseDown(f.ed, index, 2, 0);
+    pressPreset(f.ed, index, MouseButton::left);
+    pressPreset(f.ed, index, MouseButton::right);
   }
   EXPECT_EQ(f.ed.palette.activeColor, (Rgb{1, 2, 3}));
   EXPECT_EQ(f.settings.values, storedBefore);

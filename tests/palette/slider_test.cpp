@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <ostream>
 #include <string>
 
+#include "editor/palette_commands.h"
 #include "interaction/palette.h"
 #include "support/fakes.h"
 
@@ -10,6 +12,13 @@ namespace cartovane {
 namespace {
 
 using testing::EditorFixture;
+
+// Records placed as a file would hold them, without a step of the history.
+void place(Editor& ed, std::initializer_list<MapLine> lines, std::initializer_list<MapLabel> labels) {
+  UnobservedChanges fixture(ed.doc);
+  for (const MapLine& l : lines) ed.doc.addLine(l);
+  for (const MapLabel& p : labels) ed.doc.addLabel(p);
+}
 
 constexpr float kWidth = 1500;  // twips: every 15 twips is one percent
 
@@ -31,7 +40,7 @@ TEST_P(SliderDrag, LeftDragSetsTheChannelFromThePercentage) {
     EditorFixture f;
     f.ed.palette.sliderColor = f.ed.palette.activeColor = {7, 7, 7};
     const int focusBefore = f.ed.controls.mapFocusRequests;
-    sldColor_MouseMove(f.ed, index, 1, 0, GetParam().x, kWidth);
+    moveOnColourSlider(f.ed, index, MouseButton::left, GetParam().x, kWidth);
 
     for (int other = 0; other < 3; ++other) {
       const int want = other == index ? GetParam().expected : 7;
@@ -57,13 +66,13 @@ INSTANTIATE_TEST_SUITE_P(Positions, SliderDrag,
                                            DragCase{4000, 255}));   // right of the slider
 
 TEST(SliderMove, OnlyTheLeftButtonAloneDrags) {
-  for (int button : {0, 2, 3, 4}) {
+  for (MouseButton button : {MouseButton::none, MouseButton::right, MouseButton::several, MouseButton::middle}) {
     EditorFixture f;
     f.ed.palette.sliderColor = f.ed.palette.activeColor = {7, 8, 9};
     const int focusBefore = f.ed.controls.mapFocusRequests;
-    sldColor_MouseMove(f.ed, 0, button, 0, 1500, kWidth);
-    EXPECT_EQ(f.ed.palette.activeColor, (Rgb{7, 8, 9})) << "button " << button;
-    EXPECT_EQ(f.ed.palette.sliderColor, (Rgb{7, 8, 9})) << "button " << button;
+    moveOnColourSlider(f.ed, 0, button, 1500, kWidth);
+    EXPECT_EQ(f.ed.palette.activeColor, (Rgb{7, 8, 9})) << "button " << static_cast<int>(button);
+    EXPECT_EQ(f.ed.palette.sliderColor, (Rgb{7, 8, 9})) << "button " << static_cast<int>(button);
     EXPECT_EQ(f.ed.controls.mapFocusRequests, focusBefore + 1)
         << "every move hands the focus to the map";
   }
@@ -73,7 +82,7 @@ TEST(SliderMove, ASliderWithoutWidthChangesNothing) {
   EditorFixture f;
   f.ed.palette.sliderColor = f.ed.palette.activeColor = {7, 8, 9};
   const int focusBefore = f.ed.controls.mapFocusRequests;
-  sldColor_MouseMove(f.ed, 1, 1, 0, 100, 0);
+  moveOnColourSlider(f.ed, 1, MouseButton::left, 100, 0);
   EXPECT_EQ(f.ed.palette.activeColor, (Rgb{7, 8, 9}));
   EXPECT_EQ(f.ed.controls.mapFocusRequests, focusBefore + 1);
 }
@@ -82,12 +91,12 @@ TEST(SliderMove, DraggingRecoloursTheSelection) {
   EditorFixture f;
   MapLine picked, other;
   picked.selected = true;
-  f.ed.doc.lines() = {picked, other};
+  place(f.ed, {picked, other}, {});
   MapLabel label;
   label.selected = true;
-  f.ed.doc.labels() = {label};
+  place(f.ed, {}, {label});
 
-  sldColor_MouseMove(f.ed, 2, 1, 0, 1500, kWidth);
+  moveOnColourSlider(f.ed, 2, MouseButton::left, 1500, kWidth);
 
   EXPECT_EQ(f.ed.doc.lines()[0].colour(), (Rgb{0, 0, 255}));
   EXPECT_EQ(f.ed.doc.lines()[1].colour(), kBlack);
@@ -110,7 +119,7 @@ TEST_P(TypedValue, DoubleClickAsksAndAppliesValuesInRange) {
   for (int index = 0; index < 3; ++index) {
     EditorFixture f;
     f.ed.palette.sliderColor = {kBefore, kBefore, kBefore};
-    applySliderColor(f.ed);
+    applySliderColour(f.ed.palette, f.ed.controls, f.ed.doc, f.ed.history);
     f.dialogs.inputAnswers = {GetParam().answer};
     const int focusBefore = f.ed.controls.mapFocusRequests;
 
@@ -143,7 +152,7 @@ INSTANTIATE_TEST_SUITE_P(Answers, TypedValue,
 TEST(TypedValue, ProposesTheActiveChannelValue) {
   EditorFixture f;
   f.ed.palette.sliderColor = {1, 22, 133};
-  applySliderColor(f.ed);
+  applySliderColour(f.ed.palette, f.ed.controls, f.ed.doc, f.ed.history);
   f.dialogs.inputAnswers = {"5", "5", "5"};
   for (int index = 0; index < 3; ++index) askChannelValue(f.ed, index);
   ASSERT_EQ(f.dialogs.prompts.size(), 3u);
@@ -156,7 +165,7 @@ TEST(Background, TakesTheActiveColourForThisRunOnly) {
   EditorFixture f;
   EXPECT_EQ(f.ed.controls.backgroundSwatch, kWhite);
   f.ed.palette.sliderColor = {10, 20, 30};
-  applySliderColor(f.ed);
+  applySliderColour(f.ed.palette, f.ed.controls, f.ed.doc, f.ed.history);
   const auto storedBefore = f.settings.values;
   const int focusBefore = f.ed.controls.mapFocusRequests;
 

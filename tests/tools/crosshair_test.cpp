@@ -1,12 +1,13 @@
 #include "interaction/crosshair_tool.h"
 
+#include <optional>
+#include <string>
+
 #include "tools_fixture.h"
 #include "render/renderer.h"
 
 namespace cartovane::testing {
 namespace {
-
-constexpr int kCrosshairTool = 6;
 
 TEST(LocText, GameLocationIsYThenXWithSignsTurned) {
   struct Case {
@@ -25,22 +26,22 @@ TEST(LocText, GameLocationIsYThenXWithSignsTurned) {
 TEST_F(ToolsTest, EveryMoveUpdatesTheReadout) {
   ed.view.currentZ = 10;
   setView(2, 40, -80);
-  move(0, at(100, -250.5f));
+  move(MouseButton::none, at(100, -250.5f));
   EXPECT_EQ(ed.controls.readoutX, "100");
   EXPECT_EQ(ed.controls.readoutY, "-250.5");
   EXPECT_EQ(ed.controls.readoutZ, "10");
   EXPECT_EQ(ed.controls.locationText, "Loc: 250.5 , -100");
 
-  move(MouseButton::left | MouseButton::right, at(-7, 3));
+  move(MouseButton::several, at(-7, 3));
   EXPECT_EQ(ed.controls.readoutX, "-7");
   EXPECT_EQ(ed.controls.locationText, "Loc: -3 , 7");
 }
 
 class CrosshairTest : public ToolsTest {
  protected:
-  CrosshairTest() { imgTool_Click(ed, kCrosshairTool); }
+  CrosshairTest() { choose(Tool::crosshair); }
   void mark(SurfacePoint p) {
-    move(0, p);
+    move(MouseButton::none, p);
     down(MouseButton::left, p);
   }
 };
@@ -48,7 +49,8 @@ class CrosshairTest : public ToolsTest {
 TEST_F(CrosshairTest, MarkDrawsTheLinesWritesAndCopiesTheLocation) {
   setView(1, 500, 1000);
   ed.dialogs->setClipboardText("something else");
-  ed.render.redrawSuspended = true;  // a previous mark
+  mark({1000, 1000});  // a previous mark
+  f.surface.reset();
   mark({2500, 3000});
 
   EXPECT_EQ(f.dialogs.clipboard, ed.controls.locationText);
@@ -61,7 +63,7 @@ TEST_F(CrosshairTest, MarkDrawsTheLinesWritesAndCopiesTheLocation) {
 
   ASSERT_FALSE(f.surface.ofKind(SurfaceCall::Clear).empty()) << "the old mark is wiped first";
   const auto texts = f.surface.ofKind(SurfaceCall::Text);
-  ASSERT_FALSE(texts.empty());
+  ASSERT_EQ(texts.size(), 1u) << "only the new mark's text";
   const SurfaceCall& t = texts.back();
   EXPECT_EQ(t.text, ed.controls.locationText);
   EXPECT_FLOAT_EQ(t.x1, 2520);
@@ -70,17 +72,30 @@ TEST_F(CrosshairTest, MarkDrawsTheLinesWritesAndCopiesTheLocation) {
   EXPECT_FLOAT_EQ(t.fontPoints, 12);
   EXPECT_TRUE(t.bold);
   EXPECT_EQ(f.surface.calls.back().kind, SurfaceCall::Show);
+  const std::optional<SurfaceCall> last = lastDrawingBeforeShow();
+  ASSERT_TRUE(last);
+  EXPECT_EQ(last->kind, SurfaceCall::Text) << "the text is drawn over the whole picture";
 
-  EXPECT_TRUE(ed.render.redrawSuspended);
+  // Every frame of the loop paints the text again over the picture, and a plain move
+  // leaves it beside the mark.
   f.surface.reset();
   drawFrame(ed);
-  move(0, {100, 100});
-  EXPECT_TRUE(f.surface.calls.empty()) << "the text stays on the frozen picture";
+  EXPECT_EQ(f.surface.ofKind(SurfaceCall::Clear).size(), 1u);
+  const std::optional<SurfaceCall> again = lastDrawingBeforeShow();
+  ASSERT_TRUE(again);
+  EXPECT_EQ(again->kind, SurfaceCall::Text);
+  EXPECT_EQ(again->text, "Loc: -2000 , -2000");
+  EXPECT_FLOAT_EQ(again->x1, 2520);
+  EXPECT_FLOAT_EQ(again->y1, 2700);
+  move(MouseButton::none, {100, 100});
+  ASSERT_TRUE(ed.tools.overlays().crosshair);
+  EXPECT_EQ(ed.tools.overlays().crosshair->text, "Loc: -2000 , -2000");
+  EXPECT_EQ(ed.tools.overlays().crosshair->at, (SurfacePoint{2500, 3000}));
 }
 
 TEST_F(CrosshairTest, CopiedTextIsThePressPointInTheCurrentView) {
-  move(0, {2000, 2000});
-  key(Key::right, kShiftMask);  // the view moves under a still mouse
+  move(MouseButton::none, {2000, 2000});
+  key(Key::right, kShift);  // the view moves under a still mouse
   down(MouseButton::left, {2000, 2000});
   EXPECT_EQ(f.dialogs.clipboard, "Loc: -2000 , -1500");
   EXPECT_EQ(f.dialogs.clipboard, ed.controls.locationText);
@@ -95,31 +110,60 @@ TEST_F(CrosshairTest, LinesHideOnPressRightMoveAndToolClick) {
   showMark();
   down(MouseButton::middle, {1000, 1000});
   EXPECT_FALSE(ed.controls.crosshairVisible);
+  EXPECT_FALSE(ed.tools.overlays().crosshair) << "the text goes with the lines";
 
   showMark();
-  move(0, {1100, 1000});
+  move(MouseButton::none, {1100, 1000});
   move(MouseButton::left, {1200, 1000});
   EXPECT_TRUE(ed.controls.crosshairVisible) << "plain moves leave the mark";
+  EXPECT_TRUE(ed.tools.overlays().crosshair);
   move(MouseButton::right, {1300, 1000});
   EXPECT_FALSE(ed.controls.crosshairVisible);
+  EXPECT_FALSE(ed.tools.overlays().crosshair);
 
-  showMark();
-  imgTool_Click(ed, kCrosshairTool);
-  EXPECT_FALSE(ed.controls.crosshairVisible);
+  for (Tool other : kTools) {
+    SCOPED_TRACE(toolName(other));
+    showMark();
+    choose(other);
+    EXPECT_FALSE(ed.controls.crosshairVisible);
+    EXPECT_FALSE(ed.tools.overlays().crosshair);
+    choose(Tool::crosshair);
+  }
 }
 
-TEST_F(CrosshairTest, RightPressHidesTheLinesBeforeAskingAndKeepsThePictureFrozen) {
+// Dialogs that note what the map showed when the question came.
+class AskingDialogs : public FakeDialogs {
+ public:
+  explicit AskingDialogs(const Editor& ed) : ed_(ed) {}
+  std::string input(const std::string& prompt, const std::string& title,
+                    const std::string& proposed) override {
+    linesShownAtQuestion = ed_.controls.crosshairVisible;
+    textShownAtQuestion = ed_.tools.overlays().crosshair.has_value();
+    return FakeDialogs::input(prompt, title, proposed);
+  }
+  std::optional<bool> linesShownAtQuestion, textShownAtQuestion;
+
+ private:
+  const Editor& ed_;
+};
+
+TEST_F(CrosshairTest, RightPressTakesTheMarkDownBeforeAsking) {
+  AskingDialogs dialogs(ed);
+  ed.dialogs = &dialogs;
   mark({1000, 1000});
   f.surface.reset();
-  f.dialogs.inputAnswers.push_back("");
+  dialogs.inputAnswers.push_back("");
   down(MouseButton::right, {1000, 1000});
+  ASSERT_EQ(dialogs.prompts.size(), 1u);
+  EXPECT_EQ(dialogs.prompts[0].prompt, "Shift this point to what loc?");
+  EXPECT_EQ(dialogs.prompts[0].title, "Cartovane");
+  EXPECT_EQ(dialogs.prompts[0].proposed, "");
+  EXPECT_EQ(dialogs.linesShownAtQuestion, false);
+  EXPECT_EQ(dialogs.textShownAtQuestion, false);
   EXPECT_FALSE(ed.controls.crosshairVisible);
-  ASSERT_EQ(f.dialogs.prompts.size(), 1u);
-  EXPECT_EQ(f.dialogs.prompts[0].prompt, "Shift this point to what loc?");
-  EXPECT_EQ(f.dialogs.prompts[0].title, "Cartovane");
-  EXPECT_EQ(f.dialogs.prompts[0].proposed, "");
-  EXPECT_TRUE(ed.render.redrawSuspended);
-  EXPECT_TRUE(f.surface.calls.empty());
+  // The press redraws the picture without the text.
+  EXPECT_EQ(shows(), 1);
+  EXPECT_TRUE(f.surface.ofKind(SurfaceCall::Text).empty());
 }
 
 struct ShiftCase {
@@ -154,7 +198,8 @@ TEST_P(ShiftToLocationTest, MovesTheTypedLocationUnderTheMark) {
   ASSERT_FLOAT_EQ(ed.tools.crosshair().mark().y, 20);
 
   f.dialogs.inputAnswers.push_back(c.answer);
-  askShiftToLocation(ed);
+  down(MouseButton::right, markPoint);
+  ASSERT_EQ(f.dialogs.prompts.size(), 1u);
 
   EXPECT_FLOAT_EQ(ed.view.offsetX, 300 + c.dx);
   EXPECT_FLOAT_EQ(ed.view.offsetY, 400 + c.dy);
@@ -172,7 +217,7 @@ TEST_F(CrosshairTest, AfterTheShiftTheMarkReadsTheTypedLocation) {
   const MapVertex under = ed.view.screenToWorld(markPoint);
   EXPECT_FLOAT_EQ(under.x, 70);
   EXPECT_FLOAT_EQ(under.y, 50);
-  move(0, markPoint);
+  move(MouseButton::none, markPoint);
   EXPECT_EQ(ed.controls.locationText, "Loc: -50 , -70");
 }
 

@@ -1,64 +1,75 @@
 #include "editor/map_input.h"
 
+#include <iterator>
+
 #include "tools_fixture.h"
 
 namespace cartovane::testing {
 namespace {
 
-enum { kPointer, kPan, kSelect, kLine, kFreehand, kLabel, kCrosshair };
+static_assert(std::size(kTools) == kToolCount, "every tool has its button");
 
 TEST_F(ToolsTest, ToolClickSetsToolLookAndPointer) {
   for (int index = 0; index < kToolCount; ++index) {
-    SCOPED_TRACE(index);
-    ed.render.redrawSuspended = true;
-    ed.controls.crosshairVisible = true;
+    const Tool tool = kTools[index];
+    SCOPED_TRACE(toolName(tool));
+    // A crosshair mark, lines and text, which the click must take down.
+    choose(Tool::crosshair);
+    down(MouseButton::left, {2000, 2000});
+    ASSERT_TRUE(ed.controls.crosshairVisible);
+    ASSERT_TRUE(ed.tools.overlays().crosshair);
     f.surface.reset();
 
-    imgTool_Click(ed, index);
+    choose(tool);
 
-    EXPECT_EQ(ed.tools.current(), index);
+    EXPECT_EQ(ed.tools.current(), tool);
     for (int i = 0; i < kToolCount; ++i) EXPECT_EQ(ed.controls.toolSunken[i], i == index) << i;
-    EXPECT_EQ(ed.controls.mapPointer, index == kPan ? MousePointer::Move : MousePointer::Default);
-    EXPECT_FALSE(ed.render.redrawSuspended);
+    EXPECT_EQ(ed.controls.mapPointer, tool == Tool::pan ? MousePointer::Move : MousePointer::Default);
     EXPECT_FALSE(ed.controls.crosshairVisible);
+    EXPECT_TRUE(ed.tools.overlays().empty());
     EXPECT_EQ(shows(), 1) << "the click redraws at once";
+    EXPECT_TRUE(f.surface.ofKind(SurfaceCall::Text).empty()) << "the mark's text went with its lines";
   }
 }
 
-TEST_F(ToolsTest, ToolClickKeepsChainLabelBoxAndSelection) {
-  imgTool_Click(ed, kLine);
+TEST_F(ToolsTest, ToolClickEndsTheChainButKeepsLabelBoxAndSelection) {
+  choose(Tool::line);
   down(MouseButton::left, {100, 100});
-  addLine(0, 0, 1, 1).selected = true;
+  ASSERT_TRUE(ed.tools.line().chainOpen());
+  ed.doc.setLineSelected(addLine(0, 0, 1, 1), true);
   ed.controls.labelBoxVisible = true;
-  imgTool_Click(ed, kSelect);
-  EXPECT_TRUE(ed.tools.line().chainOpen());
+  choose(Tool::select);
+  EXPECT_FALSE(ed.tools.line().chainOpen()) << "a chain does not carry over into another tool";
   EXPECT_TRUE(ed.controls.labelBoxVisible);
   EXPECT_TRUE(ed.doc.lines()[0].selected);
 }
 
-TEST_F(ToolsTest, ToolClickIgnoresIndicesOutsideTheRow) {
-  imgTool_Click(ed, kLabel);
-  for (int index : {-1, kToolCount, 100}) {
-    imgTool_Click(ed, index);
-    EXPECT_EQ(ed.tools.current(), kLabel);
-    EXPECT_TRUE(ed.controls.toolSunken[kLabel]);
-  }
+// The window's button i chooses static_cast<Tool>(i): the tools must be listed in the
+// row's order. A click on the tool already chosen keeps it.
+TEST_F(ToolsTest, ButtonIndexIsTheToolAndAClickOnTheChosenOneKeepsIt) {
+  for (int i = 0; i < kToolCount; ++i) EXPECT_EQ(static_cast<Tool>(i), kTools[i]) << i;
+  choose(Tool::label);
+  choose(Tool::label);
+  EXPECT_EQ(ed.tools.current(), Tool::label);
+  for (int i = 0; i < kToolCount; ++i)
+    EXPECT_EQ(ed.controls.toolSunken[i], kTools[i] == Tool::label) << i;
 }
 
 TEST_F(ToolsTest, RightDragPansWithEveryToolButCrosshairAndLeavesToolStateAlone) {
-  for (int tool = 0; tool < kCrosshair; ++tool) {
-    SCOPED_TRACE(tool);
-    ed.doc.lines().clear();
-    ed.doc.labels().clear();
-    addLine(0, 0, 5000, 5000).selected = true;
+  for (Tool tool : kTools) {
+    if (tool == Tool::crosshair) continue;
+    SCOPED_TRACE(toolName(tool));
+    clearRecords();
+    ed.doc.setLineSelected(addLine(0, 0, 5000, 5000), true);
     addLine(0, 5000, 5000, 0);
     setView(1, 0, 0);
-    imgTool_Click(ed, tool);
-    ed.tools.line().chainOpen() = tool == kLine;
+    choose(tool);
+    if (tool == Tool::line) down(MouseButton::left, {3000, 200});  // the chain's first point
+    ASSERT_EQ(ed.tools.line().chainOpen(), tool == Tool::line);
     ed.controls.labelBoxVisible = false;
 
     down(MouseButton::right, {1000, 1000});
-    EXPECT_FLOAT_EQ(ed.pointer.pointer.zoomCentre.x, 1000);
+    EXPECT_FLOAT_EQ(ed.pointer.zoomCentre.x, 1000);
     move(MouseButton::right, {1060, 1030});
     EXPECT_EQ(ed.controls.mapPointer, MousePointer::Move);
     move(MouseButton::right, {1100, 900});
@@ -67,7 +78,7 @@ TEST_F(ToolsTest, RightDragPansWithEveryToolButCrosshairAndLeavesToolStateAlone)
     EXPECT_FLOAT_EQ(ed.view.offsetX, 100);
     EXPECT_FLOAT_EQ(ed.view.offsetY, -100);
     EXPECT_EQ(ed.tools.current(), tool);
-    EXPECT_EQ(ed.tools.line().chainOpen(), tool == kLine);
+    EXPECT_EQ(ed.tools.line().chainOpen(), tool == Tool::line);
     EXPECT_TRUE(ed.doc.lines()[0].selected);
     EXPECT_FALSE(ed.doc.lines()[1].selected);
     EXPECT_EQ(ed.doc.lineCount(), 2);
@@ -75,48 +86,54 @@ TEST_F(ToolsTest, RightDragPansWithEveryToolButCrosshairAndLeavesToolStateAlone)
     EXPECT_FALSE(ed.controls.labelBoxVisible);
     EXPECT_FALSE(ed.controls.selectBoxVisible);
 
-    move(0, {1200, 900});
-    EXPECT_EQ(ed.controls.mapPointer, tool == kPan ? MousePointer::Move : MousePointer::Default);
+    move(MouseButton::none, {1200, 900});
+    EXPECT_EQ(ed.controls.mapPointer, tool == Tool::pan ? MousePointer::Move : MousePointer::Default);
   }
 }
 
 TEST_F(ToolsTest, RightPressWithCrosshairAsksInsteadOfPanning) {
-  imgTool_Click(ed, kCrosshair);
-  ed.pointer.pointer.zoomCentre = {7, 7};
-  ed.tools.panAnchor = {0, 0};  // where some earlier pan ended
+  // Some earlier pan ended at the top-left corner.
+  down(MouseButton::right, {0, 0});
+  up(MouseButton::right, {0, 0});
+  ASSERT_EQ(ed.tools.pan().anchor(), (SurfacePoint{0, 0}));
+  choose(Tool::crosshair);
+  ed.pointer.zoomCentre = {7, 7};
   f.dialogs.inputAnswers.push_back("");
   down(MouseButton::right, {1000, 1000});
   ASSERT_EQ(f.dialogs.prompts.size(), 1u);
   EXPECT_EQ(ed.view.offsetX, 0);
-  EXPECT_FLOAT_EQ(ed.pointer.pointer.zoomCentre.x, 7) << "the question is not a press on the map";
+  EXPECT_FLOAT_EQ(ed.pointer.zoomCentre.x, 7) << "the question is not a press on the map";
 
   // Held on, the right button still pans, from the press point rather than the old anchor.
   move(MouseButton::right, {1040, 1010});
   EXPECT_FLOAT_EQ(ed.view.offsetX, 40);
   EXPECT_FLOAT_EQ(ed.view.offsetY, 10);
-  EXPECT_EQ(ed.tools.current(), kCrosshair);
+  EXPECT_EQ(ed.tools.current(), Tool::crosshair);
 }
 
 TEST_F(ToolsTest, LeftDragWithPanToolMovesThePicture) {
-  imgTool_Click(ed, kPan);
-  addLine(10, 10, 20, 20);
+  choose(Tool::pan);
+  const std::size_t l = addLine(10, 10, 20, 20);
+  const auto revision = ed.doc.revision();
   down(MouseButton::left, {500, 500});
   move(MouseButton::left, {520, 470});
   move(MouseButton::left, {600, 400});
   EXPECT_FLOAT_EQ(ed.view.offsetX, 100);
   EXPECT_FLOAT_EQ(ed.view.offsetY, -100);
-  EXPECT_FLOAT_EQ(ed.doc.lines()[0].start.screenX, 10) << "panning touches no record";
+  EXPECT_EQ(ed.doc.revision(), revision) << "panning touches no record";
+  EXPECT_FLOAT_EQ(ed.doc.line(l).start.x, 10);
+  const SurfacePoint start = ed.view.toSurface(ed.doc.line(l).start);
+  EXPECT_FLOAT_EQ(start.x, 110) << "the record is drawn where the pan put the map";
+  EXPECT_FLOAT_EQ(start.y, -90);
 }
 
 TEST_F(ToolsTest, BothButtonsHeldDoNothing) {
   addLine(0, 0, 1000, 1000);
-  for (int tool : {kPointer, kPan, kSelect, kFreehand}) {
-    SCOPED_TRACE(tool);
-    imgTool_Click(ed, tool);
-    ed.tools.panAnchor = {0, 0};
-    ed.tools.freehandLast = {};
-    move(MouseButton::left | MouseButton::right, at(100, 100));
-    move(MouseButton::left | MouseButton::right, at(500, 500));
+  for (Tool tool : {Tool::pointer, Tool::pan, Tool::select, Tool::freehand}) {
+    SCOPED_TRACE(toolName(tool));
+    choose(tool);
+    move(MouseButton::several, at(100, 100));
+    move(MouseButton::several, at(500, 500));
     EXPECT_EQ(ed.view.offsetX, 0);
     EXPECT_EQ(ed.view.offsetY, 0);
     EXPECT_FALSE(ed.doc.lines()[0].selected);
@@ -126,18 +143,18 @@ TEST_F(ToolsTest, BothButtonsHeldDoNothing) {
 }
 
 TEST_F(ToolsTest, MiddleOrSeveralButtonsPressDoNothing) {
-  addLine(0, 0, 100, 100).selected = true;
-  for (int tool = 0; tool < kToolCount; ++tool) {
-    SCOPED_TRACE(tool);
-    imgTool_Click(ed, tool);
+  ed.doc.setLineSelected(addLine(0, 0, 100, 100), true);
+  for (Tool tool : kTools) {
+    SCOPED_TRACE(toolName(tool));
+    choose(tool);
     ed.controls.crosshairVisible = true;
-    ed.pointer.pointer.zoomCentre = {1, 2};
-    for (int button : {MouseButton::middle, MouseButton::left | MouseButton::right, MouseButton::left | MouseButton::middle}) {
+    ed.pointer.zoomCentre = {1, 2};
+    for (MouseButton button : {MouseButton::middle, MouseButton::several}) {
       down(button, at(500, 500));
       down(button, at(50, 50));
     }
     EXPECT_FALSE(ed.controls.crosshairVisible) << "every press hides the crosshair";
-    EXPECT_FLOAT_EQ(ed.pointer.pointer.zoomCentre.x, 1);
+    EXPECT_FLOAT_EQ(ed.pointer.zoomCentre.x, 1);
     EXPECT_TRUE(ed.doc.lines()[0].selected);
     EXPECT_FALSE(ed.tools.line().chainOpen());
     EXPECT_FALSE(ed.controls.labelBoxVisible);
@@ -148,7 +165,7 @@ TEST_F(ToolsTest, MiddleOrSeveralButtonsPressDoNothing) {
 TEST_F(ToolsTest, PointerPressTogglesOrClearsAndDragSelects) {
   addLine(0, 0, 100, 100);
   addLine(200, 0, 200, 100);
-  imgTool_Click(ed, kPointer);
+  choose(Tool::pointer);
 
   down(MouseButton::left, at(50, 50));
   up(MouseButton::left, at(50, 50));
@@ -156,7 +173,7 @@ TEST_F(ToolsTest, PointerPressTogglesOrClearsAndDragSelects) {
   down(MouseButton::left, at(50, 50));
   EXPECT_FALSE(ed.doc.lines()[0].selected) << "a second press unselects";
 
-  ed.doc.lines()[1].selected = true;
+  ed.doc.setLineSelected(1, true);
   down(MouseButton::left, at(150, 300));
   EXPECT_FALSE(ed.doc.lines()[1].selected) << "a press on nothing clears the selection";
 
@@ -169,10 +186,10 @@ TEST_F(ToolsTest, PointerPressTogglesOrClearsAndDragSelects) {
 }
 
 TEST_F(ToolsTest, CtrlPressKeepsTheSelectionAndDragStillSelects) {
-  addLine(0, 0, 100, 100).selected = true;
+  ed.doc.setLineSelected(addLine(0, 0, 100, 100), true);
   addLine(200, 0, 200, 100);
-  imgTool_Click(ed, kPointer);
-  key(Key::ctrl, kCtrlMask);
+  choose(Tool::pointer);
+  key(Key::ctrl, kCtrl);
   down(MouseButton::left, at(50, 50));
   EXPECT_TRUE(ed.doc.lines()[0].selected) << "no toggle";
   down(MouseButton::left, at(150, 300));
@@ -180,7 +197,7 @@ TEST_F(ToolsTest, CtrlPressKeepsTheSelectionAndDragStillSelects) {
   move(MouseButton::left, at(200, 50));
   EXPECT_TRUE(ed.doc.lines()[1].selected);
 
-  map_KeyUp(ed, Key::ctrl, 0);
+  keyUp(Key::ctrl);
   down(MouseButton::left, at(150, 300));
   EXPECT_FALSE(ed.doc.lines()[0].selected);
 }
@@ -189,7 +206,7 @@ TEST_F(ToolsTest, SelectToolPressThenBoxAddsToIt) {
   addLine(0, 0, 100, 100);
   addLine(300, 300, 400, 400);
   addLine(1000, 1000, 1100, 1100);
-  imgTool_Click(ed, kSelect);
+  choose(Tool::select);
   down(MouseButton::left, at(50, 50));
   EXPECT_TRUE(ed.doc.lines()[0].selected) << "the press is a click selection first";
   move(MouseButton::left, at(150, 120));
@@ -205,47 +222,57 @@ TEST_F(ToolsTest, SelectToolPressThenBoxAddsToIt) {
   EXPECT_FALSE(ed.doc.lines()[2].selected);
 
   // A release without a box selects nothing.
-  ed.doc.lines()[1].selected = false;
+  ed.doc.setLineSelected(1, false);
   ed.controls.selectBox = {0, 0, 15000, 15000};
   up(MouseButton::left, at(0, 0));
   EXPECT_FALSE(ed.doc.lines()[1].selected);
 }
 
-TEST_F(ToolsTest, MoveKeepsReadoutAndMousePointAndFreezesOnlyForCrosshair) {
-  for (int tool = 0; tool < kToolCount; ++tool) {
-    SCOPED_TRACE(tool);
-    imgTool_Click(ed, tool);
-    ed.render.redrawSuspended = true;
-    move(0, {300 + float(tool), 450});
-    EXPECT_FLOAT_EQ(ed.pointer.mousePoint.x, 300 + float(tool));
+TEST_F(ToolsTest, MoveKeepsReadoutAndMousePointAndOnlyARightMoveTakesTheMarkDown) {
+  for (int i = 0; i < kToolCount; ++i) {
+    SCOPED_TRACE(toolName(kTools[i]));
+    choose(kTools[i]);
+    move(MouseButton::none, {300 + float(i), 450});
+    EXPECT_FLOAT_EQ(ed.pointer.mousePoint.x, 300 + float(i));
     EXPECT_FLOAT_EQ(ed.pointer.mousePoint.y, 450);
     EXPECT_EQ(ed.controls.readoutY, "450");
-    EXPECT_EQ(ed.render.redrawSuspended, tool == kCrosshair);
   }
-  // A right-button move thaws the picture and hides the mark with every tool.
-  ed.controls.crosshairVisible = true;
-  move(MouseButton::right, {310, 450});
-  EXPECT_FALSE(ed.render.redrawSuspended);
+  // The crosshair's mark, lines and text, stays through moves with the left button or none.
+  choose(Tool::crosshair);
+  down(MouseButton::left, {300, 450});
+  const Overlays marked = ed.tools.overlays();
+  ASSERT_TRUE(marked.crosshair);
+  move(MouseButton::none, {310, 450});
+  move(MouseButton::left, {320, 450});
+  EXPECT_TRUE(ed.controls.crosshairVisible);
+  EXPECT_EQ(ed.tools.overlays(), marked);
+
+  // A right-button move takes the lines and the text down, and the picture shows it at once.
+  f.surface.reset();
+  move(MouseButton::right, {330, 450});
   EXPECT_FALSE(ed.controls.crosshairVisible);
+  EXPECT_FALSE(ed.tools.overlays().crosshair);
+  EXPECT_EQ(shows(), 1);
+  EXPECT_TRUE(f.surface.ofKind(SurfaceCall::Text).empty());
 }
 
 struct ArrowCase {
-  int keyCode;
-  int shift;
+  Key key;
+  Modifiers mods;
   float dx, dy;
 };
 
 const ArrowCase kArrows[] = {
-    {Key::left, 0, -10, 0},
-    {Key::right, 0, 10, 0},
-    {Key::up, 0, 0, -10},
-    {Key::down, 0, 0, 10},
-    {Key::right, kShiftMask, 500, 0},
-    {Key::left, kShiftMask, -500, 0},
-    {Key::up, kShiftMask, 0, -500},
-    {Key::right, kShiftMask | kCtrlMask, 10, 0},
-    {Key::down, kShiftMask | kAltMask, 0, 10},
-    {Key::left, kCtrlMask, -10, 0},
+    {Key::left, {}, -10, 0},
+    {Key::right, {}, 10, 0},
+    {Key::up, {}, 0, -10},
+    {Key::down, {}, 0, 10},
+    {Key::right, kShift, 500, 0},
+    {Key::left, kShift, -500, 0},
+    {Key::up, kShift, 0, -500},
+    {Key::right, kShiftCtrl, 10, 0},
+    {Key::down, kShiftAlt, 0, 10},
+    {Key::left, kCtrl, -10, 0},
 };
 
 class ArrowKeyTest : public ToolsTest, public ::testing::WithParamInterface<ArrowCase> {};
@@ -253,33 +280,36 @@ class ArrowKeyTest : public ToolsTest, public ::testing::WithParamInterface<Arro
 TEST_P(ArrowKeyTest, MovesThePictureByTheStep) {
   const ArrowCase& c = GetParam();
   setView(3, 1000, 2000);
-  addLine(10, 10, 20, 20);
-  key(c.keyCode, c.shift);
+  const std::size_t l = addLine(10, 10, 20, 20);
+  key(c.key, c.mods);
   EXPECT_FLOAT_EQ(ed.view.offsetX, 1000 + c.dx);
   EXPECT_FLOAT_EQ(ed.view.offsetY, 2000 + c.dy);
   EXPECT_FLOAT_EQ(ed.view.currentScale, 3);
-  EXPECT_FLOAT_EQ(ed.doc.lines()[0].start.screenX, 30);
+  // The record is drawn at the scale as before, moved by the step.
+  const SurfacePoint start = ed.view.toSurface(ed.doc.line(l).start);
+  EXPECT_FLOAT_EQ(start.x, 1000 + c.dx + 30);
+  EXPECT_FLOAT_EQ(start.y, 2000 + c.dy + 30);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ArrowKeyTest, ::testing::ValuesIn(kArrows));
 
 struct ZoomKeyCase {
   float scale;
-  int keyCode;
-  int shift;
+  Key key;
+  Modifiers mods;
   float expected;
 };
 
 const ZoomKeyCase kZoomKeys[] = {
-    {0.015f, Key::minus, 0, 0.01f},  // the keyboard's own floor
-    {0.01f, Key::minus, 0, 0.01f},
-    {0.05f, Key::minus, kShiftMask, 0.01f},
-    {100, Key::plus, 0, 100.0f + 0.01f},  // no ceiling on this path
-    {100, Key::plus, 0, 100.0f + 0.01f},
-    {1, Key::plus, kShiftMask, 1.0f + 0.1f},
-    {1, Key::minus, kShiftMask, 1.0f - 0.1f},
-    {1, Key::plus, kShiftMask | kCtrlMask, 1.0f + 0.01f},
-    {0.5f, Key::minus, 0, 0.5f - 0.01f},  // below the scale setter's limit
+    {0.015f, Key::minus, {}, 0.01f},  // the keyboard's own floor
+    {0.01f, Key::minus, {}, 0.01f},
+    {0.05f, Key::minus, kShift, 0.01f},
+    {100, Key::plus, {}, 100.0f + 0.01f},  // no ceiling on this path
+    {100, Key::plus, {}, 100.0f + 0.01f},
+    {1, Key::plus, kShift, 1.0f + 0.1f},
+    {1, Key::minus, kShift, 1.0f - 0.1f},
+    {1, Key::plus, kShiftCtrl, 1.0f + 0.01f},
+    {0.5f, Key::minus, {}, 0.5f - 0.01f},  // below the scale setter's limit
 };
 
 class ZoomKeyTest : public ToolsTest, public ::testing::WithParamInterface<ZoomKeyCase> {};
@@ -287,19 +317,19 @@ class ZoomKeyTest : public ToolsTest, public ::testing::WithParamInterface<ZoomK
 TEST_P(ZoomKeyTest, ChangesTheScaleDirectly) {
   const ZoomKeyCase& c = GetParam();
   setView(c.scale, 700, -300);
-  addLine(100, 200, 300, 400);
-  addLabel(-50, 60);
+  const std::size_t l = addLine(100, 200, 300, 400);
+  const std::size_t p = addLabel(-50, 60);
   const float markerBefore = ed.controls.scaleMarkerX;
 
-  key(c.keyCode, c.shift);
+  key(c.key, c.mods);
 
   EXPECT_EQ(ed.view.currentScale, c.expected);
   EXPECT_EQ(ed.view.offsetX, 700);
   EXPECT_EQ(ed.view.offsetY, -300);
   EXPECT_EQ(ed.controls.scaleMarkerX, markerBefore) << "the strip's marker stays";
-  // The records follow the new scale.
-  EXPECT_FLOAT_EQ(ed.doc.lines()[0].end.screenX, 300 * c.expected);
-  EXPECT_FLOAT_EQ(ed.doc.labels()[0].position.screenY, 60 * c.expected);
+  // The records are drawn at the new scale about the map origin, which keeps its place.
+  EXPECT_FLOAT_EQ(ed.view.toSurface(ed.doc.line(l).end).x, 700 + 300 * c.expected);
+  EXPECT_FLOAT_EQ(ed.view.toSurface(ed.doc.label(p).position).y, -300 + 60 * c.expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ZoomKeyTest, ::testing::ValuesIn(kZoomKeys));
@@ -309,30 +339,29 @@ TEST_F(ToolsTest, DeleteFallsBackToTheNewestRecord) {
     const char* name;
     int lines, labels;
     bool selectFirstLine;
-    int shift;
+    Modifiers mods;
     int linesAfter, labelsAfter;
   };
   const Case cases[] = {
-      {"empty_document", 0, 0, false, 0, 0, 0},
-      {"empty_document_shift", 0, 0, false, kShiftMask, 0, 0},
-      {"takes_back_last_line", 3, 2, false, 0, 2, 2},
-      {"shift_takes_back_last_label", 3, 2, false, kShiftMask, 3, 1},
-      {"shift_with_ctrl_is_not_shift_alone", 3, 2, false, kShiftMask | kCtrlMask, 2, 2},
-      {"shift_without_lines", 0, 2, false, kShiftMask, 0, 1},
-      {"selection_goes_first", 3, 2, true, 0, 2, 2},
-      {"selection_goes_first_shift", 3, 2, true, kShiftMask, 2, 2},
+      {"empty_document", 0, 0, false, {}, 0, 0},
+      {"empty_document_shift", 0, 0, false, kShift, 0, 0},
+      {"takes_back_last_line", 3, 2, false, {}, 2, 2},
+      {"shift_takes_back_last_label", 3, 2, false, kShift, 3, 1},
+      {"shift_with_ctrl_is_not_shift_alone", 3, 2, false, kShiftCtrl, 2, 2},
+      {"shift_without_lines", 0, 2, false, kShift, 0, 1},
+      {"selection_goes_first", 3, 2, true, {}, 2, 2},
+      {"selection_goes_first_shift", 3, 2, true, kShift, 2, 2},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    ed.doc.lines().clear();
-    ed.doc.labels().clear();
+    clearRecords();
     for (int i = 0; i < c.lines; ++i) addLine(float(i), 0, float(i), 50);
     // Appended, not "L" + std::to_string(i), on which GCC 12 at -O3 warns falsely (-Wrestrict).
     for (int i = 0; i < c.labels; ++i)
       addLabel(float(i), 0, 0, 0, std::string("L").append(std::to_string(i)));
-    if (c.selectFirstLine) ed.doc.lines()[0].selected = true;
+    if (c.selectFirstLine) ed.doc.setLineSelected(0, true);
 
-    key(Key::del, c.shift);
+    key(Key::del, c.mods);
 
     ASSERT_EQ(ed.doc.lineCount(), c.linesAfter);
     ASSERT_EQ(ed.doc.labelCount(), c.labelsAfter);
@@ -348,58 +377,74 @@ TEST_F(ToolsTest, DeleteFallsBackToTheNewestRecord) {
 }
 
 TEST_F(ToolsTest, EscapeEndsTheChain) {
-  ed.tools.line().chainOpen() = true;
+  choose(Tool::line);
+  down(MouseButton::left, {100, 100});
+  ASSERT_TRUE(ed.tools.line().chainOpen());
   key(Key::escape);
   EXPECT_FALSE(ed.tools.line().chainOpen());
 }
 
 TEST_F(ToolsTest, ModifierFlags) {
-  key(Key::ctrl, kCtrlMask);
+  key(Key::ctrl, kCtrl);
   EXPECT_TRUE(ed.pointer.ctrlDown);
   key(Key::z);
   EXPECT_TRUE(ed.pointer.zDown);
-  key(65, kShiftMask | kCtrlMask);
+  key(Key::other, kShiftCtrl);
   EXPECT_FALSE(ed.pointer.shiftDown) << "Shift with Ctrl is not Shift alone";
-  key(65, kShiftMask);
+  key(Key::other, kShift);
   EXPECT_TRUE(ed.pointer.shiftDown) << "any key with Shift alone";
 
-  map_KeyUp(ed, 65, kShiftMask);
+  keyUp(Key::other, kShift);
   EXPECT_TRUE(ed.pointer.shiftDown) << "Shift still held";
-  map_KeyUp(ed, Key::ctrl, kShiftMask);
+  keyUp(Key::ctrl, kShift);
   EXPECT_FALSE(ed.pointer.ctrlDown);
   EXPECT_TRUE(ed.pointer.zDown);
-  map_KeyUp(ed, Key::z, kShiftMask);
+  keyUp(Key::z, kShift);
   EXPECT_FALSE(ed.pointer.zDown);
-  map_KeyUp(ed, 65, 0);
+  keyUp(Key::other);
   EXPECT_FALSE(ed.pointer.shiftDown) << "any release with no modifier";
 }
 
 TEST_F(ToolsTest, EveryKeyDownRedrawsAndNoKeyUpDoes) {
-  for (int code : {65, Key::ctrl, Key::left, Key::plus, Key::del, Key::escape, 200}) {
-    SCOPED_TRACE(code);
+  for (Key k : {Key::other, Key::enter, Key::escape, Key::shift, Key::ctrl, Key::left, Key::right,
+                Key::up, Key::down, Key::del, Key::z, Key::plus, Key::minus}) {
+    SCOPED_TRACE(static_cast<int>(k));
     f.surface.reset();
-    key(code);
+    key(k);
     EXPECT_EQ(shows(), 1);
     f.surface.reset();
-    map_KeyUp(ed, code, 0);
+    keyUp(k);
     EXPECT_TRUE(f.surface.calls.empty());
   }
 }
 
-TEST_F(ToolsTest, FrozenPictureDoesNotFollowArrowKeysUntilThawed) {
-  imgTool_Click(ed, kCrosshair);
-  move(0, {2000, 2000});
+TEST_F(ToolsTest, ArrowKeysAfterAMarkRedrawWithItsTextOnTop) {
+  choose(Tool::crosshair);
+  move(MouseButton::none, {2000, 2000});
   down(MouseButton::left, {2000, 2000});
-  ASSERT_TRUE(ed.render.redrawSuspended);
+  const std::optional<Overlays::Mark> mark = ed.tools.overlays().crosshair;
+  ASSERT_TRUE(mark);
   f.surface.reset();
   key(Key::right);
-  move(0, {2100, 2000});
   EXPECT_FLOAT_EQ(ed.view.offsetX, 10);
-  EXPECT_TRUE(f.surface.calls.empty()) << "the mark's text stays on the frozen picture";
+  EXPECT_EQ(shows(), 1) << "the key redraws at once";
+  const std::optional<SurfaceCall> last = lastDrawingBeforeShow();
+  ASSERT_TRUE(last);
+  EXPECT_EQ(last->kind, SurfaceCall::Text);
+  EXPECT_EQ(last->text, mark->text);
+  EXPECT_FLOAT_EQ(last->x1, 2020);
+  EXPECT_FLOAT_EQ(last->y1, 1700);
 
-  imgTool_Click(ed, kCrosshair);
-  EXPECT_FALSE(ed.render.redrawSuspended);
+  // The text stays beside its mark, not beside the mouse; a plain move redraws nothing.
+  move(MouseButton::none, {2100, 2000});
+  EXPECT_EQ(ed.tools.overlays().crosshair, mark);
   EXPECT_EQ(shows(), 1);
+
+  // Choosing the tool again takes the mark down, text and all.
+  f.surface.reset();
+  choose(Tool::crosshair);
+  EXPECT_EQ(shows(), 1);
+  EXPECT_TRUE(f.surface.ofKind(SurfaceCall::Text).empty());
 }
 
 }  // namespace

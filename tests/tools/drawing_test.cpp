@@ -1,16 +1,17 @@
 #include "interaction/line_tool.h"
 
+#include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "document/field_text.h"
 #include "document/number_text.h"
+#include "editor/layers.h"
 #include "tools_fixture.h"
 #include "render/renderer.h"
 
 namespace cartovane::testing {
 namespace {
-
-enum { kPointer, kPan, kSelect, kLine, kFreehand };
 
 // What a coordinate becomes once written to a row and read back.
 float throughRowText(float v) { return parseNumberField(numberText(v)).value(); }
@@ -23,7 +24,7 @@ void expectVertex(const MapVertex& v, float x, float y, float z) {
 
 class DrawingTest : public ToolsTest {
  protected:
-  DrawingTest() { imgTool_Click(ed, kLine); }
+  DrawingTest() { choose(Tool::line); }
   void click(SurfacePoint p) {
     down(MouseButton::left, p);
     up(MouseButton::left, p);
@@ -32,12 +33,13 @@ class DrawingTest : public ToolsTest {
 
 TEST_F(DrawingTest, ThreePressesMakeAChainOfTwoLines) {
   ed.view.currentZ = 25;
-  ed.doc.activeLayer() = 2;
+  setActiveLayer(ed, 2);  // as the layer panel does: the active layer is shown
   ed.palette.activeColor = {10, 20, 30};
   click(at(100, 200));
   EXPECT_EQ(ed.doc.lineCount(), 0);
   click(at(300, 250));
   ed.palette.activeColor = {40, 50, 60};
+  f.surface.reset();
   click(at(-40, 500));
 
   ASSERT_EQ(ed.doc.lineCount(), 2);
@@ -52,7 +54,12 @@ TEST_F(DrawingTest, ThreePressesMakeAChainOfTwoLines) {
   EXPECT_EQ(first.layer, 2);
   EXPECT_EQ(second.layer, 2);
   EXPECT_FALSE(first.selected);
-  EXPECT_FLOAT_EQ(second.end.screenX, -40) << "new records are projected";
+  // The press that draws a segment shows it at once, where the view puts its ends.
+  const auto drawn = f.surface.ofKind(SurfaceCall::Line);
+  const SurfacePoint from = ed.view.toSurface(second.start), to = ed.view.toSurface(second.end);
+  EXPECT_TRUE(std::any_of(drawn.begin(), drawn.end(), [&](const SurfaceCall& c) {
+    return c.x1 == from.x && c.y1 == from.y && c.x2 == to.x && c.y2 == to.y;
+  })) << "the new segment is on screen";
   EXPECT_TRUE(ed.tools.line().chainOpen());
 }
 
@@ -62,21 +69,54 @@ TEST_F(DrawingTest, EscapeBetweenPressesAddsNothing) {
   click(at(200, 200));
   EXPECT_EQ(ed.doc.lineCount(), 0);
   EXPECT_TRUE(ed.tools.line().chainOpen());
-  EXPECT_FLOAT_EQ(ed.tools.lineStart.x, 200);
+  EXPECT_FLOAT_EQ(ed.tools.line().chainPoint().x, 200);
   click(at(300, 300));
   ASSERT_EQ(ed.doc.lineCount(), 1);
   expectVertex(ed.doc.lines()[0].start, 200, 200, 0);
 }
 
-TEST_F(DrawingTest, ChainSurvivesAToolChange) {
-  click(at(100, 100));
-  imgTool_Click(ed, kPointer);
-  click(at(700, 700));
-  imgTool_Click(ed, kLine);
-  click(at(150, 400));
-  ASSERT_EQ(ed.doc.lineCount(), 1);
-  expectVertex(ed.doc.lines()[0].start, 100, 100, 0);
-  expectVertex(ed.doc.lines()[0].end, 150, 400, 0);
+// The next press after any of these starts a new chain where it lands: a segment must
+// neither join two tools' work nor two layers.
+TEST_F(DrawingTest, ChainEndsWhenTheToolOrTheLayersChange) {
+  struct Case {
+    const char* name;
+    void (*between)(Editor&);
+    bool ends;
+  };
+  const Case cases[] = {
+      {"another_tool_and_a_press_with_it",
+       [](Editor& e) {
+         chooseTool(e, Tool::pointer);
+         mapPress(e, MouseButton::left, {}, {700, 700});
+         mapRelease(e, MouseButton::left, {}, {700, 700});
+         chooseTool(e, Tool::line);
+       },
+       true},
+      {"another_active_layer", [](Editor& e) { setActiveLayer(e, 1); }, true},
+      {"close_all_layers", [](Editor& e) { closeAllLayers(e); }, true},
+      {"the_active_layer_again", [](Editor& e) { setActiveLayer(e, e.doc.activeLayer()); }, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    clearRecords();
+    key(Key::escape);
+    click(at(100, 100));
+    c.between(ed);
+    click(at(150, 400));
+    if (c.ends) {
+      EXPECT_EQ(ed.doc.lineCount(), 0);
+      EXPECT_TRUE(ed.tools.line().chainOpen());
+      EXPECT_EQ(ed.tools.line().chainPoint(), at(150, 400)) << "a new chain starts at the press";
+      click(at(300, 300));
+      ASSERT_EQ(ed.doc.lineCount(), 1);
+      expectVertex(ed.doc.lines()[0].start, 150, 400, 0);
+      expectVertex(ed.doc.lines()[0].end, 300, 300, 0);
+    } else {
+      ASSERT_EQ(ed.doc.lineCount(), 1);
+      expectVertex(ed.doc.lines()[0].start, 100, 100, 0);
+      expectVertex(ed.doc.lines()[0].end, 150, 400, 0);
+    }
+  }
 }
 
 TEST_F(DrawingTest, StartIsASurfacePositionReadInTheViewOfTheSecondPress) {
@@ -84,7 +124,7 @@ TEST_F(DrawingTest, StartIsASurfacePositionReadInTheViewOfTheSecondPress) {
   down(MouseButton::right, {0, 0});
   move(MouseButton::right, {500, -200});  // pan
   up(MouseButton::right, {500, -200});
-  key(Key::plus, kShiftMask);  // zoom to 1.1
+  key(Key::plus, kShift);  // zoom to 1.1
   click({2000, 1000});
   ASSERT_EQ(ed.doc.lineCount(), 1);
   const float scale = ed.view.currentScale;
@@ -109,7 +149,7 @@ TEST_F(DrawingTest, CoordinatesPassThroughTheirRowText) {
 TEST_F(DrawingTest, RubberBandFollowsTheMouseBetweenPresses) {
   click({100, 200});
   f.surface.reset();
-  move(0, {400, 500});
+  move(MouseButton::none, {400, 500});
 
   const auto& calls = f.surface.calls;
   ASSERT_FALSE(calls.empty());
@@ -121,33 +161,76 @@ TEST_F(DrawingTest, RubberBandFollowsTheMouseBetweenPresses) {
   EXPECT_FLOAT_EQ(lines.back().x2, 400);
   EXPECT_FLOAT_EQ(lines.back().y2, 500);
   EXPECT_EQ(calls.back().kind, SurfaceCall::Show) << "the band reaches the screen";
-  EXPECT_TRUE(ed.render.redrawSuspended);
+  const std::optional<SurfaceCall> band = lastDrawingBeforeShow();
+  ASSERT_TRUE(band);
+  EXPECT_EQ(band->kind, SurfaceCall::Line) << "the band is drawn over the whole picture";
+  EXPECT_EQ(band->pen, kBlack);
+  EXPECT_EQ(band->penWidth, ed.frames.surfacePenWidth);
 
-  // The redraw loop leaves the band alone; the next move draws it afresh.
+  // Every frame of the loop paints the band again over the picture; the next move draws
+  // it afresh.
   f.surface.reset();
   drawFrame(ed);
-  EXPECT_TRUE(f.surface.ofKind(SurfaceCall::Clear).empty());
-  move(0, {450, 520});
+  EXPECT_EQ(f.surface.ofKind(SurfaceCall::Clear).size(), 1u);
+  const std::optional<SurfaceCall> again = lastDrawingBeforeShow();
+  ASSERT_TRUE(again);
+  EXPECT_EQ(again->kind, SurfaceCall::Line);
+  EXPECT_FLOAT_EQ(again->x1, 100);
+  EXPECT_FLOAT_EQ(again->x2, 400);
+  move(MouseButton::none, {450, 520});
   ASSERT_FALSE(f.surface.ofKind(SurfaceCall::Line).empty());
   EXPECT_FLOAT_EQ(f.surface.ofKind(SurfaceCall::Line).back().x2, 450);
 }
 
+TEST_F(DrawingTest, EscapeTakesTheBandOffAtOnce) {
+  click({100, 200});
+  move(MouseButton::none, {400, 500});
+  ASSERT_TRUE(ed.tools.overlays().rubberBand);
+  f.surface.reset();
+  key(Key::escape);
+  EXPECT_FALSE(ed.tools.overlays().rubberBand);
+  EXPECT_EQ(shows(), 1);
+  EXPECT_TRUE(f.surface.ofKind(SurfaceCall::Line).empty()) << "the frame after Escape has no band";
+}
+
+TEST_F(DrawingTest, KeysDuringAChainRedrawWithTheBandOnTop) {
+  addLine(0, 0, 3000, 3000);  // a record under the band, drawn before it
+  click({100, 200});
+  move(MouseButton::none, {400, 500});
+  for (Key k : {Key::left, Key::right, Key::up, Key::down, Key::plus, Key::minus, Key::ctrl, Key::z,
+                Key::other, Key::del}) {
+    SCOPED_TRACE(static_cast<int>(k));
+    f.surface.reset();
+    key(k);
+    EXPECT_EQ(shows(), 1) << "the key redraws at once";
+    const std::optional<SurfaceCall> band = lastDrawingBeforeShow();
+    ASSERT_TRUE(band);
+    EXPECT_EQ(band->kind, SurfaceCall::Line);
+    EXPECT_FLOAT_EQ(band->x1, 100);
+    EXPECT_FLOAT_EQ(band->y1, 200);
+    EXPECT_FLOAT_EQ(band->x2, 400);
+    EXPECT_FLOAT_EQ(band->y2, 500);
+    EXPECT_EQ(band->pen, kBlack);
+    EXPECT_TRUE(ed.tools.line().chainOpen());
+  }
+}
+
 TEST_F(DrawingTest, NoRubberBandWithoutAChainOrWithAButtonHeld) {
-  move(0, {400, 500});
+  move(MouseButton::none, {400, 500});
   EXPECT_TRUE(f.surface.ofKind(SurfaceCall::Line).empty());
-  EXPECT_FALSE(ed.render.redrawSuspended);
+  EXPECT_FALSE(ed.tools.overlays().rubberBand);
 
   click({100, 200});
   f.surface.reset();
   move(MouseButton::left, {400, 500});
   move(MouseButton::right, {400, 500});
   EXPECT_TRUE(f.surface.ofKind(SurfaceCall::Line).empty());
-  EXPECT_FALSE(ed.render.redrawSuspended);
+  EXPECT_FALSE(ed.tools.overlays().rubberBand);
 }
 
 class FreehandTest : public ToolsTest {
  protected:
-  FreehandTest() { imgTool_Click(ed, kFreehand); }
+  FreehandTest() { choose(Tool::freehand); }
 };
 
 TEST_F(FreehandTest, StrokeThatNeverGetsFarAddsNothing) {
@@ -189,9 +272,9 @@ TEST_F(FreehandTest, ReleaseEndsTheStroke) {
   move(MouseButton::left, at(100, 100));
   move(MouseButton::left, at(200, 100));
   up(MouseButton::left, at(200, 100));
-  EXPECT_EQ(ed.tools.freehandLast.x, 0);
-  EXPECT_EQ(ed.tools.freehandLast.y, 0);
-  EXPECT_FALSE(ed.tools.freehandSampled);
+  EXPECT_EQ(ed.tools.freehand().lastSample().x, 0);
+  EXPECT_EQ(ed.tools.freehand().lastSample().y, 0);
+  EXPECT_FALSE(ed.tools.freehand().sampled());
   move(MouseButton::left, at(200, 500));
   move(MouseButton::left, at(260, 500));
   ASSERT_EQ(ed.doc.lineCount(), 2);
@@ -214,7 +297,7 @@ TEST_F(FreehandTest, StrokeAcrossTheMapAxesHasNoGap) {
 }
 
 TEST_F(FreehandTest, MovesWithoutTheLeftButtonDrawNothing) {
-  for (int button : {0, MouseButton::right, MouseButton::left | MouseButton::right, MouseButton::middle}) {
+  for (MouseButton button : {MouseButton::none, MouseButton::right, MouseButton::several, MouseButton::middle}) {
     move(button, at(100, 100));
     move(button, at(300, 300));
   }
@@ -222,10 +305,11 @@ TEST_F(FreehandTest, MovesWithoutTheLeftButtonDrawNothing) {
 }
 
 TEST_F(ToolsTest, AddSegmentUsesTheActiveLayerAndLevel) {
-  ed.doc.activeLayer() = 3;
+  ed.doc.setActiveLayer(3);
   ed.view.currentZ = 12.5f;
   ed.palette.activeColor = {255, 128, 0};
-  addSegment(ed, {1.5f, -2, 99}, {-3, 4.25f, -99});
+  ToolContext ctx = toolContext(ed);
+  addSegment(ctx, {1.5f, -2, 99}, {-3, 4.25f, -99});
   ASSERT_EQ(ed.doc.lineCount(), 1);
   const MapLine& l = ed.doc.lines()[0];
   expectVertex(l.start, 1.5f, -2, 12.5f);

@@ -5,11 +5,9 @@
 namespace cartovane::testing {
 namespace {
 
-constexpr int kLabelTool = 5;
-
 class LabelToolTest : public ToolsTest {
  protected:
-  LabelToolTest() { imgTool_Click(ed, kLabelTool); }
+  LabelToolTest() { choose(Tool::label); }
   void enter(const std::string& text) { labelBoxKey(ed, Key::enter, text); }
 };
 
@@ -71,7 +69,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, LabelEnterTest, ::testing::ValuesIn(kEnterCases)
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(LabelToolTest, NewLabelTakesLevelColourLayerAndSizeOne) {
-  ed.doc.activeLayer() = 3;
+  ed.doc.setActiveLayer(3);
   ed.view.currentZ = -12;
   setView(2, 0, 0);
   down(MouseButton::left, at(100.5f, -20));
@@ -82,7 +80,7 @@ TEST_F(LabelToolTest, NewLabelTakesLevelColourLayerAndSizeOne) {
   EXPECT_FLOAT_EQ(p.position.x, 100.5f);
   EXPECT_FLOAT_EQ(p.position.y, -20);
   EXPECT_FLOAT_EQ(p.position.z, -12);
-  EXPECT_FLOAT_EQ(p.position.screenX, 201) << "the new label is projected";
+  EXPECT_FLOAT_EQ(ed.view.toSurface(p.position).x, 201) << "drawn under the box";
   EXPECT_EQ(p.colour(), (Rgb{255, 255, 0}));
   EXPECT_EQ(p.size, 1);
   EXPECT_EQ(p.layer, 3);
@@ -110,14 +108,17 @@ TEST_F(LabelToolTest, EscapeClosesWithoutAdding) {
 
 TEST_F(LabelToolTest, OtherCharactersLeaveTheBoxOpen) {
   down(MouseButton::left, {1000, 2000});
-  for (int code : {int('a'), int(' '), 8, 9, 10}) labelBoxKey(ed, code, "Gate");
+  // Every key but Enter and Escape is the box's own.
+  for (Key k : {Key::other, Key::shift, Key::ctrl, Key::left, Key::right, Key::up, Key::down,
+                Key::del, Key::z, Key::plus, Key::minus})
+    labelBoxKey(ed, k, "Gate");
   EXPECT_TRUE(ed.controls.labelBoxVisible);
   EXPECT_EQ(ed.doc.labelCount(), 0);
 }
 
 TEST_F(LabelToolTest, BoxStaysOpenAcrossToolChangesAndOtherPresses) {
   down(MouseButton::left, {1000, 2000});
-  imgTool_Click(ed, 0);
+  choose(Tool::pointer);
   down(MouseButton::left, {5000, 5000});
   EXPECT_TRUE(ed.controls.labelBoxVisible);
   EXPECT_FLOAT_EQ(ed.controls.labelBoxLeft, 1000);

@@ -1,7 +1,9 @@
 #include "interaction/selection.h"
 
+#include <algorithm>
 #include <iterator>
 #include <limits>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -56,7 +58,7 @@ TEST_P(LineHitTest, PressSelectsWhatLiesUnderIt) {
   const LineHitCase& c = GetParam();
   addLine(c.x1, c.y1, c.x2, c.y2);
   const SurfacePoint p = at(c.px, c.py);
-  EXPECT_EQ(hitTestSelect(ed, p.x, p.y, 0, true), c.hit);
+  EXPECT_EQ(hitAt(p, true), c.hit);
   EXPECT_EQ(ed.doc.lines()[0].selected, c.hit);
 }
 
@@ -70,52 +72,67 @@ TEST_F(ToolsTest, ToleranceIsInMapUnitsAtEveryScale) {
     setView(scale, 300, -120);
     const SurfacePoint nearPoint = at(11.5f, 250);
     const SurfacePoint farPoint = at(12.5f, 250);
-    EXPECT_FALSE(hitTestSelect(ed, farPoint.x, farPoint.y, 0, false));
-    EXPECT_TRUE(hitTestSelect(ed, nearPoint.x, nearPoint.y, 0, false));
+    EXPECT_FALSE(hitAt(farPoint, false));
+    EXPECT_TRUE(hitAt(nearPoint, false));
   }
 }
 
 TEST_F(ToolsTest, VeryLargeDocumentIsWalkedToTheLastLine) {
   // Large enough to be walked in parts, and not a multiple of their number.
   const int n = 400'003;
-  ed.doc.lines().reserve(n);
-  for (int i = 0; i < n; ++i) addLine(5000, float(i % 1000), 5100, float(i % 1000) + 80);
   const int under[] = {0, n / 4 - 1, n / 4, n / 2 + 1, 3 * n / 4, n - 2, n - 1};
-  for (int i : under) ed.doc.lines()[i] = {{10, 0, 0}, {10, 500, 0}};
-  ed.doc.lines()[n / 3] = {{10, 0, 900}, {10, 500, 0}};  // under the point, above the window
+  const auto listed = [](std::span<const int> list, int i) {
+    return std::find(list.begin(), list.end(), i) != list.end();
+  };
+  // The lines `atPoint` names run under the point, those `movedAway` names beside it far
+  // off, and one more lies under the point above the height window.
+  const auto fill = [&](std::span<const int> atPoint, std::span<const int> movedAway) {
+    clearRecords();
+    ed.doc.reserveLines(n);
+    for (int i = 0; i < n; ++i) {
+      if (i == n / 3)
+        addLine(10, 0, 10, 500, 0, /*z1=*/900, /*z2=*/0);
+      else if (listed(atPoint, i))
+        addLine(10, 0, 10, 500);
+      else if (listed(movedAway, i))
+        addLine(5000, 0, 5000, 500);
+      else
+        addLine(5000, float(i % 1000), 5100, float(i % 1000) + 80);
+    }
+  };
+  fill(under, {});
   ed.render.heightFilterOn = true;
 
   const SurfacePoint p = at(11, 250);
-  EXPECT_TRUE(hitTestSelect(ed, p.x, p.y, 0, true));
+  EXPECT_TRUE(hitAt(p, true));
   int selected = 0;
   for (const MapLine& l : ed.doc.lines()) selected += l.selected ? 1 : 0;
   EXPECT_EQ(selected, int(std::size(under)));
   for (int i : under) EXPECT_TRUE(ed.doc.lines()[i].selected) << i;
 
   // A hit in the last part alone still counts.
-  clearSelection(ed);
-  for (int i : under) ed.doc.lines()[i].start.x = ed.doc.lines()[i].end.x = 5000;
-  ed.doc.lines()[n - 1].start.x = ed.doc.lines()[n - 1].end.x = 10;
-  EXPECT_TRUE(hitTestSelect(ed, p.x, p.y, 0, false));
+  const int last[] = {n - 1};
+  fill(last, under);
+  EXPECT_TRUE(hitAt(p, false));
   EXPECT_TRUE(ed.doc.lines()[n - 1].selected);
-  ed.doc.lines()[n - 1].start.x = ed.doc.lines()[n - 1].end.x = 5000;
-  EXPECT_FALSE(hitTestSelect(ed, p.x, p.y, 0, false));
+  fill({}, under);
+  EXPECT_FALSE(hitAt(p, false));
 }
 
 TEST_F(ToolsTest, ToggleFlipsAndDragOnlySets) {
   addLine(0, 0, 100, 100);
   addLabel(300, 300);
   for (SurfacePoint p : {at(50, 50), at(300, 300)}) {
-    EXPECT_TRUE(hitTestSelect(ed, p.x, p.y, 0, true));
-    EXPECT_TRUE(hitTestSelect(ed, p.x, p.y, 0, false));
-    EXPECT_TRUE(hitTestSelect(ed, p.x, p.y, 0, true));
+    EXPECT_TRUE(hitAt(p, true));
+    EXPECT_TRUE(hitAt(p, false));
+    EXPECT_TRUE(hitAt(p, true));
   }
   EXPECT_FALSE(ed.doc.lines()[0].selected);
   EXPECT_FALSE(ed.doc.labels()[0].selected);
 
   const SurfacePoint p = at(50, 50);
-  hitTestSelect(ed, p.x, p.y, 0, false);
-  hitTestSelect(ed, p.x, p.y, 0, false);
+  hitAt(p, false);
+  hitAt(p, false);
   EXPECT_TRUE(ed.doc.lines()[0].selected);
 }
 
@@ -124,17 +141,17 @@ TEST_F(ToolsTest, PressAtACrossingTogglesEveryLineThere) {
   addLine(0, 100, 100, 0);
   addLine(0, 0, 0, 100);  // far from the press
   const SurfacePoint p = at(50, 50);
-  EXPECT_TRUE(hitTestSelect(ed, p.x, p.y, 0, true));
+  EXPECT_TRUE(hitAt(p, true));
   EXPECT_TRUE(ed.doc.lines()[0].selected);
   EXPECT_TRUE(ed.doc.lines()[1].selected);
   EXPECT_FALSE(ed.doc.lines()[2].selected);
 }
 
 TEST_F(ToolsTest, MissReturnsFalseAndChangesNothing) {
-  addLine(0, 0, 100, 100).selected = true;
+  ed.doc.setLineSelected(addLine(0, 0, 100, 100), true);
   addLabel(300, 300);
   const SurfacePoint p = at(700, 700);
-  EXPECT_FALSE(hitTestSelect(ed, p.x, p.y, 0, true));
+  EXPECT_FALSE(hitAt(p, true));
   EXPECT_TRUE(ed.doc.lines()[0].selected);
   EXPECT_FALSE(ed.doc.labels()[0].selected);
 }
@@ -148,31 +165,31 @@ TEST_F(ToolsTest, LabelIsHitInASquareAroundItsAnchor) {
                         {98.5f, 101.5f, true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << c.px << "," << c.py);
-    ed.doc.labels().clear();
+    clearRecords();
     addLabel(100, 100);
     const SurfacePoint p = at(c.px, c.py);
-    EXPECT_EQ(hitTestSelect(ed, p.x, p.y, 0, true), c.hit);
+    EXPECT_EQ(hitAt(p, true), c.hit);
   }
 }
 
 TEST_F(ToolsTest, LayerRulesForPressAndBox) {
-  ed.doc.activeLayer() = 0;
+  ed.doc.setActiveLayer(0);
   addLine(0, 0, 100, 100, /*layer=*/1);
   addLabel(50, 50, 0, /*layer=*/1);
 
   const SurfacePoint p = at(50, 50);
-  EXPECT_TRUE(hitTestSelect(ed, p.x, p.y, 0, true));
+  EXPECT_TRUE(hitAt(p, true));
   EXPECT_TRUE(ed.doc.lines()[0].selected) << "a press selects lines of any layer";
   EXPECT_FALSE(ed.doc.labels()[0].selected) << "a press selects labels of the active layer only";
 
-  clearSelection(ed);
-  updateRubberBand(ed, at(-10, -10), at(200, 200));
-  selectInBox(ed);
+  ed.doc.clearSelection();
+  updateRubberBand(ed.controls, at(-10, -10), at(200, 200));
+  selectInTheBox();
   EXPECT_FALSE(ed.doc.lines()[0].selected);
   EXPECT_FALSE(ed.doc.labels()[0].selected);
 
-  ed.doc.activeLayer() = 1;
-  selectInBox(ed);
+  ed.doc.setActiveLayer(1);
+  selectInTheBox();
   EXPECT_TRUE(ed.doc.lines()[0].selected);
   EXPECT_TRUE(ed.doc.labels()[0].selected);
 }
@@ -187,24 +204,24 @@ TEST_F(ToolsTest, HeightFilterRules) {
   addLabel(50.5f, 50, /*z=*/1.5f);
 
   const SurfacePoint p = at(50, 50);
-  EXPECT_TRUE(hitTestSelect(ed, p.x, p.y, 0, true));
+  EXPECT_TRUE(hitAt(p, true));
   EXPECT_FALSE(ed.doc.lines()[0].selected);
   EXPECT_TRUE(ed.doc.lines()[1].selected);
   EXPECT_FALSE(ed.doc.labels()[0].selected) << "a press wants a label within 2 of the Z level";
   EXPECT_TRUE(ed.doc.labels()[1].selected);
 
-  clearSelection(ed);
-  updateRubberBand(ed, at(-10, -10), at(200, 200));
-  selectInBox(ed);
+  ed.doc.clearSelection();
+  updateRubberBand(ed.controls, at(-10, -10), at(200, 200));
+  selectInTheBox();
   EXPECT_FALSE(ed.doc.lines()[0].selected);
   EXPECT_TRUE(ed.doc.lines()[1].selected);
   EXPECT_TRUE(ed.doc.labels()[0].selected) << "a box takes the height range";
   EXPECT_TRUE(ed.doc.labels()[1].selected);
 
   // The same records with the filter off: nothing is passed over.
-  clearSelection(ed);
+  ed.doc.clearSelection();
   ed.render.heightFilterOn = false;
-  EXPECT_TRUE(hitTestSelect(ed, p.x, p.y, 0, true));
+  EXPECT_TRUE(hitAt(p, true));
   for (const MapLine& l : ed.doc.lines()) EXPECT_TRUE(l.selected);
   for (const MapLabel& l : ed.doc.labels()) EXPECT_TRUE(l.selected);
 }
@@ -216,8 +233,8 @@ TEST_F(ToolsTest, BoxLeavesOutLabelsBeyondTheHeightRange) {
   addLabel(10, 10, /*z=*/120);
   addLabel(20, 20, /*z=*/120.5f);
   addLabel(30, 30, /*z=*/-80);
-  updateRubberBand(ed, at(0, 0), at(40, 40));
-  selectInBox(ed);
+  updateRubberBand(ed.controls, at(0, 0), at(40, 40));
+  selectInTheBox();
   EXPECT_TRUE(ed.doc.labels()[0].selected);
   EXPECT_FALSE(ed.doc.labels()[1].selected);
   EXPECT_TRUE(ed.doc.labels()[2].selected);
@@ -229,12 +246,12 @@ TEST_F(ToolsTest, OptionsGateThePressButNotTheBox) {
   ed.render.showLines = false;
   ed.render.showLabels = false;
   const SurfacePoint p = at(50, 50);
-  EXPECT_FALSE(hitTestSelect(ed, p.x, p.y, 0, true));
+  EXPECT_FALSE(hitAt(p, true));
   EXPECT_FALSE(ed.doc.lines()[0].selected);
   EXPECT_FALSE(ed.doc.labels()[0].selected);
 
-  updateRubberBand(ed, at(-10, -10), at(60, 60));
-  selectInBox(ed);
+  updateRubberBand(ed.controls, at(-10, -10), at(60, 60));
+  selectInTheBox();
   EXPECT_TRUE(ed.doc.lines()[0].selected);
   EXPECT_TRUE(ed.doc.labels()[0].selected);
 }
@@ -243,9 +260,9 @@ TEST_F(ToolsTest, BoxNeedsAnEndInsideAndNeverUnselects) {
   addLine(10, 10, 500, 500);       // start inside
   addLine(500, 500, 20, 20);       // end inside
   addLine(-100, 30, 200, 30);      // crosses the box, both ends outside
-  addLine(600, 600, 700, 700).selected = true;  // outside, already selected
-  updateRubberBand(ed, at(0, 0), at(50, 50));
-  selectInBox(ed);
+  ed.doc.setLineSelected(addLine(600, 600, 700, 700), true);  // outside, already selected
+  updateRubberBand(ed.controls, at(0, 0), at(50, 50));
+  selectInTheBox();
   EXPECT_TRUE(ed.doc.lines()[0].selected);
   EXPECT_TRUE(ed.doc.lines()[1].selected);
   EXPECT_FALSE(ed.doc.lines()[2].selected);
@@ -257,8 +274,8 @@ TEST_F(ToolsTest, BoxEdgesAreInside) {
   addLabel(50, 50);
   addLabel(50.5f, 25);
   setView(2, 40, 60);
-  updateRubberBand(ed, at(0, 0), at(50, 50));
-  selectInBox(ed);
+  updateRubberBand(ed.controls, at(0, 0), at(50, 50));
+  selectInTheBox();
   EXPECT_TRUE(ed.doc.labels()[0].selected);
   EXPECT_TRUE(ed.doc.labels()[1].selected);
   EXPECT_FALSE(ed.doc.labels()[2].selected);
@@ -273,7 +290,7 @@ TEST_F(ToolsTest, RubberBandFollowsTheDragInEveryDirection) {
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << c.from.x << "," << c.from.y);
     ed.controls.selectBoxVisible = false;
-    updateRubberBand(ed, c.from, c.to);
+    updateRubberBand(ed.controls, c.from, c.to);
     EXPECT_TRUE(ed.controls.selectBoxVisible);
     EXPECT_FLOAT_EQ(ed.controls.selectBox.left, 100);
     EXPECT_FLOAT_EQ(ed.controls.selectBox.top, 200);
@@ -284,22 +301,21 @@ TEST_F(ToolsTest, RubberBandFollowsTheDragInEveryDirection) {
 
 TEST_F(ToolsTest, BoxesDrawnEitherWaySelectTheSame) {
   const auto fill = [this] {
-    ed.doc.lines().clear();
-    ed.doc.labels().clear();
+    clearRecords();
     addLine(5, 5, 300, 300);
     addLine(300, 300, 400, 400);
     addLabel(20, 80);
     addLabel(120, 80);
   };
   fill();
-  updateRubberBand(ed, at(0, 0), at(100, 100));
-  selectInBox(ed);
+  updateRubberBand(ed.controls, at(0, 0), at(100, 100));
+  selectInTheBox();
   const std::vector<MapLine> linesForward = ed.doc.lines();
   const std::vector<MapLabel> labelsForward = ed.doc.labels();
 
   fill();
-  updateRubberBand(ed, at(100, 100), at(0, 0));
-  selectInBox(ed);
+  updateRubberBand(ed.controls, at(100, 100), at(0, 0));
+  selectInTheBox();
   for (std::size_t i = 0; i < linesForward.size(); ++i)
     EXPECT_EQ(ed.doc.lines()[i].selected, linesForward[i].selected) << i;
   for (std::size_t i = 0; i < labelsForward.size(); ++i)
@@ -312,10 +328,10 @@ TEST_F(ToolsTest, BoxesDrawnEitherWaySelectTheSame) {
 
 TEST_F(ToolsTest, ClearSelectionReachesEveryLayer) {
   for (std::int16_t layer = 0; layer < kLayerCount; ++layer) {
-    addLine(0, 0, 1, 1, layer).selected = true;
-    addLabel(0, 0, 0, layer).selected = true;
+    ed.doc.setLineSelected(addLine(0, 0, 1, 1, layer), true);
+    ed.doc.setLabelSelected(addLabel(0, 0, 0, layer), true);
   }
-  clearSelection(ed);
+  ed.doc.clearSelection();
   for (const MapLine& l : ed.doc.lines()) EXPECT_FALSE(l.selected);
   for (const MapLabel& l : ed.doc.labels()) EXPECT_FALSE(l.selected);
 }
@@ -324,11 +340,11 @@ TEST_F(ToolsTest, DeleteSelectionKeepsTheOthersInOrder) {
   for (int i = 0; i < 6; ++i) addLine(float(i), 0, float(i), 10, std::int16_t(i % 4));
   // Appended, not "L" + std::to_string(i), on which GCC 12 at -O3 warns falsely (-Wrestrict).
   for (int i = 0; i < 3; ++i) addLabel(float(i), 0, 0, 0, std::string("L").append(std::to_string(i)));
-  ed.doc.lines()[1].selected = true;  // layer 1
-  ed.doc.lines()[4].selected = true;  // layer 0
-  ed.doc.labels()[0].selected = true;
+  ed.doc.setLineSelected(1, true);  // layer 1
+  ed.doc.setLineSelected(4, true);  // layer 0
+  ed.doc.setLabelSelected(0, true);
 
-  EXPECT_TRUE(deleteSelection(ed));
+  EXPECT_TRUE(deleteSelection(ed.doc, ed.history));
   ASSERT_EQ(ed.doc.lineCount(), 4);
   const float keptX[] = {0, 2, 3, 5};
   for (int i = 0; i < 4; ++i) EXPECT_EQ(ed.doc.lines()[i].start.x, keptX[i]);
@@ -338,15 +354,15 @@ TEST_F(ToolsTest, DeleteSelectionKeepsTheOthersInOrder) {
 }
 
 TEST_F(ToolsTest, DeleteSelectionWithNothingSelected) {
-  EXPECT_FALSE(deleteSelection(ed));
+  EXPECT_FALSE(deleteSelection(ed.doc, ed.history));
   addLine(0, 0, 1, 1);
   addLabel(2, 2);
-  EXPECT_FALSE(deleteSelection(ed));
+  EXPECT_FALSE(deleteSelection(ed.doc, ed.history));
   EXPECT_EQ(ed.doc.lineCount(), 1);
   EXPECT_EQ(ed.doc.labelCount(), 1);
 
-  ed.doc.labels()[0].selected = true;  // a selected label alone is enough
-  EXPECT_TRUE(deleteSelection(ed));
+  ed.doc.setLabelSelected(0, true);  // a selected label alone is enough
+  EXPECT_TRUE(deleteSelection(ed.doc, ed.history));
   EXPECT_EQ(ed.doc.lineCount(), 1);
   EXPECT_EQ(ed.doc.labelCount(), 0);
 }

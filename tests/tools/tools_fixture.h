@@ -2,15 +2,54 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <ostream>
 #include <string>
 #include <utility>
 
 #include "editor/editor.h"
 #include "editor/map_input.h"
 #include "interaction/input.h"
+#include "interaction/selection.h"
 #include "support/fakes.h"
 
+namespace cartovane {
+
+inline const char* toolName(Tool t) {
+  switch (t) {
+    case Tool::pointer:
+      return "pointer";
+    case Tool::pan:
+      return "pan";
+    case Tool::select:
+      return "select";
+    case Tool::line:
+      return "line";
+    case Tool::freehand:
+      return "freehand";
+    case Tool::label:
+      return "label";
+    case Tool::crosshair:
+      return "crosshair";
+  }
+  return "?";
+}
+
+// So that a failed comparison of tools names them.
+inline void PrintTo(Tool t, std::ostream* os) { *os << toolName(t); }
+
+}  // namespace cartovane
+
 namespace cartovane::testing {
+
+// The palette's tool row, in the order of its buttons.
+inline constexpr Tool kTools[] = {Tool::pointer, Tool::pan,   Tool::select,   Tool::line,
+                                  Tool::freehand, Tool::label, Tool::crosshair};
+
+inline constexpr Modifiers kShift{true, false, false};
+inline constexpr Modifiers kCtrl{false, true, false};
+inline constexpr Modifiers kShiftCtrl{true, true, false};
+inline constexpr Modifiers kShiftAlt{true, false, true};
 
 // An editor after start-up with a known view (scale 1, origin at the top-left corner,
 // Z level 0) and helpers that place records and turn map positions into the surface
@@ -57,13 +96,34 @@ class ToolsTest : public ::testing::Test {
     return ed.doc.labels().size() - 1;
   }
 
-  static Modifiers shifted(bool shift) { return {shift, false, false}; }
+  // No records left, again without a step of the history.
+  void clearRecords() {
+    UnobservedChanges fixture(ed.doc);
+    ed.doc.clearDocument();
+  }
+
+  void choose(Tool tool) { chooseTool(ed, tool); }
   void down(MouseButton button, SurfacePoint p, Modifiers mods = {}) { mapPress(ed, button, mods, p); }
   void move(MouseButton held, SurfacePoint p, Modifiers mods = {}) { mapMove(ed, held, mods, p); }
   void up(MouseButton button, SurfacePoint p, Modifiers mods = {}) { mapRelease(ed, button, mods, p); }
   void key(Key k, Modifiers mods = {}) { mapKeyDown(ed, k, mods); }
+  void keyUp(Key k, Modifiers mods = {}) { mapKeyUp(ed, k, mods); }
+
+  // The press selection and the box selection on the editor's own document and view.
+  bool hitAt(SurfacePoint p, bool toggle, float z = 0) {
+    return hitTestSelect(ed.doc, ed.view, ed.render, p, z, toggle);
+  }
+  void selectInTheBox() { selectInBox(ed.doc, ed.view, ed.render, ed.controls.selectBox); }
 
   int shows() const { return static_cast<int>(f.surface.ofKind(SurfaceCall::Show).size()); }
+
+  // The last thing drawn before the surface was shown, when the last call is a Show: where
+  // the overlays of a frame go.
+  std::optional<SurfaceCall> lastDrawingBeforeShow() const {
+    const auto& calls = f.surface.calls;
+    if (calls.size() < 2 || calls.back().kind != SurfaceCall::Show) return std::nullopt;
+    return calls[calls.size() - 2];
+  }
 
   EditorFixture f;
   Editor& ed = f.ed;

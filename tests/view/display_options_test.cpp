@@ -23,36 +23,33 @@ class DisplayOptionsTest : public ::testing::Test {
 
   void addSelectedLine(Rgb c) {
     MapLine l;
-    l.end = {10, 10, 0, 10, 10};
+    l.end = {10, 10, 0};
     l.setColour(c);
     l.selected = true;
-    ed.doc.lines().push_back(l);
+    UnobservedChanges fixture(ed.doc);
+    ed.doc.addLine(l);
   }
 };
 
 TEST_F(DisplayOptionsTest, CheckBoxesStoreTheirTickRedrawAndFocusTheMap) {
   const struct {
     const char* name;
-    void (*handler)(Editor&);
-    bool Controls::*box;
-    bool RenderOptions::*state;  // nullptr: nothing stored
+    void (*handler)(Editor&, bool);
+    bool RenderOptions::*state;
     bool focuses;
   } cases[] = {
-      {"lines", chkLines_Click, &Controls::chkLines, &RenderOptions::showLines, true},
-      {"labels", chkLabels_Click, &Controls::chkLabels, &RenderOptions::showLabels, true},
-      {"height", chkHeight_Click, &Controls::chkHeight, &RenderOptions::heightFilterOn, true},
-      {"flash", chkFlash_Click, &Controls::chkFlash, nullptr, true},
-      {"invert", chkInvert_Click, &Controls::chkInvert, nullptr, false},
+      {"lines", setShowLines, &RenderOptions::showLines, true},
+      {"labels", setShowLabels, &RenderOptions::showLabels, true},
+      {"height", setHeightFilter, &RenderOptions::heightFilterOn, true},
+      {"flash", setFlash, &RenderOptions::flash, true},
+      {"invert", setInvert, &RenderOptions::invert, false},
   };
   for (const auto& c : cases) {
     for (bool tick : {false, true, false}) {
       f.surface.reset();
       const int focusBefore = ed.controls.mapFocusRequests;
-      ed.controls.*c.box = tick;
-      c.handler(ed);
-      if (c.state) {
-        EXPECT_EQ(ed.render.*c.state, tick) << c.name;
-      }
+      c.handler(ed, tick);
+      EXPECT_EQ(ed.render.*c.state, tick) << c.name;
       EXPECT_EQ(framesShown(), 1u) << c.name;
       EXPECT_EQ(ed.controls.mapFocusRequests, focusBefore + (c.focuses ? 1 : 0)) << c.name;
     }
@@ -61,42 +58,43 @@ TEST_F(DisplayOptionsTest, CheckBoxesStoreTheirTickRedrawAndFocusTheMap) {
 
 TEST_F(DisplayOptionsTest, UntickingLinesHidesOnlyTheLines) {
   MapLine l;
-  l.end = {10, 10, 0, 10, 10};
-  ed.doc.lines().push_back(l);
+  l.end = {10, 10, 0};
   MapLabel p;
   p.text = "here";
-  ed.doc.labels().push_back(p);
+  {
+    UnobservedChanges fixture(ed.doc);
+    ed.doc.addLine(l);
+    ed.doc.addLabel(p);
+  }
 
-  ed.render.showLines = false;
-  chkLines_Click(ed);
+  setShowLines(ed, false);
   EXPECT_TRUE(f.surface.ofKind(SurfaceCall::Line).empty());
   EXPECT_EQ(f.surface.ofKind(SurfaceCall::Text).size(), 1u);
 
   f.surface.reset();
-  ed.render.showLines = true;
-  chkLines_Click(ed);
+  setShowLines(ed, true);
   EXPECT_EQ(f.surface.ofKind(SurfaceCall::Line).size(), 1u);
 }
 
 TEST_F(DisplayOptionsTest, StereoBlackensTheBackgroundAndDropsTheUnderlayForGood) {
   ASSERT_TRUE(ed.render.underlayOn);
   const int focusBefore = ed.controls.mapFocusRequests;
-  ed.render.stereo = true;
-  chkStereo_Click(ed);
+  setStereo(ed, true);
+  EXPECT_TRUE(ed.render.stereo);
   EXPECT_EQ(f.surface.backgroundColour(), kBlack);
   EXPECT_FALSE(ed.render.underlayOn);
   EXPECT_EQ(framesShown(), 0u);  // the next frame of the main loop shows it
   EXPECT_EQ(ed.controls.mapFocusRequests, focusBefore);
 
-  ed.render.stereo = false;
-  chkStereo_Click(ed);
+  setStereo(ed, false);
+  EXPECT_FALSE(ed.render.stereo);
   EXPECT_EQ(f.surface.backgroundColour(), kBlack);
   EXPECT_FALSE(ed.render.underlayOn);
 }
 
 TEST_F(DisplayOptionsTest, UntickingStereoLeavesAWhiteBackgroundAndUnderlayAlone) {
-  ed.render.stereo = false;
-  chkStereo_Click(ed);
+  setStereo(ed, false);
+  EXPECT_FALSE(ed.render.stereo);
   EXPECT_EQ(f.surface.backgroundColour(), kWhite);
   EXPECT_TRUE(ed.render.underlayOn);
 }
@@ -113,7 +111,7 @@ TEST_F(DisplayOptionsTest, RightClickOnHeightFilterAsksForTheRange) {
     f.surface.reset();
     f.dialogs.prompts.clear();
     f.dialogs.inputAnswers = {c.answer};
-    chkHeight_MouseDown(ed, MouseButton::right, 0, 10, 10);
+    heightBoxPressed(ed, MouseButton::right);
     ASSERT_EQ(f.dialogs.prompts.size(), 1u);
     EXPECT_EQ(f.dialogs.prompts[0].prompt, "Height filter range:");
     EXPECT_EQ(f.dialogs.prompts[0].title, "Enter new value");
@@ -127,17 +125,16 @@ TEST_F(DisplayOptionsTest, RightClickOnHeightFilterAsksForTheRange) {
 TEST_F(DisplayOptionsTest, RangePromptProposesTheCurrentRange) {
   f.dialogs.inputAnswers = {"250", "12.5", "abc"};
   for (const char* expected : {"100", "250", "12.5"}) {
-    chkHeight_MouseDown(ed, MouseButton::right, 0, 0, 0);
+    heightBoxPressed(ed, MouseButton::right);
     EXPECT_EQ(f.dialogs.prompts.back().proposed, expected);
   }
   EXPECT_FLOAT_EQ(ed.render.heightRange, 12.5f);
 }
 
 TEST_F(DisplayOptionsTest, OtherButtonsOnHeightFilterDoNothing) {
-  for (int button : {MouseButton::left, MouseButton::middle}) {
-    chkHeight_MouseDown(ed, button, 0, 0, 0);
-    chkHeight_MouseDown(ed, button, kShiftMask, 0, 0);
-  }
+  for (MouseButton button :
+       {MouseButton::none, MouseButton::left, MouseButton::middle, MouseButton::several})
+    heightBoxPressed(ed, button);
   EXPECT_TRUE(f.dialogs.prompts.empty());
   EXPECT_TRUE(f.surface.calls.empty());
 }
@@ -148,18 +145,18 @@ TEST(FlashLevel, FollowsItsSawtoothFromTheStart) {
   std::vector<int> seen;
   for (size_t i = 0; i < expected.size(); ++i) {
     seen.push_back(f.ed.render.flashLevel);
-    stepFlashLevel(f.ed);
+    stepPulse(f.ed.render);
   }
   EXPECT_EQ(seen, expected);
 }
 
 TEST(FlashLevel, AfterFourFramesStaysStrictlyBetweenTheEnds) {
   EditorFixture f;
-  for (int i = 0; i < 4; ++i) stepFlashLevel(f.ed);
+  for (int i = 0; i < 4; ++i) stepPulse(f.ed.render);
   for (int i = 0; i < 100; ++i) {
     EXPECT_GE(f.ed.render.flashLevel, 1);
     EXPECT_LE(f.ed.render.flashLevel, 254);
-    stepFlashLevel(f.ed);
+    stepPulse(f.ed.render);
   }
 }
 

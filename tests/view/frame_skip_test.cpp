@@ -1,13 +1,15 @@
 #include <gtest/gtest.h>
 
-#include <bit>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <sstream>
 #include <string>
+#include <vector>
 
+#include "document/history.h"
+#include "editor/map_input.h"
 #include "support/fakes.h"
-#include "editor/display_options.h"
 #include "render/frame_cache.h"
 #include "render/renderer.h"
 
@@ -17,6 +19,7 @@ namespace {
 using testing::EditorFixture;
 using testing::FakePicture;
 using testing::RecordingSurface;
+using testing::SurfaceCall;
 
 // A recording surface that keeps count of every call that changes it, as the window's
 // surface does, so that frames on it may be skipped.
@@ -71,6 +74,36 @@ struct Scene {
   }
 };
 
+// One line per drawing call, with the drawing state it was made in; pictures by size, so
+// that two editors with pictures of their own compare.
+std::vector<std::string> described(const std::vector<SurfaceCall>& calls) {
+  std::vector<std::string> out;
+  for (const SurfaceCall& c : calls) {
+    std::ostringstream o;
+    auto rgb = [&o](Rgb v) { o << ' ' << int(v.red) << ',' << int(v.green) << ',' << int(v.blue); };
+    o << "kind " << c.kind << " at " << c.x1 << ' ' << c.y1 << ' ' << c.x2 << ' ' << c.y2 << " pen";
+    rgb(c.pen);
+    o << " fill";
+    rgb(c.fill);
+    o << " outline";
+    rgb(c.outline);
+    o << " background";
+    rgb(c.background);
+    o << " width " << c.penWidth << " font " << c.fontPoints << (c.bold ? " bold" : "") << " text '"
+      << c.text << "' mode " << int(c.mode);
+    if (c.picture) o << " picture " << c.picture->width() << 'x' << c.picture->height();
+    out.push_back(o.str());
+  }
+  return out;
+}
+
+// The call just before the last Show: the frame's last drawing.
+const SurfaceCall* lastDrawing(const RecordingSurface& surface) {
+  for (std::size_t i = surface.calls.size(); i-- > 1;)
+    if (surface.calls[i].kind == SurfaceCall::Show) return &surface.calls[i - 1];
+  return nullptr;
+}
+
 class FrameSkip : public ::testing::Test, public Scene {};
 
 TEST_F(FrameSkip, AFrameLikeTheLastIsNotDrawnAgain) {
@@ -83,29 +116,13 @@ TEST_F(FrameSkip, AFrameLikeTheLastIsNotDrawnAgain) {
   EXPECT_EQ(ed.frames.framesSkipped, 2u);
 }
 
-// Every input of a frame, changed alone, brings the next frame back; in-place edits of
-// the records included, since tools and the palette write the lists directly.
+// Every input of a frame other than the records, changed alone, brings the next frame
+// back. The records have a test of their own below.
 TEST(FrameSkipInputs, EveryInputChangedAloneIsDrawn) {
   const struct {
     const char* name;
     std::function<void(Editor&)> change;
   } cases[] = {
-      {"line selected", [](Editor& e) { e.doc.lines()[1].selected = true; }},
-      {"label selected", [](Editor& e) { e.doc.labels()[0].selected = true; }},
-      {"line recoloured", [](Editor& e) { e.doc.lines()[2].blue = 1; }},
-      {"label recoloured", [](Editor& e) { e.doc.labels()[1].green = 91; }},
-      {"line moved to a layer", [](Editor& e) { e.doc.lines()[0].layer = 1; }},
-      {"label moved to a layer", [](Editor& e) { e.doc.labels()[0].layer = 2; }},
-      {"start height", [](Editor& e) { e.doc.lines()[0].start.z = 1; }},
-      {"end height", [](Editor& e) { e.doc.lines()[0].end.z = 1; }},
-      {"label height", [](Editor& e) { e.doc.labels()[1].position.z = -1; }},
-      {"drawing position", [](Editor& e) { e.doc.lines()[2].end.screenY += 1; }},
-      {"label position", [](Editor& e) { e.doc.labels()[0].position.screenX += 1; }},
-      {"label text, same length", [](Editor& e) { e.doc.labels()[0].text[1] = 'x'; }},
-      {"two lines swapped", [](Editor& e) { std::swap(e.doc.lines()[0], e.doc.lines()[1]); }},
-      {"line appended", [](Editor& e) { e.doc.lines().push_back(e.doc.lines()[0]); }},
-      {"line removed", [](Editor& e) { e.doc.lines().pop_back(); }},
-      {"label removed", [](Editor& e) { e.doc.labels().erase(e.doc.labels().begin()); }},
       {"pan", [](Editor& e) { e.view.adjustOffset(15, 0); }},
       {"scale", [](Editor& e) { e.view.currentScale = 2; }},
       {"Z level", [](Editor& e) { e.view.currentZ = 10; }},
@@ -139,6 +156,20 @@ TEST(FrameSkipInputs, EveryInputChangedAloneIsDrawn) {
        [](Editor& e) {
          e.surface->setPenColour(Rgb{9, 9, 9});
        }},
+      // The tools' overlays, changed through the tools without the commands that draw.
+      {"rubber band",
+       [](Editor& e) {
+         ToolContext ctx = toolContext(e);
+         e.tools.choose(ctx, Tool::line);
+         e.tools.press(ctx, MouseButton::left, {}, {100, 100});
+         e.tools.move(ctx, MouseButton::none, {}, {400, 300});
+       }},
+      {"crosshair mark",
+       [](Editor& e) {
+         ToolContext ctx = toolContext(e);
+         e.tools.choose(ctx, Tool::crosshair);
+         e.tools.press(ctx, MouseButton::left, {}, {700, 800});
+       }},
   };
   for (const auto& c : cases) {
     Scene scene;
@@ -149,8 +180,120 @@ TEST(FrameSkipInputs, EveryInputChangedAloneIsDrawn) {
   }
 }
 
+// The records reach a frame as the document and its revision, which every operation on
+// them moves on. Each kind of change, made between two frames, moves the revision and
+// brings back a frame that shows it: the very frame a scene drawing without skipping
+// paints. Indices vary so that first, middle and last records all take part.
+TEST(FrameSkipRecords, EachKindOfRecordChangeReachesTheScreenThroughTheRevision) {
+  const auto none = [](Editor&) {};
+  const auto undoApplied = [](Editor& e) { EXPECT_TRUE(e.history.undo(e.doc).applied); };
+  const struct {
+    const char* name;
+    std::function<void(Editor&)> setUp;  // before the first frame
+    std::function<void(Editor&)> change;
+  } cases[] = {
+      {"line selected", none, [](Editor& e) { e.doc.setLineSelected(1, true); }},
+      {"label selected", none, [](Editor& e) { e.doc.setLabelSelected(0, true); }},
+      {"lines selected together", none,
+       [](Editor& e) {
+         const std::uint32_t indices[] = {0, 2};
+         e.doc.selectLines(indices, false);
+       }},
+      {"label selection toggled off", [](Editor& e) { e.doc.setLabelSelected(1, true); },
+       [](Editor& e) {
+         const std::uint32_t indices[] = {1};
+         e.doc.selectLabels(indices, true);
+       }},
+      {"line deselected", [](Editor& e) { e.doc.setLineSelected(2, true); },
+       [](Editor& e) { e.doc.setLineSelected(2, false); }},
+      {"selection cleared",
+       [](Editor& e) {
+         e.doc.setLineSelected(0, true);
+         e.doc.setLabelSelected(1, true);
+       },
+       [](Editor& e) { e.doc.clearSelection(); }},
+      {"line recoloured", none, [](Editor& e) { EXPECT_TRUE(e.doc.setLineColour(2, {200, 0, 1})); }},
+      {"label recoloured", none,
+       [](Editor& e) { EXPECT_TRUE(e.doc.setLabelColour(1, {0, 91, 0})); }},
+      {"line appended from its text", none,
+       [](Editor& e) { EXPECT_TRUE(e.doc.addLineFromText("0,0,0,500,500,0,9,9,9").ok()); }},
+      {"copy of a line appended", none,
+       [](Editor& e) {
+         const MapLine copy = e.doc.line(0);
+         e.doc.addLine(copy);
+       }},
+      {"label appended from its text", none,
+       [](Editor& e) { EXPECT_TRUE(e.doc.addLabelFromText("100,100,0,0,0,0,2,Dock").ok()); }},
+      {"copy of a label appended", none,
+       [](Editor& e) {
+         MapLabel copy = e.doc.label(1);
+         e.doc.addLabel(std::move(copy));
+       }},
+      {"last line removed", none, [](Editor& e) { e.doc.removeLastLine(); }},
+      {"last label removed", none, [](Editor& e) { e.doc.removeLastLabel(); }},
+      {"selected records removed",
+       [](Editor& e) {
+         e.doc.setLineSelected(1, true);
+         e.doc.setLabelSelected(0, true);
+       },
+       [](Editor& e) { EXPECT_EQ(e.doc.removeSelected(), 2u); }},
+      {"a layer's records removed",
+       [](Editor& e) {
+         e.render.layerVisible[1] = true;
+         EXPECT_TRUE(e.doc.addLineFromText("0,900,0,900,0,0,0,90,90", 1).ok());
+         EXPECT_TRUE(e.doc.addLabelFromText("800,800,0,0,0,0,2,Upper", 1).ok());
+       },
+       [](Editor& e) { e.doc.removeLayerRecords(1); }},
+      {"document cleared", none, [](Editor& e) { e.doc.clearDocument(); }},
+      {"recolouring undone",
+       [](Editor& e) {
+         StepScope step(e.history, "Recolour");
+         EXPECT_TRUE(e.doc.setLineColour(0, {1, 1, 1}));
+       },
+       undoApplied},
+      {"removal undone",
+       [](Editor& e) {
+         StepScope step(e.history, "Delete");
+         e.doc.removeLastLine();
+       },
+       undoApplied},
+      {"drawing redone",
+       [](Editor& e) {
+         {
+           StepScope step(e.history, "Draw line");
+           EXPECT_TRUE(e.doc.addLineFromText("10,10,0,20,900,0,0,0,0").ok());
+         }
+         EXPECT_TRUE(e.history.undo(e.doc).applied);
+       },
+       [](Editor& e) { EXPECT_TRUE(e.history.redo(e.doc).applied); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Scene scene, plain;
+    plain.ed.frames.skipUnchanged = false;
+    c.setUp(scene.ed);
+    c.setUp(plain.ed);
+    ASSERT_TRUE(scene.draws());
+    plain.draws();
+    const std::vector<std::string> before = described(scene.surface.calls);
+    const std::uint64_t revision = scene.ed.doc.revision();
+
+    c.change(scene.ed);
+    c.change(plain.ed);
+    EXPECT_GT(scene.ed.doc.revision(), revision);
+    scene.surface.reset();
+    plain.surface.reset();
+    EXPECT_TRUE(scene.draws());
+    plain.draws();
+    const std::vector<std::string> after = described(scene.surface.calls);
+    EXPECT_NE(after, before) << "the change must show in the picture";
+    EXPECT_EQ(after, described(plain.surface.calls));
+    EXPECT_FALSE(scene.draws()) << "then nothing";
+  }
+}
+
 TEST_F(FrameSkip, NoSelectedIsAnInputOfItsOwn) {
-  ed.doc.lines()[0].selected = true;
+  ed.doc.setLineSelected(0, true);
   EXPECT_TRUE(draws());
   EXPECT_TRUE(draws(true));
   EXPECT_FALSE(draws(true));
@@ -165,67 +308,138 @@ TEST(FrameSkipFlash, StepsRedrawOnlyAVisiblePulsingSelection) {
     bool pulses;
   } cases[] = {
       {"nothing selected", [](Editor&) {}, false},
-      {"a line selected", [](Editor& e) { e.doc.lines()[0].selected = true; }, true},
-      {"a label selected", [](Editor& e) { e.doc.labels()[1].selected = true; }, true},
+      {"a line selected", [](Editor& e) { e.doc.setLineSelected(0, true); }, true},
+      {"a label selected", [](Editor& e) { e.doc.setLabelSelected(1, true); }, true},
       {"flashing off",
-       [](Editor& e) { e.doc.lines()[0].selected = true, e.render.flash = false; }, false},
+       [](Editor& e) {
+         e.doc.setLineSelected(0, true);
+         e.render.flash = false;
+       },
+       false},
       {"a pure red line selected: steady cyan",
-       [](Editor& e) { e.doc.lines()[2].setColour(kPureRed), e.doc.lines()[2].selected = true; },
+       [](Editor& e) {
+         EXPECT_TRUE(e.doc.setLineColour(2, kPureRed));
+         e.doc.setLineSelected(2, true);
+       },
        false},
       {"selected on a hidden layer",
-       [](Editor& e) { e.doc.lines()[0].selected = true, e.doc.lines()[0].layer = 3; }, false},
+       [](Editor& e) {
+         EXPECT_TRUE(e.doc.addLineFromText("100,100,0,400,300,0,0,0,255", 3).ok());
+         e.doc.setLineSelected(3, true);
+       },
+       false},
       {"selected beyond the surface",
-       [](Editor& e) { e.doc.lines()[0].selected = true, e.view.adjustOffset(-1e6f, 0); }, false},
-      {"lines off", [](Editor& e) { e.doc.lines()[0].selected = true, e.render.showLines = false; },
+       [](Editor& e) {
+         e.doc.setLineSelected(0, true);
+         e.view.adjustOffset(-1e6f, 0);
+       },
+       false},
+      {"lines off",
+       [](Editor& e) {
+         e.doc.setLineSelected(0, true);
+         e.render.showLines = false;
+       },
        false},
       {"selected in stereo",
-       [](Editor& e) { e.doc.lines()[0].selected = true, e.render.stereo = true; }, true},
+       [](Editor& e) {
+         e.doc.setLineSelected(0, true);
+         e.render.stereo = true;
+       },
+       true},
       {"selected label in stereo",
-       [](Editor& e) { e.doc.labels()[0].selected = true, e.render.stereo = true; }, true},
+       [](Editor& e) {
+         e.doc.setLabelSelected(0, true);
+         e.render.stereo = true;
+       },
+       true},
   };
   for (const auto& c : cases) {
     Scene scene;
     c.setUp(scene.ed);
     for (int frame = 0; frame < 12; ++frame) {
       EXPECT_EQ(scene.draws(), frame == 0 || c.pulses) << c.name << ", frame " << frame;
-      stepFlashLevel(scene.ed);
+      stepPulse(scene.ed.render);
     }
   }
 }
 
-// The caller's word that no record changed is taken for one frame only, suspended or not,
-// and never over a change of view.
-TEST_F(FrameSkip, RecordsAsBeforeIsTakenForOneFrame) {
+// Nothing but the document and its revision tells a frame that the records are as it
+// drew them: a change the history is never told of (a selection) moves the revision all
+// the same, and another document is another picture even at the same revision.
+TEST_F(FrameSkip, TheDocumentAndItsRevisionAloneSayTheRecordsAreAsBefore) {
   drawFrame(ed);
-  ed.doc.lines()[0].selected = true;  // behind the caller's back
-  ed.frames.recordsAsBefore = true;
+  const std::size_t undoDepth = ed.history.undoDepth();
+  ed.doc.setLineSelected(0, true);
+  EXPECT_EQ(ed.history.undoDepth(), undoDepth) << "a selection is no step of the history";
+  EXPECT_TRUE(draws());
   EXPECT_FALSE(draws());
-  EXPECT_TRUE(draws());
 
-  ed.doc.lines()[1].selected = true;
-  ed.frames.recordsAsBefore = true;
-  ed.render.redrawSuspended = true;
-  EXPECT_FALSE(draws());
-  ed.render.redrawSuspended = false;
-  EXPECT_TRUE(draws());
-
-  ed.frames.recordsAsBefore = true;
-  ed.view.adjustOffset(15, 0);
-  EXPECT_TRUE(draws());
+  MapDocument a, b;
+  ASSERT_TRUE(a.addLineFromText("0,0,0,100,100,0,0,0,255").ok());
+  ASSERT_TRUE(b.addLineFromText("0,0,0,900,100,0,0,0,255").ok());
+  ASSERT_EQ(a.revision(), b.revision());
+  FrameCache cache;
+  cache.skipUnchanged = true;
+  CountingSurface other;
+  const View view;
+  const RenderOptions options;
+  renderFrame(a, view, options, {}, {}, other, cache);
+  renderFrame(a, view, options, {}, {}, other, cache);
+  EXPECT_EQ(cache.framesSkipped, 1u);
+  other.reset();
+  renderFrame(b, view, options, {}, {}, other, cache);
+  EXPECT_EQ(cache.framesDrawn, 2u);
+  const auto lines = other.ofKind(SurfaceCall::Line);
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(lines[0].x2, 900);
 }
 
-TEST_F(FrameSkip, ASuspendedFrameDrawsNothingAndTheToolsPictureStays) {
-  drawFrame(ed);
-  // What a tool does between frames: draw over the frame, then hold the redraw loop.
-  surface.text(10, 10, "Loc: 1, 2");
-  ed.render.redrawSuspended = true;
+// Nothing freezes the picture: the tools' overlays are drawn by the frames themselves, as
+// each frame's last drawing, and the commands draw a frame as soon as one changes. An
+// unchanged overlay is an unchanged input like any other.
+TEST_F(FrameSkip, TheToolsOverlaysAreEachFramesLastDrawing) {
+  chooseTool(ed, Tool::line);
+  mapPress(ed, MouseButton::left, {}, {100, 100});
   surface.reset();
-  drawFrame(ed);
-  EXPECT_TRUE(surface.calls.empty());
-  // Released with nothing else changed, the frame must wipe the tool's drawing.
-  ed.render.redrawSuspended = false;
-  drawFrame(ed);
-  EXPECT_FALSE(surface.ofKind(testing::SurfaceCall::Clear).empty());
+  mapMove(ed, MouseButton::none, {}, {400, 300});
+  const SurfaceCall* band = lastDrawing(surface);
+  ASSERT_NE(band, nullptr);
+  EXPECT_EQ(band->kind, SurfaceCall::Line);
+  EXPECT_EQ(band->pen, kBlack);
+  EXPECT_EQ((std::vector<float>{band->x1, band->y1, band->x2, band->y2}),
+            (std::vector<float>{100, 100, 400, 300}));
+  EXPECT_FALSE(draws()) << "the same band again";
+  surface.reset();
+  mapMove(ed, MouseButton::none, {}, {400, 300});
+  EXPECT_TRUE(surface.calls.empty()) << "a move that leaves the band where it is";
+  // A key during the chain draws the picture at once, the band on top.
+  mapKeyDown(ed, Key::right, {});
+  band = lastDrawing(surface);
+  ASSERT_NE(band, nullptr);
+  EXPECT_EQ(band->kind, SurfaceCall::Line);
+  EXPECT_EQ(band->x2, 400);
+  // Escape ends the chain, and the band goes with the frame it draws.
+  surface.reset();
+  mapKeyDown(ed, Key::escape, {});
+  for (const SurfaceCall& c : surface.ofKind(SurfaceCall::Line))
+    EXPECT_FALSE(c.x1 == 100 && c.y1 == 100) << "the band is still drawn";
+  ASSERT_NE(lastDrawing(surface), nullptr);
+
+  chooseTool(ed, Tool::crosshair);
+  surface.reset();
+  mapPress(ed, MouseButton::left, {}, {700, 800});
+  const SurfaceCall* mark = lastDrawing(surface);
+  ASSERT_NE(mark, nullptr);
+  EXPECT_EQ(mark->kind, SurfaceCall::Text);
+  EXPECT_EQ(mark->pen, (Rgb{255, 0, 0}));
+  EXPECT_EQ(mark->text, ed.controls.locationText);
+  EXPECT_FALSE(draws()) << "the same mark again";
+  // Another tool takes the mark's text down with the crosshair.
+  surface.reset();
+  chooseTool(ed, Tool::pointer);
+  for (const SurfaceCall& c : surface.ofKind(SurfaceCall::Text))
+    EXPECT_NE(c.pen, (Rgb{255, 0, 0})) << "the crosshair's text is still drawn";
+  EXPECT_FALSE(surface.ofKind(SurfaceCall::Show).empty());
 }
 
 TEST_F(FrameSkip, OffAndOnSurfacesThatKeepNoCountEveryFrameIsDrawn) {
@@ -242,53 +456,6 @@ TEST_F(FrameSkip, OffAndOnSurfacesThatKeepNoCountEveryFrameIsDrawn) {
   drawFrame(ed);
   EXPECT_EQ(ed.frames.framesDrawn, 4u);
   EXPECT_EQ(ed.frames.framesSkipped, 0u);
-}
-
-TEST(DocumentSignature, AnyOneRecordChangedChangesIt) {
-  MapDocument doc;
-  for (int i = 0; i < 50; ++i) {
-    MapLine l;
-    l.start = {float(i), 0, float(i), float(i) * 2, 0};
-    l.end = {float(i), 5, 0, float(i) * 2, 10};
-    doc.lines().push_back(l);
-    MapLabel p;
-    // Appended, not "L" + std::to_string(i), on which GCC 12 at -O3 warns falsely (-Wrestrict).
-    p.text = std::string("L").append(std::to_string(i));
-    doc.labels().push_back(p);
-  }
-  const DocumentSignature base = documentSignature(doc);
-  EXPECT_EQ(documentSignature(doc), base);
-  // Each field that reaches the picture, flipped by its lowest and its highest bit.
-  for (int i : {0, 17, 49}) {
-    for (int bit : {0, 31}) {
-      const std::uint32_t mask = 1u << bit;
-      auto flip = [mask](float& v) {
-        v = std::bit_cast<float>(std::bit_cast<std::uint32_t>(v) ^ mask);
-      };
-      for (float* field :
-           {&doc.lines()[i].start.screenX, &doc.lines()[i].start.screenY, &doc.lines()[i].end.screenX,
-            &doc.lines()[i].end.screenY, &doc.lines()[i].start.z, &doc.lines()[i].end.z,
-            &doc.labels()[i].position.screenX, &doc.labels()[i].position.screenY,
-            &doc.labels()[i].position.z}) {
-        flip(*field);
-        EXPECT_NE(documentSignature(doc), base) << "record " << i << " bit " << bit;
-        flip(*field);
-      }
-    }
-    for (std::uint8_t* channel : {&doc.lines()[i].red, &doc.lines()[i].green, &doc.lines()[i].blue,
-                                  &doc.labels()[i].red, &doc.labels()[i].green, &doc.labels()[i].blue}) {
-      *channel ^= 0x80;
-      EXPECT_NE(documentSignature(doc), base) << "record " << i;
-      *channel ^= 0x80;
-    }
-    doc.lines()[i].layer ^= 0x4000;
-    EXPECT_NE(documentSignature(doc), base);
-    doc.lines()[i].layer ^= 0x4000;
-    doc.labels()[i].text += "_";
-    EXPECT_NE(documentSignature(doc), base);
-    doc.labels()[i].text.pop_back();
-  }
-  EXPECT_EQ(documentSignature(doc), base);
 }
 
 }  // namespace

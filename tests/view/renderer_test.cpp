@@ -36,30 +36,32 @@ class RendererTest : public ::testing::Test {
     ed.render.flash = false;
   }
 
-  MapVertex vertex(float x, float y, float z) const {
-    MapVertex v{x, y, z, 0, 0};
-    ed.view.projectVertex(v);
-    return v;
-  }
+  // Records placed as a file would hold them, without a step of the history.
   void addLine(MapVertex a, MapVertex b, Rgb c = kBlack, bool selected = false,
-                   std::int16_t layer = 0) {
+               std::int16_t layer = 0) {
     MapLine l;
-    l.start = vertex(a.x, a.y, a.z);
-    l.end = vertex(b.x, b.y, b.z);
+    l.start = a;
+    l.end = b;
     l.setColour(c);
     l.selected = selected;
     l.layer = layer;
-    ed.doc.lines().push_back(l);
+    UnobservedChanges fixture(ed.doc);
+    ed.doc.addLine(l);
   }
   void addLabel(MapVertex at, const std::string& text, Rgb c = kBlack, bool selected = false,
-                     std::int16_t layer = 0) {
+                std::int16_t layer = 0) {
     MapLabel p;
-    p.position = vertex(at.x, at.y, at.z);
+    p.position = at;
     p.text = text;
     p.setColour(c);
     p.selected = selected;
     p.layer = layer;
-    ed.doc.labels().push_back(p);
+    UnobservedChanges fixture(ed.doc);
+    ed.doc.addLabel(p);
+  }
+  void clearRecords() {
+    UnobservedChanges fixture(ed.doc);
+    ed.doc.clearDocument();
   }
   std::vector<SurfaceCall> frame(SurfaceCall::Kind kind) {
     surface.reset();
@@ -68,16 +70,47 @@ class RendererTest : public ::testing::Test {
   }
 };
 
-TEST_F(RendererTest, SuspendedFrameTouchesNothingNotEvenTheSelectBox) {
+// Nothing holds a frame back any more: a tool's band and the crosshair's text are not
+// drawn over the picture between frames but painted by every frame, over everything else.
+TEST_F(RendererTest, NothingFreezesTheFrameAndTheOverlaysAreItsLastDrawing) {
   addLine({0, 0, 0}, {10, 10, 0});
   addLabel({5, 5, 0}, "x");
   surface.setBackgroundColour(kBlack);
   surface.reset();
   ed.controls.selectBoxOutline = Rgb{1, 2, 3};
-  ed.render.redrawSuspended = true;
   drawFrame(ed);
-  EXPECT_TRUE(surface.calls.empty());
-  EXPECT_EQ(ed.controls.selectBoxOutline, (Rgb{1, 2, 3}));
+  EXPECT_EQ(surface.ofKind(SurfaceCall::Show).size(), 1u);
+  EXPECT_EQ(ed.controls.selectBoxOutline, kWhite);
+
+  Overlays overlays;
+  overlays.rubberBand = Overlays::Band{{100, 200}, {300, 450}};
+  overlays.crosshair = Overlays::Mark{{1000, 2000}, "Loc: 1, 2"};
+  surface.reset();
+  renderFrame(ed.doc, ed.view, ed.render, {ed.underlay.get(), ed.mesh.get()}, overlays, surface,
+              ed.frames);
+  std::vector<SurfaceCall::Kind> kinds;
+  for (const SurfaceCall& c : surface.calls) kinds.push_back(c.kind);
+  const std::vector<SurfaceCall::Kind> expected{SurfaceCall::Clear, SurfaceCall::Line,
+                                                SurfaceCall::Circle, SurfaceCall::Text,
+                                                SurfaceCall::Line, SurfaceCall::Text,
+                                                SurfaceCall::Show};
+  ASSERT_EQ(kinds, expected);
+  // The band looks like the line the next press draws: black, in the frame's pen width.
+  const SurfaceCall& band = surface.calls[4];
+  EXPECT_FLOAT_EQ(band.x1, 100);
+  EXPECT_FLOAT_EQ(band.y1, 200);
+  EXPECT_FLOAT_EQ(band.x2, 300);
+  EXPECT_FLOAT_EQ(band.y2, 450);
+  EXPECT_EQ(band.pen, kBlack);
+  EXPECT_EQ(band.penWidth, 2);
+  // The crosshair's text: red, 12 points bold, right of and above its mark.
+  const SurfaceCall& mark = surface.calls[5];
+  EXPECT_FLOAT_EQ(mark.x1, 1020);
+  EXPECT_FLOAT_EQ(mark.y1, 1700);
+  EXPECT_EQ(mark.text, "Loc: 1, 2");
+  EXPECT_EQ(mark.pen, (Rgb{255, 0, 0}));
+  EXPECT_FLOAT_EQ(mark.fontPoints, 12);
+  EXPECT_TRUE(mark.bold);
 }
 
 TEST_F(RendererTest, SelectBoxIsWhiteOnlyOnABlackBackground) {
@@ -105,7 +138,7 @@ TEST_F(RendererTest, FrameIsClearUnderlayLinesLabelsThenShow) {
   EXPECT_EQ(kinds, expected);
 }
 
-TEST_F(RendererTest, LinesAreDrawnAtTheirProjectedPositionPlusOffset) {
+TEST_F(RendererTest, LinesAreDrawnAtTheirScaledPositionPlusOffset) {
   ed.view.currentScale = 2;
   ed.view.offsetX = 100;
   ed.view.offsetY = -50;
@@ -132,7 +165,7 @@ TEST_F(RendererTest, HeightFilterLooksOnlyAtTheFirstEndOfALine) {
   };
   ed.render.heightRange = 100;
   for (const auto& c : cases) {
-    ed.doc.lines().clear();
+    clearRecords();
     addLine({0, 0, c.startZ}, {10, 10, c.endZ});
     ed.render.heightFilterOn = c.filterOn;
     ed.view.currentZ = c.currentZ;
@@ -149,7 +182,7 @@ TEST_F(RendererTest, LabelExactlyAtTheRangeIsStillDrawn) {
   ed.render.heightFilterOn = true;
   ed.render.heightRange = 100;
   for (const auto& c : cases) {
-    ed.doc.labels().clear();
+    clearRecords();
     addLabel({0, 0, c.z}, "x");
     EXPECT_EQ(frame(SurfaceCall::Text).size(), c.drawn ? 1u : 0u) << "z " << c.z;
   }
@@ -200,8 +233,7 @@ TEST_F(RendererTest, DisplayAndHighlightColours) {
       {"unselected red untouched", kWhite, kPureRed, false, true, true, 63, kPureRed},
   };
   for (const auto& c : cases) {
-    ed.doc.lines().clear();
-    ed.doc.labels().clear();
+    clearRecords();
     addLine({0, 0, 0}, {1, 1, 0}, c.colour, c.selected);
     addLabel({0, 0, 0}, "t", c.colour, c.selected);
     surface.setBackgroundColour(c.background);
@@ -264,7 +296,7 @@ TEST_F(RendererTest, LabelFontGrowsOnePointPerTenScale) {
   } cases[] = {{0.5f, 10}, {1, 10}, {9.99f, 10}, {10, 11}, {19.9f, 11}, {20, 12}, {100, 20}};
   for (const auto& c : cases) {
     ed.view.currentScale = c.scale;
-    ed.doc.labels().clear();
+    clearRecords();
     addLabel({1, 1, 0}, "x");
     const auto texts = frame(SurfaceCall::Text);
     ASSERT_EQ(texts.size(), 1u);
@@ -285,7 +317,7 @@ TEST_F(RendererTest, StereoLineShadesAndShifts) {
   // out; both copies are wanted here for their shades.
   ed.frames.cullOutside = false;
   for (const auto& c : cases) {
-    ed.doc.lines().clear();
+    clearRecords();
     addLine({100, 200, c.z}, {300, 400, c.z});
     ed.render.brightness = c.brightness;
     const auto lines = frame(SurfaceCall::Line);
@@ -308,7 +340,7 @@ TEST_F(RendererTest, StereoShiftFollowsEachEndsOwnHeight) {
   EXPECT_FLOAT_EQ(lines[1].y2, 400);
 
   // Sliders and scale: 50 - 0.0001 * 100 * (1000 * 2) = 30 twips.
-  ed.doc.lines().clear();
+  clearRecords();
   ed.view.currentScale = 2;
   ed.render.stereoSeparation = 50;
   ed.render.stereoDepth = 100;
@@ -333,7 +365,7 @@ TEST_F(RendererTest, StereoSelectedLineTakesTheHighlightsRedChannel) {
   ed.render.stereo = true;
   ed.render.brightness = 100;  // never acts on a selected line
   for (const auto& c : cases) {
-    ed.doc.lines().clear();
+    clearRecords();
     addLine({0, 0, c.z}, {1, 1, c.z}, c.colour, true);
     ed.render.flash = c.flash;
     ed.render.flashLevel = c.level;
@@ -485,9 +517,10 @@ TEST(RendererBatching, ConsecutiveLinesOfOneColourGoInOneCall) {
   const Rgb a{10, 0, 0}, b{0, 10, 0};
   for (Rgb c : {a, a, a, b, a, a}) {
     MapLine l;
-    l.end = {1, 1, 0, 1, 1};
+    l.end = {1, 1, 0};
     l.setColour(c);
-    f.ed.doc.lines().push_back(l);
+    UnobservedChanges fixture(f.ed.doc);
+    f.ed.doc.addLine(l);
   }
   drawFrame(f.ed);
   EXPECT_EQ(surface.batches, (std::vector<size_t>{3, 1, 2}));

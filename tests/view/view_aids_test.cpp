@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "editor/display_options.h"
 #include "editor/open_map.h"
 #include "editor/save_map.h"
 #include "support/fakes.h"
@@ -142,8 +143,8 @@ TEST_F(ViewAidsFrame, FadeLeavesSelectionHeightFilterAndStereoAsTheyAre) {
   line("0,0,900,10,10,0,0,0,255");
   line("0,0,900,10,10,0,0,0,255");
   label("5,5,900,0,0,255,2,Far");
-  ed.doc.lines()[1].selected = true;
-  ed.doc.labels()[0].selected = true;
+  ed.doc.setLineSelected(1, true);
+  ed.doc.setLabelSelected(0, true);
   ed.render.fadeByHeight = true;
 
   auto calls = frame();
@@ -244,7 +245,7 @@ TEST_F(ViewAidsFrame, GridFollowsPanAndZoomAndShowsAxesOnlyInView) {
     ed.view.offsetX = c.offsetX;
     ed.view.offsetY = c.offsetY;
     f.surface.reset();
-    paintGrid(ed);
+    paintGrid(f.surface, ed.view, ed.frames.surfacePenWidth);
     std::size_t vertical = 0, horizontal = 0;
     bool yAxis = false, xAxis = false;
     for (const SurfaceCall& l : ofKind(f.surface.calls, SurfaceCall::Line)) {
@@ -281,8 +282,8 @@ TEST_F(ViewAidsFrame, TheMenuSwitchesToggleAndRedraw) {
     void (*click)(Editor&);
     bool RenderOptions::*flag;
   };
-  for (const Case& c : {Case{mnuFadeByHeight_Click, &RenderOptions::fadeByHeight},
-                        Case{mnuGrid_Click, &RenderOptions::gridOn}}) {
+  for (const Case& c : {Case{toggleFadeByHeight, &RenderOptions::fadeByHeight},
+                        Case{toggleGrid, &RenderOptions::gridOn}}) {
     EXPECT_FALSE(ed.render.*c.flag);
     f.surface.reset();
     c.click(ed);

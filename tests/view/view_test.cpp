@@ -6,6 +6,8 @@
 #include <limits>
 #include <random>
 
+#include "interaction/tool.h"
+
 namespace cartovane {
 namespace {
 
@@ -17,78 +19,91 @@ MapDocument sampleDocument() {
   return doc;
 }
 
+// The map coordinates of every record, to show that nothing the view does touches them.
+void expectSameRecords(const MapDocument& now, const MapDocument& before) {
+  ASSERT_EQ(now.lineCount(), before.lineCount());
+  ASSERT_EQ(now.labelCount(), before.labelCount());
+  for (int i = 0; i < now.lineCount(); ++i) {
+    for (auto end : {&MapLine::start, &MapLine::end}) {
+      EXPECT_EQ((now.line(i).*end).x, (before.line(i).*end).x) << "line " << i;
+      EXPECT_EQ((now.line(i).*end).y, (before.line(i).*end).y) << "line " << i;
+      EXPECT_EQ((now.line(i).*end).z, (before.line(i).*end).z) << "line " << i;
+    }
+  }
+  for (int i = 0; i < now.labelCount(); ++i) {
+    EXPECT_EQ(now.label(i).position.x, before.label(i).position.x) << "label " << i;
+    EXPECT_EQ(now.label(i).position.y, before.label(i).position.y) << "label " << i;
+    EXPECT_EQ(now.label(i).position.z, before.label(i).position.z) << "label " << i;
+  }
+  EXPECT_EQ(now.revision(), before.revision());
+}
+
 TEST(ViewProjection, AtTheStartScaleMapPointsLandOnTheirOwnCoordinates) {
   View view;
-  MapDocument doc = sampleDocument();
-  view.projectAll(doc);
-  const MapVertex near = view.surfacePosition(doc.lines()[0].start);
-  EXPECT_EQ(near.screenX, 100);
-  EXPECT_EQ(near.screenY, 200);
-  EXPECT_EQ(near.x, 0);
-  EXPECT_EQ(near.y, 0);
-  EXPECT_EQ(near.z, 0);
-  const MapVertex far = view.surfacePosition(doc.lines()[0].end);
-  EXPECT_LT(far.screenX, 0) << "left of the surface";
-  EXPECT_LT(far.screenY, 0) << "above the surface";
+  const MapDocument doc = sampleDocument();
+  const SurfacePoint near = view.toSurface(doc.line(0).start);
+  EXPECT_EQ(near.x, 100);
+  EXPECT_EQ(near.y, 200);
+  const SurfacePoint far = view.toSurface(doc.line(0).end);
+  EXPECT_LT(far.x, 0) << "left of the surface";
+  EXPECT_LT(far.y, 0) << "above the surface";
 }
 
 TEST(ViewProjection, PanningMovesTheDrawingPositionAndNoRecord) {
   View view;
   MapDocument doc = sampleDocument();
-  view.projectAll(doc);
   const MapDocument before = doc;
+  const View unpanned = view;
   view.adjustOffset(500, -250);
   view.adjustOffset(1, 2);
   EXPECT_EQ(view.offsetX, 501);
   EXPECT_EQ(view.offsetY, -248);
-  const MapVertex* vertices[] = {&doc.lines()[0].start, &doc.lines()[1].end, &doc.labels()[0].position};
-  const MapVertex* old[] = {&before.lines[0].start, &before.lines[1].end, &before.labels[0].position};
-  for (int i = 0; i < 3; ++i) {
-    EXPECT_EQ(vertices[i]->screenX, old[i]->screenX);
-    EXPECT_EQ(vertices[i]->screenY, old[i]->screenY);
-    const MapVertex drawn = view.surfacePosition(*vertices[i]);
-    EXPECT_EQ(drawn.screenX, old[i]->screenX + 501);
-    EXPECT_EQ(drawn.screenY, old[i]->screenY - 248);
+  expectSameRecords(doc, before);
+  const MapVertex vertices[] = {doc.line(0).start, doc.line(1).end, doc.label(0).position};
+  for (const MapVertex& v : vertices) {
+    const SurfacePoint was = unpanned.toSurface(v);
+    const SurfacePoint drawn = view.toSurface(v);
+    EXPECT_EQ(drawn.x, was.x + 501);
+    EXPECT_EQ(drawn.y, was.y - 248);
   }
 }
 
-TEST(ViewProjection, ProjectAllFollowsTheScaleAndLeavesTheOffsets) {
+// The scale multiplies every map position, records added after the change included;
+// the offsets stay as they were.
+TEST(ViewProjection, TheScaleMultipliesTheMapPositionsAndLeavesTheOffsets) {
   View view;
   MapDocument doc = sampleDocument();
-  view.projectAll(doc);
   view.adjustOffset(30, 40);
-  const MapDocument before = doc;
   view.currentScale = 2;
-  view.projectAll(doc);
+  const MapDocument before = doc;
   for (int i = 0; i < doc.lineCount(); ++i) {
-    EXPECT_EQ(doc.lines()[i].start.screenX, 2 * before.lines[i].start.screenX);
-    EXPECT_EQ(doc.lines()[i].start.screenY, 2 * before.lines[i].start.screenY);
-    EXPECT_EQ(doc.lines()[i].end.screenX, 2 * before.lines[i].end.screenX);
-    EXPECT_EQ(doc.lines()[i].end.screenY, 2 * before.lines[i].end.screenY);
-    EXPECT_EQ(doc.lines()[i].start.x, before.lines[i].start.x);
-    EXPECT_EQ(doc.lines()[i].start.z, before.lines[i].start.z);
+    for (const MapVertex& v : {doc.line(i).start, doc.line(i).end}) {
+      const SurfacePoint p = view.toSurface(v);
+      EXPECT_EQ(p.x, 30 + 2 * v.x) << "line " << i;
+      EXPECT_EQ(p.y, 40 + 2 * v.y) << "line " << i;
+    }
   }
-  EXPECT_EQ(doc.labels()[0].position.screenX, -80);
-  EXPECT_EQ(doc.labels()[0].position.screenY, 120);
+  const SurfacePoint label = view.toSurface(doc.label(0).position);
+  EXPECT_EQ(label.x, 30 - 80);
+  EXPECT_EQ(label.y, 40 + 120);
   EXPECT_EQ(view.offsetX, 30);
   EXPECT_EQ(view.offsetY, 40);
-  // Records added after the change are projected at the new scale too.
+  expectSameRecords(doc, before);
   ASSERT_TRUE(doc.addLineFromText("7,-9,0,0,0,0,0,0,0").ok());
-  EXPECT_EQ(doc.lines().back().start.screenX, 14);
-  EXPECT_EQ(doc.lines().back().start.screenY, -18);
+  const SurfacePoint added = view.toSurface(doc.lines().back().start);
+  EXPECT_EQ(added.x, 30 + 14);
+  EXPECT_EQ(added.y, 40 - 18);
 }
 
-TEST(ViewProjection, ProjectVertexUsesOnlyXAndY) {
+TEST(ViewProjection, TheDrawingPositionUsesOnlyXAndY) {
   View view;
   view.currentScale = 0.5f;
   view.adjustOffset(1000, 1000);
-  MapVertex v{10, -20, 99, 123, 456};
-  view.projectVertex(v);
-  EXPECT_EQ(v.screenX, 5);
-  EXPECT_EQ(v.screenY, -10);
-  EXPECT_EQ(v.x, 10);
-  EXPECT_EQ(v.y, -20);
-  EXPECT_EQ(v.z, 99);
+  for (float z : {99.0f, 0.0f, -1e9f}) {
+    const SurfacePoint p = view.toSurface(MapVertex{10, -20, z});
+    EXPECT_EQ(p.x, 1005) << "z " << z;
+    EXPECT_EQ(p.y, 990) << "z " << z;
+  }
 }
 
 // Over scales, offsets and points of every size the view meets: the map point under a
@@ -100,20 +115,17 @@ TEST(ViewProjection, ScreenToWorldUndoesTheProjection) {
     View view;
     view.currentScale = scale(rng);
     view.adjustOffset(offset(rng), offset(rng));
-    MapVertex v{map(rng), map(rng), map(rng), 0, 0};
-    view.projectVertex(v);
-    const MapVertex drawn = view.surfacePosition(v);
-    const MapVertex back = view.screenToWorld(drawn.screenX, drawn.screenY);
+    const MapVertex v{map(rng), map(rng), map(rng)};
+    const SurfacePoint drawn = view.toSurface(v);
+    const MapVertex back = view.screenToWorld(drawn);
     // Each step rounds once; the error scales with the largest magnitude involved.
-    const float tolerance =
-        4 * std::numeric_limits<float>::epsilon() *
-        (std::fabs(view.offsetX) + std::fabs(view.offsetY) + std::fabs(v.screenX) + std::fabs(v.screenY)) /
-        view.currentScale;
+    const float tolerance = 4 * std::numeric_limits<float>::epsilon() *
+                            (std::fabs(view.offsetX) + std::fabs(view.offsetY) +
+                             std::fabs(v.x * view.currentScale) + std::fabs(v.y * view.currentScale)) /
+                            view.currentScale;
     EXPECT_NEAR(back.x, v.x, tolerance);
     EXPECT_NEAR(back.y, v.y, tolerance);
     EXPECT_EQ(back.z, 0);
-    EXPECT_EQ(back.screenX, 0);
-    EXPECT_EQ(back.screenY, 0);
   }
 }
 
@@ -129,23 +141,28 @@ TEST(ViewProjection, ScreenToWorldOfKnownPoints) {
   EXPECT_EQ(origin.y, 0);
 }
 
-TEST(ViewState, TheCurrentZAndTheKeysAreStoredAsGiven) {
+// The window starts at scale 1 with the map origin in the corner and no key held, and
+// the Z level, whatever it is set to, moves no drawing position.
+TEST(ViewState, StartsPlainAndTheZLevelMovesNothing) {
   View view;
-  MapDocument doc = sampleDocument();
-  view.projectAll(doc);
-  const MapDocument before = doc;
-  view.setCurrentZ(-35.5f);
-  EXPECT_EQ(view.getCurrentZ(), -35.5f);
-  view.setCurrentZ(1e9f);
-  EXPECT_EQ(view.getCurrentZ(), 1e9f);
-  EXPECT_EQ(doc.lines()[0].start.screenX, before.lines[0].start.screenX);
-  EXPECT_EQ(view.getCurrentScale(), 1.0f);
-  EXPECT_FALSE(view.zKey());
-  EXPECT_FALSE(view.theShiftKeyIsDown());
-  view.zKeyDown = true;
-  view.shiftKeyDown = true;
-  EXPECT_TRUE(view.zKey());
-  EXPECT_TRUE(view.theShiftKeyIsDown());
+  EXPECT_EQ(view.currentScale, 1.0f);
+  EXPECT_EQ(view.offsetX, 0);
+  EXPECT_EQ(view.offsetY, 0);
+  EXPECT_EQ(view.currentZ, 0);
+  const PointerState pointer;
+  EXPECT_FALSE(pointer.zDown);
+  EXPECT_FALSE(pointer.shiftDown);
+  EXPECT_FALSE(pointer.ctrlDown);
+
+  const MapDocument doc = sampleDocument();
+  const SurfacePoint before = view.toSurface(doc.line(0).start);
+  for (float z : {-35.5f, 1e9f}) {
+    view.currentZ = z;
+    const SurfacePoint now = view.toSurface(doc.line(0).start);
+    EXPECT_EQ(now.x, before.x) << "z " << z;
+    EXPECT_EQ(now.y, before.y) << "z " << z;
+  }
+  EXPECT_EQ(view.currentScale, 1.0f);
 }
 
 }  // namespace
