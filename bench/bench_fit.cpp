@@ -1,10 +1,11 @@
 // Fitting the view to the content runs after every base layer is loaded and on the fit
-// button. Stepping the scale by 0.5 and re-projecting the document each time costs up to
-// about 200 passes over it; the fit must cost no more than a few re-projections.
+// button. Stepping the scale by 0.5 and projecting the document each time costs up to
+// about 200 passes over it; the fit must cost no more than a few such passes.
 #include <benchmark/benchmark.h>
 
 #include <memory>
 #include <random>
+#include <vector>
 
 #include "editor/editor.h"
 #include "interaction/zoom.h"
@@ -61,22 +62,40 @@ struct Scene {
     ed.dialogs = &dialogs;
     std::mt19937 rng(20240611);
     std::uniform_real_distribution<float> where(-100, 100);
-    ed.doc.lines().resize(lineCount);
-    for (MapLine& l : ed.doc.lines()) {
-      l.start = {where(rng), where(rng), 0, 0, 0};
-      l.end = {where(rng), where(rng), 0, 0, 0};
+    // A document to fit, not an edit to undo: the history is not told.
+    UnobservedChanges unobserved(ed.doc);
+    ed.doc.reserveLines(static_cast<std::size_t>(lineCount));
+    for (int i = 0; i < lineCount; ++i) {
+      MapLine l;
+      l.start = {where(rng), where(rng), 0};
+      l.end = {where(rng), where(rng), 0};
+      if (i == 0) l.start = {-100, -100, 0}, l.end = {100, 100, 0};
+      ed.doc.addLine(l);
     }
-    ed.doc.lines()[0].start = {-100, -100, 0, 0, 0};
-    ed.doc.lines()[0].end = {100, 100, 0, 0, 0};
-    ed.view.projectAll(ed.doc);
   }
 };
 
-// The fit as the window first did it: every step re-projects and tests every record.
-void steppingFit(Editor& ed) {
+// One pass of the view over the document: every line end's surface point, written out as
+// the window's old projection kept it in the records. The yardstick a fit is held against.
+void projectAll(const Editor& ed, std::vector<SurfacePoint>& out) {
+  out.resize(ed.doc.lines().size() * 2);
+  SurfacePoint* p = out.data();
+  for (const MapLine& l : ed.doc.lines()) {
+    *p++ = ed.view.toSurface(l.start);
+    *p++ = ed.view.toSurface(l.end);
+  }
+}
+
+// The fit as the window first did it: every step projects and tests every record.
+void steppingFit(Editor& ed, std::vector<SurfacePoint>& projected) {
   const float w = ed.surface->width();
   const float h = ed.surface->height();
-  setCurrentScale(ed, 1.0f);
+  const Navigation nav = navigation(ed);
+  auto scaleTo = [&](float scale) {
+    setCurrentScale(nav, scale);
+    projectAll(ed, projected);
+  };
+  scaleTo(1.0f);
   float minX = ed.doc.lines()[0].start.x, maxX = minX;
   float minY = ed.doc.lines()[0].start.y, maxY = minY;
   for (const MapLine& l : ed.doc.lines()) {
@@ -99,19 +118,20 @@ void steppingFit(Editor& ed) {
       for (const MapVertex& v : {l.start, l.end})
         if (v.x < tl.x || v.x > br.x || v.y < tl.y || v.y > br.y) outside = true;
     if (!outside && ed.view.currentScale < 100) {
-      setCurrentScale(ed, ed.view.currentScale + 0.5f);
+      scaleTo(ed.view.currentScale + 0.5f);
       continue;
     }
-    if (outside) setCurrentScale(ed, ed.view.currentScale - 0.5f);
+    if (outside) scaleTo(ed.view.currentScale - 0.5f);
     break;
   }
-  ed.render.redrawSuspended = false;
 }
 
 void BM_ProjectAll(benchmark::State& state) {
   Scene scene(static_cast<int>(state.range(0)));
+  std::vector<SurfacePoint> projected;
   for (auto _ : state) {
-    scene.ed.view.projectAll(scene.ed.doc);
+    projectAll(scene.ed, projected);
+    benchmark::DoNotOptimize(projected.data());
     benchmark::ClobberMemory();
   }
 }
@@ -119,7 +139,7 @@ void BM_ProjectAll(benchmark::State& state) {
 void BM_FitToContent(benchmark::State& state) {
   Scene scene(static_cast<int>(state.range(0)));
   for (auto _ : state) {
-    fitToContent(scene.ed);
+    fitToContent(navigation(scene.ed));
     benchmark::ClobberMemory();
   }
   state.counters["scale"] = scene.ed.view.currentScale;
@@ -127,8 +147,10 @@ void BM_FitToContent(benchmark::State& state) {
 
 void BM_SteppingFit(benchmark::State& state) {
   Scene scene(static_cast<int>(state.range(0)));
+  std::vector<SurfacePoint> projected;
   for (auto _ : state) {
-    steppingFit(scene.ed);
+    steppingFit(scene.ed, projected);
+    benchmark::DoNotOptimize(projected.data());
     benchmark::ClobberMemory();
   }
   state.counters["scale"] = scene.ed.view.currentScale;

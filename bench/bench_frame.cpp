@@ -7,17 +7,16 @@
 //   TrakanonStereoOverPlain, GeneratedStereoOverPlain   the stereo pair                 <= 2.2
 //   GeneratedLabelsOverLinesOnly        2,000 labels over 250,000 lines                 <= 1.25
 // and, for the stereo pair, what QPainter alone needs for it: line by line, red then cyan,
-// as the picture is specified, and in two runs (every red image, then every cyan one,
-// which is not the specified picture), each against the plain floor, and the stereo frame
-// against the first of them.
+// as the renderer must paint it, and in two runs (every red image, then every cyan one,
+// which is not that picture), each against the plain floor, and the stereo frame against
+// the first of them.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <functional>
 
-
+#include "editor/editor.h"
 #include "render_scenes.h"
-#include "render/renderer.h"
 
 namespace cartovane {
 namespace {

@@ -4,7 +4,9 @@
 // removed records themselves, which undo needs).
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "document/history.h"
@@ -17,25 +19,43 @@ namespace {
 
 using namespace cartovane;
 
+// The tools ask nothing of the user while they draw segments.
+class NoPrompts : public UserPrompts {
+ public:
+  std::string input(const std::string&, const std::string&, const std::string&) override { return ""; }
+  void setClipboardText(const std::string&) override {}
+  void processEvents() override {}
+};
+
+// The document holds `count` fresh lines and nothing else. Filled behind the history's
+// back, as a file read before the measured edit would be, and the steps of earlier
+// rounds are dropped.
 void fillLines(Editor& ed, std::size_t count) {
   std::mt19937 rng(1234);
   std::uniform_real_distribution<float> where(-6000, 6000);
-  ed.doc.lines().resize(count);
-  for (MapLine& l : ed.doc.lines()) {
-    l.start = {where(rng), where(rng), 0};
-    l.end = {l.start.x + 25, l.start.y - 25, 0};
-    l.layer = static_cast<std::int16_t>(rng() % kLayerCount);
+  {
+    UnobservedChanges unobserved(ed.doc);
+    ed.doc.clearDocument();
+    ed.doc.reserveLines(count);
+    for (std::size_t i = 0; i < count; ++i) {
+      MapLine l;
+      l.start = {where(rng), where(rng), 0};
+      l.end = {l.start.x + 25, l.start.y - 25, 0};
+      l.layer = static_cast<std::int16_t>(rng() % kLayerCount);
+      ed.doc.addLine(l);
+    }
   }
-  ed.view.projectAll(ed.doc);
-  ed.history.clear();  // the lists were filled behind the history's back
+  ed.history.clear();
 }
 
 // Every tenth line, or one block of the same size: the scattered selection is the worst
 // case for the index runs, the block the best.
 void select(Editor& ed, bool scattered, std::size_t count) {
-  for (MapLine& l : ed.doc.lines()) l.selected = false;
+  ed.doc.clearSelection();
+  std::vector<std::uint32_t> picked(count);
   for (std::size_t i = 0; i < count; ++i)
-    ed.doc.lines()[scattered ? i * (ed.doc.lines().size() / count) : i + 1000].selected = true;
+    picked[i] = static_cast<std::uint32_t>(scattered ? i * (ed.doc.lines().size() / count) : i + 1000);
+  ed.doc.selectLines(picked, false);
 }
 
 void reportMemory(benchmark::State& state, const Editor& ed) {
@@ -50,14 +70,16 @@ void reportMemory(benchmark::State& state, const Editor& ed) {
 void BM_HistoryAfterDrawnSegments(benchmark::State& state) {
   const int segments = static_cast<int>(state.range(0));
   Editor ed;
+  NoPrompts prompts;
+  ToolContext ctx{ed.doc,     ed.history,  ed.view, ed.render, ed.palette.activeColor,
+                  ed.pointer, ed.controls, prompts};
   for (auto _ : state) {
     state.PauseTiming();
-    ed.doc.lines().clear();
-    ed.history.clear();
+    fillLines(ed, 0);
     state.ResumeTiming();
     for (int i = 0; i < segments; ++i) {
       StepScope step(ed.history, "Draw line");
-      addSegment(ed, MapVertex{float(i), 0, 0}, MapVertex{float(i) + 40, 30, 0});
+      addSegment(ctx, MapVertex{float(i), 0, 0}, MapVertex{float(i) + 40, 30, 0});
     }
   }
   reportMemory(state, ed);
@@ -77,7 +99,7 @@ void BM_DeleteSelection(benchmark::State& state) {
     fillLines(ed, 1'000'000);
     select(ed, scattered, 100'000);
     state.ResumeTiming();
-    benchmark::DoNotOptimize(deleteSelection(ed));
+    benchmark::DoNotOptimize(deleteSelection(ed.doc, ed.history));
   }
   reportMemory(state, ed);
   state.counters["lines_left"] = static_cast<double>(ed.doc.lineCount());
@@ -95,7 +117,7 @@ void BM_UndoRedoDeletion(benchmark::State& state) {
   Editor ed;
   fillLines(ed, 1'000'000);
   select(ed, true, 100'000);
-  deleteSelection(ed);
+  deleteSelection(ed.doc, ed.history);
   for (auto _ : state) {
     if (redo) {
       state.PauseTiming();

@@ -3,6 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include <random>
+#include <utility>
 #include <vector>
 
 #include "editor/editor.h"
@@ -19,19 +20,23 @@ void fillDocument(Editor& ed, int lineCount, int labelCount) {
   std::uniform_real_distribution<float> where(-6000, 6000);
   std::uniform_real_distribution<float> step(-60, 60);
   std::uniform_real_distribution<float> height(-300, 300);
-  ed.doc.lines().resize(lineCount);
-  for (MapLine& l : ed.doc.lines()) {
+  // A document to search, not an edit to undo: the history is not told.
+  UnobservedChanges unobserved(ed.doc);
+  ed.doc.reserveLines(static_cast<std::size_t>(lineCount));
+  for (int i = 0; i < lineCount; ++i) {
+    MapLine l;
     l.start = {where(rng), where(rng), height(rng)};
     l.end = {l.start.x + step(rng), l.start.y + step(rng), l.start.z};
     l.layer = static_cast<std::int16_t>(rng() % kLayerCount);
+    ed.doc.addLine(l);
   }
-  ed.doc.labels().resize(labelCount);
-  for (MapLabel& p : ed.doc.labels()) {
+  for (int i = 0; i < labelCount; ++i) {
+    MapLabel p;
     p.position = {where(rng), where(rng), height(rng)};
     p.text = "Label";
     p.layer = static_cast<std::int16_t>(rng() % kLayerCount);
+    ed.doc.addLabel(std::move(p));
   }
-  ed.view.projectAll(ed.doc);
 }
 
 std::vector<SurfacePoint> dragPath(int count) {
@@ -51,7 +56,7 @@ void BM_HitTestSelect(benchmark::State& state) {
   int hits = 0;
   for (auto _ : state) {
     const SurfacePoint p = path[i++ % path.size()];
-    hits += hitTestSelect(ed, p.x, p.y, 0, false) ? 1 : 0;
+    hits += hitTestSelect(ed.doc, ed.view, ed.render, p, 0, false) ? 1 : 0;
     benchmark::DoNotOptimize(hits);
   }
   state.counters["lines"] = static_cast<double>(ed.doc.lineCount());

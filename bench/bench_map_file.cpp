@@ -152,13 +152,13 @@ BENCHMARK(BM_ReadMapRows)->Arg(1)->ArgName("generated_1M")->Unit(benchmark::kMil
 MapDocument millionLines() {
   MapDocument doc;
   Lcg rnd;
-  doc.lines().reserve(1000000);
+  doc.reserveLines(1000000);
   for (int i = 0; i < 1000000; ++i) {
     MapLine l;
-    l.start = {rnd.coordinate(), rnd.coordinate(), rnd.coordinate() / 10, 0, 0};
-    l.end = {rnd.coordinate(), rnd.coordinate(), rnd.coordinate() / 10, 0, 0};
+    l.start = {rnd.coordinate(), rnd.coordinate(), rnd.coordinate() / 10};
+    l.end = {rnd.coordinate(), rnd.coordinate(), rnd.coordinate() / 10};
     l.setColour({60, 60, static_cast<std::uint8_t>(i)});
-    doc.lines().push_back(l);
+    doc.addLine(l);
   }
   return doc;
 }

@@ -1,20 +1,21 @@
-// Frame time of drawLines through the real QImage surface, against a floor: the same
+// Frame time of drawFrame through the real QImage surface, against a floor: the same
 // records painted straight into a QImage with QPainter, one drawLines call per colour run.
 // Beside it, what the frame saves: a zoomed-in frame leaves out what lies beyond the
 // surface and an unchanged frame is not drawn again. bench_frame holds each frame budget
 // as a ratio of two frames timed side by side.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 
+#include "editor/editor.h"
 #include "render_scenes.h"
-#include "render/renderer.h"
 
 namespace cartovane {
 namespace {
 
 using namespace bench;
 
-void runDrawLines(benchmark::State& state, Scene& scene) {
+void runFrames(benchmark::State& state, Scene& scene) {
   for (auto _ : state) {
     drawFrame(scene.ed);
     benchmark::DoNotOptimize(scene.surface.image().constBits());
@@ -32,69 +33,69 @@ void runFloor(benchmark::State& state, Scene& scene) {
   state.counters["lines"] = static_cast<double>(scene.ed.doc.lineCount());
 }
 
-void BM_DrawLines_Trakanon(benchmark::State& state) {
+void BM_DrawFrame_Trakanon(benchmark::State& state) {
   auto scene = trakanon(false);
-  runDrawLines(state, *scene);
+  runFrames(state, *scene);
 }
 void BM_Floor_Trakanon(benchmark::State& state) {
   auto scene = trakanon(false);
   runFloor(state, *scene);
 }
 // The frame as the window draws it at start: parchment under the map.
-void BM_DrawLines_TrakanonOnParchment(benchmark::State& state) {
+void BM_DrawFrame_TrakanonOnParchment(benchmark::State& state) {
   auto scene = trakanon(true);
-  runDrawLines(state, *scene);
+  runFrames(state, *scene);
 }
 // Stereo draws every line twice, red and cyan (bench_frame holds it against its floors).
-void BM_DrawLines_TrakanonStereo(benchmark::State& state) {
+void BM_DrawFrame_TrakanonStereo(benchmark::State& state) {
   auto scene = trakanon(false);
   scene->stereo();
-  runDrawLines(state, *scene);
+  runFrames(state, *scene);
 }
 // 250,000 lines and 2,000 labels at the fitted view, against BM_Floor_Generated.
-void BM_DrawLines_Generated(benchmark::State& state) {
+void BM_DrawFrame_Generated(benchmark::State& state) {
   auto scene = generated();
-  runDrawLines(state, *scene);
+  runFrames(state, *scene);
 }
 void BM_Floor_Generated(benchmark::State& state) {
   auto scene = generated();
   runFloor(state, *scene);
 }
 // Four times the fitted scale about the centre: a sixteenth of the map is in sight.
-void BM_DrawLines_GeneratedZoomed4(benchmark::State& state) {
+void BM_DrawFrame_GeneratedZoomed4(benchmark::State& state) {
   auto scene = generated();
   zoomAboutCentre(scene->ed, 4);
-  runDrawLines(state, *scene);
+  runFrames(state, *scene);
 }
 // The same, drawing everything the surface must clip away.
-void BM_DrawLines_GeneratedZoomed4Unculled(benchmark::State& state) {
+void BM_DrawFrame_GeneratedZoomed4Unculled(benchmark::State& state) {
   auto scene = generated();
   zoomAboutCentre(scene->ed, 4);
   scene->ed.frames.cullOutside = false;
-  runDrawLines(state, *scene);
+  runFrames(state, *scene);
 }
 // A main-loop frame that nothing changed: it only finds that out.
-void BM_DrawLines_GeneratedUnchanged(benchmark::State& state) {
+void BM_DrawFrame_GeneratedUnchanged(benchmark::State& state) {
   auto scene = generated();
   scene->ed.frames.skipUnchanged = true;
   drawFrame(scene->ed);
-  runDrawLines(state, *scene);
+  runFrames(state, *scene);
   state.counters["skipped"] = static_cast<double>(scene->ed.frames.framesSkipped);
 }
 // Lines only: the base that the labels and the stereo pair are measured against.
-void BM_DrawLines_GeneratedNoLabels(benchmark::State& state) {
+void BM_DrawFrame_GeneratedNoLabels(benchmark::State& state) {
   auto scene = generated(0);
-  runDrawLines(state, *scene);
+  runFrames(state, *scene);
 }
 // The 2,000 labels alone, the lines switched off.
-void BM_DrawLines_GeneratedLabelsOnly(benchmark::State& state) {
+void BM_DrawFrame_GeneratedLabelsOnly(benchmark::State& state) {
   auto scene = generated();
   scene->ed.render.showLines = false;
-  runDrawLines(state, *scene);
+  runFrames(state, *scene);
 }
 // Trakanon's lines with the generated map's 2,000 labels over them, against
-// BM_DrawLines_Trakanon.
-void BM_DrawLines_TrakanonWith2000Labels(benchmark::State& state) {
+// BM_DrawFrame_Trakanon.
+void BM_DrawFrame_TrakanonWith2000Labels(benchmark::State& state) {
   auto scene = trakanon(false);
   MapDocument labels;
   generateMap(labels, 0, kGeneratedLabels);
@@ -104,27 +105,27 @@ void BM_DrawLines_TrakanonWith2000Labels(benchmark::State& state) {
     minY = std::min(minY, l.start.y), maxY = std::max(maxY, l.start.y);
   }
   // Spread over the zone rather than over the generated map's extent.
-  for (MapLabel& p : labels.labels) {
+  UnobservedChanges unobserved(scene->ed.doc);
+  for (MapLabel p : labels.labels()) {
     p.position.x = minX + (p.position.x + 2000) / 4000 * (maxX - minX);
     p.position.y = minY + (p.position.y + 1500) / 3000 * (maxY - minY);
-    scene->ed.view.projectVertex(p.position);
-    scene->ed.doc.labels().push_back(p);
+    scene->ed.doc.addLabel(std::move(p));
   }
-  runDrawLines(state, *scene);
+  runFrames(state, *scene);
 }
 
-BENCHMARK(BM_DrawLines_Trakanon)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DrawFrame_Trakanon)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Floor_Trakanon)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_DrawLines_TrakanonOnParchment)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_DrawLines_TrakanonStereo)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_DrawLines_TrakanonWith2000Labels)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_DrawLines_Generated)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DrawFrame_TrakanonOnParchment)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DrawFrame_TrakanonStereo)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DrawFrame_TrakanonWith2000Labels)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DrawFrame_Generated)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Floor_Generated)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_DrawLines_GeneratedZoomed4)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_DrawLines_GeneratedZoomed4Unculled)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_DrawLines_GeneratedUnchanged)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_DrawLines_GeneratedNoLabels)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_DrawLines_GeneratedLabelsOnly)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DrawFrame_GeneratedZoomed4)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DrawFrame_GeneratedZoomed4Unculled)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DrawFrame_GeneratedUnchanged)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DrawFrame_GeneratedNoLabels)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DrawFrame_GeneratedLabelsOnly)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace cartovane

@@ -11,11 +11,10 @@
 #include <string>
 
 #include "app/artwork.h"
-#include "render_scenes.h"
 #include "app/qimage_surface.h"
 #include "document/map_file.h"
 #include "editor/editor.h"
-#include "render/renderer.h"
+#include "render_scenes.h"
 
 namespace cartovane {
 namespace {

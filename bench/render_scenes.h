@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <benchmark/benchmark.h>
@@ -53,7 +54,6 @@ inline void fitView(Editor& ed) {
   const float w = kPixels.width() * kTwipsPerPixel, h = kPixels.height() * kTwipsPerPixel;
   const float scale = 0.95f * std::min(w / std::max(maxX - minX, 1.0f), h / std::max(maxY - minY, 1.0f));
   ed.view.currentScale = scale;
-  ed.view.projectAll(ed.doc);
   ed.view.offsetX = 0.025f * w - minX * scale;
   ed.view.offsetY = 0.025f * h - minY * scale;
 }
@@ -67,8 +67,11 @@ struct Lcg {
   }
 };
 
-// Short connected strokes in runs of one colour, like a zone's walls, plus labels.
+// Short connected strokes in runs of one colour, like a zone's walls, plus labels. Not
+// told to the history: a scene is a starting point, not an edit to undo.
 inline void generateMap(MapDocument& doc, int lineCount, int labelCount) {
+  UnobservedChanges unobserved(doc);
+  doc.reserveLines(static_cast<std::size_t>(lineCount));
   Lcg rnd;
   const Rgb palette[] = {{60, 60, 60},  {0, 0, 255}, {255, 0, 0},   {0, 128, 0},
                          {128, 64, 0},  {200, 200, 0}, {0, 0, 0},   {128, 0, 128}};
@@ -80,20 +83,20 @@ inline void generateMap(MapDocument& doc, int lineCount, int labelCount) {
       x = rnd.next() * 4000 - 2000, y = rnd.next() * 3000 - 1500;
     }
     MapLine l;
-    l.start = {x, y, rnd.next() * 400 - 200, 0, 0};
+    l.start = {x, y, rnd.next() * 400 - 200};
     x = std::clamp(x + rnd.next() * 60 - 30, -2000.0f, 2000.0f);
     y = std::clamp(y + rnd.next() * 60 - 30, -1500.0f, 1500.0f);
-    l.end = {x, y, l.start.z, 0, 0};
+    l.end = {x, y, l.start.z};
     l.setColour(colour);
-    doc.lines().push_back(l);
+    doc.addLine(l);
   }
   for (int i = 0; i < labelCount; ++i) {
     MapLabel p;
-    p.position = {rnd.next() * 4000 - 2000, rnd.next() * 3000 - 1500, 0, 0, 0};
+    p.position = {rnd.next() * 4000 - 2000, rnd.next() * 3000 - 1500, 0};
     p.text = "Label_" + std::to_string(i);
     p.setColour(palette[i % 8]);
     p.size = 2;
-    doc.labels().push_back(p);
+    doc.addLabel(std::move(p));
   }
 }
 
@@ -103,7 +106,6 @@ inline void zoomAboutCentre(Editor& ed, float factor) {
   ed.view.offsetX = cx - (cx - ed.view.offsetX) * factor;
   ed.view.offsetY = cy - (cy - ed.view.offsetY) * factor;
   ed.view.currentScale *= factor;
-  ed.view.projectAll(ed.doc);
 }
 
 struct Scene {
@@ -166,15 +168,15 @@ struct Floor {
     for (const MapLine& l : ed.doc.lines()) {
       const QColor c(l.red, l.green, l.blue);
       if (runs.empty() || runs.back().colour != c) runs.push_back({c, {}});
-      runs.back().lines.emplace_back((v.offsetX + l.start.screenX) / kTwipsPerPixel,
-                                     (v.offsetY + l.start.screenY) / kTwipsPerPixel,
-                                     (v.offsetX + l.end.screenX) / kTwipsPerPixel,
-                                     (v.offsetY + l.end.screenY) / kTwipsPerPixel);
+      const SurfacePoint a = v.toSurface(l.start), b = v.toSurface(l.end);
+      runs.back().lines.emplace_back(a.x / kTwipsPerPixel, a.y / kTwipsPerPixel,
+                                     b.x / kTwipsPerPixel, b.y / kTwipsPerPixel);
     }
-    for (const MapLabel& p : ed.doc.labels())
-      labels.push_back({QPointF((v.offsetX + p.position.screenX) / kTwipsPerPixel,
-                                (v.offsetY + p.position.screenY) / kTwipsPerPixel),
+    for (const MapLabel& p : ed.doc.labels()) {
+      const SurfacePoint at = v.toSurface(p.position);
+      labels.push_back({QPointF(at.x / kTwipsPerPixel, at.y / kTwipsPerPixel),
                         QColor(p.red, p.green, p.blue), QString::fromLatin1(p.text)});
+    }
     radius = v.currentScale / kTwipsPerPixel;
     font.setFamily(QStringLiteral("DejaVu Sans"));
     font.setPixelSize(13);
@@ -190,7 +192,7 @@ struct Floor {
     for (const Run& r : runs) {
       pen.setColor(r.colour);
       p.setPen(pen);
-      p.drawFrame(r.lines.data(), static_cast<int>(r.lines.size()));
+      p.drawLines(r.lines.data(), static_cast<int>(r.lines.size()));
     }
     p.setFont(font);
     for (const Label& l : labels) {
@@ -206,8 +208,8 @@ struct Floor {
 
 // The stereo pair with nothing between the records and QPainter: each line's red image,
 // then its cyan one, in their shades, with a pen made beforehand for every shade. With
-// `inRuns`, every red image in one call and then every cyan one: not the specified
-// picture (the cyan images all lie on top), only the least painting can cost.
+// `inRuns`, every red image in one call and then every cyan one: not the picture the
+// renderer must paint (the cyan images all lie on top), only the least painting can cost.
 struct StereoFloor {
   std::vector<QLineF> red, cyan;
   std::vector<int> shade;
@@ -220,10 +222,10 @@ struct StereoFloor {
       cyanPens[i] = QPen(QColor(0, i, i), 2, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin);
     }
     auto shift = [&](float z) { return (30 - 0.004 * (z * v.currentScale)) / kTwipsPerPixel; };
-    auto pixels = [](float offset, float at) { return (offset + at) / kTwipsPerPixel; };
     for (const MapLine& l : ed.doc.lines()) {
-      const qreal x1 = pixels(v.offsetX, l.start.screenX), y1 = pixels(v.offsetY, l.start.screenY);
-      const qreal x2 = pixels(v.offsetX, l.end.screenX), y2 = pixels(v.offsetY, l.end.screenY);
+      const SurfacePoint a = v.toSurface(l.start), b = v.toSurface(l.end);
+      const qreal x1 = a.x / kTwipsPerPixel, y1 = a.y / kTwipsPerPixel;
+      const qreal x2 = b.x / kTwipsPerPixel, y2 = b.y / kTwipsPerPixel;
       red.emplace_back(x1, y1, x2, y2);
       cyan.emplace_back(x1 + shift(l.start.z), y1, x2 + shift(l.end.z), y2);
       shade.push_back(std::clamp(static_cast<int>(std::nearbyint(l.start.z * 0.1 + 128)), 50, 255));
@@ -235,16 +237,16 @@ struct StereoFloor {
     p.fillRect(image.rect(), Qt::black);
     if (inRuns) {
       p.setPen(redPens[128]);
-      p.drawFrame(red.data(), static_cast<int>(red.size()));
+      p.drawLines(red.data(), static_cast<int>(red.size()));
       p.setPen(cyanPens[128]);
-      p.drawFrame(cyan.data(), static_cast<int>(cyan.size()));
+      p.drawLines(cyan.data(), static_cast<int>(cyan.size()));
       return;
     }
     for (std::size_t i = 0; i < red.size(); ++i) {
       p.setPen(redPens[shade[i]]);
-      p.drawFrame(&red[i], 1);
+      p.drawLines(&red[i], 1);
       p.setPen(cyanPens[shade[i]]);
-      p.drawFrame(&cyan[i], 1);
+      p.drawLines(&cyan[i], 1);
     }
   }
 };

@@ -92,7 +92,7 @@ class ZoneWindowTest : public WindowTest {
 
   // Set through the core, so that the clicks below land on round map points.
   void useFixedView() {
-    setCurrentScale(ed(), kScale);
+    setCurrentScale(navigation(ed()), kScale);
     ed().view.offsetX = kOffsetX;
     ed().view.offsetY = kOffsetY;
     window->mirror();

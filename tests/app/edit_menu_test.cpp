@@ -6,6 +6,7 @@
 #include <QMenuBar>
 #include <QTest>
 
+#include "editor/map_input.h"
 #include "window_fixture.h"
 
 namespace cartovane {
@@ -26,7 +27,7 @@ class EditMenuWindow : public WindowTest {
 
   // One segment with the Line tool, as the user draws it.
   void drawSegment() {
-    ed().tools.current() = 3;
+    chooseTool(ed(), Tool::line);
     click(map(), {40, 40});
     click(map(), {160, 90});
     QTest::keyClick(map(), Qt::Key_Escape);

@@ -14,14 +14,16 @@
 #include "app/artwork.h"
 #include "app/qimage_surface.h"
 #include "document/map_file.h"
-#include "editor/shell.h"
-#include "interaction/zoom.h"
-#include "interaction/palette.h"
-#include "support/fakes.h"
-#include "editor/map_input.h"
-#include "interaction/input.h"
 #include "editor/display_options.h"
+#include "editor/map_input.h"
+#include "editor/navigation_commands.h"
+#include "editor/palette_commands.h"
+#include "editor/shell.h"
+#include "interaction/input.h"
+#include "interaction/palette.h"
+#include "interaction/zoom.h"
 #include "render/renderer.h"
+#include "support/fakes.h"
 
 namespace cartovane {
 namespace {
@@ -75,9 +77,9 @@ class FramePictures : public ::testing::Test {
   }
   // The drawing position of a line's middle, where a press selects it.
   static SurfacePoint middleOf(const Editor& e, int line) {
-    const MapLine& l = e.doc.lines()[line];
-    return {e.view.offsetX + (l.start.screenX + l.end.screenX) / 2,
-            e.view.offsetY + (l.start.screenY + l.end.screenY) / 2};
+    const MapLine& l = e.doc.line(static_cast<std::size_t>(line));
+    const SurfacePoint a = e.view.toSurface(l.start), b = e.view.toSurface(l.end);
+    return {(a.x + b.x) / 2, (a.y + b.y) / 2};
   }
 };
 
@@ -86,7 +88,7 @@ TEST_F(FramePictures, ASkippingWindowShowsWhatFullRedrawsShow) {
   both([](Editor& e, QImageSurface&) {
     ASSERT_TRUE(readMapRows(e.doc, testing::sharedMap("commons.txt"), 0).ok());
     ASSERT_TRUE(e.doc.addLabelFromText("0,0,0,0,0,255,2,Origin").ok());
-    fitToContent(e);
+    fitToContent(navigation(e));
   });
   frames("loaded and fitted", 3);
   step("a line added", 1,
@@ -95,93 +97,90 @@ TEST_F(FramePictures, ASkippingWindowShowsWhatFullRedrawsShow) {
     // The line just added: it lies over the others, so its pulse shows.
     const int last = e.doc.lineCount() - 1;
     const SurfacePoint p = middleOf(e, last);
-    map_MouseDown(e, MouseButton::left, 0, p.x, p.y);
-    map_MouseUp(e, MouseButton::left, 0, p.x, p.y);
+    mapPress(e, MouseButton::left, {}, p);
+    mapRelease(e, MouseButton::left, {}, p);
     ASSERT_TRUE(e.doc.lines()[last].selected);
   });
   step("recoloured", 3, [](Editor& e) {
     e.palette.activeColor = Rgb{12, 200, 40};
-    recolorSelection(e);
+    recolourSelection(e.doc, e.history, e.palette.activeColor);
   });
   step("flashing off", 3, [](Editor& e) {
-    e.render.flash = false;
-    chkFlash_Click(e);
+    setFlash(e, false);
   });
   step("flashing on again", 3, [](Editor& e) {
-    e.render.flash = true;
-    chkFlash_Click(e);
+    setFlash(e, true);
   });
-  step("panned by a key", 2, [](Editor& e) { map_KeyDown(e, Key::right, kShiftMask); });
+  step("panned by a key", 2, [](Editor& e) { mapKeyDown(e, Key::right, Modifiers{.shift = true}); });
   step("panned by the right button", 2, [](Editor& e) {
-    map_MouseDown(e, MouseButton::right, 0, 100 * T, 100 * T);
-    map_MouseMove(e, MouseButton::right, 0, 160 * T, 130 * T);
-    map_MouseUp(e, MouseButton::right, 0, 160 * T, 130 * T);
+    mapPress(e, MouseButton::right, {}, {100 * T, 100 * T});
+    mapMove(e, MouseButton::right, {}, {160 * T, 130 * T});
+    mapRelease(e, MouseButton::right, {}, {160 * T, 130 * T});
   });
   step("zoomed in about a point", 2, [](Editor& e) {
     e.pointer.zoomCentre = {150 * T, 120 * T};
-    lblScale_MouseMove(e, 1, 0, 400, 0);
+    zoomStripMoved(e, MouseButton::left, 400);
   });
-  step("keyboard zoom", 2, [](Editor& e) { map_KeyDown(e, Key::plus, kShiftMask); });
+  step("keyboard zoom", 2, [](Editor& e) { mapKeyDown(e, Key::plus, Modifiers{.shift = true}); });
   step("lines off", 2, [](Editor& e) {
-    e.render.showLines = false;
-    chkLines_Click(e);
+    setShowLines(e, false);
   });
   step("lines on, labels off", 2, [](Editor& e) {
-    e.render.showLines = true;
-    chkLines_Click(e);
-    e.render.showLabels = false;
-    chkLabels_Click(e);
+    setShowLines(e, true);
+    setShowLabels(e, false);
   });
   step("height filter", 2, [](Editor& e) {
-    e.render.heightFilterOn = true;
-    chkHeight_Click(e);
+    setHeightFilter(e, true);
     e.view.currentZ = 20;
   });
-  step("tracing paper", 2, [](Editor& e) { cmdBkg_Click(e, 1); });
+  step("tracing paper", 2, [](Editor& e) { setUnderlayMode(e, UnderlayMode::tracingPaper); });
   step("underlay off, coloured background", 2, [](Editor& e) {
-    cmdBkg_Click(e, 2);
+    setUnderlayMode(e, UnderlayMode::none);
     e.palette.activeColor = Rgb{30, 30, 60};
     setBackgroundToActiveColour(e);
   });
   step("stereo", 4, [](Editor& e) {
-    e.render.stereo = true;
-    chkStereo_Click(e);
+    setStereo(e, true);
   });
   step("stereo sliders", 2, [](Editor& e) {
     e.render.stereoSeparation = 90;
     e.render.brightness = 40;
   });
   step("back to plain view", 2, [](Editor& e) {
-    e.render.stereo = false;
-    chkStereo_Click(e);
-    e.render.showLabels = true;
-    chkLabels_Click(e);
+    setStereo(e, false);
+    setShowLabels(e, true);
   });
 
-  // The Line tool's rubber band and the crosshair's text are drawn between frames and
-  // hold the loop; the next allowed frame must wipe them.
+  // The Line tool's rubber band and the crosshair's text are overlays painted at the end of
+  // every frame: a saving frame must notice each move of them, and that they are gone.
   step("line tool rubber band", 2, [](Editor& e) {
-    imgTool_Click(e, 3);
-    map_MouseDown(e, MouseButton::left, 0, 40 * T, 40 * T);
-    map_MouseUp(e, MouseButton::left, 0, 40 * T, 40 * T);
-    map_MouseMove(e, 0, 0, 120 * T, 90 * T);
+    chooseTool(e, Tool::line);
+    mapPress(e, MouseButton::left, {}, {40 * T, 40 * T});
+    mapRelease(e, MouseButton::left, {}, {40 * T, 40 * T});
+    mapMove(e, MouseButton::none, {}, {120 * T, 90 * T});
   });
-  step("rubber band followed", 2, [](Editor& e) { map_MouseMove(e, 0, 0, 200 * T, 60 * T); });
+  step("rubber band followed", 2, [](Editor& e) { mapMove(e, MouseButton::none, {}, {200 * T, 60 * T}); });
   step("line placed, tool given up", 2, [](Editor& e) {
-    map_MouseDown(e, MouseButton::left, 0, 200 * T, 60 * T);
-    map_KeyDown(e, Key::escape, 0);
-    imgTool_Click(e, 0);
+    mapPress(e, MouseButton::left, {}, {200 * T, 60 * T});
+    mapKeyDown(e, Key::escape, {});
+    chooseTool(e, Tool::pointer);
   });
   step("crosshair mark", 2, [](Editor& e) {
-    imgTool_Click(e, 6);
-    map_MouseDown(e, MouseButton::left, 0, 90 * T, 90 * T);
+    chooseTool(e, Tool::crosshair);
+    mapPress(e, MouseButton::left, {}, {90 * T, 90 * T});
   });
-  step("crosshair left", 2, [](Editor& e) { imgTool_Click(e, 0); });
+  step("crosshair left", 2, [](Editor& e) { chooseTool(e, Tool::pointer); });
   both([](Editor&, QImageSurface& s) { s.resizePixels(QSize(400, 200)); });
   frames("after the resize", 2);
-  step("selection deleted", 2, [](Editor& e) { map_KeyDown(e, Key::del, 0); });
-  step("suspended by hand and released", 2, [](Editor& e) { e.render.redrawSuspended = true; });
-  step("released", 2, [](Editor& e) { e.render.redrawSuspended = false; });
+  step("selection deleted", 2, [](Editor& e) { mapKeyDown(e, Key::del, {}); });
+  // Something drawn on the surface outside a frame: the saving side must not take the
+  // surface for the one its last frame left.
+  both([](Editor&, QImageSurface& s) {
+    s.setPenColour(Rgb{200, 0, 200});
+    s.line(10 * T, 10 * T, 300 * T, 180 * T);
+    s.show();
+  });
+  frames("drawn over between frames", 2);
 
   // The saving side really saved: frames with nothing new were not drawn again.
   EXPECT_GT(saving.ed.frames.framesSkipped, 20u);
@@ -213,8 +212,8 @@ TEST_F(FramePictures, LeavingOutWhatLiesBeyondTheSurfaceChangesNoPixel) {
   both([&](Editor& e, QImageSurface&) {
     for (const char* row : lineRows) ASSERT_TRUE(e.doc.addLineFromText(row).ok());
     for (const char* row : labelRows) ASSERT_TRUE(e.doc.addLabelFromText(row).ok());
-    e.doc.lines()[2].selected = true;
-    e.doc.labels()[1].selected = true;
+    e.doc.setLineSelected(2, true);
+    e.doc.setLabelSelected(1, true);
     e.render.underlayOn = false;
   });
   const struct {
@@ -230,7 +229,7 @@ TEST_F(FramePictures, LeavingOutWhatLiesBeyondTheSurfaceChangesNoPixel) {
       step(what, 1, [&](Editor& e) {
         e.render.stereo = stereo;
         e.render.stereoSeparation = 100;  // the cyan copy a long way right of the red one
-        setCurrentScale(e, v.scale);
+        setCurrentScale(navigation(e), v.scale);
         e.view.offsetX = v.offsetX;
         e.view.offsetY = v.offsetY;
       });
@@ -244,10 +243,9 @@ TEST_F(FramePictures, AZoneInStereoAtSeveralScalesMatchesFullRedraws) {
   SKIP_WITHOUT_SHARED_MAPS("trakanon.txt");
   both([](Editor& e, QImageSurface&) {
     ASSERT_TRUE(readMapRows(e.doc, testing::sharedMap("trakanon.txt"), 0).ok());
-    fitToContent(e);
-    for (int i = 0; i < e.doc.lineCount(); i += 97) e.doc.lines()[i].selected = true;
-    e.render.stereo = true;
-    chkStereo_Click(e);
+    fitToContent(navigation(e));
+    for (std::size_t i = 0; i < e.doc.lines().size(); i += 97) e.doc.setLineSelected(i, true);
+    setStereo(e, true);
   });
   const struct {
     int shift, heightShift, brightness;
@@ -261,11 +259,11 @@ TEST_F(FramePictures, AZoneInStereoAtSeveralScalesMatchesFullRedraws) {
       e.render.stereoSeparation = v.shift;
       e.render.stereoDepth = v.heightShift;
       e.render.brightness = v.brightness;
-      fitToContent(e);
+      fitToContent(navigation(e));
       // The zoom strip, about the middle of the map.
       const float stripX =
           ScaleReadout::kScaleStripWidth * (v.scale - kMinScale) / (kMaxScale - kMinScale);
-      if (v.scale > 0) lblScale_MouseMove(e, 1, 0, stripX, 0);
+      if (v.scale > 0) zoomStripMoved(e, MouseButton::left, stripX);
     });
   }
 }

@@ -6,20 +6,23 @@
 namespace cartovane {
 namespace {
 
+// A key event as Qt delivers it. The map's key depends on the key alone; the modifiers
+// are those the event carries, so that a key read differently with Shift, Ctrl or the
+// keypad flag would show here.
 struct KeyCase {
   int qtKey;
   Qt::KeyboardModifiers modifiers;
-  int code;
+  Key key;
 };
 
-TEST(KeyTranslation, QtKeysBecomeTheVirtualKeyCodesTheMapHandlersUse) {
+TEST(KeyTranslation, QtKeysBecomeTheKeysTheMapActsOn) {
   const KeyCase cases[] = {
       {Qt::Key_Plus, Qt::NoModifier, Key::plus},
       {Qt::Key_Plus, Qt::ShiftModifier, Key::plus},  // "+" is Shift and "=" on most keyboards
       {Qt::Key_Equal, Qt::NoModifier, Key::plus},
       {Qt::Key_Minus, Qt::NoModifier, Key::minus},
       {Qt::Key_Underscore, Qt::ShiftModifier, Key::minus},
-      {Qt::Key_Plus, Qt::KeypadModifier, Key::plus},
+      {Qt::Key_Plus, Qt::KeypadModifier, Key::plus},  // the keypad's zoom like the main keys
       {Qt::Key_Minus, Qt::KeypadModifier, Key::minus},
       {Qt::Key_Left, Qt::NoModifier, Key::left},
       {Qt::Key_Right, Qt::ShiftModifier, Key::right},
@@ -33,58 +36,73 @@ TEST(KeyTranslation, QtKeysBecomeTheVirtualKeyCodesTheMapHandlersUse) {
       {Qt::Key_Enter, Qt::KeypadModifier, Key::enter},
       {Qt::Key_Z, Qt::NoModifier, Key::z},
       {Qt::Key_Z, Qt::ShiftModifier, Key::z},
-      {Qt::Key_A, Qt::NoModifier, 65},
-      {Qt::Key_5, Qt::NoModifier, 53},
+      {Qt::Key_A, Qt::NoModifier, Key::other},  // letters but Z, and digits, are no map key
+      {Qt::Key_5, Qt::NoModifier, Key::other},
       {Qt::Key_Control, Qt::ControlModifier, Key::ctrl},
       {Qt::Key_Shift, Qt::ShiftModifier, Key::shift},
-      {Qt::Key_F1, Qt::NoModifier, 0},
-      {Qt::Key_Space, Qt::NoModifier, 0},
+      {Qt::Key_F1, Qt::NoModifier, Key::other},
+      {Qt::Key_Space, Qt::NoModifier, Key::other},
   };
   for (const KeyCase& c : cases)
-    EXPECT_EQ(virtualKeyCode(c.qtKey, c.modifiers), c.code)
+    EXPECT_EQ(mapKey(c.qtKey), c.key)
         << "Qt key 0x" << std::hex << c.qtKey << " modifiers 0x" << c.modifiers.toInt();
 }
 
-TEST(KeyTranslation, ButtonsAndModifiersBecomeBitSets) {
-  EXPECT_EQ(buttonBits(Qt::NoButton), 0);
-  EXPECT_EQ(buttonBits(Qt::LeftButton), MouseButton::left);
-  EXPECT_EQ(buttonBits(Qt::RightButton), MouseButton::right);
-  EXPECT_EQ(buttonBits(Qt::MiddleButton), MouseButton::middle);
-  EXPECT_EQ(buttonBits(Qt::LeftButton | Qt::RightButton), MouseButton::left | MouseButton::right);
-  EXPECT_EQ(buttonBits(Qt::BackButton), 0);
+TEST(KeyTranslation, ButtonsAndModifiersBecomeTheMapsOwn) {
+  const struct {
+    Qt::MouseButtons qt;
+    MouseButton button;
+  } buttons[] = {
+      {Qt::NoButton, MouseButton::none},
+      {Qt::LeftButton, MouseButton::left},
+      {Qt::RightButton, MouseButton::right},
+      {Qt::MiddleButton, MouseButton::middle},
+      {Qt::LeftButton | Qt::RightButton, MouseButton::several},
+      {Qt::BackButton, MouseButton::none},
+  };
+  for (const auto& c : buttons)
+    EXPECT_EQ(mouseButton(c.qt), c.button) << "Qt buttons 0x" << std::hex << c.qt.toInt();
 
-  EXPECT_EQ(modifierBits(Qt::NoModifier), 0);
-  EXPECT_EQ(modifierBits(Qt::ShiftModifier), kShiftMask);
-  EXPECT_EQ(modifierBits(Qt::ControlModifier), kCtrlMask);
-  EXPECT_EQ(modifierBits(Qt::AltModifier), kAltMask);
-  EXPECT_EQ(modifierBits(Qt::ShiftModifier | Qt::ControlModifier | Qt::KeypadModifier),
-            kShiftMask | kCtrlMask);
+  const struct {
+    Qt::KeyboardModifiers qt;
+    Modifiers mods;
+  } mods[] = {
+      {Qt::NoModifier, Modifiers{}},
+      {Qt::ShiftModifier, Modifiers{.shift = true}},
+      {Qt::ControlModifier, Modifiers{.ctrl = true}},
+      {Qt::AltModifier, Modifiers{.alt = true}},
+      {Qt::ShiftModifier | Qt::ControlModifier | Qt::KeypadModifier,
+       Modifiers{.shift = true, .ctrl = true}},
+  };
+  for (const auto& c : mods)
+    EXPECT_EQ(modifiers(c.qt), c.mods) << "Qt modifiers 0x" << std::hex << c.qt.toInt();
 }
 
 struct ModifierKeyCase {
   int qtKey;
   Qt::KeyboardModifiers reported;
   bool pressed;
-  int bits;
+  Modifiers held;
 };
 
 TEST(KeyTranslation, AModifierKeyCountsAsHeldFromItsPressToItsRelease) {
   // Platforms disagree on whether a modifier's own event already carries its flag.
+  constexpr Modifiers none{}, shift{.shift = true}, ctrl{.ctrl = true}, alt{.alt = true};
   const ModifierKeyCase cases[] = {
-      {Qt::Key_Shift, Qt::NoModifier, true, kShiftMask},
-      {Qt::Key_Shift, Qt::ShiftModifier, true, kShiftMask},
-      {Qt::Key_Shift, Qt::ShiftModifier, false, 0},
-      {Qt::Key_Shift, Qt::NoModifier, false, 0},
-      {Qt::Key_Shift, Qt::ControlModifier, false, kCtrlMask},
-      {Qt::Key_Control, Qt::NoModifier, true, kCtrlMask},
-      {Qt::Key_Control, Qt::ControlModifier | Qt::ShiftModifier, false, kShiftMask},
-      {Qt::Key_Alt, Qt::NoModifier, true, kAltMask},
-      {Qt::Key_Right, Qt::ShiftModifier, true, kShiftMask},
-      {Qt::Key_Right, Qt::ShiftModifier, false, kShiftMask},
-      {Qt::Key_Right, Qt::NoModifier, false, 0},
+      {Qt::Key_Shift, Qt::NoModifier, true, shift},
+      {Qt::Key_Shift, Qt::ShiftModifier, true, shift},
+      {Qt::Key_Shift, Qt::ShiftModifier, false, none},
+      {Qt::Key_Shift, Qt::NoModifier, false, none},
+      {Qt::Key_Shift, Qt::ControlModifier, false, ctrl},
+      {Qt::Key_Control, Qt::NoModifier, true, ctrl},
+      {Qt::Key_Control, Qt::ControlModifier | Qt::ShiftModifier, false, shift},
+      {Qt::Key_Alt, Qt::NoModifier, true, alt},
+      {Qt::Key_Right, Qt::ShiftModifier, true, shift},
+      {Qt::Key_Right, Qt::ShiftModifier, false, shift},
+      {Qt::Key_Right, Qt::NoModifier, false, none},
   };
   for (const ModifierKeyCase& c : cases)
-    EXPECT_EQ(keyModifierBits(c.qtKey, c.reported, c.pressed), c.bits)
+    EXPECT_EQ(keyModifiers(c.qtKey, c.reported, c.pressed), c.held)
         << "Qt key 0x" << std::hex << c.qtKey << (c.pressed ? " press" : " release");
 }
 

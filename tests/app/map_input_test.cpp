@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "editor/map_input.h"
 #include "interaction/input.h"
 #include "window_fixture.h"
 
@@ -33,7 +34,7 @@ class MapInput : public WindowTest {
                             std::to_string(x * T) + "," + std::to_string(110 * T) + ",0,0,0,0";
     ASSERT_TRUE(ed().doc.addLineFromText(row).ok());
   }
-  void tool(int index) { ed().tools.current() = index; }
+  void tool(Tool t) { chooseTool(ed(), t); }
   void move(QPoint at, Qt::MouseButtons held) {
     mouse(map(), QEvent::MouseMove, at, Qt::NoButton, held);
   }
@@ -56,7 +57,7 @@ TEST_F(MapInput, ABurstOfPointerDragMovesReachesTheCoreAsItsFirstAndLast) {
 
 // Freehand adds a segment per 30 map units of the positions it sees, so it sees them all.
 TEST_F(MapInput, FreehandDrawingIsGivenEveryMoveOfABurst) {
-  tool(4);
+  tool(Tool::freehand);
   mouse(map(), QEvent::MouseButtonPress, QPoint(0, 0), Qt::LeftButton, Qt::LeftButton);
   for (int i = 1; i <= 6; ++i) move(QPoint(i * 3, 0), Qt::LeftButton);  // 45 map units apart
   EXPECT_EQ(ed().doc.lineCount(), 5);
@@ -97,7 +98,7 @@ TEST_F(MapInput, AHeldMoveIsHandledBeforeTheEventAfterIt) {
   for (const auto& c : cases) {
     TearDown();
     SetUp();
-    tool(2);  // Select: the box follows the drag
+    tool(Tool::select);  // Select: the box follows the drag
     mouse(map(), QEvent::MouseButtonPress, QPoint(10, 10), Qt::LeftButton, Qt::LeftButton);
     move(QPoint(20, 20), Qt::LeftButton);
     move(QPoint(100, 80), Qt::LeftButton);
@@ -108,15 +109,15 @@ TEST_F(MapInput, AHeldMoveIsHandledBeforeTheEventAfterIt) {
   }
 }
 
-// The window's own loop takes an idle frame's records to be as the last frame saw them,
-// since only events change them; a change that comes as an event must still be drawn.
+// The window's own loop skips idle frames, whose document revision and view are those the
+// last frame was drawn from; a change that comes as an event must still be drawn.
 TEST_F(MapInput, TheRunningLoopDrawsWhatAnEventChanged) {
   verticalLineAt(50);
   window->frameTimer().start();
   ASSERT_TRUE(waitFor([&] { return ed().frames.framesSkipped >= 3; }));
   const QImage before = map()->surface().image();
 
-  // A Pointer drag over the line selects it and draws nothing by itself.
+  // A Pointer drag over the line selects it and leaves the drawing to the loop.
   mouse(map(), QEvent::MouseButtonPress, QPoint(40, 100), Qt::LeftButton, Qt::LeftButton);
   move(QPoint(50, 100), Qt::LeftButton);
   mouse(map(), QEvent::MouseButtonRelease, QPoint(50, 100), Qt::LeftButton, Qt::NoButton);
@@ -152,7 +153,7 @@ TEST_F(FrameLogWindow, EachFrameOfTheLoopIsWrittenWithItsTimeAndWhetherItWasDraw
   window.frameTimer().stop();
   ASSERT_TRUE(window.editor().doc.addLineFromText("0,0,0,3000,3000,0,0,0,255").ok());
   for (int i = 0; i < 3; ++i) window.runOneFrame();  // drawn, then idle
-  window.editor().doc.lines()[0].selected = true;
+  window.editor().doc.setLineSelected(0, true);
   for (int i = 0; i < 2; ++i) window.runOneFrame();  // the selection pulses
 
   const std::vector<std::string> got = rows();

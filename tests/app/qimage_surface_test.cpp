@@ -245,7 +245,7 @@ TEST(QImageSurface, ShowCallsTheWindowAndDrawingIsVisibleWithoutIt) {
   s.setShowCallback([&] { ++shown; });
   s.setPenColour(kBlack);
   s.line(0, 10 * T, 20 * T, 10 * T);
-  EXPECT_EQ(pixel(s, 10, 10), kBlack);  // a tool's drawing between frames
+  EXPECT_EQ(pixel(s, 10, 10), kBlack);  // drawn, though not shown yet
   EXPECT_EQ(shown, 0);
   s.show();
   EXPECT_EQ(shown, 1);

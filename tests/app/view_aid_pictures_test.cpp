@@ -10,14 +10,15 @@
 
 #include "app/artwork.h"
 #include "app/qimage_surface.h"
+#include "editor/display_options.h"
+#include "editor/map_input.h"
+#include "editor/navigation_commands.h"
 #include "editor/open_map.h"
 #include "editor/shell.h"
-#include "interaction/wheel.h"
-#include "interaction/zoom.h"
-#include "support/fakes.h"
-#include "editor/map_input.h"
 #include "interaction/input.h"
+#include "interaction/zoom.h"
 #include "render/view_aids.h"
+#include "support/fakes.h"
 
 namespace cartovane {
 namespace {
@@ -63,15 +64,15 @@ TEST(ViewAidPictures, SavingFramesPaintTheAidsAsFullRedrawsDo) {
     std::function<void(Editor&)> change;
   };
   const Step steps[] = {
-      {"zoomed in", [](Editor& e) { setCurrentScale(e, 8); }},
-      {"panned off the origin", [](Editor& e) { map_KeyDown(e, Key::left, kShiftMask); }},
+      {"zoomed in", [](Editor& e) { setCurrentScale(navigation(e), 8); }},
+      {"panned off the origin", [](Editor& e) { mapKeyDown(e, Key::left, Modifiers{.shift = true}); }},
       {"Z raised", [](Editor& e) {
-         map_KeyDown(e, Key::z, 0);
-         for (int i = 0; i < 6; ++i) onMouseWheel(e, 0, 120, 0, 0);
-         map_KeyUp(e, Key::z, 0);
+         mapKeyDown(e, Key::z, {});
+         for (int i = 0; i < 6; ++i) wheelTurned(e, 120);
+         mapKeyUp(e, Key::z, {});
        }},
       {"range narrowed", [](Editor& e) { e.render.heightRange = 20; }},
-      {"zoomed far out", [](Editor& e) { setCurrentScale(e, 0.5f); }},
+      {"zoomed far out", [](Editor& e) { setCurrentScale(navigation(e), 0.5f); }},
       {"dark background", [](Editor& e) {
          e.render.underlayOn = false;
          e.surface->setBackgroundColour(kBlack);

@@ -75,12 +75,12 @@ TEST_F(WheelFilterTest, WithZHeldTheWheelStepsTheZLevel) {
   EXPECT_FLOAT_EQ(ed().view.currentScale, 1.0f);
 }
 
-TEST_F(WheelFilterTest, SidewaysScrollingAndTheUnhookedWheelDoNothing) {
+TEST_F(WheelFilterTest, SidewaysScrollingAndTheWheelTurnedOffDoNothing) {
   turnWheel(map(), QPoint(120, 0));
   EXPECT_FLOAT_EQ(ed().view.currentScale, 1.0f);
 
   requestExit(ed());
-  shutdownTick(ed());  // the first tick removes the hook
+  shutdownTick(ed());  // the first tick turns the wheel off
   auto* slider = child<QSlider>("sldBrightness");
   turnWheel(slider, QPoint(0, 120));
   EXPECT_FLOAT_EQ(ed().view.currentScale, 1.0f);

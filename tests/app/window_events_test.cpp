@@ -40,7 +40,7 @@ TEST_F(WindowTest, ToolButtonsChooseTheToolAndShowWhichIsCurrent) {
   for (int tool : {3, 1, 6, 0}) {
     const std::string name = "imgTool(" + std::to_string(tool) + ")";
     centreClick(child<QWidget>(name.c_str()));
-    EXPECT_EQ(ed().tools.current(), tool);
+    EXPECT_EQ(ed().tools.current(), static_cast<Tool>(tool));
     for (int i = 0; i < kToolCount; ++i) {
       const std::string other = "imgTool(" + std::to_string(i) + ")";
       EXPECT_EQ(child<ImageButton>(other.c_str())->isSunken(), i == tool) << "after " << name;
@@ -52,7 +52,7 @@ TEST_F(WindowTest, ToolButtonsChooseTheToolAndShowWhichIsCurrent) {
 
 TEST_F(WindowTest, PanelControlsReachTheirHandlers) {
   centreClick(child<QWidget>("chkLines"));
-  EXPECT_FALSE(ed().render.showLines);
+  EXPECT_FALSE(child<QAbstractButton>("chkLines")->isChecked());
   EXPECT_FALSE(ed().render.showLines);
 
   centreClick(child<QWidget>("chkHeight"));
@@ -148,7 +148,7 @@ TEST_F(WindowTest, RightDragPansTheMap) {
   mouse(map(), QEvent::MouseButtonRelease, QPoint(70, 40), Qt::RightButton, Qt::NoButton);
   mouse(map(), QEvent::MouseMove, QPoint(71, 40), Qt::NoButton, Qt::NoButton);
   EXPECT_EQ(map()->cursor().shape(), Qt::ArrowCursor);
-  EXPECT_EQ(ed().tools.current(), 0);
+  EXPECT_EQ(ed().tools.current(), Tool::pointer);
 }
 
 TEST_F(WindowTest, TheLabelBoxOpensInPlaceAndTakesLatin1Text) {
@@ -194,6 +194,22 @@ TEST_F(WindowTest, TheCrosshairMarksTheMapAndCopiesTheLocation) {
   centreClick(child<QWidget>("imgTool(0)"));
   EXPECT_FALSE(horizontal->isVisible());
   EXPECT_FALSE(vertical->isVisible());
+}
+
+// The Line tool's band is painted over the map picture by the frames, not kept in a widget:
+// it shows as soon as the mouse moves, and Escape takes it off the picture at once.
+TEST_F(WindowTest, TheLineToolsBandIsPaintedOverTheMapAndEscapeTakesItOff) {
+  centreClick(child<QWidget>("imgTool(3)"));
+  const QPoint onBand(70, 20);
+  auto shown = [&] { return map()->surface().image().pixelColor(onBand); };
+  const QColor without = shown();
+  ASSERT_NE(without, QColor(Qt::black));
+  leftClick(map(), QPoint(20, 20));
+  mouse(map(), QEvent::MouseMove, QPoint(120, 20), Qt::NoButton, Qt::NoButton);
+  EXPECT_EQ(shown(), QColor(Qt::black));
+  key(map(), Qt::Key_Escape);
+  EXPECT_EQ(shown(), without);
+  EXPECT_EQ(ed().doc.lineCount(), 0);
 }
 
 TEST_F(WindowTest, TheRubberBandFollowsASelectDrag) {
