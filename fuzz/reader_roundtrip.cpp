@@ -141,17 +141,16 @@ Status checkReaderAccount(std::string_view bytes, const Status& read, const MapD
 
 // What every record read from a file must look like, whatever the bytes were.
 Status checkInvariants(const MapDocument& doc) {
-  const auto vertexOk = [&doc](const MapVertex& v) {
-    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z) &&
-           v.screenX == v.x * doc.projectionScale && v.screenY == v.y * doc.projectionScale;
+  const auto vertexOk = [](const MapVertex& v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
   };
   for (std::size_t i = 0; i < doc.lines().size(); ++i)
-    if (!vertexOk(doc.lines()[i].start) || !vertexOk(doc.lines()[i].end))
-      return Status::failure("line " + std::to_string(i) + " has a coordinate that is not finite or not projected");
+    if (!vertexOk(doc.line(i).start) || !vertexOk(doc.line(i).end))
+      return Status::failure("line " + std::to_string(i) + " has a coordinate that is not finite");
   for (std::size_t i = 0; i < doc.labels().size(); ++i) {
-    const MapLabel& label = doc.labels()[i];
+    const MapLabel& label = doc.label(i);
     if (!vertexOk(label.position))
-      return Status::failure("label " + std::to_string(i) + " has a coordinate that is not finite or not projected");
+      return Status::failure("label " + std::to_string(i) + " has a coordinate that is not finite");
     // A space, comma or line feed in a stored text would change the row it is written to.
     if (label.text.find_first_of(std::string_view(" ,\n", 3)) != std::string::npos)
       return Status::failure("label " + std::to_string(i) + " text " + printable(label.text) +
@@ -192,11 +191,11 @@ Status compareSavedAgain(const MapDocument& once, const MapDocument& twice, MapL
     return std::memcmp(&a.x, &b.x, sizeof a.x) == 0 && std::memcmp(&a.y, &b.y, sizeof a.y) == 0 &&
            std::memcmp(&a.z, &b.z, sizeof a.z) == 0;
   };
-  const auto la = ofLayer(once.lines, layer), lb = ofLayer(twice.lines, layer);
+  const auto la = ofLayer(once.lines(), layer), lb = ofLayer(twice.lines(), layer);
   for (std::size_t i = 0; i < la.size(); ++i)
     if (!same(la[i]->start, lb[i]->start) || !same(la[i]->end, lb[i]->end))
       return Status::failure("line " + std::to_string(i) + " moved on the second save");
-  const auto pa = ofLayer(once.labels, layer), pb = ofLayer(twice.labels, layer);
+  const auto pa = ofLayer(once.labels(), layer), pb = ofLayer(twice.labels(), layer);
   for (std::size_t i = 0; i < pa.size(); ++i)
     if (!same(pa[i]->position, pb[i]->position))
       return Status::failure("label " + std::to_string(i) + " moved on the second save");
@@ -217,8 +216,8 @@ float expectedAfterWriting(float stored) {
 }
 
 Status compareWrittenRecords(const MapDocument& before, const MapDocument& after, MapLayer layer) {
-  const auto lb = ofLayer(before.lines, layer), la = ofLayer(after.lines, layer);
-  const auto pb = ofLayer(before.labels, layer), pa = ofLayer(after.labels, layer);
+  const auto lb = ofLayer(before.lines(), layer), la = ofLayer(after.lines(), layer);
+  const auto pb = ofLayer(before.labels(), layer), pa = ofLayer(after.labels(), layer);
   if (lb.size() != la.size() || pb.size() != pa.size())
     return Status::failure(std::to_string(lb.size()) + " lines and " + std::to_string(pb.size()) +
                            " labels read back as " + std::to_string(la.size()) + " and " + std::to_string(pa.size()));
@@ -245,7 +244,7 @@ Status checkReaderRoundTrip(std::string_view bytes) {
   // The same bytes go to layer 2 through the active-layer argument and to layer 3 by
   // number, so the writer's choice of records by layer is checked as well.
   MapDocument read;
-  read.activeLayer = 2;
+  read.setActiveLayer(2);
   const Status toActive = readMapRowsFromBuffer(read, bytes, 0, kName);
   const Status toThree = readMapRowsFromBuffer(read, bytes, 3, kName);
   if (toActive.message() != toThree.message())

@@ -9,32 +9,28 @@
 
 #include "document/history.h"
 #include "document/history_snapshot.h"
-#include "document/intersection.h"
-#include "editor/layers.h"
-#include "editor/open_map.h"
 #include "editor/edit_menu.h"
 #include "editor/editor.h"
-#include "interaction/zoom.h"
-#include "interaction/palette.h"
-#include "support/fakes.h"
+#include "editor/layers.h"
 #include "editor/map_input.h"
-#include "interaction/line_tool.h"
+#include "editor/open_map.h"
+#include "editor/palette_commands.h"
+#include "editor/tool_commands.h"
 #include "interaction/input.h"
-#include "editor/map_input.h"
-#include "interaction/selection.h"
+#include "interaction/palette.h"
+#include "interaction/zoom.h"
+#include "support/fakes.h"
 
 namespace cartovane {
 namespace {
 
 using testing::documentText;
-using testing::everyRecordProjected;
 using testing::firstDifference;
 using testing::EditorFixture;
 using testing::sharedMap;
 
 // documentText is exact but slow; this is the same content in raw bytes, cheap enough to
-// take after every one of hundreds of edits. The screen positions are left out, since
-// loads and "Close all layers" change the scale; they are checked on their own.
+// take after every one of hundreds of edits.
 std::size_t fingerprint(const Editor& ed) {
   std::string bytes;
   const auto add = [&](const void* p, std::size_t n) { bytes.append(static_cast<const char*>(p), n); };
@@ -73,50 +69,51 @@ class RandomEdits {
     last = pick(0, 11);
     switch (last) {
       case 0:  // the next press of a chain: each segment is a step, the first press none
-        if (ed_.tools.current() != 3) imgTool_Click(ed_, 3);
-        if (pick(0, 3) == 0) map_KeyDown(ed_, Key::escape, 0);
-        map_MouseDown(ed_, MouseButton::left, 0, coord(), coord());
+        if (ed_.tools.current() != Tool::line) chooseTool(ed_, Tool::line);
+        if (pick(0, 3) == 0) mapKeyDown(ed_, Key::escape, {});
+        mapPress(ed_, MouseButton::left, {}, {coord(), coord()});
         break;
       case 1: {
-        imgTool_Click(ed_, 4);
+        chooseTool(ed_, Tool::freehand);
         float x = coord(), y = coord();
-        map_MouseDown(ed_, MouseButton::left, 0, x, y);
-        for (int i = pick(1, 12); i > 0; --i) map_MouseMove(ed_, MouseButton::left, 0, x += delta(), y += delta());
-        map_MouseUp(ed_, MouseButton::left, 0, x, y);
+        mapPress(ed_, MouseButton::left, {}, {x, y});
+        for (int i = pick(1, 12); i > 0; --i) mapMove(ed_, MouseButton::left, {}, {x += delta(), y += delta()});
+        mapRelease(ed_, MouseButton::left, {}, {x, y});
         break;
       }
       case 2:
-        beginLabel(ed_, coord(), coord());
+        chooseTool(ed_, Tool::label);
+        mapPress(ed_, MouseButton::left, {}, {coord(), coord()});
         labelBoxKey(ed_, Key::enter, "Camp " + std::to_string(pick(0, 999)));
         break;
       case 3:
         selectAtRandom(0.04);
-        map_KeyDown(ed_, Key::del, 0);
+        mapKeyDown(ed_, Key::del, {});
         break;
       case 4:
-        clearSelection(ed_);
-        map_KeyDown(ed_, Key::del, pick(0, 1) ? kShiftMask : 0);
+        ed_.doc.clearSelection();
+        mapKeyDown(ed_, Key::del, Modifiers{pick(0, 1) == 1, false, false});
         break;
       case 5: {
         selectAtRandom(0.05);
         const int swatch = pick(0, kPresetCount - 1);
         ed_.palette.presetColors[swatch] = {byte(), byte(), byte()};
-        lblColor_MouseDown(ed_, swatch, MouseButton::left, 0);
+        pressPreset(ed_, swatch, MouseButton::left);
         break;
       }
       case 6: {
         selectAtRandom(0.05);
         const int channel = pick(0, 2);
         for (int i = pick(1, 6); i > 0; --i)
-          sldColor_MouseMove(ed_, channel, MouseButton::left, 0, static_cast<float>(pick(0, 1395)), 1395);
-        sldColor_MouseMove(ed_, channel, 0, 0, 10, 1395);
+          moveOnColourSlider(ed_, channel, MouseButton::left, static_cast<float>(pick(0, 1395)), 1395);
+        moveOnColourSlider(ed_, channel, MouseButton::none, 10, 1395);
         break;
       }
       case 7: {
-        clearSelection(ed_);
+        ed_.doc.clearSelection();
         if (ed_.doc.lines().size() < 2) break;
-        ed_.doc.lines()[static_cast<std::size_t>(pick(0, ed_.doc.lineCount() - 1))].selected = true;
-        ed_.doc.lines()[static_cast<std::size_t>(pick(0, ed_.doc.lineCount() - 1))].selected = true;
+        ed_.doc.setLineSelected(static_cast<std::size_t>(pick(0, ed_.doc.lineCount() - 1)), true);
+        ed_.doc.setLineSelected(static_cast<std::size_t>(pick(0, ed_.doc.lineCount() - 1)), true);
         f_.dialogs.messages.clear();
         plotIntersection(ed_);
         break;
@@ -153,8 +150,8 @@ class RandomEdits {
   }
   void selectAtRandom(double p) {
     std::bernoulli_distribution chosen(p);
-    for (MapLine& l : ed_.doc.lines()) l.selected = chosen(rng_);
-    for (MapLabel& l : ed_.doc.labels()) l.selected = chosen(rng_);
+    for (std::size_t i = 0; i < ed_.doc.lines().size(); ++i) ed_.doc.setLineSelected(i, chosen(rng_));
+    for (std::size_t i = 0; i < ed_.doc.labels().size(); ++i) ed_.doc.setLabelSelected(i, chosen(rng_));
   }
 
   EditorFixture& f_;
@@ -171,7 +168,7 @@ class HistoryRandom : public ::testing::TestWithParam<unsigned> {
     ASSERT_TRUE(loadMapFile(ed, sharedMap("commons.txt"), 0));
     ASSERT_TRUE(loadMapFile(ed, sharedMap("butcher_1.txt"), 1));
     ASSERT_TRUE(loadMapFile(ed, sharedMap("trakanon_3.txt"), 3));
-    setCurrentScale(ed, 0.6f);
+    setCurrentScale(navigation(ed), 0.6f);
   }
 
   EditorFixture f;
@@ -181,13 +178,16 @@ class HistoryRandom : public ::testing::TestWithParam<unsigned> {
 // A model of the history: the fingerprint of every state, and where the document is
 // among them. Each edit either adds one step (dropping the states that were ahead) or
 // changes nothing; undo and redo move between the states, which must match exactly.
+// Frames know the records changed only by the document's revision, so whatever changed
+// them (an edit, an undo, a redo) must have moved it on, and it never goes back.
 TEST_P(HistoryRandom, EditsUndoneAndRedoneAtRandomMatchEveryEarlierState) {
   RandomEdits edits(f, GetParam());
   const std::string start = documentText(ed);
   const std::size_t base = ed.history.undoDepth();
-  const float scale = ed.doc.projectionScale;
   std::vector<std::size_t> states{fingerprint(ed)};
   std::size_t at = 0;
+  std::size_t shown = states[0];
+  std::uint64_t revision = ed.doc.revision();
 
   for (int round = 0; round < 400; ++round) {
     const int what = edits.pick(0, 9);
@@ -209,8 +209,15 @@ TEST_P(HistoryRandom, EditsUndoneAndRedoneAtRandomMatchEveryEarlierState) {
         ASSERT_EQ(depth, at) << "round " << round << ": edit " << edits.last << " made more than one step";
       }
     }
-    ASSERT_EQ(fingerprint(ed), states[at]) << "round " << round << " what " << what << " edit " << edits.last;
-    ASSERT_TRUE(everyRecordProjected(ed)) << "round " << round;
+    const std::size_t now = fingerprint(ed);
+    ASSERT_EQ(now, states[at]) << "round " << round << " what " << what << " edit " << edits.last;
+    ASSERT_GE(ed.doc.revision(), revision) << "round " << round;
+    if (now != shown) {
+      ASSERT_GT(ed.doc.revision(), revision)
+          << "round " << round << " what " << what << " edit " << edits.last << ": changed, same revision";
+    }
+    shown = now;
+    revision = ed.doc.revision();
     ASSERT_EQ(ed.history.canRedo(), at + 1 < states.size()) << "round " << round;
   }
   ASSERT_GT(states.size(), 100u) << "too few edits changed the document to test anything";
@@ -218,7 +225,6 @@ TEST_P(HistoryRandom, EditsUndoneAndRedoneAtRandomMatchEveryEarlierState) {
   // Everything undone: the loaded files byte for byte, every record where it was.
   for (std::size_t i = at; i-- > 0;) undo(ed);
   ASSERT_EQ(ed.history.undoDepth(), base);
-  setCurrentScale(ed, scale);
   EXPECT_EQ(firstDifference(documentText(ed), start), "");
   for (MapLayer l = 0; l < kLayerCount; ++l) EXPECT_FALSE(ed.history.layerChanged(l)) << l;
 
@@ -230,20 +236,43 @@ TEST_P(HistoryRandom, EditsUndoneAndRedoneAtRandomMatchEveryEarlierState) {
 // Edits that each leave a fingerprint: two documents that differ in any kept field must
 // not fingerprint alike, or the model above would prove nothing.
 TEST(HistoryFingerprint, TellsApartEveryKeptField) {
-  EditorFixture f;
-  Editor& ed = f.ed;
-  ASSERT_TRUE(ed.doc.addLineFromText("1,2,3,4,5,6,7,8,9"));
-  ASSERT_TRUE(ed.doc.addLabelFromText("1,2,3,4,5,6,7,Gate"));
-  std::vector<std::size_t> seen{fingerprint(ed)};
-  const std::function<void(Editor&)> changes[] = {
-      [](Editor& e) { e.doc.lines()[0].end.z = 6.5f; },    [](Editor& e) { e.doc.lines()[0].blue = 10; },
-      [](Editor& e) { e.doc.lines()[0].layer = 2; },       [](Editor& e) { e.doc.labels()[0].size = 3; },
-      [](Editor& e) { e.doc.labels()[0].text = "Gat"; },    [](Editor& e) { e.doc.labels()[0].position.y = 1; },
-      [](Editor& e) { e.doc.layerFileNames()[1] = "a"; },  [](Editor& e) { e.controls.layerCaption[3] = "b"; },
+  // Records cannot be changed in place, so each variant is a document of its own, built
+  // from the state with one more field changed than the one before.
+  struct State {
+    MapLine line;
+    MapLabel label;
+    std::string layer1File;
+    std::string layer3Caption = "Layer 3";
+  };
+  const auto fingerprintOf = [](const State& s) {
+    Editor e;
+    {
+      UnobservedChanges u(e.doc);
+      e.doc.addLine(s.line);
+      e.doc.addLabel(s.label);
+      e.doc.setLayerFileName(1, s.layer1File);
+    }
+    e.controls.layerCaption[3] = s.layer3Caption;
+    return fingerprint(e);
+  };
+  State state;
+  {
+    MapDocument parsed;
+    ASSERT_TRUE(parsed.addLineFromText("1,2,3,4,5,6,7,8,9"));
+    ASSERT_TRUE(parsed.addLabelFromText("1,2,3,4,5,6,7,Gate"));
+    state.line = parsed.line(0);
+    state.label = parsed.label(0);
+  }
+  std::vector<std::size_t> seen{fingerprintOf(state)};
+  const std::function<void(State&)> changes[] = {
+      [](State& s) { s.line.end.z = 6.5f; },       [](State& s) { s.line.blue = 10; },
+      [](State& s) { s.line.layer = 2; },          [](State& s) { s.label.size = 3; },
+      [](State& s) { s.label.text = "Gat"; },      [](State& s) { s.label.position.y = 1; },
+      [](State& s) { s.layer1File = "a"; },        [](State& s) { s.layer3Caption = "b"; },
   };
   for (const auto& change : changes) {
-    change(ed);
-    const std::size_t now = fingerprint(ed);
+    change(state);
+    const std::size_t now = fingerprintOf(state);
     EXPECT_EQ(std::find(seen.begin(), seen.end(), now), seen.end());
     seen.push_back(now);
   }
@@ -254,21 +283,17 @@ TEST_P(HistoryRandom, LongSequenceUndoneToTheStartWritesTheLoadedFilesAgain) {
   std::array<std::string, kLayerCount> loaded;
   for (MapLayer l = 0; l < kLayerCount; ++l) loaded[l] = layerFileText(ed.doc, l);
   const std::string start = documentText(ed);
-  const float startScale = ed.doc.projectionScale;
   const std::size_t base = ed.history.undoDepth();
 
   for (int i = 0; i < 600; ++i) edits.edit();
   const std::string end = documentText(ed);
-  const float endScale = ed.doc.projectionScale;
   ASSERT_NE(end, start);
 
   while (ed.history.undoDepth() > base) undo(ed);
-  setCurrentScale(ed, startScale);
   for (MapLayer l = 0; l < kLayerCount; ++l) EXPECT_EQ(layerFileText(ed.doc, l), loaded[l]) << l;
   EXPECT_EQ(firstDifference(documentText(ed), start), "");
 
   while (ed.history.canRedo()) redo(ed);
-  setCurrentScale(ed, endScale);
   EXPECT_EQ(firstDifference(documentText(ed), end), "");
 }
 
@@ -277,14 +302,16 @@ INSTANTIATE_TEST_SUITE_P(Seeds, HistoryRandom, ::testing::Values(1u, 20261218u, 
 TEST(HistoryBranch, NewEditAfterUndoDropsTheRedoSteps) {
   EditorFixture f;
   Editor& ed = f.ed;
-  for (float x : {100.0f, 900.0f, 1700.0f, 2500.0f}) lineToolPress(ed, x, x / 2);
+  chooseTool(ed, Tool::line);
+  for (float x : {100.0f, 900.0f, 1700.0f, 2500.0f}) mapPress(ed, MouseButton::left, {}, {x, x / 2});
   ASSERT_EQ(ed.doc.lineCount(), 3);
   undo(ed);
   undo(ed);
   ASSERT_TRUE(ed.history.canRedo());
   const std::string branch = documentText(ed);
 
-  beginLabel(ed, 40, 40);
+  chooseTool(ed, Tool::label);
+  mapPress(ed, MouseButton::left, {}, {40, 40});
   labelBoxKey(ed, Key::enter, "Fork");
   EXPECT_FALSE(ed.history.canRedo());
   EXPECT_EQ(editMenu(ed).redoCaption, "Redo");

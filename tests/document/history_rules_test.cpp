@@ -6,10 +6,10 @@
 #include "document/history_snapshot.h"
 #include "editor/edit_menu.h"
 #include "editor/editor.h"
-#include "interaction/palette.h"
-#include "support/fakes.h"
 #include "editor/map_input.h"
+#include "editor/palette_commands.h"
 #include "interaction/input.h"
+#include "support/fakes.h"
 
 namespace cartovane {
 namespace {
@@ -28,13 +28,13 @@ class HistoryRules : public ::testing::Test {
   }
 
   void stroke(float fromX, float y) {
-    map_MouseDown(ed, MouseButton::left, 0, fromX, y);
-    for (float x = fromX; x <= fromX + 2000; x += 200) map_MouseMove(ed, MouseButton::left, 0, x, y);
-    map_MouseUp(ed, MouseButton::left, 0, fromX + 2000, y);
+    mapPress(ed, MouseButton::left, {}, {fromX, y});
+    for (float x = fromX; x <= fromX + 2000; x += 200) mapMove(ed, MouseButton::left, {}, {x, y});
+    mapRelease(ed, MouseButton::left, {}, {fromX + 2000, y});
   }
 
   void drag(int channel, std::initializer_list<float> xs) {
-    for (float x : xs) sldColor_MouseMove(ed, channel, MouseButton::left, 0, x, 1000);
+    for (float x : xs) moveOnColourSlider(ed, channel, MouseButton::left, x, 1000);
   }
 
   EditorFixture f;
@@ -42,7 +42,7 @@ class HistoryRules : public ::testing::Test {
 };
 
 TEST_F(HistoryRules, EveryFreehandStrokeIsOneStep) {
-  imgTool_Click(ed, 4);
+  chooseTool(ed, Tool::freehand);
   stroke(100, 500);
   const int afterFirst = ed.doc.lineCount();
   stroke(100, 1500);
@@ -57,20 +57,21 @@ TEST_F(HistoryRules, EveryFreehandStrokeIsOneStep) {
 }
 
 TEST_F(HistoryRules, SliderDragMergesUntilSomethingElseComesBetween) {
-  ed.doc.lines()[1].selected = ed.doc.lines()[4].selected = true;
+  ed.doc.setLineSelected(1, true);
+  ed.doc.setLineSelected(4, true);
   const std::string before = documentText(ed);
   drag(0, {100, 400, 800});
   drag(1, {300, 900});
   EXPECT_EQ(ed.history.undoDepth(), 1u) << "one drag over two channels of the same selection";
 
-  sldColor_MouseMove(ed, 1, 0, 0, 10, 1000);  // the button was let go
+  moveOnColourSlider(ed, 1, MouseButton::none, 10, 1000);  // the button was let go
   drag(2, {500});
   EXPECT_EQ(ed.history.undoDepth(), 2u);
-  lblColor_MouseDown(ed, 0, MouseButton::left, 0);
+  pressPreset(ed, 0, MouseButton::left);
   drag(2, {700});
   EXPECT_EQ(ed.history.undoDepth(), 4u) << "a swatch is a step of its own and ends the drag";
-  ed.doc.lines()[1].selected = false;
-  ed.doc.lines()[2].selected = true;
+  ed.doc.setLineSelected(1, false);
+  ed.doc.setLineSelected(2, true);
   drag(2, {200});
   EXPECT_EQ(ed.history.undoDepth(), 5u) << "another selection is another step";
 
@@ -83,7 +84,7 @@ TEST_F(HistoryRules, ChangesOutsideAnyCommandBecomeOneStepOfTheirOwn) {
   ASSERT_TRUE(ed.doc.addLineFromText("1,1,1,2,2,2,0,0,0"));
   ASSERT_TRUE(ed.doc.addLabelFromText("5,5,5,0,0,0,1,Loose"));
   EXPECT_EQ(editMenu(ed).undoCaption, "Undo Edit");
-  map_KeyDown(ed, Key::del, 0);  // a command: the loose changes are sealed before it
+  mapKeyDown(ed, Key::del, {});  // a command: the loose changes are sealed before it
   EXPECT_EQ(ed.history.undoDepth(), 2u);
 
   undo(ed);
@@ -94,7 +95,7 @@ TEST_F(HistoryRules, ChangesOutsideAnyCommandBecomeOneStepOfTheirOwn) {
 }
 
 TEST_F(HistoryRules, ALooseChangeAfterAnUndoPutsTheStepsAheadOutOfReach) {
-  map_KeyDown(ed, Key::del, 0);
+  mapKeyDown(ed, Key::del, {});
   undo(ed);
   ASSERT_TRUE(ed.history.canRedo());
   ASSERT_TRUE(ed.doc.addLineFromText("1,1,1,2,2,2,0,0,0"));
@@ -116,7 +117,7 @@ TEST_F(HistoryRules, NestedStepsAreOneStepUnderTheOutermostName) {
 }
 
 TEST_F(HistoryRules, NothingIsTakenWhileAStepIsOpen) {
-  map_KeyDown(ed, Key::del, 0);
+  mapKeyDown(ed, Key::del, {});
   StepScope open(ed.history, "Busy");
   ed.doc.removeLastLine();
   EXPECT_FALSE(ed.history.canUndo());
@@ -125,13 +126,18 @@ TEST_F(HistoryRules, NothingIsTakenWhileAStepIsOpen) {
 }
 
 TEST_F(HistoryRules, StepThatNoLongerFitsIsRefusedAndTheHistoryDropped) {
-  ed.doc.lines()[0].selected = true;
-  map_KeyDown(ed, Key::del, 0);
-  map_KeyDown(ed, Key::del, 0);  // takes back the last line, index 4
+  ed.doc.setLineSelected(0, true);
+  mapKeyDown(ed, Key::del, {});
+  mapKeyDown(ed, Key::del, {});  // takes back the last line, index 4
   ASSERT_EQ(ed.doc.lineCount(), 4);
   // Behind the history's back: the list loses records no step knows of, so there is no
   // index 4 to put the last line back at.
-  ed.doc.lines().resize(2);
+  {
+    UnobservedChanges behindItsBack(ed.doc);
+    ed.doc.removeLastLine();
+    ed.doc.removeLastLine();
+  }
+  ASSERT_EQ(ed.doc.lineCount(), 2);
 
   undo(ed);
   EXPECT_EQ(ed.doc.lineCount(), 2);

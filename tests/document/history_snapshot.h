@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdio>
+#include <initializer_list>
 #include <string>
 
 #include "document/map_file.h"
@@ -10,8 +11,8 @@ namespace cartovane::testing {
 
 // Everything an undo must give back, as text: every record in list order (so the order
 // across layers shows) with its layer, its row as a file would hold it and every float
-// exactly (hex), including the screen position; then each layer's file text, file name
-// and check box caption. Selection flags are left out.
+// exactly (hex); then each layer's file text, file name and check box caption. Selection
+// flags are left out.
 inline std::string exactFloats(std::initializer_list<float> values) {
   std::string out;
   char buffer[32];
@@ -27,15 +28,13 @@ inline std::string documentText(const Editor& ed) {
   for (const MapLine& l : ed.doc.lines()) {
     out += std::to_string(l.layer) + ' ';
     appendLineRow(out, l);
-    out += exactFloats({l.start.x, l.start.y, l.start.z, l.start.screenX, l.start.screenY, l.end.x,
-                        l.end.y, l.end.z, l.end.screenX, l.end.screenY});
+    out += exactFloats({l.start.x, l.start.y, l.start.z, l.end.x, l.end.y, l.end.z});
     out += '\n';
   }
   for (const MapLabel& p : ed.doc.labels()) {
     out += std::to_string(p.layer) + ' ';
     appendLabelRow(out, p);
-    out += exactFloats({p.position.x, p.position.y, p.position.z, p.position.screenX,
-                        p.position.screenY});
+    out += exactFloats({p.position.x, p.position.y, p.position.z});
     out += '\n';
   }
   for (MapLayer layer = 0; layer < kLayerCount; ++layer) {
@@ -44,17 +43,6 @@ inline std::string documentText(const Editor& ed) {
     out += layerFileText(ed.doc, layer);
   }
   return out;
-}
-
-// Whether every record's screen position is its map position at the document's scale.
-inline bool everyRecordProjected(const Editor& ed) {
-  const float s = ed.doc.projectionScale;
-  const auto at = [s](const MapVertex& v) { return v.screenX == v.x * s && v.screenY == v.y * s; };
-  for (const MapLine& l : ed.doc.lines())
-    if (!at(l.start) || !at(l.end)) return false;
-  for (const MapLabel& p : ed.doc.labels())
-    if (!at(p.position)) return false;
-  return true;
 }
 
 // "" when the texts are equal, else the first line where they differ, on each side: a

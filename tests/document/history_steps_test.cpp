@@ -4,25 +4,23 @@
 #include <vector>
 
 #include "document/history.h"
-#include "document/intersection.h"
-#include "editor/layers.h"
-#include "editor/open_map.h"
 #include "document/history_snapshot.h"
 #include "editor/edit_menu.h"
 #include "editor/editor.h"
-#include "interaction/zoom.h"
-#include "interaction/palette.h"
-#include "support/fakes.h"
+#include "editor/layers.h"
 #include "editor/map_input.h"
-#include "interaction/line_tool.h"
+#include "editor/open_map.h"
+#include "editor/palette_commands.h"
+#include "editor/tool_commands.h"
 #include "interaction/input.h"
-#include "editor/map_input.h"
+#include "interaction/palette.h"
+#include "interaction/zoom.h"
+#include "support/fakes.h"
 
 namespace cartovane {
 namespace {
 
 using testing::documentText;
-using testing::everyRecordProjected;
 using testing::firstDifference;
 using testing::EditorFixture;
 using testing::FakeDialogs;
@@ -35,15 +33,15 @@ void loadZone(Editor& ed) {
   ASSERT_TRUE(loadMapFile(ed, sharedMap("butcher_1.txt"), 1));
   ASSERT_TRUE(loadMapFile(ed, sharedMap("butcher_2.txt"), 2));
   setActiveLayer(ed, 0);
-  setCurrentScale(ed, 0.75f);
+  setCurrentScale(navigation(ed), 0.75f);
 }
 
 void selectLines(Editor& ed, std::initializer_list<int> indices) {
-  for (int i : indices) ed.doc.lines().at(static_cast<std::size_t>(i)).selected = true;
+  for (int i : indices) ed.doc.setLineSelected(static_cast<std::size_t>(i), true);
 }
 
 void selectLabels(Editor& ed, std::initializer_list<int> indices) {
-  for (int i : indices) ed.doc.labels().at(static_cast<std::size_t>(i)).selected = true;
+  for (int i : indices) ed.doc.setLabelSelected(static_cast<std::size_t>(i), true);
 }
 
 struct StepCase {
@@ -56,18 +54,22 @@ struct StepCase {
 void nothing(Editor&, FakeDialogs&) {}
 
 const StepCase kSteps[] = {
-    {"LineSegment", [](Editor& ed, FakeDialogs&) { lineToolPress(ed, 150, 220); },
-     [](Editor& ed, FakeDialogs&) { lineToolPress(ed, 910, 705); }, "Undo Draw line"},
-    {"FreehandStroke", [](Editor& ed, FakeDialogs&) { imgTool_Click(ed, 4); },
+    {"LineSegment",
      [](Editor& ed, FakeDialogs&) {
-       map_MouseDown(ed, MouseButton::left, 0, 100, 100);
-       for (float x = 100; x <= 3100; x += 250) map_MouseMove(ed, MouseButton::left, 0, x, 100 + x / 3);
-       map_MouseUp(ed, MouseButton::left, 0, 3100, 1200);
+       chooseTool(ed, Tool::line);
+       mapPress(ed, MouseButton::left, {}, {150, 220});
+     },
+     [](Editor& ed, FakeDialogs&) { mapPress(ed, MouseButton::left, {}, {910, 705}); }, "Undo Draw line"},
+    {"FreehandStroke", [](Editor& ed, FakeDialogs&) { chooseTool(ed, Tool::freehand); },
+     [](Editor& ed, FakeDialogs&) {
+       mapPress(ed, MouseButton::left, {}, {100, 100});
+       for (float x = 100; x <= 3100; x += 250) mapMove(ed, MouseButton::left, {}, {x, 100 + x / 3});
+       mapRelease(ed, MouseButton::left, {}, {3100, 1200});
      },
      "Undo Freehand stroke"},
-    {"LabelPlaced", nothing,
+    {"LabelPlaced", [](Editor& ed, FakeDialogs&) { chooseTool(ed, Tool::label); },
      [](Editor& ed, FakeDialogs&) {
-       beginLabel(ed, 480, 515);
+       mapPress(ed, MouseButton::left, {}, {480, 515});
        labelBoxKey(ed, Key::enter, "Bank  east");
      },
      "Undo Place label"},
@@ -76,29 +78,29 @@ const StepCase kSteps[] = {
        selectLines(ed, {0, 5, 9, static_cast<int>(ed.doc.lines().size()) - 1});
        selectLabels(ed, {1, static_cast<int>(ed.doc.labels().size()) - 1});
      },
-     [](Editor& ed, FakeDialogs&) { map_KeyDown(ed, Key::del, 0); }, "Undo Delete 6 records"},
-    {"DeleteTakesBackTheLastLine", nothing, [](Editor& ed, FakeDialogs&) { map_KeyDown(ed, Key::del, 0); },
+     [](Editor& ed, FakeDialogs&) { mapKeyDown(ed, Key::del, {}); }, "Undo Delete 6 records"},
+    {"DeleteTakesBackTheLastLine", nothing, [](Editor& ed, FakeDialogs&) { mapKeyDown(ed, Key::del, {}); },
      "Undo Remove last line"},
     {"ShiftDeleteTakesBackTheLastLabel", nothing,
-     [](Editor& ed, FakeDialogs&) { map_KeyDown(ed, Key::del, kShiftMask); }, "Undo Remove last label"},
+     [](Editor& ed, FakeDialogs&) { mapKeyDown(ed, Key::del, Modifiers{true, false, false}); }, "Undo Remove last label"},
     {"SwatchRecolours",
      [](Editor& ed, FakeDialogs&) {
        ed.palette.presetColors[3] = {1, 2, 3};
        selectLines(ed, {2, 3});
        selectLabels(ed, {0});
      },
-     [](Editor& ed, FakeDialogs&) { lblColor_MouseDown(ed, 3, MouseButton::left, 0); }, "Undo Recolor 3 records"},
+     [](Editor& ed, FakeDialogs&) { pressPreset(ed, 3, MouseButton::left); }, "Undo Recolor 3 records"},
     {"SliderDragIsOneStep", [](Editor& ed, FakeDialogs&) { selectLines(ed, {4, 6}); },
      [](Editor& ed, FakeDialogs&) {
-       for (float x : {100.0f, 300.0f, 650.0f, 910.0f}) sldColor_MouseMove(ed, 0, MouseButton::left, 0, x, 1000);
+       for (float x : {100.0f, 300.0f, 650.0f, 910.0f}) moveOnColourSlider(ed, 0, MouseButton::left, x, 1000);
      },
      "Undo Recolor 2 records"},
     {"IntersectionPlotted",
      [](Editor& ed, FakeDialogs&) {
        ASSERT_TRUE(ed.doc.addLineFromText("0,0,0,10,10,0,1,1,1"));
        ASSERT_TRUE(ed.doc.addLineFromText("0,10,0,10,0,0,1,1,1"));
-       ed.doc.lines()[ed.doc.lines().size() - 1].selected = true;
-       ed.doc.lines()[ed.doc.lines().size() - 2].selected = true;
+       ed.doc.setLineSelected(ed.doc.lines().size() - 1, true);
+       ed.doc.setLineSelected(ed.doc.lines().size() - 2, true);
      },
      [](Editor& ed, FakeDialogs&) { plotIntersection(ed); }, "Undo Plot intersection"},
     {"LayerClearedAndLoaded", nothing,
@@ -133,31 +135,30 @@ TEST_P(HistoryStep, UndoAndRedoGiveBackTheExactRecordsOrderLayersAndNames) {
   c.prepare(ed, f.dialogs);
   const std::size_t depth = ed.history.undoDepth();
   const std::string before = documentText(ed);
-  const float scaleBefore = ed.doc.projectionScale;
 
   c.act(ed, f.dialogs);
   const std::string after = documentText(ed);
-  const float scaleAfter = ed.doc.projectionScale;
   ASSERT_NE(before, after) << "the step changed nothing";
   EXPECT_EQ(ed.history.undoDepth(), depth + 1) << "not exactly one step";
   EXPECT_EQ(editMenu(ed).undoCaption, c.undoCaption);
 
-  // Undone at another scale: what comes back is projected at the scale of the moment.
-  setCurrentScale(ed, 3.5f);
+  // Undone and redone at other scales: the view has no part in what comes back. Frames
+  // learn of the records coming and going by the document's revision alone, so each
+  // undo and redo must move it on.
+  setCurrentScale(navigation(ed), 3.5f);
+  std::uint64_t revision = ed.doc.revision();
   undo(ed);
-  EXPECT_TRUE(everyRecordProjected(ed));
-  setCurrentScale(ed, scaleBefore);
+  EXPECT_GT(ed.doc.revision(), revision) << "the undo left the revision";
   EXPECT_EQ(firstDifference(documentText(ed), before), "");
   EXPECT_EQ(editMenu(ed).redoCaption, "Redo" + std::string(c.undoCaption).substr(4));
 
-  setCurrentScale(ed, 2.0f);
+  setCurrentScale(navigation(ed), 2.0f);
+  revision = ed.doc.revision();
   redo(ed);
-  EXPECT_TRUE(everyRecordProjected(ed));
-  setCurrentScale(ed, scaleAfter);
+  EXPECT_GT(ed.doc.revision(), revision) << "the redo left the revision";
   EXPECT_EQ(firstDifference(documentText(ed), after), "");
 
   undo(ed);
-  setCurrentScale(ed, scaleBefore);
   EXPECT_EQ(firstDifference(documentText(ed), before), "");
 }
 
@@ -171,7 +172,7 @@ TEST(HistoryStepRecords, ComeBackUnselected) {
   loadZone(ed);
   selectLines(ed, {1, 2});
   selectLabels(ed, {0});
-  map_KeyDown(ed, Key::del, 0);
+  mapKeyDown(ed, Key::del, {});
 
   undo(ed);
   for (const MapLine& l : ed.doc.lines()) EXPECT_FALSE(l.selected);
@@ -184,15 +185,15 @@ TEST(HistoryStepRecords, ChangesThatChangeNothingAreNoStep) {
   Editor& ed = f.ed;
   loadZone(ed);
   const std::size_t depth = ed.history.undoDepth();
-  map_KeyDown(ed, Key::del, 0);  // takes back the newest line: a step
+  mapKeyDown(ed, Key::del, {});  // takes back the newest line: a step
   ASSERT_EQ(ed.history.undoDepth(), depth + 1);
 
   // A recolour of nothing selected, a swatch of the colour the records already have, a
   // load dialog cancelled and an intersection refused leave the history as it was.
-  lblColor_MouseDown(ed, 5, MouseButton::left, 0);
+  pressPreset(ed, 5, MouseButton::left);
   selectLines(ed, {0});
   ed.palette.presetColors[6] = ed.doc.lines()[0].colour();
-  lblColor_MouseDown(ed, 6, MouseButton::left, 0);
+  pressPreset(ed, 6, MouseButton::left);
   chooseAndLoadLayer(ed, 2);
   plotIntersection(ed);
   EXPECT_EQ(ed.history.undoDepth(), depth + 1);

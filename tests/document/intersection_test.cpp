@@ -5,6 +5,7 @@
 
 #include "document/intersection.h"
 #include "editor/editor.h"
+#include "editor/tool_commands.h"
 #include "support/fakes.h"
 
 namespace cartovane {
@@ -12,7 +13,7 @@ namespace {
 
 using testing::EditorFixture;
 
-MapVertex at(float x, float y, float z = 0) { return {x, y, z, 0, 0}; }
+MapVertex at(float x, float y, float z = 0) { return {x, y, z}; }
 
 struct CrossCase {
   const char* name;
@@ -63,8 +64,6 @@ TEST(IntersectLines, CrossingsInSinglePrecision) {
       EXPECT_EQ(p.y, noIntersection.y);
     }
     EXPECT_EQ(p.z, 0);
-    EXPECT_EQ(p.screenX, 0);
-    EXPECT_EQ(p.screenY, 0);
   }
 }
 
@@ -78,6 +77,12 @@ MapLine line(MapVertex s, MapVertex e, bool selected, std::int16_t layer = 0) {
   return l;
 }
 
+// Records as a file would have brought them, without a step of the history.
+void place(MapDocument& doc, std::initializer_list<MapLine> lines) {
+  UnobservedChanges fixture(doc);
+  for (const MapLine& l : lines) doc.addLine(l);
+}
+
 TEST(PlotIntersection, NeedsExactlyTwoSelectedLines) {
   const struct {
     std::vector<bool> selected;
@@ -87,7 +92,7 @@ TEST(PlotIntersection, NeedsExactlyTwoSelectedLines) {
     EditorFixture f;
     std::int16_t layer = 0;
     for (bool s : c.selected) {
-      f.ed.doc.lines().push_back(line(at(0, 0), at(layer + 1.0f, 7), s, layer));
+      place(f.ed.doc, {line(at(0, 0), at(layer + 1.0f, 7), s, layer)});
       layer = static_cast<std::int16_t>(layer + 1);
     }
     const std::vector<MapLine> before = f.ed.doc.lines();
@@ -104,7 +109,7 @@ TEST(PlotIntersection, NeedsExactlyTwoSelectedLines) {
 
 TEST(PlotIntersection, ParallelLinesAreReportedAndAddNothing) {
   EditorFixture f;
-  f.ed.doc.lines() = {line(at(0, 0), at(10, 5), true), line(at(0, 2), at(10, 7), true)};
+  place(f.ed.doc, {line(at(0, 0), at(10, 5), true), line(at(0, 2), at(10, 7), true)});
   plotIntersection(f.ed);
   ASSERT_EQ(f.dialogs.messages.size(), 1u);
   EXPECT_EQ(f.dialogs.messages[0], "Failed to find an intersection for these lines");
@@ -144,10 +149,11 @@ TEST(PlotIntersection, ExtendsBothLinesToTheCrossing) {
     EditorFixture f;
     f.ed.view.currentZ = 30;
     f.ed.palette.activeColor = {12, 34, 56};
-    f.ed.doc.activeLayer() = 2;
+    f.ed.doc.setActiveLayer(2);
     MapLine unselected = line(at(100, 100), at(200, 300), false, 1);
-    f.ed.doc.lines() = {unselected, c.a, c.b};
-    f.ed.doc.lines()[2].layer = 3;  // selected lines count on any layer
+    MapLine b = c.b;
+    b.layer = 3;  // selected lines count on any layer
+    place(f.ed.doc, {unselected, c.a, b});
 
     plotIntersection(f.ed);
 
@@ -175,6 +181,34 @@ TEST(PlotIntersection, ExtendsBothLinesToTheCrossing) {
       EXPECT_EQ(added.layer, 2);
       EXPECT_FALSE(added.selected);
     }
+  }
+}
+
+// The arithmetic under the command: the ends the extensions start from are those the
+// plotted lines start from, and the crossing is the one findIntersection gives for the
+// same ends, before it is stored as number text.
+TEST(CrossingExtensions, StartAtTheNearerEndsAndMeetAtTheCrossing) {
+  for (const PlotCase& c : kPlotCases) {
+    SCOPED_TRACE(c.name);
+    const std::optional<CrossingExtensions> ext = crossingExtensions(c.a, c.b);
+    ASSERT_TRUE(ext.has_value());
+    EXPECT_EQ(ext->fromA.x, c.fromA.x1);
+    EXPECT_EQ(ext->fromA.y, c.fromA.y1);
+    EXPECT_EQ(ext->fromB.x, c.fromB.x1);
+    EXPECT_EQ(ext->fromB.y, c.fromB.y1);
+    MapVertex a1 = c.a.start, b1 = c.b.start;
+    const std::optional<MapVertex> p = findIntersection(a1, c.a.end, b1, c.b.end);
+    ASSERT_TRUE(p.has_value());
+    EXPECT_EQ(ext->crossing.x, p->x);
+    EXPECT_EQ(ext->crossing.y, p->y);
+  }
+}
+
+TEST(CrossingExtensions, NoneForLinesThatNeverMeet) {
+  for (const CrossCase& c : kCrossCases) {
+    if (c.crosses) continue;
+    SCOPED_TRACE(c.name);
+    EXPECT_FALSE(crossingExtensions(line(c.a1, c.a2, true), line(c.b1, c.b2, true)).has_value());
   }
 }
 

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <set>
 #include <string>
 
-#include "document/intersection.h"
+#include "document/label_search.h"
 #include "editor/editor.h"
+#include "editor/tool_commands.h"
 #include "support/fakes.h"
 
 namespace cartovane {
@@ -15,44 +17,52 @@ using testing::EditorFixture;
 const char* const kTexts[] = {"Bank_of_the_north", "West_bank", "Banker", "Guard_house",
                               "North_gate",        "",          "\xC9" "cole_BANQUE"};
 
-void addLabels(Editor& ed) {
+void addLabels(MapDocument& doc) {
+  UnobservedChanges fixture(doc);
   std::int16_t layer = 0;
   for (const char* text : kTexts) {
     MapLabel label;
     label.text = text;
     label.layer = layer;
     layer = static_cast<std::int16_t>((layer + 1) % kLayerCount);
-    ed.doc.labels().push_back(label);
+    doc.addLabel(label);
   }
+}
+
+void addLabels(Editor& ed) {
+  addLabels(ed.doc);
   // Hidden layers are searched too.
   ed.render.layerVisible = {true, false, false, false};
 }
 
-std::set<std::string> selectedTexts(const Editor& ed) {
+std::set<std::string> selectedTexts(const MapDocument& doc) {
   std::set<std::string> out;
-  for (const MapLabel& l : ed.doc.labels())
+  for (const MapLabel& l : doc.labels())
     if (l.selected) out.insert(l.text);
   return out;
 }
+
+std::set<std::string> selectedTexts(const Editor& ed) { return selectedTexts(ed.doc); }
 
 struct SearchCase {
   const char* answer;
   std::set<std::string> selected;
 };
 
+const SearchCase kSearches[] = {
+    {"BANK", {"Bank_of_the_north", "West_bank", "Banker"}},
+    {"bank", {"Bank_of_the_north", "West_bank", "Banker"}},
+    {"north gate", {}},  // spaces are not turned into underscores
+    {"north_GATE", {"North_gate"}},
+    {"_", {"Bank_of_the_north", "West_bank", "Guard_house", "North_gate", "\xC9" "cole_BANQUE"}},
+    {"\xE9" "cole", {"\xC9" "cole_BANQUE"}},  // Latin-1 letters fold too
+    {"banque", {"\xC9" "cole_BANQUE"}},
+    {"zzz", {}},
+    {"", {}},  // also a cancelled box
+};
+
 TEST(FindLabel, SelectsEveryLabelContainingTheKeyword) {
-  const SearchCase cases[] = {
-      {"BANK", {"Bank_of_the_north", "West_bank", "Banker"}},
-      {"bank", {"Bank_of_the_north", "West_bank", "Banker"}},
-      {"north gate", {}},  // spaces are not turned into underscores
-      {"north_GATE", {"North_gate"}},
-      {"_", {"Bank_of_the_north", "West_bank", "Guard_house", "North_gate", "\xC9" "cole_BANQUE"}},
-      {"\xE9" "cole", {"\xC9" "cole_BANQUE"}},  // Latin-1 letters fold too
-      {"banque", {"\xC9" "cole_BANQUE"}},
-      {"zzz", {}},
-      {"", {}},  // also a cancelled box
-  };
-  for (const SearchCase& c : cases) {
+  for (const SearchCase& c : kSearches) {
     SCOPED_TRACE(c.answer);
     EditorFixture f;
     addLabels(f.ed);
@@ -72,10 +82,13 @@ TEST(FindLabel, SelectsEveryLabelContainingTheKeyword) {
 TEST(FindLabel, NeverClearsASelection) {
   EditorFixture f;
   addLabels(f.ed);
-  f.ed.doc.labels()[3].selected = true;  // Guard_house
+  f.ed.doc.setLabelSelected(3, true);  // Guard_house
   MapLine line;
   line.selected = true;
-  f.ed.doc.lines() = {line};
+  {
+    UnobservedChanges fixture(f.ed.doc);
+    f.ed.doc.addLine(line);
+  }
   f.dialogs.inputAnswers = {"BANK"};
 
   findLabelsByKeyword(f.ed);
@@ -83,6 +96,29 @@ TEST(FindLabel, NeverClearsASelection) {
   EXPECT_EQ(selectedTexts(f.ed),
             (std::set<std::string>{"Bank_of_the_north", "West_bank", "Banker", "Guard_house"}));
   EXPECT_TRUE(f.ed.doc.lines()[0].selected);
+}
+
+// The search itself, below the prompt: it counts what matches, selected before or not.
+// An empty keyword is in every text, so the command never searches for one.
+TEST(SelectLabelsContaining, SelectsAndCountsTheMatches) {
+  for (const SearchCase& c : kSearches) {
+    if (*c.answer == '\0') continue;
+    SCOPED_TRACE(c.answer);
+    MapDocument doc;
+    addLabels(doc);
+    doc.setLabelSelected(0, true);
+    std::set<std::string> want = c.selected;
+    EXPECT_EQ(selectLabelsContaining(doc, c.answer), want.size());
+    want.insert(kTexts[0]);
+    EXPECT_EQ(selectedTexts(doc), want);
+  }
+}
+
+TEST(SelectLabelsContaining, EmptyKeywordMatchesEveryLabel) {
+  MapDocument doc;
+  addLabels(doc);
+  EXPECT_EQ(selectLabelsContaining(doc, ""), std::size(kTexts));
+  EXPECT_EQ(selectedTexts(doc).size(), std::size(kTexts));
 }
 
 }  // namespace

@@ -4,9 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "editor/layers.h"
-#include "editor/save_map.h"
 #include "editor/editor.h"
+#include "editor/layers.h"
+#include "editor/map_input.h"
+#include "editor/save_map.h"
 #include "interaction/zoom.h"
 #include "support/fakes.h"
 
@@ -18,15 +19,22 @@ using testing::SurfaceCall;
 
 int frames(const EditorFixture& f) { return int(f.surface.ofKind(SurfaceCall::Show).size()); }
 
+// Whole records with their layer: text given layer 0 would go to the active layer, and
+// the tests here want layer 0 itself.
 void addLineOn(Editor& ed, MapLayer layer, float x) {
-  ASSERT_TRUE(ed.doc.addLineFromText(std::to_string(x) + ",0,0,1,1,0,0,0,0", layer));
-  // Records given layer 0 go to the active layer; the tests here want layer 0 itself.
-  ed.doc.lines().back().layer = static_cast<std::int16_t>(layer);
+  MapLine l;
+  l.start = {x, 0, 0};
+  l.end = {1, 1, 0};
+  l.layer = static_cast<std::int16_t>(layer);
+  ed.doc.addLine(l);
 }
 
 void addLabelOn(Editor& ed, MapLayer layer, const std::string& text) {
-  ASSERT_TRUE(ed.doc.addLabelFromText("0,0,0,0,0,0,1," + text, layer));
-  ed.doc.labels().back().layer = static_cast<std::int16_t>(layer);
+  MapLabel p;
+  p.size = 1;
+  p.text = text;
+  p.layer = static_cast<std::int16_t>(layer);
+  ed.doc.addLabel(p);
 }
 
 TEST(ActiveLayer, MarksTicksAndRedraws) {
@@ -76,8 +84,7 @@ TEST(LayerBox, UntickingTheActiveLayerHidesItButKeepsItActive) {
   setActiveLayer(f.ed, 1);
   f.surface.reset();
   const int focus = f.ed.controls.mapFocusRequests;
-  f.ed.render.layerVisible[1] = false;  // what the shell stores before the click
-  chkLayer_Click(f.ed, 1);
+  setLayerVisible(f.ed, 1, false);
   EXPECT_EQ(frames(f), 1);
   EXPECT_EQ(f.ed.controls.mapFocusRequests, focus + 1);
   EXPECT_EQ(f.ed.doc.activeLayer(), 1);
@@ -121,7 +128,7 @@ TEST(CloseAll, EmptiesEveryLayerAndResetsTheView) {
   setActiveLayer(f.ed, 3);
   setActiveLayer(f.ed, 2);
   f.ed.render.layerVisible[0] = false;
-  setCurrentScale(f.ed, 12);
+  setCurrentScale(navigation(f.ed), 12);
   f.ed.view.offsetX = 400;
   f.ed.view.offsetY = -90;
 
@@ -146,6 +153,40 @@ TEST(CloseAll, EmptiesEveryLayerAndResetsTheView) {
   saveAllLayers(f.ed);
   EXPECT_TRUE(f.dialogs.messages.empty());
   EXPECT_TRUE(f.dialogs.saveRequests.empty());
+}
+
+// A chain's next segment would join two layers, or reach into a layer that is gone: a
+// change of the active layer and Close all layers end it, and the next press starts anew.
+// Choosing the layer that is active already changes nothing the chain depends on.
+TEST(LayerChange, EndsALineChain) {
+  const struct {
+    const char* name;
+    void (*change)(Editor&);
+    bool ends;
+  } cases[] = {
+      {"another active layer", [](Editor& ed) { setActiveLayer(ed, 2); }, true},
+      {"close all layers", [](Editor& ed) { closeAllLayers(ed); }, true},
+      {"the active layer again", [](Editor& ed) { setActiveLayer(ed, 0); }, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EditorFixture f;
+    chooseTool(f.ed, Tool::line);
+    mapPress(f.ed, MouseButton::left, {}, {300, 300});
+    mapMove(f.ed, MouseButton::none, {}, {900, 600});
+    ASSERT_TRUE(f.ed.tools.line().chainOpen());
+    ASSERT_TRUE(f.ed.tools.overlays().rubberBand.has_value());
+
+    c.change(f.ed);
+
+    EXPECT_EQ(f.ed.tools.line().chainOpen(), !c.ends);
+    EXPECT_EQ(f.ed.tools.overlays().rubberBand.has_value(), !c.ends);
+    const int lines = f.ed.doc.lineCount();
+    mapPress(f.ed, MouseButton::left, {}, {1200, 1200});
+    EXPECT_EQ(f.ed.doc.lineCount(), lines + (c.ends ? 0 : 1))
+        << "the first press of a new chain draws nothing, the next press of a chain a segment";
+    EXPECT_TRUE(f.ed.tools.line().chainOpen());
+  }
 }
 
 }  // namespace

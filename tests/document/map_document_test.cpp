@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
+
+#include "render/view.h"
 
 namespace cartovane {
 namespace {
@@ -140,7 +143,7 @@ TEST(MapDocumentLayers, LayerZeroMeansTheActiveLayerAndOthersAreKept) {
   for (const auto& c : cases) {
     SCOPED_TRACE(::testing::Message() << "active " << c.active << ", argument " << c.argument);
     MapDocument doc;
-    doc.activeLayer() = c.active;
+    doc.setActiveLayer(c.active);
     ASSERT_TRUE(doc.addLineFromText("1,2,3,4,5,6,7,8,9", c.argument).ok());
     ASSERT_TRUE(doc.addLabelFromText("1,2,3,4,5,6,7,x", c.argument).ok());
     EXPECT_EQ(doc.lines()[0].layer, c.expected);
@@ -169,15 +172,15 @@ MapDocument documentWithLayers(const std::vector<MapLayer>& lineLayers,
                                const std::vector<MapLayer>& labelLayers) {
   MapDocument doc;
   for (std::size_t i = 0; i < lineLayers.size(); ++i) {
-    doc.activeLayer() = lineLayers[i];
+    doc.setActiveLayer(lineLayers[i]);
     const std::string x = std::to_string(i);
     EXPECT_TRUE(doc.addLineFromText(x + ",0,0,0,0,0,0,0,0").ok());
   }
   for (std::size_t i = 0; i < labelLayers.size(); ++i) {
-    doc.activeLayer() = labelLayers[i];
+    doc.setActiveLayer(labelLayers[i]);
     EXPECT_TRUE(doc.addLabelFromText(std::to_string(i) + ",0,0,0,0,0,1,t").ok());
   }
-  doc.activeLayer() = 0;
+  doc.setActiveLayer(0);
   return doc;
 }
 
@@ -225,7 +228,7 @@ TEST(MapDocumentRemove, RemoveLastNeverGoesBelowZero) {
 
 TEST(MapDocumentRemove, ALineAddedAfterRemovingASelectedOneIsNotSelected) {
   MapDocument doc = documentWithLayers({0, 0}, {});
-  doc.lines()[1].selected = true;
+  doc.setLineSelected(1, true);
   doc.removeLastLine();
   ASSERT_EQ(doc.lineCount(), 1);
   ASSERT_TRUE(doc.addLineFromText("9,0,0,0,0,0,0,0,0").ok());
@@ -236,8 +239,8 @@ TEST(MapDocumentRemove, ALineAddedAfterRemovingASelectedOneIsNotSelected) {
 
 TEST(MapDocumentRemove, ClearingKeepsFileNamesAndTheActiveLayer) {
   MapDocument doc = documentWithLayers({0, 1}, {2});
-  doc.layerFileNames()[1] = "/maps/zone_1.txt";
-  doc.activeLayer() = 1;
+  doc.setLayerFileName(1, "/maps/zone_1.txt");
+  doc.setActiveLayer(1);
   doc.clearDocument();
   EXPECT_EQ(doc.lineCount(), 0);
   EXPECT_EQ(doc.labelCount(), 0);
@@ -245,18 +248,73 @@ TEST(MapDocumentRemove, ClearingKeepsFileNamesAndTheActiveLayer) {
   EXPECT_EQ(doc.activeLayer(), 1);
 }
 
-TEST(MapDocumentProjection, NewRecordsAreProjectedAtTheDocumentsScale) {
+// Records hold map units only; the view places them when a frame is drawn: each of x and
+// y times the scale, then the offset added.
+TEST(ViewProjection, RecordsLandAtTheViewsScaleAndOffset) {
   MapDocument doc;
-  doc.projectionScale = 2.5f;
   ASSERT_TRUE(doc.addLineFromText("10,-4,7,1,2,3,0,0,0").ok());
   ASSERT_TRUE(doc.addLabelFromText("-8,6,1,0,0,0,1,a").ok());
-  EXPECT_EQ(doc.lines()[0].start.screenX, 25);
-  EXPECT_EQ(doc.lines()[0].start.screenY, -10);
-  EXPECT_EQ(doc.lines()[0].end.screenX, 2.5f);
-  EXPECT_EQ(doc.lines()[0].end.screenY, 5);
-  EXPECT_EQ(doc.labels()[0].position.screenX, -20);
-  EXPECT_EQ(doc.labels()[0].position.screenY, 15);
-  EXPECT_EQ(doc.lines()[0].start.z, 7) << "z is never projected";
+  const struct {
+    View view;
+    SurfacePoint start, end, label;
+  } cases[] = {
+      {{2.5f, 0, 0, 0}, {25, -10}, {2.5f, 5}, {-20, 15}},
+      {{2.5f, 100, -40, 0}, {125, -50}, {102.5f, -35}, {80, -25}},
+      {{0.5f, -3, 7, 99}, {2, 5}, {-2.5f, 8}, {-7, 10}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "scale " << c.view.currentScale << " offset " << c.view.offsetX
+                                      << ", " << c.view.offsetY);
+    EXPECT_EQ(c.view.toSurface(doc.line(0).start), c.start);
+    EXPECT_EQ(c.view.toSurface(doc.line(0).end), c.end);
+    EXPECT_EQ(c.view.toSurface(doc.label(0).position), c.label);
+  }
+  EXPECT_EQ(doc.line(0).start.z, 7) << "z is never projected";
+  EXPECT_EQ(doc.line(0).start.x, 10) << "the record keeps its map units";
+}
+
+// Frames and caches compare the revision instead of the records, so every change of what
+// the document holds, the selection and the active layer included, must move it on.
+TEST(MapDocumentRevision, EveryChangeMovesItOn) {
+  struct Case {
+    const char* name;
+    void (*change)(MapDocument&);
+  };
+  const Case cases[] = {
+      {"line from text", [](MapDocument& d) { (void)d.addLineFromText("9,9,9,8,8,8,1,2,3"); }},
+      {"label from text", [](MapDocument& d) { (void)d.addLabelFromText("9,9,9,1,2,3,1,new"); }},
+      {"whole line", [](MapDocument& d) { d.addLine(d.line(0)); }},
+      {"whole label", [](MapDocument& d) { d.addLabel(d.label(0)); }},
+      {"line selected", [](MapDocument& d) { d.setLineSelected(0, true); }},
+      {"label selected", [](MapDocument& d) { d.setLabelSelected(1, true); }},
+      {"selected line unselected", [](MapDocument& d) { d.setLineSelected(1, false); }},
+      {"lines selected", [](MapDocument& d) {
+         const std::uint32_t at[] = {0, 2};
+         d.selectLines(at, false);
+       }},
+      {"labels toggled", [](MapDocument& d) {
+         const std::uint32_t at[] = {0};
+         d.selectLabels(at, true);
+       }},
+      {"selection cleared", [](MapDocument& d) { d.clearSelection(); }},
+      {"active layer", [](MapDocument& d) { d.setActiveLayer(3); }},
+      {"file name", [](MapDocument& d) { d.setLayerFileName(2, "/maps/zone_2.txt"); }},
+      {"line colour", [](MapDocument& d) { (void)d.setLineColour(2, {1, 1, 1}); }},
+      {"label colour", [](MapDocument& d) { (void)d.setLabelColour(0, {1, 1, 1}); }},
+      {"selected removed", [](MapDocument& d) { (void)d.removeSelected(); }},
+      {"layer removed", [](MapDocument& d) { d.removeLayerRecords(1); }},
+      {"last line removed", [](MapDocument& d) { d.removeLastLine(); }},
+      {"last label removed", [](MapDocument& d) { d.removeLastLabel(); }},
+      {"cleared", [](MapDocument& d) { d.clearDocument(); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    MapDocument doc = documentWithLayers({0, 0, 1}, {0, 1});
+    doc.setLineSelected(1, true);
+    const std::uint64_t before = doc.revision();
+    c.change(doc);
+    EXPECT_GT(doc.revision(), before);
+  }
 }
 
 TEST(MapDocumentText, SpacesToUnderscores) {

@@ -54,7 +54,7 @@ TEST(MapFileWrite, RowsAreJoinedByCommasWithoutSpacesAndEndInCrLf) {
 TEST(MapFileWrite, OnlyTheRecordsOfTheLayerAreWrittenInListOrder) {
   MapDocument doc;
   for (MapLayer layer : {1, 2, 1, 3, 1}) {
-    doc.activeLayer() = layer;
+    doc.setActiveLayer(layer);
     ASSERT_TRUE(doc.addLabelFromText(std::to_string(doc.labelCount()) + ",0,0,0,0,0,1,t").ok());
     ASSERT_TRUE(doc.addLineFromText(std::to_string(doc.lineCount()) + ",0,0,0,0,0,0,0,0").ok());
   }
@@ -192,16 +192,16 @@ void expectRoundTrip(const MapDocument& doc, const std::string& dir) {
   ASSERT_EQ(back.labelCount(), doc.labelCount());
   for (int i = 0; i < doc.lineCount(); ++i) {
     SCOPED_TRACE(::testing::Message() << "line " << i);
-    expectRounded(back.lines[i].start, doc.lines()[i].start);
-    expectRounded(back.lines[i].end, doc.lines()[i].end);
-    EXPECT_EQ(back.lines[i].colour(), doc.lines()[i].colour());
+    expectRounded(back.line(i).start, doc.line(i).start);
+    expectRounded(back.line(i).end, doc.line(i).end);
+    EXPECT_EQ(back.line(i).colour(), doc.line(i).colour());
   }
   for (int i = 0; i < doc.labelCount(); ++i) {
     SCOPED_TRACE(::testing::Message() << "label " << i);
-    expectRounded(back.labels[i].position, doc.labels()[i].position);
-    EXPECT_EQ(back.labels[i].colour(), doc.labels()[i].colour());
-    EXPECT_EQ(back.labels[i].size, doc.labels()[i].size);
-    EXPECT_EQ(back.labels[i].text, doc.labels()[i].text);
+    expectRounded(back.label(i).position, doc.label(i).position);
+    EXPECT_EQ(back.label(i).colour(), doc.label(i).colour());
+    EXPECT_EQ(back.label(i).size, doc.label(i).size);
+    EXPECT_EQ(back.label(i).text, doc.label(i).text);
   }
   EXPECT_EQ(layerFileText(back, 0), readFileBytes(path));
 }
@@ -256,14 +256,14 @@ TEST(MapFileRoundTrip, RandomRecordsComeBackRoundedToSevenDigits) {
   MapDocument doc;
   for (int i = 0; i < 5000; ++i) {
     MapLine l;
-    l.start = {randomCoordinate(), randomCoordinate(), randomCoordinate(), 0, 0};
-    l.end = {randomCoordinate(), randomCoordinate(), randomCoordinate(), 0, 0};
+    l.start = {randomCoordinate(), randomCoordinate(), randomCoordinate()};
+    l.end = {randomCoordinate(), randomCoordinate(), randomCoordinate()};
     l.setColour({std::uint8_t(byte(rng)), std::uint8_t(byte(rng)), std::uint8_t(byte(rng))});
     l.selected = rng() % 2;
-    doc.lines().push_back(l);
+    doc.addLine(l);
 
     MapLabel p;
-    p.position = {randomCoordinate(), randomCoordinate(), randomCoordinate(), 0, 0};
+    p.position = {randomCoordinate(), randomCoordinate(), randomCoordinate()};
     p.setColour({std::uint8_t(byte(rng)), std::uint8_t(byte(rng)), std::uint8_t(byte(rng))});
     p.size = std::int16_t(size(rng));
     // Any byte but the ones a stored text cannot hold: the field separator, the row end
@@ -272,7 +272,7 @@ TEST(MapFileRoundTrip, RandomRecordsComeBackRoundedToSevenDigits) {
       char c = char(byte(rng));
       if (c != ',' && c != '\n' && c != ' ') p.text += c;
     }
-    doc.labels().push_back(p);
+    doc.addLabel(p);
   }
   expectRoundTrip(doc, makeTempDir());
 }

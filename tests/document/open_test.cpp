@@ -53,7 +53,7 @@ class OpenTest : public ::testing::Test {
 TEST_F(OpenTest, MenuLoadsIntoTheLayerAndNamesIt) {
   const std::string path = file("zone_2.txt", "L 1,2,3,4,5,6,7,8,9\r\nP 1,1,1,0,0,0,3,Bank\r\n");
   f.dialogs.openAnswers.push_back(path);
-  setCurrentScale(f.ed, 6);
+  setCurrentScale(navigation(f.ed), 6);
 
   chooseAndLoadLayer(f.ed, 2);
 
@@ -115,7 +115,7 @@ TEST_F(OpenTest, AMalformedRowKeepsTheRowsBeforeItAndUntiesTheLayer) {
     EditorFixture g;
     const std::string path = file("bad" + std::to_string(layer) + ".txt", kFourRowsThenBad);
     g.dialogs.openAnswers.push_back(path);
-    setCurrentScale(g.ed, 6);
+    setCurrentScale(navigation(g.ed), 6);
     g.ed.view.offsetX = 55;
 
     chooseAndLoadLayer(g.ed, layer);
@@ -174,12 +174,12 @@ TEST_F(OpenTest, TheBaseLayerIsFittedTheOthersAreNot) {
     // A numbered layer afterwards keeps the fitted scale.
     ASSERT_TRUE(loadMapFile(g.ed, layer1, 1));
     EXPECT_EQ(g.ed.view.currentScale, 52.5f);
-    EXPECT_EQ(g.ed.doc.lines()[1].end.screenX, 100 * 52.5f);
+    EXPECT_EQ(g.ed.view.toSurface(g.ed.doc.line(1).end).x, 7500 + 100 * 52.5f);
   }
   {
     EditorFixture g;
-    setCurrentScale(g.ed, 2);
-    resetView(g.ed);  // scale 1, the marker still at 2
+    setCurrentScale(navigation(g.ed), 2);
+    resetView(navigation(g.ed));  // scale 1, the marker still at 2
     ASSERT_TRUE(loadMapFile(g.ed, layer1, 1));
     EXPECT_EQ(g.ed.view.offsetX, 0);
     EXPECT_NEAR(g.ed.view.currentScale, 2, 1e-5);  // the strip applied again
@@ -198,7 +198,7 @@ TEST_F(OpenTest, FilesWithoutRecords) {
   }
   {
     EditorFixture g;
-    setCurrentScale(g.ed, 3);
+    setCurrentScale(navigation(g.ed), 3);
     g.ed.view.offsetY = 12;
     ASSERT_TRUE(loadMapFile(g.ed, empty, 1));
     EXPECT_EQ(g.ed.controls.layerCaption[1], "empty.txt");
@@ -291,11 +291,11 @@ TEST_F(OpenTest, RealZoneFilesLoadAsTheReaderReadsThem) {
   for (const MapLine& l : f.ed.doc.lines()) {
     if (l.layer != 0) continue;
     for (const MapVertex& v : {l.start, l.end}) {
-      const MapVertex at = f.ed.view.surfacePosition(v);
-      EXPECT_GE(at.screenX, -0.5f);
-      EXPECT_LE(at.screenX, f.surface.width() + 0.5f);
-      EXPECT_GE(at.screenY, -0.5f);
-      EXPECT_LE(at.screenY, f.surface.height() + 0.5f);
+      const SurfacePoint at = f.ed.view.toSurface(v);
+      EXPECT_GE(at.x, -0.5f);
+      EXPECT_LE(at.x, f.surface.width() + 0.5f);
+      EXPECT_GE(at.y, -0.5f);
+      EXPECT_LE(at.y, f.surface.height() + 0.5f);
     }
   }
 }

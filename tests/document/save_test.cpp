@@ -29,13 +29,21 @@ class SaveTest : public ::testing::Test {
   std::string dir = makeTempDir();
   EditorFixture f;
 
+  // Records read from field text as a file row would be, on the layer given, layer 0
+  // included (text given layer 0 would go to the active layer).
   void addLine(MapLayer layer, const std::string& fields) {
-    ASSERT_TRUE(f.ed.doc.addLineFromText(fields, layer));
-    f.ed.doc.lines().back().layer = static_cast<std::int16_t>(layer);
+    MapDocument parsed;
+    ASSERT_TRUE(parsed.addLineFromText(fields));
+    MapLine l = parsed.line(0);
+    l.layer = static_cast<std::int16_t>(layer);
+    f.ed.doc.addLine(l);
   }
   void addLabel(MapLayer layer, const std::string& fields) {
-    ASSERT_TRUE(f.ed.doc.addLabelFromText(fields, layer));
-    f.ed.doc.labels().back().layer = static_cast<std::int16_t>(layer);
+    MapDocument parsed;
+    ASSERT_TRUE(parsed.addLabelFromText(fields));
+    MapLabel p = parsed.label(0);
+    p.layer = static_cast<std::int16_t>(layer);
+    f.ed.doc.addLabel(p);
   }
 };
 
@@ -95,8 +103,8 @@ TEST_F(SaveTest, WritesEachLayerToItsOwnFileLinesFirst) {
   MapDocument back;
   ASSERT_TRUE(readMapRows(back, paths[0], 0));
   ASSERT_EQ(back.lineCount(), 1);
-  EXPECT_EQ(back.lines[0].start.z, 1234.568f);
-  EXPECT_EQ(back.labels[0].text, "");
+  EXPECT_EQ(back.line(0).start.z, 1234.568f);
+  EXPECT_EQ(back.label(0).text, "");
 }
 
 TEST_F(SaveTest, AnUnwritableLayerIsReportedAndTheOthersAreStillSaved) {

@@ -165,9 +165,9 @@ TEST_F(WholeZoneTest, TheViewIsFittedToEveryLayer) {
 
   for (const MapLine& l : f.ed.doc.lines()) {
     for (const MapVertex& v : {l.start, l.end}) {
-      const MapVertex at = f.ed.view.surfacePosition(v);
-      EXPECT_GE(at.screenX, -0.5f);
-      EXPECT_LE(at.screenX, f.surface.width() + 0.5f);
+      const SurfacePoint at = f.ed.view.toSurface(v);
+      EXPECT_GE(at.x, -0.5f);
+      EXPECT_LE(at.x, f.surface.width() + 0.5f);
     }
   }
 }

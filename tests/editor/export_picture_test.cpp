@@ -5,6 +5,7 @@
 #include "editor/editor.h"
 #include "editor/export_picture.h"
 #include "support/fakes.h"
+#include "tool_overlays.h"
 
 namespace cartovane {
 namespace {
@@ -67,16 +68,36 @@ TEST_F(ExportTest, AFreshFrameIsDrawnThenWritten) {
   EXPECT_TRUE(f.dialogs.messages.empty());
 }
 
-TEST_F(ExportTest, AFrozenPictureIsWrittenAsItIs) {
-  // The crosshair's text or the rubber band is on the surface: a frame would wipe it.
-  f.ed.render.redrawSuspended = true;
-  f.dialogs.saveAnswers.push_back("/somewhere/zone.jpg");
-  exportPicture(f.ed);
+// The band and the crosshair's text are the user's working marks, not part of the map:
+// the picture is a fresh frame without them, and the window's next frame puts them back.
+TEST_F(ExportTest, AToolsOverlayIsLeftOutOfThePictureAndComesBackAfter) {
+  for (const testing::ToolOverlayCase& c : testing::kToolOverlayCases) {
+    SCOPED_TRACE(c.name);
+    EditorFixture g;
+    ASSERT_TRUE(g.ed.doc.addLineFromText("0,0,0,100,100,0,0,0,0"));
+    c.show(g.ed);
+    g.surface.reset();
+    g.dialogs.saveAnswers.push_back("/somewhere/zone.jpg");
 
-  ASSERT_EQ(f.surface.pictureWrites.size(), 1u);
-  EXPECT_EQ(f.surface.pictureWrites[0].format, PictureFormat::Jpeg);
-  EXPECT_TRUE(f.surface.calls.empty());
-  EXPECT_TRUE(f.ed.render.redrawSuspended);
+    exportPicture(g.ed);
+
+    ASSERT_EQ(g.surface.pictureWrites.size(), 1u);
+    EXPECT_EQ(g.surface.pictureWrites[0].format, PictureFormat::Jpeg);
+    ASSERT_EQ(g.surface.pictureWrites[0].callsBefore, g.surface.calls.size());
+    ASSERT_FALSE(g.surface.calls.empty());
+    EXPECT_EQ(g.surface.calls.front().kind, SurfaceCall::Clear);
+    EXPECT_EQ(g.surface.calls.back().kind, SurfaceCall::Show);
+    EXPECT_EQ(g.surface.ofKind(SurfaceCall::Line).size(), 1u) << "the map's one line and nothing more";
+    EXPECT_TRUE(g.surface.ofKind(SurfaceCall::Text).empty());
+    for (const SurfaceCall& call : g.surface.calls) EXPECT_FALSE(testing::isToolOverlay(call, c, g.ed));
+
+    g.surface.reset();
+    drawFrame(g.ed);
+    const auto& calls = g.surface.calls;
+    ASSERT_GE(calls.size(), 2u);
+    EXPECT_EQ(calls.back().kind, SurfaceCall::Show);
+    EXPECT_TRUE(testing::isToolOverlay(calls[calls.size() - 2], c, g.ed));
+  }
 }
 
 TEST_F(ExportTest, CancelWritesNothing) {

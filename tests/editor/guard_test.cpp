@@ -2,16 +2,15 @@
 
 #include <string>
 
-#include "editor/open_map.h"
-#include "editor/save_map.h"
 #include "editor/edit_menu.h"
 #include "editor/editor.h"
 #include "editor/guard.h"
-#include "editor/shell.h"
-#include "support/fakes.h"
-#include "interaction/line_tool.h"
-#include "interaction/input.h"
 #include "editor/map_input.h"
+#include "editor/open_map.h"
+#include "editor/save_map.h"
+#include "editor/shell.h"
+#include "interaction/input.h"
+#include "support/fakes.h"
 
 namespace cartovane {
 namespace {
@@ -32,10 +31,12 @@ class Guard : public ::testing::Test {
   }
 
   void load() { ASSERT_TRUE(loadMapFile(ed, zone, 1)); }
+  // One segment with the Line tool, the chain ended after it.
   void draw() {
-    lineToolPress(ed, 100, 100);
-    lineToolPress(ed, 700, 400);
-    ed.tools.line().chainOpen() = false;
+    chooseTool(ed, Tool::line);
+    mapPress(ed, MouseButton::left, {}, {100, 100});
+    mapPress(ed, MouseButton::left, {}, {700, 400});
+    mapKeyDown(ed, Key::escape, {});
   }
   bool asked() const { return !f.dialogs.saveQuestions.empty(); }
 
@@ -180,9 +181,9 @@ TEST_P(GuardSavedState, KnowsWhetherTheLayerDiffersFromItsFile) {
         chooseAndLoadLayer(ed, 1);
         break;
       case 'x':
-        for (MapLine& l : ed.doc.lines()) l.selected = true;
-        for (MapLabel& p : ed.doc.labels()) p.selected = true;
-        map_KeyDown(ed, Key::del, 0);
+        for (std::size_t i = 0; i < ed.doc.lines().size(); ++i) ed.doc.setLineSelected(i, true);
+        for (std::size_t i = 0; i < ed.doc.labels().size(); ++i) ed.doc.setLabelSelected(i, true);
+        mapKeyDown(ed, Key::del, {});
         break;
     }
   }
@@ -196,7 +197,12 @@ INSTANTIATE_TEST_SUITE_P(Edits, GuardSavedState, ::testing::ValuesIn(kSaved),
 TEST_F(Guard, ALayerHoldingTwoDroppedFilesIsNotTheFileItIsNamedAfter) {
   const std::string second = dir + "/second.txt";
   writeFileBytes(second, "L 1,1,1,2,2,2,0,0,0\r\n");
-  ed.doc.layerFileNames() = {"a", "b", "", "c"};  // only layer 2 is free
+  {
+    UnobservedChanges named(ed.doc);
+    ed.doc.setLayerFileName(0, "a");
+    ed.doc.setLayerFileName(1, "b");
+    ed.doc.setLayerFileName(3, "c");  // only layer 2 is free
+  }
   openDroppedFiles(ed, {zone, second});  // both land in layer 2
   EXPECT_TRUE(layerHasUnsavedWork(ed, 2));
 }
@@ -207,7 +213,10 @@ TEST_F(Guard, SaveAllLayersSaysWhetherEveryLayerWithWorkWasWritten) {
   EXPECT_FALSE(saveAllLayers(ed)) << "the file dialog was cancelled";
   f.dialogs.saveAnswers.push_back(dir + "/missing/zone.txt");
   EXPECT_FALSE(saveAllLayers(ed)) << "the file could not be written";
-  ed.doc.layerFileNames()[0] = dir + "/zone.txt";
+  {
+    UnobservedChanges named(ed.doc);
+    ed.doc.setLayerFileName(0, dir + "/zone.txt");
+  }
   EXPECT_TRUE(saveAllLayers(ed));
   EXPECT_FALSE(hasUnsavedWork(ed));
 }

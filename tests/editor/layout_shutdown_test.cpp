@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "editor/navigation_commands.h"
 #include "editor/shell.h"
-#include "interaction/wheel.h"
 #include "support/fakes.h"
 
 namespace cartovane {
@@ -97,13 +97,13 @@ TEST(Shutdown, AFurtherExitRequestDoesNotRestartTheCount) {
 
 TEST(Shutdown, TheWheelStopsActingAfterTheFirstTick) {
   EditorFixture f;
-  onMouseWheel(f.ed, 0, 120, 0, 0);
+  wheelTurned(f.ed, 120);
   const float zoomed = f.ed.view.currentScale;
   ASSERT_GT(zoomed, 1.0f);
 
   requestExit(f.ed);
   shutdownTick(f.ed);
-  onMouseWheel(f.ed, 0, 120, 0, 0);
+  wheelTurned(f.ed, 120);
   EXPECT_FLOAT_EQ(f.ed.view.currentScale, zoomed);
 }
 

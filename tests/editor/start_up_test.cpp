@@ -2,7 +2,7 @@
 
 #include "editor/shell.h"
 #include "support/fakes.h"
-#include "editor/display_options.h"
+#include "tool_overlays.h"
 
 namespace cartovane {
 namespace {
@@ -12,7 +12,8 @@ using testing::EditorFixture;
 // An editor whose state is deliberately far from the start values, so that start-up has
 // to set each of them itself rather than inherit a default.
 void disturb(Editor& ed) {
-  ed.tools.current() = 3;
+  ToolContext ctx = toolContext(ed);
+  ed.tools.choose(ctx, Tool::line);
   ed.controls.toolSunken = {false, false, false, true, false, false, false};
   ed.render.underlayOn = false;
   ed.render.heightRange = 7;
@@ -23,7 +24,7 @@ void disturb(Editor& ed) {
   ed.view.offsetY = -55;
   ed.palette.activeColor = {9, 9, 9};
   ed.controls.activeColourSwatch = {9, 9, 9};
-  ed.doc.activeLayer() = 2;
+  ed.doc.setActiveLayer(2);
   ed.render.flashLevel = 3;
   ed.render.flashRising = true;
 }
@@ -37,7 +38,7 @@ TEST(StartUp, SetsEveryStartValue) {
 
   EXPECT_EQ(ed.controls.windowTitle, "Cartovane v2.2.0");
   EXPECT_EQ(ed.controls.scaleCaption, "Scale: 1");
-  EXPECT_EQ(ed.tools.current(), 0);
+  EXPECT_EQ(ed.tools.current(), Tool::pointer);
   for (int i = 0; i < kToolCount; ++i) EXPECT_EQ(ed.controls.toolSunken[i], i == 0) << "tool " << i;
   EXPECT_TRUE(ed.render.underlayOn);
   EXPECT_FALSE(ed.render.tracingPaperOn);
@@ -60,26 +61,28 @@ TEST(StartUp, SetsEveryStartValue) {
 TEST(StartUp, ControlsShowTheirStartTicksAndCaptions) {
   EditorFixture f;
   const Controls& c = f.ed.controls;
-  EXPECT_TRUE(c.chkLines);
-  EXPECT_TRUE(c.chkLabels);
-  EXPECT_FALSE(c.chkHeight);
-  EXPECT_TRUE(c.chkFlash);
-  EXPECT_TRUE(c.chkInvert);
-  EXPECT_FALSE(c.chkStereo);
-  EXPECT_TRUE(c.chkAspect);
-  EXPECT_EQ(c.sldStereo, 30);
-  EXPECT_EQ(c.sldStereoZ, 40);
-  EXPECT_EQ(c.sldBrightness, 0);
+  // The option panel's ticks and sliders show the render options.
+  const RenderOptions& r = f.ed.render;
+  EXPECT_TRUE(r.showLines);
+  EXPECT_TRUE(r.showLabels);
+  EXPECT_FALSE(r.heightFilterOn);
+  EXPECT_TRUE(r.flash);
+  EXPECT_TRUE(r.invert);
+  EXPECT_FALSE(r.stereo);
+  EXPECT_TRUE(r.keepAspect);
+  EXPECT_EQ(r.stereoSeparation, 30);
+  EXPECT_EQ(r.stereoDepth, 40);
+  EXPECT_EQ(r.brightness, 0);
   const std::array<std::string, kLayerCount> captions{"Base Layer", "Layer 1", "Layer 2", "Layer 3"};
   EXPECT_EQ(c.layerCaption, captions);
-  EXPECT_EQ(c.layerTicked, (std::array<bool, kLayerCount>{true, false, false, false}));
+  EXPECT_EQ(r.layerVisible, (std::array<bool, kLayerCount>{true, false, false, false}));
   EXPECT_EQ(c.activeLayerMarker, (std::array<Rgb, kLayerCount>{kPureRed, kWhite, kWhite, kWhite}));
-  EXPECT_EQ(c.lblX, "0");
-  EXPECT_EQ(c.lblY, "0");
-  EXPECT_EQ(c.lblZ, "0");
-  EXPECT_EQ(c.lblLoc, "Loc: ");
+  EXPECT_EQ(c.readoutX, "0");
+  EXPECT_EQ(c.readoutY, "0");
+  EXPECT_EQ(c.readoutZ, "0");
+  EXPECT_EQ(c.locationText, "Loc: ");
   EXPECT_FALSE(c.selectBoxVisible);
-  EXPECT_FALSE(c.captionVisible);
+  EXPECT_FALSE(c.labelBoxVisible);
   EXPECT_FALSE(c.crosshairVisible);
 }
 
@@ -98,7 +101,7 @@ TEST(StartUp, FillsTheSwatchesFromTheStoredPresets) {
 TEST(MainLoop, EachFrameDrawsThenStepsTheFlash) {
   EditorFixture f;
   ASSERT_TRUE(f.ed.doc.addLineFromText("0,0,0,100,100,0,0,0,255").ok());
-  f.ed.doc.lines()[0].selected = true;
+  f.ed.doc.setLineSelected(0, true);
 
   // The level a frame draws with is the one before its step: 255, then 191, then 127.
   const int expectedRed[] = {255, 191, 127};
@@ -114,12 +117,26 @@ TEST(MainLoop, EachFrameDrawsThenStepsTheFlash) {
   }
 }
 
-TEST(MainLoop, ASuspendedFrameLeavesTheSurfaceButStillPulses) {
-  EditorFixture f;
-  f.ed.render.redrawSuspended = true;
-  runFrame(f.ed);
-  EXPECT_TRUE(f.surface.calls.empty());
-  EXPECT_EQ(f.ed.render.flashLevel, 191);
+// Nothing freezes the picture: with a tool's overlay up, each frame is drawn whole and
+// paints the overlay over the map as its last drawing, and the pulse goes on.
+TEST(MainLoop, AFrameUnderAToolsOverlayIsDrawnWithTheOverlayLastAndStillPulses) {
+  for (const testing::ToolOverlayCase& c : testing::kToolOverlayCases) {
+    SCOPED_TRACE(c.name);
+    EditorFixture f;
+    ASSERT_TRUE(f.ed.doc.addLineFromText("0,0,0,100,100,0,0,0,255").ok());
+    c.show(f.ed);
+    f.surface.reset();
+
+    runFrame(f.ed);
+
+    const auto& calls = f.surface.calls;
+    ASSERT_GE(calls.size(), 3u);
+    EXPECT_EQ(calls.front().kind, testing::SurfaceCall::Clear);
+    EXPECT_EQ(calls.back().kind, testing::SurfaceCall::Show);
+    EXPECT_TRUE(testing::isToolOverlay(calls[calls.size() - 2], c, f.ed));
+    EXPECT_EQ(f.surface.ofKind(testing::SurfaceCall::Show).size(), 1u);
+    EXPECT_EQ(f.ed.render.flashLevel, 191);
+  }
 }
 
 }  // namespace

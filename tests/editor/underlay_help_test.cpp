@@ -89,34 +89,58 @@ TEST(Underlay, CancellingChangesAndStoresNothing) {
 }
 
 struct BackgroundCase {
-  int index;
+  UnderlayMode mode;
+  const char* name;
   bool underlayOn, tracingPaperOn;
 };
 
+const BackgroundCase kBackgrounds[] = {
+    {UnderlayMode::picture, "picture", true, false},
+    {UnderlayMode::tracingPaper, "tracing paper", true, true},
+    {UnderlayMode::none, "none", false, false},
+};
+
 TEST(Underlay, TheBackgroundButtonsSetBothSwitchesAndHandBackTheFocus) {
-  const BackgroundCase cases[] = {{0, true, false}, {1, true, true}, {2, false, false}};
   const std::pair<bool, bool> starts[] = {{false, false}, {true, true}, {true, false}};
-  for (const BackgroundCase& c : cases) {
+  for (const BackgroundCase& c : kBackgrounds) {
     for (const auto& [on, veil] : starts) {
       EditorFixture f;
       f.ed.render.underlayOn = on;
       f.ed.render.tracingPaperOn = veil;
       const int focus = f.ed.controls.mapFocusRequests;
-      cmdBkg_Click(f.ed, c.index);
-      EXPECT_EQ(f.ed.render.underlayOn, c.underlayOn) << "button " << c.index;
-      EXPECT_EQ(f.ed.render.tracingPaperOn, c.tracingPaperOn) << "button " << c.index;
-      EXPECT_EQ(f.ed.controls.mapFocusRequests, focus + 1) << "button " << c.index;
+      setUnderlayMode(f.ed, c.mode);
+      EXPECT_EQ(f.ed.render.underlayOn, c.underlayOn) << "button " << c.name;
+      EXPECT_EQ(f.ed.render.tracingPaperOn, c.tracingPaperOn) << "button " << c.name;
+      EXPECT_EQ(f.ed.controls.mapFocusRequests, focus + 1) << "button " << c.name;
     }
   }
 }
 
-TEST(Underlay, AButtonIndexOutsideTheGroupDoesNothing) {
-  for (int index : {-1, 3}) {
+// The buttons are a choice among three modes and nothing else: every other display
+// switch, the picture itself and the map's view stay as they were.
+TEST(Underlay, AModeChangesNothingButTheTwoSwitches) {
+  for (const BackgroundCase& c : kBackgrounds) {
+    SCOPED_TRACE(c.name);
     EditorFixture f;
-    cmdBkg_Click(f.ed, index);
-    EXPECT_TRUE(f.ed.render.underlayOn);
-    EXPECT_FALSE(f.ed.render.tracingPaperOn);
-    EXPECT_EQ(f.ed.controls.mapFocusRequests, 0);
+    RenderOptions& r = f.ed.render;
+    r.showLabels = false;
+    r.heightFilterOn = true;
+    r.keepAspect = false;
+    r.invert = false;
+    r.stereoSeparation = 12;
+    r.layerVisible = {true, true, false, true};
+    r.gridOn = true;
+    RenderOptions expected = r;
+    expected.underlayOn = c.underlayOn;
+    expected.tracingPaperOn = c.tracingPaperOn;
+    const Picture* picture = f.ed.underlay.get();
+    const View view = f.ed.view;
+
+    setUnderlayMode(f.ed, c.mode);
+
+    EXPECT_EQ(f.ed.render, expected);
+    EXPECT_EQ(f.ed.underlay.get(), picture);
+    EXPECT_EQ(f.ed.view, view);
   }
 }
 
@@ -124,7 +148,7 @@ TEST(Underlay, ClosingPutsTheParchmentBackAndKeepsTheSwitches) {
   EditorFixture f;
   f.dialogs.pictures["/a/b.gif"] = {10, 20};
   loadUnderlay(f.ed, "/a/b.gif");
-  cmdBkg_Click(f.ed, 1);
+  setUnderlayMode(f.ed, UnderlayMode::tracingPaper);
   ASSERT_EQ(underlayName(f.ed), "/a/b.gif");
 
   closeUnderlay(f.ed);

@@ -29,14 +29,14 @@ using robustness::ScratchFolder;
 // A layer of `lines` lines whose text depends on `seed`, so two of them differ throughout.
 MapDocument bigLayer(int lines, int seed) {
   MapDocument doc;
-  doc.lines().reserve(static_cast<std::size_t>(lines));
+  doc.reserveLines(static_cast<std::size_t>(lines));
   for (int i = 0; i < lines; ++i) {
     MapLine l;
     l.start = {static_cast<float>(i % 9973) * 1.25f + static_cast<float>(seed), -static_cast<float>(i % 7919) * 0.5f,
-               static_cast<float>(seed), 0, 0};
-    l.end = {l.start.x + 12.75f, l.start.y - 3.5f, -4.25f, 0, 0};
+               static_cast<float>(seed)};
+    l.end = {l.start.x + 12.75f, l.start.y - 3.5f, -4.25f};
     l.setColour({static_cast<std::uint8_t>(i * seed), static_cast<std::uint8_t>(i >> 8), 240});
-    doc.lines().push_back(l);
+    doc.addLine(l);
   }
   return doc;
 }

@@ -178,7 +178,7 @@ TEST(LargeInput, TenMegabyteRows) {
     MapDocument again;
     EXPECT_TRUE(readMapRowsFromBuffer(again, text, 1, "saved").ok());
     ASSERT_EQ(again.labelCount(), doc.labelCount());
-    for (int i = 0; i < doc.labelCount(); ++i) EXPECT_TRUE(again.labels[i].text == doc.labels()[i].text);
+    for (int i = 0; i < doc.labelCount(); ++i) EXPECT_TRUE(again.label(i).text == doc.label(i).text);
   }
 }
 

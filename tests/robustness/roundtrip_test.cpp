@@ -7,6 +7,8 @@
 #include <functional>
 #include <limits>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "document/map_file.h"
 #include "reader_roundtrip.h"
@@ -70,7 +72,7 @@ TEST(FuzzCorpus, ExpectedValueAfterWriting) {
 
 MapDocument twoRecords() {
   MapDocument doc;
-  doc.activeLayer() = 1;
+  doc.setActiveLayer(1);
   EXPECT_TRUE(doc.addLineFromText("1000.5,-220,3.25,1010,-230,1234.5678,240,0,0", 0).ok());
   EXPECT_TRUE(doc.addLineFromText("1,2,3,4,5,6,7,8,9", 2).ok());
   EXPECT_TRUE(doc.addLabelFromText("12,-340.5,8,0,0,255,2,North_gate", 0).ok());
@@ -86,28 +88,37 @@ TEST(FuzzCorpus, CompareCatchesEveryKindOfChange) {
   ASSERT_TRUE(compareWrittenRecords(before, faithful, 1).ok())
       << compareWrittenRecords(before, faithful, 1).message();
 
+  // Records cannot be changed in place: each damaged read-back is built from the faithful
+  // one's records, changed.
+  struct Records {
+    std::vector<MapLine> lines;
+    std::vector<MapLabel> labels;
+  };
   const struct {
     const char* what;
-    std::function<void(MapDocument&)> damage;
+    std::function<void(Records&)> damage;
   } cases[] = {
-      {"a line lost", [](MapDocument& d) { d.lines.erase(d.lines.begin()); }},
-      {"a label lost", [](MapDocument& d) { d.labels.pop_back(); }},
-      {"a record too many", [](MapDocument& d) { d.labels.push_back(d.labels.front()); }},
-      {"labels swapped", [](MapDocument& d) { std::swap(d.labels[0], d.labels[1]); }},
-      {"a record on another layer", [](MapDocument& d) { d.lines[0].layer = 3; }},
-      {"x rounded too far", [](MapDocument& d) { d.lines[0].start.x = 1000.0f; }},
-      {"z kept unrounded", [](MapDocument& d) { d.lines[0].end.z = 1234.5678f; }},
-      {"one ulp off", [](MapDocument& d) { d.labels[0].position.y = std::nextafter(-340.5f, 0.0f); }},
-      {"a sign lost", [](MapDocument& d) { d.labels[0].position.y = 340.5f; }},
-      {"red changed", [](MapDocument& d) { d.lines[0].red = 241; }},
-      {"blue changed", [](MapDocument& d) { d.labels[0].blue = 0; }},
-      {"size changed", [](MapDocument& d) { d.labels[1].size = 7; }},
-      {"text cut", [](MapDocument& d) { d.labels[0].text = "North"; }},
-      {"text byte changed", [](MapDocument& d) { d.labels[0].text[5] = ' '; }},
+      {"a line lost", [](Records& d) { d.lines.erase(d.lines.begin()); }},
+      {"a label lost", [](Records& d) { d.labels.pop_back(); }},
+      {"a record too many", [](Records& d) { d.labels.push_back(d.labels.front()); }},
+      {"labels swapped", [](Records& d) { std::swap(d.labels[0], d.labels[1]); }},
+      {"a record on another layer", [](Records& d) { d.lines[0].layer = 3; }},
+      {"x rounded too far", [](Records& d) { d.lines[0].start.x = 1000.0f; }},
+      {"z kept unrounded", [](Records& d) { d.lines[0].end.z = 1234.5678f; }},
+      {"one ulp off", [](Records& d) { d.labels[0].position.y = std::nextafter(-340.5f, 0.0f); }},
+      {"a sign lost", [](Records& d) { d.labels[0].position.y = 340.5f; }},
+      {"red changed", [](Records& d) { d.lines[0].red = 241; }},
+      {"blue changed", [](Records& d) { d.labels[0].blue = 0; }},
+      {"size changed", [](Records& d) { d.labels[1].size = 7; }},
+      {"text cut", [](Records& d) { d.labels[0].text = "North"; }},
+      {"text byte changed", [](Records& d) { d.labels[0].text[5] = ' '; }},
   };
   for (const auto& c : cases) {
-    MapDocument after = faithful;
-    c.damage(after);
+    Records damaged{faithful.lines(), faithful.labels()};
+    c.damage(damaged);
+    MapDocument after;
+    for (const MapLine& l : damaged.lines) after.addLine(l);
+    for (const MapLabel& p : damaged.labels) after.addLabel(p);
     EXPECT_FALSE(compareWrittenRecords(before, after, 1).ok()) << c.what;
   }
 }
