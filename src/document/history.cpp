@@ -219,8 +219,12 @@ std::vector<History::FileState> History::initialFileStates() {
 }
 
 void History::clear() {
-  std::array<bool, kLayerCount> changed{};
-  for (MapLayer l = 0; l < kLayerCount; ++l) changed[l] = layerChanged(l);
+  // The files each layer matches now; with no steps every layer is at version 0 again, so
+  // the layers keep matching those files, and the others stay changed until they are saved.
+  std::vector<FileState> matching;
+  for (const FileState& s : fileStates_)
+    if (s.version == versionsNow()[s.layer] && !(current_.touched & layerBit(s.layer)))
+      matching.push_back({s.layer, 0, s.path, s.written});
   undo_.clear();
   undo_.shrink_to_fit();
   redo_.clear();
@@ -228,11 +232,7 @@ void History::clear() {
   current_ = Step{};
   markedInStep_.clear();
   mergeOpen_ = false;
-  // With no steps every layer is at version 0 again; the layers that matched a file
-  // still do, the others stay changed until they are saved.
-  fileStates_.clear();
-  for (MapLayer l = 0; l < kLayerCount; ++l)
-    if (!changed[l]) fileStates_.push_back({l, 0, {}, false});
+  fileStates_ = std::move(matching);
 }
 
 void History::markFile(MapLayer layer, const std::string& path, bool written) {
@@ -254,12 +254,12 @@ void History::recordFileState(FileState state) {
   fileStates_.push_back(std::move(state));
 }
 
-bool History::layerChanged(MapLayer layer) const {
+bool History::layerChanged(MapLayer layer, const std::string& path) const {
   if (layer < 0 || layer >= kLayerCount) return false;
   if (current_.touched & layerBit(layer)) return true;
   const std::uint64_t now = versionsNow()[layer];
   for (const FileState& s : fileStates_)
-    if (s.layer == layer && s.version == now) return false;
+    if (s.layer == layer && s.version == now && s.path == path) return false;
   return true;
 }
 

@@ -66,7 +66,10 @@ class History final : public DocumentObserver {
   void markLoaded(MapLayer layer, const std::string& path) { markFile(layer, path, false); }
   void markWritten(MapLayer layer, const std::string& path) { markFile(layer, path, true); }
   // At start every layer is unchanged (empty, no file).
-  bool layerChanged(MapLayer layer) const;
+  // Whether the layer differs from what the file at `path` holds (the layer's file name,
+  // "" for none): a state only matches the file it was read from or written to, so a
+  // layer named after a file it never matched counts as changed.
+  bool layerChanged(MapLayer layer, const std::string& path) const;
 
   // Heap and object bytes the history holds, and the part of them that is whole records.
   std::size_t bytesHeld() const;

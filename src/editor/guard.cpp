@@ -12,7 +12,7 @@ constexpr const char* kQuestion = "Save changes to the map layers before closing
 }  // namespace
 
 bool layerHasUnsavedWork(const Editor& ed, MapLayer layer) {
-  if (!ed.history.layerChanged(layer)) return false;
+  if (!ed.history.layerChanged(layer, ed.doc.layerFileName(layer))) return false;
   return !ed.doc.layerFileName(layer).empty() || ed.doc.layerHasRecords(layer);
 }
 

@@ -226,7 +226,7 @@ TEST_P(HistoryRandom, EditsUndoneAndRedoneAtRandomMatchEveryEarlierState) {
   for (std::size_t i = at; i-- > 0;) undo(ed);
   ASSERT_EQ(ed.history.undoDepth(), base);
   EXPECT_EQ(firstDifference(documentText(ed), start), "");
-  for (MapLayer l = 0; l < kLayerCount; ++l) EXPECT_FALSE(ed.history.layerChanged(l)) << l;
+  for (MapLayer l = 0; l < kLayerCount; ++l) EXPECT_FALSE(ed.history.layerChanged(l, ed.doc.layerFileName(l))) << l;
 
   // Everything redone: the end state again.
   while (ed.history.canRedo()) redo(ed);

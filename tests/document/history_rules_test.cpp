@@ -143,7 +143,7 @@ TEST_F(HistoryRules, StepThatNoLongerFitsIsRefusedAndTheHistoryDropped) {
   EXPECT_EQ(ed.doc.lineCount(), 2);
   EXPECT_FALSE(ed.history.canUndo());
   EXPECT_FALSE(ed.history.canRedo());
-  EXPECT_TRUE(ed.history.layerChanged(0)) << "dropping the history must not make the layer look saved";
+  EXPECT_TRUE(ed.history.layerChanged(0, ed.doc.layerFileName(0))) << "dropping the history must not make the layer look saved";
 }
 
 }  // namespace

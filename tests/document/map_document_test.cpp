@@ -275,11 +275,13 @@ TEST(ViewProjection, RecordsLandAtTheViewsScaleAndOffset) {
 
 // Frames and caches compare the revision instead of the records, so every change of what
 // the document holds, the selection and the active layer included, must move it on.
+struct DocumentChange {
+  const char* name;
+  void (*change)(MapDocument&);
+};
+
 TEST(MapDocumentRevision, EveryChangeMovesItOn) {
-  struct Case {
-    const char* name;
-    void (*change)(MapDocument&);
-  };
+  using Case = DocumentChange;
   const Case cases[] = {
       {"line from text", [](MapDocument& d) { (void)d.addLineFromText("9,9,9,8,8,8,1,2,3"); }},
       {"label from text", [](MapDocument& d) { (void)d.addLabelFromText("9,9,9,1,2,3,1,new"); }},
@@ -315,6 +317,52 @@ TEST(MapDocumentRevision, EveryChangeMovesItOn) {
     c.change(doc);
     EXPECT_GT(doc.revision(), before);
   }
+}
+
+// A frame that sees the same revision draws nothing again, so only a real change may move
+// it: a read, or an operation that finds nothing to do, must leave it where it was.
+TEST(MapDocumentRevision, ReadsAndOperationsThatChangeNothingLeaveIt) {
+  const DocumentChange unchanged[] = {
+      {"reads", [](MapDocument& d) {
+         (void)d.lines();
+         (void)d.labels();
+         (void)d.line(0);
+         (void)d.label(0);
+         (void)d.layerHasRecords(3);
+         (void)d.layerFileName(0);
+         (void)d.lineCount();
+       }},
+      {"a row that does not read", [](MapDocument& d) { (void)d.addLineFromText("1,2,x"); }},
+      {"a layer that is not there", [](MapDocument& d) { (void)d.addLabelFromText("1,1,1,1,2,3,1,t", 7); }},
+      {"the colour it has", [](MapDocument& d) { (void)d.setLineColour(0, {0, 0, 0}); }},
+      {"a colour for no record", [](MapDocument& d) { (void)d.setLineColour(99, {1, 1, 1}); }},
+      {"the file name it has", [](MapDocument& d) { d.setLayerFileName(0, ""); }},
+      {"the active layer again", [](MapDocument& d) { d.setActiveLayer(0); }},
+      {"no such layer to make active", [](MapDocument& d) { d.setActiveLayer(4); }},
+      {"a layer without records removed", [](MapDocument& d) { d.removeLayerRecords(3); }},
+      {"selected again", [](MapDocument& d) { d.setLineSelected(1, true); }},
+      {"no records to select", [](MapDocument& d) { d.selectLines({}, true); }},
+      {"room for more lines", [](MapDocument& d) { d.reserveLines(1000); }},
+  };
+  for (const DocumentChange& c : unchanged) {
+    SCOPED_TRACE(c.name);
+    MapDocument doc = documentWithLayers({0, 0, 1}, {0, 1});
+    doc.setLineSelected(1, true);
+    const std::uint64_t before = doc.revision();
+    c.change(doc);
+    EXPECT_EQ(doc.revision(), before);
+  }
+  MapDocument unselected = documentWithLayers({0}, {});
+  const std::uint64_t before = unselected.revision();
+  EXPECT_EQ(unselected.removeSelected(), 0u);
+  EXPECT_EQ(unselected.revision(), before) << "nothing selected, nothing removed";
+
+  MapDocument empty;
+  empty.clearDocument();
+  empty.clearSelection();
+  empty.removeLastLine();
+  empty.removeLastLabel();
+  EXPECT_EQ(empty.revision(), 0u) << "an empty document has nothing to lose";
 }
 
 TEST(MapDocumentText, SpacesToUnderscores) {
