@@ -207,9 +207,9 @@ void frmMain::mirror() {
 
   // Layout.
   setGeometryIfChanged(map_, toPixelRect(c.map));
-  if (frmTools_->x() != toPixels(c.frmToolsLeft)) frmTools_->move(toPixels(c.frmToolsLeft), 0);
-  if (frmStuff_->x() != toPixels(c.frmStuffLeft))
-    frmStuff_->move(toPixels(c.frmStuffLeft), toPixels(kOptionPanelTop));
+  if (frmTools_->x() != toPixels(c.toolPanelLeft)) frmTools_->move(toPixels(c.toolPanelLeft), 0);
+  if (frmStuff_->x() != toPixels(c.optionPanelLeft))
+    frmStuff_->move(toPixels(c.optionPanelLeft), toPixels(kOptionPanelTop));
 
   // Tool panel.
   for (int i = 0; i < kToolCount; ++i) imgTool_[i]->setSunken(c.toolSunken[i]);

@@ -22,8 +22,8 @@ struct Controls : MapFeedback, ScaleReadout, PaletteControls {
 
   // Layout, in twips (layoutForWindow writes these).
   ControlRect map{0, 0, 6795, 7155};
-  float frmToolsLeft = 6840;
-  float frmStuffLeft = 6840;
+  float toolPanelLeft = 6840;
+  float optionPanelLeft = 6840;
 
   // Tool panel.
   std::array<bool, kToolCount> toolSunken{true, false, false, false, false, false, false};

@@ -10,14 +10,27 @@ namespace {
 
 bool validLayer(MapLayer layer) { return layer >= 0 && layer < kLayerCount; }
 
-}  // namespace
-
-void setActiveLayer(Editor& ed, MapLayer layer) {
-  if (!validLayer(layer)) return;
+void markActive(Editor& ed, MapLayer layer) {
   if (layer != ed.doc.activeLayer()) ed.tools.stopAll();
   ed.doc.setActiveLayer(layer);
   for (MapLayer i = 0; i < kLayerCount; ++i)
     ed.controls.activeLayerMarker[i] = i == layer ? kPureRed : kWhite;
+}
+
+}  // namespace
+
+void makeLayerActive(Editor& ed, MapLayer layer) {
+  if (!validLayer(layer)) return;
+  markActive(ed, layer);
+  if (!ed.render.layerVisible[layer]) {
+    ed.render.layerVisible[layer] = true;
+    ed.controls.focusMap();
+  }
+}
+
+void setActiveLayer(Editor& ed, MapLayer layer) {
+  if (!validLayer(layer)) return;
+  markActive(ed, layer);
   // The active layer is always shown; ticking a clear box counts as the user's click.
   if (!ed.render.layerVisible[layer]) setLayerVisible(ed, layer, true);
   drawFrame(ed);

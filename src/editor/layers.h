@@ -11,6 +11,9 @@ struct Editor;
 // redraw. Runs in full even when the layer is already active; a change of layer ends a
 // line chain, whose segments would otherwise join two layers.
 void setActiveLayer(Editor& ed, MapLayer layer);
+// The same without the redraw, for commands that go on to change the records and leave
+// the picture to the next frame (loading a file into the layer).
+void makeLayerActive(Editor& ed, MapLayer layer);
 // Shows or hides the layer's records, redraws and gives the keys back to the map.
 void setLayerVisible(Editor& ed, MapLayer layer, bool visible);
 void clearLayer(Editor& ed, MapLayer layer);

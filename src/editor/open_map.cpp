@@ -38,7 +38,7 @@ Status loadMapFile(Editor& ed, const std::string& path, MapLayer layer) {
   StepScope step(ed.history, openStepName(path));
   // Only a layer that held nothing before holds just what the file holds afterwards.
   const bool layerWasEmpty = !ed.doc.layerHasRecords(layer);
-  if (ed.doc.activeLayer() != layer) setActiveLayer(ed, layer);
+  if (ed.doc.activeLayer() != layer) makeLayerActive(ed, layer);
   nameLayer(ed, layer, path);
   ed.settings->set(kSection, kMapFolderKey, folderOfPath(path));
   if (Status read = readMapRows(ed.doc, path, layer); !read) {

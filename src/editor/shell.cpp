@@ -78,10 +78,10 @@ void layoutForWindow(Editor& ed, float outerWidth, float outerHeight) {
   const float mapHeight = outerHeight - 930;
   if (mapHeight >= 0) map.height = mapHeight;
 
-  ed.controls.frmStuffLeft = outerWidth - 4095;
-  ed.controls.frmToolsLeft = ed.controls.frmStuffLeft;
+  ed.controls.optionPanelLeft = outerWidth - 4095;
+  ed.controls.toolPanelLeft = ed.controls.optionPanelLeft;
 
-  const float mapWidth = ed.controls.frmStuffLeft - 120;
+  const float mapWidth = ed.controls.optionPanelLeft - 120;
   if (mapWidth >= 0) map.width = mapWidth;
 }
 

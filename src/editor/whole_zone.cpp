@@ -101,7 +101,7 @@ void openWholeZone(Editor& ed, const std::string& chosenPath) {
   // and leaves the base layer active as a fresh start would.
   for (MapLayer layer = kLayerCount - 1; layer >= 0; --layer) {
     if (files[layer].empty()) continue;
-    if (loadMapFile(ed, files[layer], layer)) setActiveLayer(ed, layer);
+    if (loadMapFile(ed, files[layer], layer)) makeLayerActive(ed, layer);
   }
 }
 

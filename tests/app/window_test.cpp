@@ -199,7 +199,7 @@ TEST_F(WindowTest, ResizingMovesThePanelsAndResizesTheMap) {
     QApplication::processEvents();
     const QSize outer = window->frameGeometry().size();
     const float panelLeft = static_cast<float>(outer.width()) * kTwipsPerPixel - 4095;
-    EXPECT_FLOAT_EQ(ed().controls.frmStuffLeft, panelLeft) << size.width();
+    EXPECT_FLOAT_EQ(ed().controls.optionPanelLeft, panelLeft) << size.width();
     EXPECT_EQ(child<QWidget>("frmStuff")->x(), static_cast<int>(std::lround(panelLeft / kTwipsPerPixel)));
     EXPECT_EQ(child<QWidget>("frmTools")->x(), child<QWidget>("frmStuff")->x());
     EXPECT_EQ(child<QWidget>("frmStuff")->y(), 60);

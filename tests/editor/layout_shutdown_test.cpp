@@ -32,8 +32,8 @@ TEST(Layout, FollowsTheOuterSize) {
     const Controls& k = f.ed.controls;
     EXPECT_FLOAT_EQ(k.map.width, c.mapWidth) << c.name;
     EXPECT_FLOAT_EQ(k.map.height, c.mapHeight) << c.name;
-    EXPECT_FLOAT_EQ(k.frmStuffLeft, c.panelLeft) << c.name;
-    EXPECT_FLOAT_EQ(k.frmToolsLeft, c.panelLeft) << c.name;
+    EXPECT_FLOAT_EQ(k.optionPanelLeft, c.panelLeft) << c.name;
+    EXPECT_FLOAT_EQ(k.toolPanelLeft, c.panelLeft) << c.name;
     EXPECT_FLOAT_EQ(k.map.left, 0) << c.name;
     EXPECT_FLOAT_EQ(k.map.top, 0) << c.name;
   }
@@ -45,11 +45,11 @@ TEST(Layout, WideningAfterATooSmallWindowRestoresTheRule) {
   layoutForWindow(f.ed, 3000, 500);  // both sizes would be negative: the surface keeps 7785 x 8070
   EXPECT_FLOAT_EQ(f.ed.controls.map.width, 7785);
   EXPECT_FLOAT_EQ(f.ed.controls.map.height, 8070);
-  EXPECT_FLOAT_EQ(f.ed.controls.frmStuffLeft, -1095);
+  EXPECT_FLOAT_EQ(f.ed.controls.optionPanelLeft, -1095);
   layoutForWindow(f.ed, 9000, 6000);
   EXPECT_FLOAT_EQ(f.ed.controls.map.width, 4785);
   EXPECT_FLOAT_EQ(f.ed.controls.map.height, 5070);
-  EXPECT_FLOAT_EQ(f.ed.controls.frmStuffLeft, 4905);
+  EXPECT_FLOAT_EQ(f.ed.controls.optionPanelLeft, 4905);
 }
 
 // What an exit request sets going: the hook goes at the first tick, the program at the second.
