@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "app/app_info.h"
-#include "app/frm_main.h"
+#include "app/main_window.h"
 #include "editor/command_line.h"
 
 int main(int argc, char** argv) {
@@ -44,7 +44,7 @@ int main(int argc, char** argv) {
   // The window ends the program itself, two seconds after an exit request.
   QApplication::setQuitOnLastWindowClosed(false);
 
-  cartovane::frmMain window;
+  cartovane::MainWindow window;
   window.start();
   if (!line.files.empty()) {
     // Once the event loop runs, so the window is on screen before a load's message box.

@@ -148,7 +148,7 @@ TEST_F(FrameLogWindow, EachFrameOfTheLoopIsWrittenWithItsTimeAndWhetherItWasDraw
   qputenv("CARTOVANE_FRAME_LOG", QByteArray::fromStdString(path));
   PictureDialogs dialogs;
   testing::MemorySettings settings;
-  frmMain window(&dialogs, &settings);
+  MainWindow window(&dialogs, &settings);
   window.start();
   window.frameTimer().stop();
   ASSERT_TRUE(window.editor().doc.addLineFromText("0,0,0,3000,3000,0,0,0,255").ok());
@@ -175,7 +175,7 @@ TEST_F(FrameLogWindow, WithoutTheVariableNothingIsWritten) {
   qunsetenv("CARTOVANE_FRAME_LOG");
   PictureDialogs dialogs;
   testing::MemorySettings settings;
-  frmMain window(&dialogs, &settings);
+  MainWindow window(&dialogs, &settings);
   window.start();
   window.frameTimer().stop();
   window.runOneFrame();

@@ -182,7 +182,7 @@ class WatchingDialogs : public PictureDialogs {
 TEST(StalePictures, TheCrosshairIsDownBeforeTheShiftQuestionIsAsked) {
   WatchingDialogs dialogs;
   testing::MemorySettings settings;
-  frmMain window(&dialogs, &settings);
+  MainWindow window(&dialogs, &settings);
   window.start();
   window.frameTimer().stop();
   QApplication::processEvents();

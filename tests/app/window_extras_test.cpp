@@ -54,7 +54,7 @@ class CtrlReleasingDialogs : public PictureDialogs {
 TEST(WindowShortcuts, CtrlSSavesWithoutReachingTheMapAndLeavesNoCtrlHeld) {
   CtrlReleasingDialogs dialogs;
   testing::MemorySettings settings;
-  frmMain window(&dialogs, &settings);
+  MainWindow window(&dialogs, &settings);
   window.start();
   window.frameTimer().stop();
   window.activateWindow();

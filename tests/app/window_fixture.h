@@ -15,7 +15,7 @@
 #include <QWindow>
 #include <memory>
 
-#include "app/frm_main.h"
+#include "app/main_window.h"
 #include "app/map_widget.h"
 #include "app/qimage_surface.h"
 #include "support/fakes.h"
@@ -86,7 +86,7 @@ bool waitFor(F done) {
 class WindowTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    window = std::make_unique<frmMain>(&dialogs, &settings);
+    window = std::make_unique<MainWindow>(&dialogs, &settings);
     window->start();
     window->frameTimer().stop();
     QApplication::processEvents();
@@ -110,7 +110,7 @@ class WindowTest : public ::testing::Test {
 
   PictureDialogs dialogs;
   testing::MemorySettings settings;
-  std::unique_ptr<frmMain> window;
+  std::unique_ptr<MainWindow> window;
 };
 
 }  // namespace cartovane

@@ -28,17 +28,17 @@ class WheelFilter;
 class WrappingCheckBox;
 class ZoomStrip;
 
-// The main window. It owns the editor, builds the widgets, forwards every widget event to
-// the core handler of the same name and mirrors the editor's controls back afterwards.
-// No editing happens here.
-class frmMain : public QMainWindow {
+// The main window, object name "frmMain". It owns the editor, builds the widgets, hands
+// every widget event to one editor command (docs/names.md lists which) and mirrors the
+// editor's controls back afterwards. No editing happens here.
+class MainWindow : public QMainWindow {
   Q_OBJECT
  public:
   // The services default to Qt's dialogs and the per-user QSettings store; a test passes
   // scripted ones. Services passed in must outlive the window.
-  explicit frmMain(Dialogs* dialogs = nullptr, SettingsStore* settings = nullptr,
+  explicit MainWindow(Dialogs* dialogs = nullptr, SettingsStore* settings = nullptr,
                    QWidget* parent = nullptr);
-  ~frmMain() override;
+  ~MainWindow() override;
 
   // Start-up: formLoad, show the window, startRunning, then the frame timer.
   void start();

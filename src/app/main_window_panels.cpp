@@ -13,7 +13,7 @@
 #include <QSlider>
 
 #include "app/artwork.h"
-#include "app/frm_main.h"
+#include "app/main_window.h"
 #include "app/map_widget.h"
 #include "app/menu_shortcuts.h"
 #include "app/panel_widgets.h"
@@ -107,7 +107,7 @@ class CaptionKeys : public QObject {
 
 }  // namespace
 
-void frmMain::buildMenus() {
+void MainWindow::buildMenus() {
   QMenuBar* bar = menuBar();
   auto entry = [this](QMenu* menu, const char* name, const char* caption, auto handler) {
     QAction* a = menu->addAction(QString::fromLatin1(caption));
@@ -164,7 +164,7 @@ void frmMain::buildMenus() {
   entry(help, "mnuAbout", "About", showAbout);
 }
 
-void frmMain::buildEditMenu(QMenuBar* bar) {
+void MainWindow::buildEditMenu(QMenuBar* bar) {
   QMenu* edit = bar->addMenu(QStringLiteral("Edit"));
   edit->setObjectName(QStringLiteral("mnuEdit"));
   // Disabled until there is a step to take; mirror() keeps the captions and states.
@@ -182,7 +182,7 @@ void frmMain::buildEditMenu(QMenuBar* bar) {
   mnuEditRedo_->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
 }
 
-void frmMain::mirrorEditMenu() {
+void MainWindow::mirrorEditMenu() {
   const EditMenu menu = editMenu(ed_);
   const auto show = [](QAction* a, const std::string& caption, bool enabled) {
     QString text = QString::fromStdString(caption);
@@ -194,7 +194,7 @@ void frmMain::mirrorEditMenu() {
   show(mnuEditRedo_, menu.redoCaption, menu.redoEnabled);
 }
 
-void frmMain::buildMap(QWidget* central) {
+void MainWindow::buildMap(QWidget* central) {
   map_ = new MapWidget(ed_, [this] { mirror(); }, central);
   map_->setObjectName(QStringLiteral("map"));
   ed_.surface = &map_->surface();
@@ -224,7 +224,7 @@ void frmMain::buildMap(QWidget* central) {
   selectBox_->hide();
 }
 
-void frmMain::buildToolPanel(QWidget* central) {
+void MainWindow::buildToolPanel(QWidget* central) {
   frmTools_ = group(central, "frmTools", "Tools", {6840, 0, 3795, 915});
   static const char* const tips[kToolCount] = {
       "Pointer tool",     "Pan tool (shortcut: right click & drag)",
@@ -261,7 +261,7 @@ void frmMain::buildToolPanel(QWidget* central) {
   });
 }
 
-WrappingCheckBox* frmMain::checkBox(QWidget* panel, const char* name, const char* caption,
+WrappingCheckBox* MainWindow::checkBox(QWidget* panel, const char* name, const char* caption,
                                     ControlRect twips, void (*command)(Editor&, bool)) {
   auto* box = new WrappingCheckBox(QString::fromLatin1(caption), panel);
   box->setObjectName(QString::fromLatin1(name));
@@ -271,7 +271,7 @@ WrappingCheckBox* frmMain::checkBox(QWidget* panel, const char* name, const char
   return box;
 }
 
-void frmMain::buildOptionPanel(QWidget* central) {
+void MainWindow::buildOptionPanel(QWidget* central) {
   frmStuff_ = group(central, "frmStuff", "", {6840, 900, 3855, 6255});
   // The group frames first, so the controls inside them lie above.
   group(frmStuff_, "Label1", "Active Color", {120, 240, 1695, 2355});
@@ -285,7 +285,7 @@ void frmMain::buildOptionPanel(QWidget* central) {
   buildReadouts(frmStuff_);
 }
 
-void frmMain::buildPalette(QWidget* panel) {
+void MainWindow::buildPalette(QWidget* panel) {
   lblActiveColor_ = new Swatch(panel);
   lblActiveColor_->setObjectName(QStringLiteral("lblActiveColor"));
   lblActiveColor_->setToolTip(QStringLiteral("This is the active color"));
@@ -328,7 +328,7 @@ void frmMain::buildPalette(QWidget* panel) {
   }
 }
 
-void frmMain::buildBackgroundGroup(QWidget* panel) {
+void MainWindow::buildBackgroundGroup(QWidget* panel) {
   struct Button {
     int index;  // of the object name
     UnderlayMode mode;
@@ -361,7 +361,7 @@ void frmMain::buildBackgroundGroup(QWidget* panel) {
   connect(lblBkgColor_, &Swatch::clicked, this, [this] { forward([&] { setBackgroundToActiveColour(ed_); }); });
 }
 
-void frmMain::buildShowGroup(QWidget* panel) {
+void MainWindow::buildShowGroup(QWidget* panel) {
   const Controls& c = ed_.controls;
   chkLabels_ = checkBox(panel, "chkLabels", "Labels", {120, 2880, 855, 195}, setShowLabels);
   chkLines_ = checkBox(panel, "chkLines", "Lines", {1080, 2880, 735, 195}, setShowLines);
@@ -393,7 +393,7 @@ void frmMain::buildShowGroup(QWidget* panel) {
   }
 }
 
-void frmMain::buildHeightGroup(QWidget* panel) {
+void MainWindow::buildHeightGroup(QWidget* panel) {
   chkHeight_ = checkBox(panel, "chkHeight", "Height Filter", {2040, 2760, 1335, 195}, setHeightFilter);
   chkHeight_->setToolTip(QStringLiteral("Right click to set Z axis tollerance"));
   connect(chkHeight_, &WrappingCheckBox::mousePressed, this, [this](MouseButton button, QPoint) {
@@ -413,7 +413,7 @@ void frmMain::buildHeightGroup(QWidget* panel) {
   connect(sldBrightness_, &QSlider::valueChanged, this, [this](int v) { setBrightness(ed_, v); });
 }
 
-void frmMain::buildReadouts(QWidget* panel) {
+void MainWindow::buildReadouts(QWidget* panel) {
   for (QLabel* l : {label(panel, "Label4", "X", {180, 4500, 1095, 180}),
                     label(panel, "Label5", "Y", {1380, 4500, 1095, 180}),
                     label(panel, "Label6", "Z", {2520, 4500, 1095, 180})})

@@ -1,4 +1,4 @@
-#include "app/frm_main.h"
+#include "app/main_window.h"
 
 #include <QAction>
 #include <QApplication>
@@ -61,7 +61,7 @@ void setVisibleIfChanged(QWidget* w, bool visible) {
 
 }  // namespace
 
-frmMain::frmMain(Dialogs* dialogs, SettingsStore* settings, QWidget* parent) : QMainWindow(parent) {
+MainWindow::MainWindow(Dialogs* dialogs, SettingsStore* settings, QWidget* parent) : QMainWindow(parent) {
   if (!dialogs) {
     ownDialogs_ = std::make_unique<QtDialogs>(this);
     dialogs = ownDialogs_.get();
@@ -89,6 +89,7 @@ frmMain::frmMain(Dialogs* dialogs, SettingsStore* settings, QWidget* parent) : Q
   setWindowIcon(cartovane::windowIcon());
 
   auto* central = new QWidget(this);
+  setObjectName(QStringLiteral("frmMain"));
   central->setObjectName(QStringLiteral("frmMainClient"));
   setCentralWidget(central);
   buildMenus();
@@ -104,7 +105,7 @@ frmMain::frmMain(Dialogs* dialogs, SettingsStore* settings, QWidget* parent) : Q
   resize(755, 533);
 }
 
-frmMain::~frmMain() {
+MainWindow::~MainWindow() {
   frameTimer_.stop();
   tmrEnd_.stop();
   if (wheelFilter_) qApp->removeEventFilter(wheelFilter_);
@@ -112,7 +113,7 @@ frmMain::~frmMain() {
   delete centralWidget();
 }
 
-void frmMain::start() {
+void MainWindow::start() {
   startUp(ed_);
   // The loop runs about 30 frames a second; one that would draw the last frame again
   // is left out, so an idle window costs next to nothing.
@@ -130,7 +131,7 @@ void frmMain::start() {
   mirror();
 }
 
-void frmMain::runOneFrame() {
+void MainWindow::runOneFrame() {
   // A modal box holds its caller's handler open; the loop waits for it, as it always has.
   if (QApplication::activeModalWidget()) return;
   flushMapInput();
@@ -145,34 +146,34 @@ void frmMain::runOneFrame() {
   mirror();
 }
 
-void frmMain::showBeforeModal() {
+void MainWindow::showBeforeModal() {
   mirror();
   drawFrame(ed_);
 }
 
-void frmMain::flushMapInput() {
+void MainWindow::flushMapInput() {
   if (map_) map_->flushPendingMove();
 }
 
-void frmMain::resizeEvent(QResizeEvent* event) {
+void MainWindow::resizeEvent(QResizeEvent* event) {
   QMainWindow::resizeEvent(event);
   applyLayout();
 }
 
-void frmMain::moveEvent(QMoveEvent* event) {
+void MainWindow::moveEvent(QMoveEvent* event) {
   QMainWindow::moveEvent(event);
   // Window managers add their frame after the first resize; that arrives as a move.
   if (frameGeometry().size() != lastFrameSize_) applyLayout();
 }
 
-void frmMain::applyLayout() {
+void MainWindow::applyLayout() {
   lastFrameSize_ = frameGeometry().size();
   forward([&] {
     layoutForWindow(ed_, toTwips(lastFrameSize_.width()), toTwips(lastFrameSize_.height()));
   });
 }
 
-void frmMain::closeEvent(QCloseEvent* event) {
+void MainWindow::closeEvent(QCloseEvent* event) {
   if (ed_.shutdown.ended) {
     event->accept();
     return;
@@ -186,7 +187,7 @@ void frmMain::closeEvent(QCloseEvent* event) {
     event->accept();
 }
 
-void frmMain::followShutdown() {
+void MainWindow::followShutdown() {
   if (ed_.shutdown.ended) {
     frameTimer_.stop();
     tmrEnd_.stop();
@@ -196,7 +197,7 @@ void frmMain::followShutdown() {
   if (ed_.shutdown.endTimerEnabled && !tmrEnd_.isActive()) tmrEnd_.start();
 }
 
-void frmMain::mirror() {
+void MainWindow::mirror() {
   // Setting a widget can raise events that mirror again; one pass at a time is enough.
   if (mirroring_) return;
   mirroring_ = true;
