@@ -1,6 +1,7 @@
 #include "render/renderer.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 #include <optional>
@@ -116,13 +117,31 @@ float stereoShift(const Frame& f, float z) {
                             0.0001 * f.options.stereoDepth * (z * f.view.currentScale));
 }
 
-bool layerVisible(const RenderOptions& o, std::int16_t layer) {
-  return layer >= 0 && layer < kLayerCount && o.layerVisible[layer];
+inline Rgb inverted(bool invert, Rgb background, Rgb c) {
+  if (!invert || c != background) return c;
+  return {static_cast<std::uint8_t>(255 - c.red), static_cast<std::uint8_t>(255 - c.green),
+          static_cast<std::uint8_t>(255 - c.blue)};
 }
 
-bool outsideHeightWindow(const Frame& f, float z) {
-  return f.options.heightFilterOn && std::fabs(z - f.view.currentZ) > f.options.heightRange;
-}
+// Which records a pass leaves out, read once per frame into values of its own: the
+// surface's calls are virtual, so fields reached through references would be read again
+// after every one of them.
+class RecordFilter {
+ public:
+  explicit RecordFilter(const Frame& f)
+      : visible_(f.options.layerVisible), filterOn_(f.options.heightFilterOn),
+        currentZ_(f.view.currentZ), range_(f.options.heightRange) {}
+
+  bool shows(std::int16_t layer, float z) const {
+    if (filterOn_ && std::fabs(z - currentZ_) > range_) return false;
+    return layer >= 0 && layer < kLayerCount && visible_[layer];
+  }
+
+ private:
+  std::array<bool, kLayerCount> visible_;
+  bool filterOn_;
+  float currentZ_, range_;
+};
 
 float labelFontPoints(const View& view) { return std::floor(view.currentScale / 10.0f) + 10.0f; }
 
@@ -152,11 +171,12 @@ void linesPass(const Frame& f, bool noSelected, const VisibleArea& area, FrameFa
   const HeightFade faded(o, f.view.currentZ, background);
   const float scale = f.view.currentScale;
   const float ox = f.view.offsetX, oy = f.view.offsetY;
+  const RecordFilter shown(f);
+  const bool invert = o.invert;
   LineBatch batch(s);
   bool drewAny = false;
   for (const MapLine& line : f.doc.lines()) {
-    if (outsideHeightWindow(f, line.start.z)) continue;
-    if (!layerVisible(o, line.layer)) continue;
+    if (!shown.shows(line.layer, line.start.z)) continue;
     if (noSelected && line.selected) continue;
 
     // The pen is set for the first line that passes, seen or not, as a plain redraw does:
@@ -174,7 +194,7 @@ void linesPass(const Frame& f, bool noSelected, const VisibleArea& area, FrameFa
     if (!stereo) {
       if (!redSeen) continue;
       const Rgb c = line.selected ? highlightColour(o, line.colour())
-                                  : faded(displayColour(o, background, line.colour()), line.start.z);
+                                  : faded(inverted(invert, background, line.colour()), line.start.z);
       batch.add(c, seg);
       facts.usedFlash |= line.selected && pulses(o, line.colour());
       continue;
@@ -205,9 +225,9 @@ void labelsPass(const Frame& f, const VisibleArea& area, FrameFacts& facts) {
   const float points = labelFontPoints(f.view);
   const Rgb background = s.backgroundColour();
   const HeightFade faded(o, f.view.currentZ, background);
+  const RecordFilter shown(f);
   for (const MapLabel& label : f.doc.labels()) {
-    if (outsideHeightWindow(f, label.position.z)) continue;
-    if (!layerVisible(o, label.layer)) continue;
+    if (!shown.shows(label.layer, label.position.z)) continue;
 
     const SurfacePoint q = f.view.toSurface(label.position);
     const Rgb highlight = label.selected ? highlightColour(o, label.colour()) : Rgb{};
@@ -322,10 +342,7 @@ void renderFrame(const MapDocument& doc, const View& view, const RenderOptions& 
 }
 
 Rgb displayColour(const RenderOptions& options, Rgb background, Rgb c) {
-  if (options.invert && c == background)
-    return {static_cast<std::uint8_t>(255 - c.red), static_cast<std::uint8_t>(255 - c.green),
-            static_cast<std::uint8_t>(255 - c.blue)};
-  return c;
+  return inverted(options.invert, background, c);
 }
 
 Rgb highlightColour(const RenderOptions& options, Rgb c) {
