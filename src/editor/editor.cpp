@@ -5,7 +5,7 @@
 namespace cartovane {
 
 ToolContext toolContext(Editor& ed) {
-  return {ed.doc,   ed.history,          ed.view,    ed.render, ed.palette.activeColor,
+  return {ed.doc,     ed.history,  ed.view,    ed.render, ed.palette.activeColor,
           ed.pointer, ed.controls, *ed.dialogs};
 }
 

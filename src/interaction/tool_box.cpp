@@ -1,5 +1,7 @@
 #include "interaction/tool_box.h"
 
+#include <utility>
+
 #include "document/history.h"
 #include "interaction/map_feedback.h"
 

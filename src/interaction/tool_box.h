@@ -1,8 +1,5 @@
 #pragma once
 
-#include <array>
-#include <memory>
-
 #include "interaction/crosshair_tool.h"
 #include "interaction/freehand_tool.h"
 #include "interaction/label_tool.h"
