@@ -1,0 +1,427 @@
+// Replacing a file: the order of the steps that make it safe from a power cut, symbolic
+// links, and what the file's owner, group and mode allow.
+#include <gtest/gtest.h>
+
+#include <grp.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "document/file_replace.h"
+#include "document/history.h"
+#include "editor/editor.h"
+#include "editor/layers.h"
+#include "editor/save_map.h"
+#include "support/fakes.h"
+
+namespace cartovane {
+namespace {
+
+using testing::makeTempDir;
+using testing::readFileBytes;
+using testing::writeFileBytes;
+
+const std::string kOld = "L 9,9,9,9,9,9,9,9,9\r\n";
+const std::string kNew = "L 1,2,3,4,5,6,7,8,9\r\nP 1,2,3,0,0,0,2,gate\r\n";
+
+std::vector<std::string> namesIn(const std::string& dir) {
+  std::vector<std::string> names;
+  for (const auto& e : std::filesystem::directory_iterator(dir)) names.push_back(e.path().filename());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+Status writeNew(int fd) { return writeAllBytes(fd, kNew); }
+
+// The real calls, each written down as it is made; the one named in `failing` fails once
+// with an input/output error, as a disk that gives up would make it.
+class RecordingCalls : public ReplaceCalls {
+ public:
+  explicit RecordingCalls(std::string failing = "") : failing_(std::move(failing)) {}
+
+  std::vector<std::string> log;
+
+  int createTemporary(char* pattern) override {
+    fd_ = ReplaceCalls::createTemporary(pattern);
+    log.push_back("create");
+    return fd_;
+  }
+  int flush(int fd) override {
+    note("flush", fd);
+    return fails("flush") ? -1 : ReplaceCalls::flush(fd);
+  }
+  // A close that fails has still let go of the descriptor, as on Linux.
+  int close(int fd) override {
+    note("close", fd);
+    const int closed = ReplaceCalls::close(fd);
+    return fails("close") ? -1 : closed;
+  }
+  int rename(const char* from, const char* to) override {
+    log.push_back("rename");
+    return fails("rename") ? -1 : ReplaceCalls::rename(from, to);
+  }
+  int flushFolder(const char* folder) override {
+    log.push_back("flush folder");
+    return fails("flush folder") ? -1 : ReplaceCalls::flushFolder(folder);
+  }
+  // What the content writer does goes into the same log.
+  std::function<Status(int)> writer(std::function<Status(int)> write = writeNew) {
+    return [this, write](int fd) {
+      note("write", fd);
+      return write(fd);
+    };
+  }
+
+ private:
+  void note(const char* call, int fd) { log.push_back(fd == fd_ ? call : std::string(call) + " of another descriptor"); }
+  bool fails(const std::string& call) {
+    if (call != failing_) return false;
+    failing_.clear();
+    errno = EIO;
+    return true;
+  }
+
+  std::string failing_;
+  int fd_ = -1;
+};
+
+TEST(ReplaceFileOrder, TheContentIsOnTheDiskAndClosedBeforeItTakesTheName) {
+  const std::string dir = makeTempDir();
+  const std::string path = dir + "/zone.txt";
+  writeFileBytes(path, kOld);
+  RecordingCalls calls;
+  const Status s = replaceFile(path, calls.writer(), calls);
+  ASSERT_TRUE(s.ok()) << s.message();
+  EXPECT_EQ(calls.log, (std::vector<std::string>{"create", "write", "flush", "close", "rename", "flush folder"}));
+  EXPECT_EQ(readFileBytes(path), kNew);
+  EXPECT_EQ(namesIn(dir), std::vector<std::string>{"zone.txt"});
+}
+
+struct FailingCall {
+  const char* call;
+  std::vector<std::string> log;  // the calls made up to the failure and after it
+  bool saved;
+};
+
+TEST(ReplaceFileOrder, AFailingStepLeavesTheTargetAsItWasAndNoTemporaryFile) {
+  const std::vector<std::string> upToClose = {"create", "write", "flush", "close"};
+  const FailingCall cases[] = {
+      // The descriptor is closed all the same, and nothing is renamed.
+      {"flush", upToClose, false},
+      {"close", upToClose, false},
+      {"rename", {"create", "write", "flush", "close", "rename"}, false},
+      // The new content is whole under the target's name by then; only the rename's
+      // durability is in doubt, which is no reason to call the save failed.
+      {"flush folder", {"create", "write", "flush", "close", "rename", "flush folder"}, true},
+  };
+  for (const FailingCall& c : cases) {
+    SCOPED_TRACE(c.call);
+    const std::string dir = makeTempDir();
+    const std::string path = dir + "/zone.txt";
+    writeFileBytes(path, kOld);
+    RecordingCalls calls(c.call);
+    const Status s = replaceFile(path, calls.writer(), calls);
+    EXPECT_EQ(calls.log, c.log);
+    EXPECT_EQ(namesIn(dir), std::vector<std::string>{"zone.txt"});
+    if (c.saved) {
+      EXPECT_TRUE(s.ok()) << s.message();
+      EXPECT_EQ(readFileBytes(path), kNew);
+    } else {
+      EXPECT_EQ(s.message(), path + ": cannot write: Input/output error");
+      EXPECT_EQ(readFileBytes(path), kOld);
+    }
+  }
+}
+
+TEST(ReplaceFileOrder, AFailingContentWriterIsNeitherFlushedNorRenamed) {
+  const std::string dir = makeTempDir();
+  const std::string path = dir + "/zone.txt";
+  writeFileBytes(path, kOld);
+  RecordingCalls calls;
+  const Status s = replaceFile(path, calls.writer([](int fd) {
+    (void)writeAllBytes(fd, "L 1,2");
+    return Status::failure("No space left on device");
+  }), calls);
+  EXPECT_EQ(s.message(), path + ": cannot write: No space left on device");
+  EXPECT_EQ(calls.log, (std::vector<std::string>{"create", "write", "close"}));
+  EXPECT_EQ(readFileBytes(path), kOld);
+  EXPECT_EQ(namesIn(dir), std::vector<std::string>{"zone.txt"});
+}
+
+struct LinkCase {
+  const char* what;
+  // Makes the links and files in the folder; the path to write is the folder's "link.txt".
+  std::function<void(const std::string& dir)> make;
+  const char* written;  // the file, under the folder, that gets the new content; "" for none
+  std::vector<std::string> names;  // what the folder holds afterwards
+  const char* reason;  // for a write that fails
+};
+
+void makeLink(const std::string& to, const std::string& at) { ASSERT_EQ(::symlink(to.c_str(), at.c_str()), 0) << at; }
+
+TEST(ReplaceFileLinks, ALinkStaysALinkAndItsTargetGetsTheContent) {
+  const LinkCase cases[] = {
+      {"a link to a file",
+       [](const std::string& d) {
+         writeFileBytes(d + "/real.txt", kOld);
+         makeLink("real.txt", d + "/link.txt");
+       },
+       "real.txt", {"link.txt", "real.txt"}, ""},
+      {"a link by its full path into another folder",
+       [](const std::string& d) {
+         std::filesystem::create_directory(d + "/maps");
+         writeFileBytes(d + "/maps/real.txt", kOld);
+         makeLink(d + "/maps/real.txt", d + "/link.txt");
+       },
+       "maps/real.txt", {"link.txt", "maps"}, ""},
+      {"a link to a link to a file",
+       [](const std::string& d) {
+         writeFileBytes(d + "/real.txt", kOld);
+         makeLink("middle.txt", d + "/link.txt");
+         makeLink("real.txt", d + "/middle.txt");
+       },
+       "real.txt", {"link.txt", "middle.txt", "real.txt"}, ""},
+      {"a link whose file does not exist yet", [](const std::string& d) { makeLink("new.txt", d + "/link.txt"); },
+       "new.txt", {"link.txt", "new.txt"}, ""},
+      {"a link into a folder where its file does not exist yet",
+       [](const std::string& d) {
+         std::filesystem::create_directory(d + "/maps");
+         makeLink("maps/new.txt", d + "/link.txt");
+       },
+       "maps/new.txt", {"link.txt", "maps"}, ""},
+      {"a link to a link whose file does not exist yet",
+       [](const std::string& d) {
+         makeLink("middle.txt", d + "/link.txt");
+         makeLink("new.txt", d + "/middle.txt");
+       },
+       "new.txt", {"link.txt", "middle.txt", "new.txt"}, ""},
+      {"a link that leads back to itself",
+       [](const std::string& d) {
+         makeLink("other.txt", d + "/link.txt");
+         makeLink("link.txt", d + "/other.txt");
+       },
+       "", {"link.txt", "other.txt"}, "Too many levels of symbolic links"},
+  };
+  for (const LinkCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string dir = makeTempDir();
+    c.make(dir);
+    std::vector<std::string> linksBefore;
+    for (const std::string& name : namesIn(dir))
+      if (std::filesystem::is_symlink(dir + "/" + name))
+        linksBefore.push_back(name + " -> " + std::filesystem::read_symlink(dir + "/" + name).string());
+
+    const mode_t oldMask = ::umask(022);
+    const Status s = replaceFile(dir + "/link.txt", writeNew);
+    ::umask(oldMask);
+
+    if (*c.written) {
+      ASSERT_TRUE(s.ok()) << s.message();
+      EXPECT_EQ(readFileBytes(dir + "/" + c.written), kNew);
+      struct stat st {};
+      ASSERT_EQ(::lstat((dir + "/" + c.written).c_str(), &st), 0);
+      EXPECT_TRUE(S_ISREG(st.st_mode));
+      // The kept file keeps its mode; the one made new has that of any new file.
+      EXPECT_EQ(st.st_mode & 07777, 0644u);
+    } else {
+      EXPECT_EQ(s.message(), dir + "/link.txt: cannot write: " + c.reason);
+    }
+    EXPECT_EQ(namesIn(dir), c.names);
+    if (std::filesystem::exists(dir + "/maps")) {
+      EXPECT_EQ(namesIn(dir + "/maps"), std::vector<std::string>{std::filesystem::path(c.written).filename()});
+    }
+    std::vector<std::string> linksAfter;
+    for (const std::string& name : namesIn(dir))
+      if (std::filesystem::is_symlink(dir + "/" + name))
+        linksAfter.push_back(name + " -> " + std::filesystem::read_symlink(dir + "/" + name).string());
+    EXPECT_EQ(linksAfter, linksBefore);
+  }
+}
+
+// A file that nobody may write is kept, also for a user whose rights would let the rename
+// through: the user is told, and the layer keeps its unsaved changes.
+TEST(ReplaceFileReadOnly, ASaveOfAReadOnlyFileIsRefusedAndTheLayerStaysUnsaved) {
+  const std::string dir = makeTempDir();
+  const std::string path = dir + "/zone_1.txt";
+  writeFileBytes(path, kOld);
+  ASSERT_EQ(::chmod(path.c_str(), 0444), 0);
+  testing::EditorFixture f;
+  nameLayer(f.ed, 1, path);
+  f.ed.doc.setActiveLayer(1);
+  ASSERT_TRUE(f.ed.doc.addLineFromText("1,2,3,4,5,6,7,8,9").ok());
+  ASSERT_TRUE(f.ed.history.layerChanged(1, path));
+  f.dialogs.messages.clear();
+
+  EXPECT_FALSE(saveAllLayers(f.ed));
+
+  ASSERT_EQ(f.dialogs.messages.size(), 1u);
+  EXPECT_NE(f.dialogs.messages[0].find(path + ": cannot write: the file is read-only"), std::string::npos)
+      << f.dialogs.messages[0];
+  EXPECT_EQ(readFileBytes(path), kOld);
+  EXPECT_EQ(namesIn(dir), std::vector<std::string>{"zone_1.txt"});
+  EXPECT_TRUE(f.ed.history.layerChanged(1, path));
+}
+
+// ------------------------------------------------- as a user other than the superuser
+
+constexpr gid_t kSharedGroup = 4242;  // a group the saving user is a member of
+constexpr gid_t kOtherGroup = 4244;   // one it is not
+constexpr uid_t kOtherUser = 4243;
+
+struct Outcome {
+  std::string skipped;  // why the write could not be made as the other user
+  bool saved = false;
+  std::string message;
+};
+
+// Runs `write` in a child that has become `uid` in group `gid` and member of
+// `kSharedGroup`, and reports what it returned.
+Outcome writeAs(uid_t uid, gid_t gid, const std::function<Status()>& write) {
+  int pipeFds[2];
+  if (::pipe(pipeFds) != 0) return {"no pipe to the child", false, ""};
+  const pid_t child = ::fork();
+  if (child == 0) {
+    ::close(pipeFds[0]);
+    const gid_t groups[] = {kSharedGroup};
+    std::string message;
+    int code = 77;
+    if (::setgroups(1, groups) != 0 || ::setgid(gid) != 0 || ::setuid(uid) != 0) {
+      message = std::string("cannot switch user: ") + std::strerror(errno);
+    } else {
+      const Status s = write();
+      message = s.ok() ? "" : s.message();
+      code = s.ok() ? 0 : 1;
+    }
+    (void)!::write(pipeFds[1], message.data(), message.size());
+    ::_exit(code);
+  }
+  ::close(pipeFds[1]);
+  Outcome out;
+  char buffer[512];
+  for (ssize_t n; (n = ::read(pipeFds[0], buffer, sizeof buffer)) > 0;)
+    out.message.append(buffer, static_cast<std::size_t>(n));
+  ::close(pipeFds[0]);
+  int status = 0;
+  while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+  }
+  if (!WIFEXITED(status)) return {"the child ended by a signal", false, out.message};
+  if (WEXITSTATUS(status) == 77) return {out.message, false, ""};
+  out.saved = WEXITSTATUS(status) == 0;
+  return out;
+}
+
+struct PermissionCase {
+  const char* what;
+  bool fileExists;
+  uid_t owner;  // 0 stands for the saving user
+  gid_t group;  // 0 stands for the saving user's group
+  mode_t mode;
+  mode_t folderMode;  // the folder belongs to the saving user
+  bool saved;
+  uid_t ownerAfter;
+  gid_t groupAfter;
+  mode_t modeAfter;
+  const char* reason;  // after "PATH: cannot write: "; FOLDER stands for the folder
+};
+
+TEST(ReplaceFilePermissions, AsAnotherUserOwnerGroupAndModeAreKeptWhereTheyMayBe) {
+  if (::geteuid() != 0)
+    GTEST_SKIP() << "these cases make files of other users and groups, which only the superuser "
+                    "can; the tests run as user "
+                 << ::geteuid();
+  const passwd* nobody = ::getpwnam("nobody");
+  if (!nobody || nobody->pw_uid == 0)
+    GTEST_SKIP() << "the system has no unprivileged user \"nobody\" to save as";
+  const uid_t me = nobody->pw_uid;
+  const gid_t mine = nobody->pw_gid;
+
+  const PermissionCase cases[] = {
+      {"its own file", true, 0, 0, 0640, 0755, true, 0, 0, 0640, ""},
+      {"its own file in a group it is a member of", true, 0, kSharedGroup, 0660, 0755, true, 0, kSharedGroup, 0660,
+       ""},
+      {"another user's file in a group it is a member of: the group is kept", true, kOtherUser, kSharedGroup,
+       0664, 0755, true, 0, kSharedGroup, 0664, ""},
+      {"its own file in a group it is not a member of: that group's rights go to no other group", true, 0,
+       kOtherGroup, 0664, 0755, true, 0, 0, 0644, ""},
+      {"its own file that nobody may write", true, 0, 0, 0444, 0755, false, 0, 0, 0444,
+       "the file is read-only"},
+      {"another user's file that only that user may write", true, kOtherUser, kOtherGroup, 0644, 0755, false,
+       kOtherUser, kOtherGroup, 0644, "the file is read-only"},
+      {"a writable file in a folder that allows no new files", true, 0, 0, 0644, 0555, false, 0, 0, 0644,
+       "the folder FOLDER does not allow new files: Permission denied"},
+      {"a new file in a folder that allows no new files", false, 0, 0, 0, 0555, false, 0, 0, 0,
+       "the folder FOLDER does not allow new files: Permission denied"},
+  };
+  const std::string base = makeTempDir();
+  ASSERT_EQ(::chmod(base.c_str(), 0755), 0);
+  int caseNumber = 0;
+  for (const PermissionCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string folder = base + "/" + std::to_string(++caseNumber);
+    const std::string path = folder + "/zone.txt";
+    ASSERT_EQ(::mkdir(folder.c_str(), 0755), 0);
+    if (c.fileExists) {
+      writeFileBytes(path, kOld);
+      ASSERT_EQ(::chown(path.c_str(), c.owner ? c.owner : me, c.group ? c.group : mine), 0);
+      ASSERT_EQ(::chmod(path.c_str(), c.mode), 0);
+    }
+    ASSERT_EQ(::chown(folder.c_str(), me, mine), 0);
+    ASSERT_EQ(::chmod(folder.c_str(), c.folderMode), 0);
+
+    const Outcome out = writeAs(me, mine, [&] { return replaceFile(path, writeNew); });
+    ASSERT_EQ(::chmod(folder.c_str(), 0755), 0);
+    if (!out.skipped.empty()) GTEST_SKIP() << "cannot save as user " << me << ": " << out.skipped;
+
+    EXPECT_EQ(out.saved, c.saved) << out.message;
+    EXPECT_EQ(namesIn(folder), c.fileExists || c.saved ? std::vector<std::string>{"zone.txt"}
+                                                        : std::vector<std::string>{});
+    if (c.saved) {
+      EXPECT_EQ(readFileBytes(path), kNew);
+    } else {
+      std::string reason = c.reason;
+      if (const auto at = reason.find("FOLDER"); at != std::string::npos) reason.replace(at, 6, folder);
+      EXPECT_EQ(out.message, path + ": cannot write: " + reason);
+      if (c.fileExists) {
+        EXPECT_EQ(readFileBytes(path), kOld);
+      }
+    }
+    if (!c.fileExists) continue;
+    struct stat st {};
+    ASSERT_EQ(::stat(path.c_str(), &st), 0);
+    EXPECT_EQ(st.st_uid, c.ownerAfter ? c.ownerAfter : me);
+    EXPECT_EQ(st.st_gid, c.groupAfter ? c.groupAfter : mine);
+    EXPECT_EQ(st.st_mode & 07777, c.modeAfter);
+  }
+}
+
+// The superuser saving someone else's file, as when editing a shared map pack: the file
+// stays that user's, in that group, with its mode.
+TEST(ReplaceFilePermissions, TheSuperuserKeepsTheOwnerAndGroupOfTheFile) {
+  if (::geteuid() != 0)
+    GTEST_SKIP() << "only the superuser may save a file as another user's; the tests run as user " << ::geteuid();
+  const std::string dir = makeTempDir();
+  const std::string path = dir + "/zone.txt";
+  writeFileBytes(path, kOld);
+  ASSERT_EQ(::chown(path.c_str(), kOtherUser, kOtherGroup), 0);
+  ASSERT_EQ(::chmod(path.c_str(), 0604), 0);
+  const Status s = replaceFile(path, writeNew);
+  ASSERT_TRUE(s.ok()) << s.message();
+  EXPECT_EQ(readFileBytes(path), kNew);
+  struct stat st {};
+  ASSERT_EQ(::stat(path.c_str(), &st), 0);
+  EXPECT_EQ(st.st_uid, kOtherUser);
+  EXPECT_EQ(st.st_gid, kOtherGroup);
+  EXPECT_EQ(st.st_mode & 07777, 0604u);
+}
+
+}  // namespace
+}  // namespace cartovane
