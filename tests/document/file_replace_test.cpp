@@ -82,7 +82,9 @@ class RecordingCalls : public ReplaceCalls {
   }
 
  private:
-  void note(const char* call, int fd) { log.push_back(fd == fd_ ? call : std::string(call) + " of another descriptor"); }
+  void note(const char* call, int fd) {
+    log.push_back(fd == fd_ ? call : std::string(call) + " of another descriptor");
+  }
   bool fails(const std::string& call) {
     if (call != failing_) return false;
     failing_.clear();

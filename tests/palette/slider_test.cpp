@@ -4,6 +4,7 @@
 #include <ostream>
 #include <string>
 
+#include "document/history.h"
 #include "editor/palette_commands.h"
 #include "interaction/palette.h"
 #include "support/fakes.h"
@@ -103,6 +104,47 @@ TEST(SliderMove, DraggingRecoloursTheSelection) {
   EXPECT_EQ(f.ed.doc.labels()[0].colour(), (Rgb{0, 0, 255}));
   EXPECT_TRUE(f.ed.doc.lines()[0].selected);
   EXPECT_FALSE(f.ed.doc.lines()[1].selected);
+}
+
+// The first move of a drag passes over the records that have its colour already; a later
+// move recolours them too. One undo gives every record the colour it had before the drag,
+// those included, and leaves the records the drag never touched alone.
+TEST(SliderMove, OneUndoOfADragGivesBackTheColoursFromBeforeIt) {
+  EditorFixture f;
+  f.ed.palette.sliderColor = f.ed.palette.activeColor = {7, 7, 7};
+  const Rgb firstMove{26, 7, 7};  // the red slider at 10 %
+  const Rgb original{10, 20, 30};
+  MapLine changedFirst, alreadyThere, untouched;
+  changedFirst.setColour(original);
+  alreadyThere.setColour(firstMove);
+  untouched.setColour(firstMove);
+  changedFirst.selected = alreadyThere.selected = true;
+  MapLabel labelThere;
+  labelThere.setColour(firstMove);
+  labelThere.selected = true;
+  place(f.ed, {changedFirst, alreadyThere, untouched}, {labelThere});
+
+  moveOnColourSlider(f.ed, 0, MouseButton::left, 150, kWidth);
+  ASSERT_EQ(f.ed.doc.lines()[0].colour(), firstMove);
+  moveOnColourSlider(f.ed, 0, MouseButton::left, 750, kWidth);
+  moveOnColourSlider(f.ed, 2, MouseButton::left, 1500, kWidth);
+  moveOnColourSlider(f.ed, 2, MouseButton::none, 1500, kWidth);  // let go
+  const Rgb last{128, 7, 255};
+  ASSERT_EQ(f.ed.doc.lines()[1].colour(), last);
+  ASSERT_EQ(f.ed.doc.labels()[0].colour(), last);
+
+  ASSERT_TRUE(f.ed.history.undo(f.ed.doc).applied);
+  EXPECT_EQ(f.ed.doc.lines()[0].colour(), original);
+  EXPECT_EQ(f.ed.doc.lines()[1].colour(), firstMove);
+  EXPECT_EQ(f.ed.doc.lines()[2].colour(), firstMove);
+  EXPECT_EQ(f.ed.doc.labels()[0].colour(), firstMove);
+  EXPECT_FALSE(f.ed.history.canUndo()) << "the drag is one step";
+
+  ASSERT_TRUE(f.ed.history.redo(f.ed.doc).applied);
+  EXPECT_EQ(f.ed.doc.lines()[0].colour(), last);
+  EXPECT_EQ(f.ed.doc.lines()[1].colour(), last);
+  EXPECT_EQ(f.ed.doc.lines()[2].colour(), firstMove);
+  EXPECT_EQ(f.ed.doc.labels()[0].colour(), last);
 }
 
 struct TypedCase {
