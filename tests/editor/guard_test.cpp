@@ -72,7 +72,7 @@ TEST_P(GuardExit, CancelKeepsTheEditorRunningAsItWas) {
   f.dialogs.saveQuestionAnswers.push_back(SaveAnswer::cancel);
   GetParam().request(ed);
   ASSERT_EQ(f.dialogs.saveQuestions.size(), 1u);
-  EXPECT_EQ(f.dialogs.saveQuestions[0], kQuestion);
+  EXPECT_EQ(f.dialogs.saveQuestions[0], std::string(kQuestion) + "\n\nChanged: zone_1.txt");
   EXPECT_FALSE(ed.shutdown.endTimerEnabled);
   EXPECT_EQ(ed.doc.lineCount(), 2);
   EXPECT_EQ(readFileBytes(zone), kZone);
