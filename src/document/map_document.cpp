@@ -127,30 +127,16 @@ std::string spacesToUnderscores(std::string_view text) {
   return out;
 }
 
-Status MapDocument::addLineFromText(std::string_view fieldText, MapLayer layer) {
-  const MapLayer target = resolveLayer(layer);
-  if (target < 0 || target >= kLayerCount)
-    return Status::failure("layer " + std::to_string(target) + " does not exist (layers are 0 to 3)");
-
-  MapLine line;
+Status readLineFields(std::string_view fieldText, MapLine& line) {
   RowReader r(fieldText, "a line", 9, kLineFields);
   if (!(r.number(line.start.x) && r.number(line.start.y) && r.number(line.start.z) &&
         r.number(line.end.x) && r.number(line.end.y) && r.number(line.end.z) &&
         r.byte(line.red) && r.byte(line.green) && r.byte(line.blue)))
     return r.status();
-  line.layer = static_cast<std::int16_t>(target);
-  lines_.push_back(line);
-  changed();
-  if (observer_) observer_->lineAppended(lines_.back());
   return Status::success();
 }
 
-Status MapDocument::addLabelFromText(std::string_view fieldText, MapLayer layer) {
-  const MapLayer target = resolveLayer(layer);
-  if (target < 0 || target >= kLayerCount)
-    return Status::failure("layer " + std::to_string(target) + " does not exist (layers are 0 to 3)");
-
-  MapLabel label;
+Status readLabelFields(std::string_view fieldText, MapLabel& label) {
   std::string_view text;
   RowReader r(fieldText, "a label", 8, kLabelFields);
   if (!(r.number(label.position.x) && r.number(label.position.y) && r.number(label.position.z) &&
@@ -158,11 +144,63 @@ Status MapDocument::addLabelFromText(std::string_view fieldText, MapLayer layer)
         r.shortValue(label.size) && r.raw(text)))
     return r.status();
   label.text = spacesToUnderscores(text);
+  return Status::success();
+}
+
+std::string_view SourceRows::rowText(std::size_t index) const {
+  std::string_view text = rowBytes(index);
+  if (crRows()) {
+    if (!text.empty() && text.back() == '\r') text.remove_suffix(1);
+    return text;
+  }
+  if (!text.empty() && text.back() == '\n') text.remove_suffix(1);
+  if (!text.empty() && text.back() == '\r') text.remove_suffix(1);
+  return text;
+}
+
+Status MapDocument::addLineFromText(std::string_view fieldText, MapLayer layer, std::uint32_t sourceRow) {
+  const MapLayer target = resolveLayer(layer);
+  if (target < 0 || target >= kLayerCount)
+    return Status::failure("layer " + std::to_string(target) + " does not exist (layers are 0 to 3)");
+
+  MapLine line;
+  if (Status s = readLineFields(fieldText, line); !s) return s;
+  line.layer = static_cast<std::int16_t>(target);
+  line.sourceRow = sourceRow;
+  lines_.push_back(line);
+  changed();
+  if (observer_) observer_->lineAppended(lines_.back());
+  return Status::success();
+}
+
+Status MapDocument::addLabelFromText(std::string_view fieldText, MapLayer layer, std::uint32_t sourceRow) {
+  const MapLayer target = resolveLayer(layer);
+  if (target < 0 || target >= kLayerCount)
+    return Status::failure("layer " + std::to_string(target) + " does not exist (layers are 0 to 3)");
+
+  MapLabel label;
+  if (Status s = readLabelFields(fieldText, label); !s) return s;
   label.layer = static_cast<std::int16_t>(target);
+  label.sourceRow = sourceRow;
   labels_.push_back(std::move(label));
   changed();
   if (observer_) observer_->labelAppended(labels_.back());
   return Status::success();
+}
+
+SourceRows* MapDocument::startLayerSource(MapLayer layer, std::size_t maxRows) {
+  if (layer < 0 || layer >= kLayerCount) return nullptr;
+  // Numbers run on from file to file, so a record of an earlier file names no row of this
+  // one. After four thousand million rows they start again from 0; a record of a file read
+  // that long ago could then name a row of a later file, which costs it no more than its
+  // place in the file: the writer reads a row again before it writes it as it was.
+  const std::uint64_t wanted = std::min<std::uint64_t>(maxRows, kNoSourceRow);
+  if (nextSourceRow_ > kNoSourceRow - wanted) nextSourceRow_ = 0;
+  SourceRows& source = layerSources_[layer];
+  source = SourceRows{};
+  source.firstNumber = nextSourceRow_;
+  nextSourceRow_ += static_cast<std::uint32_t>(wanted);
+  return &source;
 }
 
 template <typename LinePred, typename LabelPred>
@@ -187,6 +225,7 @@ std::size_t MapDocument::removeWhere(LinePred linePred, LabelPred labelPred) {
 }
 
 void MapDocument::removeLayerRecords(MapLayer layer) {
+  if (layer >= 0 && layer < kLayerCount) layerSources_[layer] = SourceRows{};
   removeWhere([layer](const MapLine& l) { return l.layer == layer; },
               [layer](const MapLabel& p) { return p.layer == layer; });
 }
@@ -231,6 +270,7 @@ bool MapDocument::layerHasRecords(MapLayer layer) const {
 }
 
 void MapDocument::clearDocument() {
+  layerSources_.fill(SourceRows{});
   if (lines_.empty() && labels_.empty()) return;
   changed();
   if (!observer_) {

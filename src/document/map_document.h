@@ -18,6 +18,10 @@ inline constexpr int kLayerCount = 4;
 // A layer number, 0 (the base layer) to 3.
 using MapLayer = int;
 
+// The number of the file row a record was read from (see SourceRows); kNoSourceRow for a
+// record made in the editor.
+inline constexpr std::uint32_t kNoSourceRow = 0xFFFFFFFFu;
+
 // A point in map units, as the file holds it. Where it lands on the surface is the
 // view's business, worked out when a frame is drawn.
 struct MapVertex {
@@ -34,6 +38,7 @@ struct MapLine {
   std::uint8_t blue = 0;
   bool selected = false;
   std::int16_t layer = 0;
+  std::uint32_t sourceRow = kNoSourceRow;
 
   Rgb colour() const { return {red, green, blue}; }
   void setColour(Rgb c) { red = c.red, green = c.green, blue = c.blue; }
@@ -50,11 +55,55 @@ struct MapLabel {
   std::uint8_t blue = 0;
   bool selected = false;
   std::int16_t layer = 0;
+  std::uint32_t sourceRow = kNoSourceRow;
 
   Rgb colour() const { return {red, green, blue}; }
   void setColour(Rgb c) { red = c.red, green = c.green, blue = c.blue; }
 };
 
+// The fields of a row without its "L " / "P " prefix, read as the map file reader reads
+// them; the layer, selection and source row of `out` are left as they were. On failure
+// the message says which field and why, and `out` may hold part of the fields.
+Status readLineFields(std::string_view fieldText, MapLine& out);
+Status readLabelFields(std::string_view fieldText, MapLabel& out);
+
+// The file a layer was last read from, kept so that a save can write back what the user
+// did not change exactly as it was: the file's bytes and its rows in file order. A record
+// row is one entry; the rows between two record rows (comments, stray text, empty rows)
+// are one kept entry together. An entry runs from its offset to the next entry's (the last
+// to the end of the bytes) and includes its row end. Entries are numbered from
+// firstNumber on; a record's sourceRow names the entry it was read from. Numbers are not
+// used again by a later file, so a record from an earlier file never names a row of this
+// one.
+struct SourceRows {
+  enum Kind : std::uint8_t { kept, line, label };
+  struct Row {
+    std::uint64_t offset : 62;
+    std::uint64_t kind : 2;
+  };
+
+  std::string bytes;
+  std::vector<Row> rows;
+  std::uint32_t firstNumber = 0;
+  // What ends a row (the first row end of the file: "\n", "\r\n", or "\r" for a file whose
+  // rows end in a carriage return alone); CR LF for a file without any.
+  std::string rowEnd = "\r\n";
+
+  bool crRows() const { return rowEnd == "\r"; }
+  // The index into rows of the entry numbered `number`; rows.size() when it is not one.
+  std::size_t indexOf(std::uint32_t number) const {
+    const std::uint32_t at = number - firstNumber;  // wraps for numbers below firstNumber
+    return number != kNoSourceRow && at < rows.size() ? at : rows.size();
+  }
+  std::size_t endOf(std::size_t index) const {
+    return index + 1 < rows.size() ? static_cast<std::size_t>(rows[index + 1].offset) : bytes.size();
+  }
+  // The entry's bytes, row end included, and its text without the row end.
+  std::string_view rowBytes(std::size_t index) const {
+    return std::string_view(bytes).substr(rows[index].offset, endOf(index) - rows[index].offset);
+  }
+  std::string_view rowText(std::size_t index) const;
+};
 // "Base Layer" for 0, "Layer N" for 1 to 3.
 std::string layerDefaultName(MapLayer layer);
 
@@ -76,13 +125,25 @@ class MapDocument {
   const std::array<std::string, kLayerCount>& layerFileNames() const { return layerFileNames_; }
   const std::string& layerFileName(MapLayer layer) const { return layerFileNames_[layer]; }
   MapLayer activeLayer() const { return activeLayer_; }
+  // The file the layer was last read from; no rows when it was never read from one, or
+  // was cleared since.
+  const SourceRows& layerSource(MapLayer layer) const { return layerSources_[layer]; }
   // Moves on with every change of anything above, selection included; never goes back.
   std::uint64_t revision() const { return revision_; }
 
   // Field text is a row without its "L " / "P " prefix. Layer 0 (or absent) means the
   // active layer. On failure nothing is appended and the message says which field and why.
-  Status addLineFromText(std::string_view fieldText, MapLayer layer = 0);
-  Status addLabelFromText(std::string_view fieldText, MapLayer layer = 0);
+  // A reader gives the number of the file row the text comes from.
+  Status addLineFromText(std::string_view fieldText, MapLayer layer = 0,
+                         std::uint32_t sourceRow = kNoSourceRow);
+  Status addLabelFromText(std::string_view fieldText, MapLayer layer = 0,
+                          std::uint32_t sourceRow = kNoSourceRow);
+
+  // Starts the layer's table of file rows afresh for a file about to be read into it,
+  // with numbers for up to `maxRows` entries, and returns it for the reader to fill.
+  // The records the layer already holds keep numbers of no row of the new table. Layers
+  // outside 0 to 3 are refused (nullptr).
+  SourceRows* startLayerSource(MapLayer layer, std::size_t maxRows);
 
   // A whole record as it is, layer and selection included (copies, pastes, tests).
   void addLine(const MapLine& line);
@@ -95,6 +156,7 @@ class MapDocument {
     if (lines_.capacity() - lines_.size() > lines_.size() / 4) lines_.shrink_to_fit();
   }
 
+  // Removing a layer's records or all of them also forgets the files they were read from.
   void removeLayerRecords(MapLayer layer);
   bool layerHasRecords(MapLayer layer) const;
   void clearDocument();
@@ -136,6 +198,8 @@ class MapDocument {
   std::vector<MapLine> lines_;
   std::vector<MapLabel> labels_;
   std::array<std::string, kLayerCount> layerFileNames_;
+  std::array<SourceRows, kLayerCount> layerSources_;
+  std::uint32_t nextSourceRow_ = 0;
   MapLayer activeLayer_ = 0;
   std::uint64_t revision_ = 0;
   DocumentObserver* observer_ = nullptr;

@@ -5,6 +5,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <bit>
+#include <vector>
 #include <cerrno>
 #include <charconv>
 #include <cstdlib>
@@ -59,21 +61,43 @@ Status readMapRows(MapDocument& doc, const std::string& path, MapLayer layer) {
   return readMapRowsFromBuffer(doc, bytes, layer, path);
 }
 
+namespace {
+
+// The row end of the file's first row; CR LF, as the writer's own rows end, for a file
+// of one row without any.
+std::string firstRowEnd(std::string_view bytes) {
+  if (rowsEndInCarriageReturn(bytes)) return "\r";
+  const std::size_t lf = bytes.find('\n');
+  if (lf == std::string_view::npos) return "\r\n";
+  return lf > 0 && bytes[lf - 1] == '\r' ? "\r\n" : "\n";
+}
+
+}  // namespace
+
 Status readMapRowsFromBuffer(MapDocument& doc, std::string_view bytes, MapLayer layer,
                              const std::string& name) {
-  // Rows are split by forEachMapRow; a carriage return as the very last byte of the file is
-  // the CR LF of a last row cut short.
-  if (bytes.empty()) return Status::success();
+  // Rows are split by forEachFileRow; a carriage return as the very last byte of the file
+  // is the CR LF of a last row cut short.
   const char* p = bytes.data();
   const char* const end = p + bytes.size();
+  const char ender = rowsEndInCarriageReturn(bytes) ? '\r' : '\n';
+  std::size_t rows = 1;
+  for (const char* q = p; q != end && (q = static_cast<const char*>(std::memchr(q, ender, static_cast<std::size_t>(end - q)))); ++q)
+    ++rows;
 
-  // Room for every row as a line, found by a quick count, saves the copies of regrowing
+  // The layer's rows are this file's from now on, an empty file's too. A layer that does
+  // not exist gets no table; its first record is refused below.
+  SourceRows* source = doc.startLayerSource(layer == 0 ? doc.activeLayer() : layer, rows);
+  if (bytes.empty()) return Status::success();
+  if (source) {
+    source->bytes.assign(bytes);
+    source->rowEnd = firstRowEnd(bytes);
+  }
+
+  // Room for every row as a line, found by the count above, saves the copies of regrowing
   // the list; what a file of many labels leaves unused is given back below. No line row
   // is shorter than 20 bytes ("L 0,0,0,0,0,0,0,0,0" and its row end), which bounds the
   // room a file of empty rows could ask for.
-  std::size_t rows = 1;
-  for (const char* q = p; (q = static_cast<const char*>(std::memchr(q, '\n', static_cast<std::size_t>(end - q)))); ++q)
-    ++rows;
   doc.reserveLines(std::min(rows, bytes.size() / 20 + 1));
   struct GiveBackUnused {
     MapDocument& doc;
@@ -81,9 +105,27 @@ Status readMapRowsFromBuffer(MapDocument& doc, std::string_view bytes, MapLayer 
   } giveBack{doc};
 
   Status result;
-  forEachMapRow(bytes, [&](long row, bool isLine, std::string_view fields) {
-    Status s = isLine ? doc.addLineFromText(fields, layer) : doc.addLabelFromText(fields, layer);
+  forEachFileRow(bytes, [&](long row, std::size_t offset, std::string_view text) {
+    const bool isLine = isLineRow(text);
+    if (!isLine && !isLabelRow(text)) {
+      // Rows that are no record, one after the other, are one kept entry together.
+      if (source && (source->rows.empty() || source->rows.back().kind != SourceRows::kept))
+        source->rows.push_back({offset, SourceRows::kept});
+      return true;
+    }
+    std::uint32_t number = kNoSourceRow;
+    if (source) {
+      number = source->firstNumber + static_cast<std::uint32_t>(source->rows.size());
+      source->rows.push_back({offset, isLine ? SourceRows::line : SourceRows::label});
+    }
+    const std::string_view fields = text.substr(2);
+    Status s = isLine ? doc.addLineFromText(fields, layer, number) : doc.addLabelFromText(fields, layer, number);
     if (s) return true;
+    // The table ends where the records do: the rows from the malformed one on were not read.
+    if (source) {
+      source->rows.pop_back();
+      source->bytes.resize(offset);
+    }
     result = Status::failure(name + ": row " + std::to_string(row) + ": " + s.message());
     return false;
   });
@@ -100,7 +142,7 @@ void appendWhole(std::string& out, int value) {
 
 }  // namespace
 
-void appendLineRow(std::string& out, const MapLine& line) {
+void appendLineRow(std::string& out, const MapLine& line, std::string_view rowEnd) {
   out += "L ";
   for (float v : {line.start.x, line.start.y, line.start.z, line.end.x, line.end.y, line.end.z}) {
     appendNumberText(out, v);
@@ -111,10 +153,10 @@ void appendLineRow(std::string& out, const MapLine& line) {
   appendWhole(out, line.green);
   out += ',';
   appendWhole(out, line.blue);
-  out += "\r\n";
+  out += rowEnd;
 }
 
-void appendLabelRow(std::string& out, const MapLabel& label) {
+void appendLabelRow(std::string& out, const MapLabel& label, std::string_view rowEnd) {
   out += "P ";
   for (float v : {label.position.x, label.position.y, label.position.z}) {
     appendNumberText(out, v);
@@ -125,15 +167,18 @@ void appendLabelRow(std::string& out, const MapLabel& label) {
     out += ',';
   }
   out += label.text;
-  out += "\r\n";
+  out += rowEnd;
 }
 
 namespace {
 
+void appendRow(std::string& out, const MapLine& line, std::string_view rowEnd) { appendLineRow(out, line, rowEnd); }
+void appendRow(std::string& out, const MapLabel& label, std::string_view rowEnd) { appendLabelRow(out, label, rowEnd); }
+
 // Appends the rows of the layer to `buffer` in file order, lines then labels, and calls
 // `flush` after each; it returns false to stop.
 template <typename Flush>
-void forEachRow(const MapDocument& doc, MapLayer layer, std::string& buffer, Flush flush) {
+void forEachStandardRow(const MapDocument& doc, MapLayer layer, std::string& buffer, Flush flush) {
   for (const MapLine& l : doc.lines())
     if (l.layer == layer) {
       appendLineRow(buffer, l);
@@ -146,21 +191,134 @@ void forEachRow(const MapDocument& doc, MapLayer layer, std::string& buffer, Flu
     }
 }
 
+bool sameBits(float a, float b) { return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b); }
+bool sameBits(const MapVertex& a, const MapVertex& b) {
+  return sameBits(a.x, b.x) && sameBits(a.y, b.y) && sameBits(a.z, b.z);
+}
+
+// Whether the row's fields read as the record holds them: then the row still says what
+// the record says, however its numbers are written, whatever happened to the record in
+// between.
+bool rowReadsAs(std::string_view fields, const MapLine& line) {
+  MapLine read;
+  return readLineFields(fields, read).ok() && sameBits(read.start, line.start) && sameBits(read.end, line.end) &&
+         read.colour() == line.colour();
+}
+bool rowReadsAs(std::string_view fields, const MapLabel& label) {
+  MapLabel read;
+  return readLabelFields(fields, read).ok() && sameBits(read.position, label.position) &&
+         read.colour() == label.colour() && read.size == label.size && read.text == label.text;
+}
+
+constexpr std::uint32_t kNoOwner = 0xFFFFFFFFu;
+
+// Which record of `list` each record row of the layer's file is written for. A record
+// whose row still reads as it takes that row first; then a changed record takes its row
+// if no other record has (a copy of a record carries its row number too); every other
+// record of the layer goes to `later`, in list order.
+template <typename T>
+void assignRows(const std::vector<T>& list, MapLayer layer, const SourceRows& source, SourceRows::Kind kind,
+                std::vector<std::uint32_t>& owner, std::vector<bool>& asItWas, std::vector<std::uint32_t>& later) {
+  const std::size_t none = source.rows.size();
+  const auto rowOf = [&](const T& record) {
+    const std::size_t at = source.indexOf(record.sourceRow);
+    return at != none && source.rows[at].kind == kind ? at : none;
+  };
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    if (list[i].layer != layer) continue;
+    const std::size_t at = rowOf(list[i]);
+    if (at != none && owner[at] == kNoOwner && rowReadsAs(source.rowText(at).substr(2), list[i])) {
+      owner[at] = static_cast<std::uint32_t>(i);
+      asItWas[at] = true;
+    }
+  }
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    if (list[i].layer != layer) continue;
+    const std::size_t at = rowOf(list[i]);
+    if (at != none && owner[at] == i) continue;
+    if (at != none && owner[at] == kNoOwner)
+      owner[at] = static_cast<std::uint32_t>(i);
+    else
+      later.push_back(static_cast<std::uint32_t>(i));
+  }
+}
+
+// The layer as the file it was read from, with the user's changes (RowForm::asRead);
+// appends to `buffer` and calls `flush` as forEachStandardRow does.
+template <typename Flush>
+void forEachRowAsRead(const MapDocument& doc, MapLayer layer, std::string& buffer, Flush flush) {
+  const SourceRows& source = doc.layerSource(layer);
+  const std::size_t n = source.rows.size();
+  std::vector<std::uint32_t> owner(n, kNoOwner);
+  std::vector<bool> asItWas(n, false);
+  std::vector<std::uint32_t> laterLines, laterLabels;
+  assignRows(doc.lines(), layer, source, SourceRows::line, owner, asItWas, laterLines);
+  assignRows(doc.labels(), layer, source, SourceRows::label, owner, asItWas, laterLabels);
+
+  char last = 0;  // the last byte written, once the buffer may have been flushed
+  const auto done = [&] {
+    if (!buffer.empty()) last = buffer.back();
+    return flush(buffer);
+  };
+  for (std::size_t at = 0; at < n; ++at) {
+    const SourceRows::Kind kind = static_cast<SourceRows::Kind>(source.rows[at].kind);
+    if (kind == SourceRows::kept || asItWas[at]) {
+      buffer += source.rowBytes(at);
+    } else if (owner[at] == kNoOwner) {
+      continue;  // its record was deleted
+    } else {
+      // A changed record keeps its row's place and row end.
+      const std::string_view rowEnd = source.rowBytes(at).substr(source.rowText(at).size());
+      if (kind == SourceRows::line)
+        appendRow(buffer, doc.line(owner[at]), rowEnd);
+      else
+        appendRow(buffer, doc.label(owner[at]), rowEnd);
+    }
+    if (!done()) return;
+  }
+  if (laterLines.empty() && laterLabels.empty()) return;
+
+  // The file's last row may have had no row end, or a carriage return cut from its CR LF.
+  if (source.crRows()) {
+    if (last != 0 && last != '\r') buffer += '\r';
+  } else if (last == '\r') {
+    buffer += '\n';
+  } else if (last != 0 && last != '\n') {
+    buffer += source.rowEnd;
+  }
+  for (std::uint32_t i : laterLines) {
+    appendRow(buffer, doc.line(i), source.rowEnd);
+    if (!done()) return;
+  }
+  for (std::uint32_t i : laterLabels) {
+    appendRow(buffer, doc.label(i), source.rowEnd);
+    if (!done()) return;
+  }
+}
+
+template <typename Flush>
+void forEachRow(const MapDocument& doc, MapLayer layer, RowForm form, std::string& buffer, Flush flush) {
+  if (form == RowForm::asRead && layer >= 0 && layer < kLayerCount && !doc.layerSource(layer).rows.empty())
+    forEachRowAsRead(doc, layer, buffer, flush);
+  else
+    forEachStandardRow(doc, layer, buffer, flush);
+}
+
 }  // namespace
 
-std::string layerFileText(const MapDocument& doc, MapLayer layer) {
+std::string layerFileText(const MapDocument& doc, MapLayer layer, RowForm form) {
   // About the length of a row of map-sized coordinates; a guess that saves regrowing.
   const auto inLayer = [layer](const auto& r) { return r.layer == layer; };
   const auto rows = std::count_if(doc.lines().begin(), doc.lines().end(), inLayer) +
                     std::count_if(doc.labels().begin(), doc.labels().end(), inLayer);
   std::string out;
   out.reserve(static_cast<std::size_t>(rows) * 64);
-  forEachRow(doc, layer, out, [](std::string&) { return true; });
+  forEachRow(doc, layer, form, out, [](std::string&) { return true; });
   return out;
 }
 
 
-Status writeLayerFile(const MapDocument& doc, MapLayer layer, const std::string& path) {
+Status writeLayerFile(const MapDocument& doc, MapLayer layer, const std::string& path, RowForm form) {
   return replaceFile(path, [&](int fd) {
     // The rows go out in pieces as they are made, so a large layer needs no copy of its
     // whole text, and the disk is already busy with the first pieces while the last are
@@ -170,7 +328,7 @@ Status writeLayerFile(const MapDocument& doc, MapLayer layer, const std::string&
     buffer.reserve(kPiece + 4096);
     Status status;
     off_t written = 0;
-    forEachRow(doc, layer, buffer, [&](std::string& b) {
+    forEachRow(doc, layer, form, buffer, [&](std::string& b) {
       if (b.size() < kPiece) return true;
       status = writeAllBytes(fd, b);
 #ifdef __linux__

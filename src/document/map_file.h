@@ -11,29 +11,52 @@ namespace cartovane {
 
 // Appends the "L " and "P " rows of a file to the document with the given layer argument
 // (0 = the active layer). On a malformed row the rows before it stay, reading stops and
-// the message names the file, the 1-based row number and the reason.
+// the message names the file, the 1-based row number and the reason. The layer's table of
+// file rows (MapDocument::layerSource) becomes this file's, up to a malformed row.
 Status readMapRows(MapDocument& doc, const std::string& path, MapLayer layer);
 
 // How the reader splits a map file into rows, for everything that must agree with it on
 // records and row numbers. A line feed ends a row and a carriage return just before it
 // belongs to the row end, so CR LF and LF files read alike; a lone carriage return
-// elsewhere is an ordinary byte of the row. Only the first two bytes decide the kind of a
-// row, case-sensitively; every other row is skipped. Calls
-// onRow(rowNumber, isLine, fieldText) for each "L " / "P " row in order, rows counted from
-// 1; stops early when it returns false.
+// elsewhere is an ordinary byte of the row. A file without any line feed but with a
+// carriage return (an old Macintosh file) has rows that end in a carriage return alone.
+inline bool rowsEndInCarriageReturn(std::string_view bytes) {
+  return !bytes.empty() && !std::memchr(bytes.data(), '\n', bytes.size()) &&
+         std::memchr(bytes.data(), '\r', bytes.size());
+}
+
+// Calls onRow(rowNumber, offset, text) for every row of the file in order, rows counted
+// from 1, `offset` where the row starts, `text` the row without its row end; stops early
+// when it returns false.
 template <class OnRow>
-void forEachMapRow(std::string_view bytes, OnRow&& onRow) {
+void forEachFileRow(std::string_view bytes, OnRow&& onRow) {
+  const char ender = rowsEndInCarriageReturn(bytes) ? '\r' : '\n';
   const char* p = bytes.data();
   const char* const end = p + bytes.size();
   for (long row = 1; p < end; ++row) {
-    const char* lf = static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(end - p)));
-    const char* rowEnd = lf ? lf : end;
+    const char* stop = static_cast<const char*>(std::memchr(p, ender, static_cast<std::size_t>(end - p)));
+    const char* rowEnd = stop ? stop : end;
     std::string_view text(p, static_cast<std::size_t>(rowEnd - p));
-    p = lf ? lf + 1 : end;
+    const std::size_t offset = static_cast<std::size_t>(p - bytes.data());
+    p = stop ? stop + 1 : end;
     if (!text.empty() && text.back() == '\r') text.remove_suffix(1);
-    if (text.size() < 2 || text[1] != ' ' || (text[0] != 'L' && text[0] != 'P')) continue;
-    if (!onRow(row, text[0] == 'L', text.substr(2))) return;
+    if (!onRow(row, offset, text)) return;
   }
+}
+
+// Whether a row is a record row: only the first two bytes decide, case-sensitively.
+inline bool isLineRow(std::string_view text) { return text.size() >= 2 && text[0] == 'L' && text[1] == ' '; }
+inline bool isLabelRow(std::string_view text) { return text.size() >= 2 && text[0] == 'P' && text[1] == ' '; }
+
+// Calls onRow(rowNumber, isLine, fieldText) for each "L " / "P " row in order; every
+// other row is skipped. Stops early when it returns false.
+template <class OnRow>
+void forEachMapRow(std::string_view bytes, OnRow&& onRow) {
+  forEachFileRow(bytes, [&](long row, std::size_t, std::string_view text) {
+    const bool line = isLineRow(text);
+    if (!line && !isLabelRow(text)) return true;
+    return static_cast<bool>(onRow(row, line, text.substr(2)));
+  });
 }
 // The same over bytes already in memory; `name` is used in messages.
 Status readMapRowsFromBuffer(MapDocument& doc, std::string_view bytes, MapLayer layer,
@@ -42,15 +65,31 @@ Status readMapRowsFromBuffer(MapDocument& doc, std::string_view bytes, MapLayer 
 // before any read. The message names the path and the system's reason.
 Status readFileBytes(const std::string& path, std::string& bytes);
 
-// The rows of one layer (lines, then labels), each ending in CR LF.
-std::string layerFileText(const MapDocument& doc, MapLayer layer);
-void appendLineRow(std::string& out, const MapLine& line);
-void appendLabelRow(std::string& out, const MapLabel& label);
+// How a layer is written.
+enum class RowForm {
+  // Every record in the standard number text, lines then labels, each row ending in
+  // CR LF: what "normalize" writes.
+  standard,
+  // The rows of the file the layer was read from (SourceRows) as they were, its row end
+  // kept: a record not changed since is its original row, byte for byte; a changed one
+  // stands where its row stood in the standard number text; a deleted one's row is left
+  // out; rows that are no record stay where they were. Records the file did not hold
+  // follow at the end, lines then labels. A layer never read from a file is written in
+  // the standard form.
+  asRead,
+};
+
+// The text of one layer as a file of that form.
+std::string layerFileText(const MapDocument& doc, MapLayer layer, RowForm form = RowForm::standard);
+// One record in the standard number text, followed by `rowEnd`.
+void appendLineRow(std::string& out, const MapLine& line, std::string_view rowEnd = "\r\n");
+void appendLabelRow(std::string& out, const MapLabel& label, std::string_view rowEnd = "\r\n");
 
 // Writes layer `layer` to `path`, replacing the target atomically (a temporary file in the
 // same folder renamed over it): after a failure or a crash the file holds its old content
 // or the new one, whole. The message names the path and the system's reason.
-Status writeLayerFile(const MapDocument& doc, MapLayer layer, const std::string& path);
+Status writeLayerFile(const MapDocument& doc, MapLayer layer, const std::string& path,
+                      RowForm form = RowForm::standard);
 
 // The path up to and including its last "/", and the part after it; "" when none.
 std::string folderOfPath(std::string_view path);

@@ -1,13 +1,32 @@
 #include "editor/guard.h"
 
-#include "editor/save_map.h"
+#include <string>
+
+#include "document/map_file.h"
 #include "editor/editor.h"
+#include "editor/save_map.h"
 
 namespace cartovane {
 
 namespace {
 
 constexpr const char* kQuestion = "Save changes to the map layers before closing?";
+
+// The layer as its box names it: the file name, or "Base Layer", "Layer N".
+std::string layerCaption(const Editor& ed, MapLayer layer) {
+  const std::string& path = ed.doc.layerFileName(layer);
+  if (path.empty()) return layerDefaultName(layer);
+  const std::string name = fileNameOfPath(path);
+  return name.empty() ? path : name;
+}
+
+// The question, with the layers a save would write, so that the user knows what is at stake.
+std::string question(const Editor& ed) {
+  std::string changed;
+  for (MapLayer l = 0; l < kLayerCount; ++l)
+    if (layerHasUnsavedWork(ed, l)) changed += (changed.empty() ? "" : ", ") + layerCaption(ed, l);
+  return std::string(kQuestion) + "\n\nChanged: " + changed;
+}
 
 }  // namespace
 
@@ -24,10 +43,11 @@ bool hasUnsavedWork(const Editor& ed) {
 
 bool mayClose(Editor& ed) {
   if (!hasUnsavedWork(ed)) return true;
-  switch (ed.dialogs->askSaveDiscardCancel(kQuestion)) {
+  switch (ed.dialogs->askSaveDiscardCancel(question(ed))) {
     case SaveAnswer::save:
-      // A layer that could not be written but held nothing unsaved (an untouched file
-      // that has become read-only) does not hold the editor open.
+      // Only a layer with unsaved work that could not be written holds the editor open;
+      // an untouched layer's file is not written at all, so one that has become
+      // read-only or lost its folder does not.
       return saveAllLayers(ed) || !hasUnsavedWork(ed);
     case SaveAnswer::discard:
       return true;

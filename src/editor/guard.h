@@ -13,9 +13,10 @@ bool layerHasUnsavedWork(const Editor& ed, MapLayer layer);
 bool hasUnsavedWork(const Editor& ed);
 
 // Asked before the editor closes. Without unsaved work it may close at once. Otherwise
-// the user chooses: Save runs "Save all layers" and lets the editor close only when no
-// unsaved work is left (a cancelled file dialog or a failed write keeps it open);
-// Discard closes; Cancel keeps the editor running as it was.
+// the question names the layers that changed and the user chooses: Save runs "Save all
+// layers" and lets the editor close only when no unsaved work is left (a cancelled file
+// dialog or a failed write keeps it open); Discard closes; Cancel keeps the editor
+// running as it was.
 bool mayClose(Editor& ed);
 
 }  // namespace cartovane

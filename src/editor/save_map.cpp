@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "editor/layers.h"
 #include "document/map_file.h"
 #include "editor/editor.h"
+#include "editor/layers.h"
 
 namespace cartovane {
 
@@ -13,10 +13,11 @@ namespace {
 constexpr const char* kSaveFilter = "Text Files (*.txt)|*.txt|All Files (*.*)|*.*";
 
 // A layer that cannot be written is reported and left as it was (the target file keeps
-// its old content); the other layers are still saved.
+// its old content); the other layers are still saved. What the user did not change is
+// written back as the file had it.
 bool saveLayer(Editor& ed, MapLayer layer) {
   const std::string& path = ed.doc.layerFileName(layer);
-  if (Status written = writeLayerFile(ed.doc, layer, path); !written) {
+  if (Status written = writeLayerFile(ed.doc, layer, path, RowForm::asRead); !written) {
     ed.dialogs->message("The layer " + std::to_string(layer) + " was not saved. " +
                         written.message());
     return false;
@@ -31,8 +32,11 @@ bool saveAllLayers(Editor& ed) {
   bool everyLayer = true;
   for (MapLayer layer = 0; layer < kLayerCount; ++layer) {
     bool saved = true;
-    if (!ed.doc.layerFileName(layer).empty())
-      saved = saveLayer(ed, layer);
+    const std::string& path = ed.doc.layerFileName(layer);
+    // A file that already holds the layer is left alone: in a map pack kept under
+    // version control a one-line edit stays a one-line change.
+    if (!path.empty())
+      saved = !ed.history.layerChanged(layer, path) || saveLayer(ed, layer);
     else if (ed.doc.layerHasRecords(layer))
       saved = askLayerFileName(ed, layer) && saveLayer(ed, layer);
     everyLayer = everyLayer && saved;

@@ -12,16 +12,18 @@ namespace {
 
 using testing::readFileBytes;
 
-constexpr const char* kQuestion = "Save changes to the map layers before closing?";
+// The question names the layers that changed; here the base layer, from zone.txt.
+constexpr const char* kQuestion = "Save changes to the map layers before closing?\n\nChanged: zone.txt";
 
 // small_zone.txt as the writer gives it back once Delete (with nothing selected) has
-// taken its last line, "L 0, 0, 0, 1, 1, 1, 0, 0, 255", away: the numbers in their short
-// form, the label texts with underscores and cut at their first comma, CR LF ends.
+// taken its last line, "L 0, 0, 0, 1, 1, 1, 0, 0, 255", away: that row left out, every
+// other row (the comment row too) as the file had it.
 constexpr const char* kZoneLessItsLastLine =
-    "L 1000.5,-220,3.25,1010,-230,3.25,240,0,0\r\n"
-    "L -5,0,-12.5,20,30,40,240,0,0\r\n"
-    "P 12,-340.5,8,0,0,255,2,North_gate\r\n"
-    "P 7,7,7,10,20,30,1,Bank\r\n";
+    "L 1000.5, -220, 3.25, 1010, -230, 3.25, 240, 0, 0\r\n"
+    "# a comment row\r\n"
+    "L -5, 0, -12.5, 20, 30, 40, 240, 0, 0\r\n"
+    "P 12, -340.5, 8, 0, 0, 255, 2,  North gate \r\n"
+    "P 7, 7, 7, 10, 20, 30, 1, Bank, east side\r\n";
 
 class ExitGuardTest : public WindowTest {
  protected:

@@ -138,6 +138,14 @@ class ZoneWindowTest : public WindowTest {
     return n;
   }
 
+  // A file the save left alone, or gave back whole: byte for byte the original.
+  void expectAsTheOriginal(MapLayer layer) {
+    EXPECT_EQ(firstDifference(readFileBytes(folder + "/" + kZoneFiles[layer]),
+                              readFileBytes(testing::sharedMap(kZoneFiles[layer]))),
+              "")
+        << kZoneFiles[layer] << " against the original";
+  }
+
   void expectWrittenAs(const std::string& written, const std::string& expectedName) {
     const std::string expected = readFileBytes(testData("e2e/" + expectedName));
     ASSERT_FALSE(expected.empty()) << expectedName;
@@ -150,18 +158,19 @@ class ZoneWindowTest : public WindowTest {
 
 // The whole road of an edit, from opening the zone to the files on disk.
 //
-// How the expected files were checked (each was read row by row after a run):
-// - written_butcher.txt: the base file, which the edits leave alone, so every row is the
-//   original's with its numbers in the writer's form ("1967.0000" as 1967, "1555.7738"
-//   as 1555.774) and CR LF ends; the lines come first, then the eight labels. A script
-//   comparing the numbers of both files as single floats found no other difference.
-// - edited_butcher_1.txt: the 25 labels in their order; the seven inside the box
-//   (x 600 to 1000, y -3400 to -2660: Kaila, Ayen, Gamin, Nalda, Iglan, Urazun, Inudul)
-//   have the colour 255,0,128 of preset 7, the others keep 0,0,240.
-// - edited_butcher_2.txt: the 22 labels less the four inside the deleted box (x -4600 to
-//   -2000, y -4200 to -1000: Faydwer_Port_Authority, Gridbar_Galund, Walnan,
-//   Vedico_Winswisper), the rest unchanged and in order.
-// - edited_butcher_3.txt: Glubbsink as it was, after the lines drawn at Z 20 in the
+// What the files hold (the zone's files end their rows in LF, and what the user did not
+// change stays as the file had it; each expected file was made by a script from the
+// original, not by this program, and read row by row):
+// - butcher.txt: the base file, which the edits leave alone, is not written at all.
+// - edited_butcher_1.txt: the 25 labels in their order, as the original has them, but the
+//   seven inside the box (x 600 to 1000, y -3400 to -2660: Kaila, Ayen, Gamin, Nalda,
+//   Iglan, Urazun, Inudul), which have the colour 255,0,128 of preset 7 and so are
+//   written in their place in the writer's form ("696.0000" as 696).
+// - edited_butcher_2.txt: the original's 22 rows less the four of the labels inside the
+//   deleted box (x -4600 to -2000, y -4200 to -1000: Faydwer_Port_Authority,
+//   Gridbar_Galund, Walnan, Vedico_Winswisper).
+// - edited_butcher_3.txt: Glubbsink's row as it was, then the new records in the writer's
+//   form with the file's LF: the lines drawn at Z 20 in the
 //   colour 0,255,128 of preset 8, at the map points the clicks were made at (see at()):
 //   the chain (4000,-2400) (6200,-2400) (6200,-200), the segment (4000,2600) (4400,1800),
 //   then the two extensions to the crossing (6500,-2400) of y = -2400 with the segment's
@@ -265,15 +274,14 @@ TEST_F(ZoneWindowTest, AZoneEditedThroughTheWindowIsWrittenAsExpected) {
   trigger({"File", "Save all layers"});
   EXPECT_TRUE(dialogs.messages.empty()) << dialogs.messages[0];
   EXPECT_TRUE(dialogs.saveRequests.empty());
-  expectWrittenAs(folder + "/butcher.txt", "written_butcher.txt");
+  expectAsTheOriginal(0);
   for (MapLayer layer = 1; layer < kLayerCount; ++layer)
     expectWrittenAs(folder + "/" + kZoneFiles[layer], std::string("edited_") + kZoneFiles[layer]);
 
   // Take back the crossing from the Edit menu and the deletion with Ctrl+Z, then save:
-  // layer 2 is whole again (restored_butcher_2.txt holds the original's 22 rows in the
-  // writer's form, made by a script from the original, not by this program) and layer 3
-  // lacks the two extensions (uncrossed_butcher_3.txt: edited_butcher_3.txt without its
-  // rows 4 and 5).
+  // layer 2 is whole again, the deleted rows back as they were, so the file is the
+  // original, and layer 3 lacks the two extensions (uncrossed_butcher_3.txt:
+  // edited_butcher_3.txt without its rows 5 and 6).
   EXPECT_EQ(editEntry(0), QStringLiteral("Undo Plot intersection"));
   trigger({"Edit", "Undo Plot intersection"});
   EXPECT_EQ(editEntry(0), QStringLiteral("Undo Delete 4 records"));
@@ -281,7 +289,7 @@ TEST_F(ZoneWindowTest, AZoneEditedThroughTheWindowIsWrittenAsExpected) {
   keyOnMap(Qt::Key_Z, Qt::ControlModifier);
   EXPECT_EQ(editEntry(1), QStringLiteral("Redo Delete 4 records"));
   trigger({"File", "Save all layers"});
-  expectWrittenAs(folder + "/butcher_2.txt", "restored_butcher_2.txt");
+  expectAsTheOriginal(2);
   expectWrittenAs(folder + "/butcher_3.txt", "uncrossed_butcher_3.txt");
 
   // Ctrl+Y makes the deletion again; the crossing stays taken back.
@@ -289,7 +297,7 @@ TEST_F(ZoneWindowTest, AZoneEditedThroughTheWindowIsWrittenAsExpected) {
   EXPECT_EQ(editEntry(1), QStringLiteral("Redo Plot intersection"));
   trigger({"File", "Save all layers"});
   EXPECT_TRUE(dialogs.messages.empty()) << dialogs.messages[0];
-  expectWrittenAs(folder + "/butcher.txt", "written_butcher.txt");
+  expectAsTheOriginal(0);
   expectWrittenAs(folder + "/butcher_1.txt", "edited_butcher_1.txt");
   expectWrittenAs(folder + "/butcher_2.txt", "edited_butcher_2.txt");
   expectWrittenAs(folder + "/butcher_3.txt", "uncrossed_butcher_3.txt");
@@ -306,14 +314,14 @@ TEST_F(ZoneWindowTest, ALayerWithRecordsAndNoFileIsSavedWhereTheUserSays) {
   clickMap(at(6200, -2400));
   keyOnMap(Qt::Key_Escape);
 
-  // Cancelled: the base layer is written all the same, layer 3 keeps no file.
+  // Cancelled: layer 3 keeps no file; the base layer, unchanged, is left alone.
   dialogs.saveAnswers.push_back(std::nullopt);
   trigger({"File", "Save all layers"});
   const std::vector<std::string> asked = {"The layer 3 needs to have a file defined for me to save."};
   EXPECT_EQ(dialogs.messages, asked);
   ASSERT_EQ(dialogs.saveRequests.size(), 1u);
   EXPECT_EQ(dialogs.saveRequests[0].filterList, "Text Files (*.txt)|*.txt|All Files (*.*)|*.*");
-  expectWrittenAs(base, "written_butcher.txt");
+  expectAsTheOriginal(0);
   EXPECT_EQ(static_cast<QAbstractButton*>(indexed("chkLayer", 3))->text(), QStringLiteral("Layer 3"));
 
   // The next save asks again; the chosen file takes the line and names the layer.
@@ -333,8 +341,8 @@ TEST_F(ZoneWindowTest, ALayerWithRecordsAndNoFileIsSavedWhereTheUserSays) {
 // The same road on the small zone of tests/data, which every clone has, where the real
 // maps may be missing: the File menu opens it, clicks draw a line and place a label, Save
 // all layers writes it, and what Undo takes back is gone from the next save. The rows are
-// small_zone.txt's in the writer's form (see e2e_exit_test.cpp), the drawn line after its
-// lines and the label after its labels, both in the start-up colour 0,0,0 at Z 0.
+// small_zone.txt's as the file has them, its comment row too, then the drawn line and the
+// label in the writer's form, both in the start-up colour 0,0,0 at Z 0.
 TEST_F(ZoneWindowTest, TheSmallZoneEditedThroughTheWindowIsWrittenAsExpected) {
   const std::string zone = folder + "/small_zone.txt";
   std::filesystem::copy_file(testData("small_zone.txt"), zone);
@@ -357,14 +365,10 @@ TEST_F(ZoneWindowTest, TheSmallZoneEditedThroughTheWindowIsWrittenAsExpected) {
   trigger({"File", "Save all layers"});
   EXPECT_TRUE(dialogs.messages.empty()) << dialogs.messages[0];
   EXPECT_TRUE(dialogs.saveRequests.empty());
-  EXPECT_EQ(readFileBytes(zone),
-            "L 1000.5,-220,3.25,1010,-230,3.25,240,0,0\r\n"
-            "L -5,0,-12.5,20,30,40,240,0,0\r\n"
-            "L 0,0,0,1,1,1,0,0,255\r\n"
-            "L 4000,-2400,0,6200,-2400,0,0,0,0\r\n"
-            "P 12,-340.5,8,0,0,255,2,North_gate\r\n"
-            "P 7,7,7,10,20,30,1,Bank\r\n"
-            "P 4000,4000,0,0,0,0,1,Trail_head\r\n");
+  const std::string original = readFileBytes(testData("small_zone.txt"));
+  EXPECT_EQ(readFileBytes(zone), original +
+                                     "L 4000,-2400,0,6200,-2400,0,0,0,0\r\n"
+                                     "P 4000,4000,0,0,0,0,1,Trail_head\r\n");
 
   // The label from the Edit menu, the line with Ctrl+Z on the map.
   EXPECT_EQ(editEntry(0), QStringLiteral("Undo Place label"));
@@ -373,12 +377,7 @@ TEST_F(ZoneWindowTest, TheSmallZoneEditedThroughTheWindowIsWrittenAsExpected) {
   keyOnMap(Qt::Key_Z, Qt::ControlModifier);
   trigger({"File", "Save all layers"});
   EXPECT_TRUE(dialogs.messages.empty()) << dialogs.messages[0];
-  EXPECT_EQ(readFileBytes(zone),
-            "L 1000.5,-220,3.25,1010,-230,3.25,240,0,0\r\n"
-            "L -5,0,-12.5,20,30,40,240,0,0\r\n"
-            "L 0,0,0,1,1,1,0,0,255\r\n"
-            "P 12,-340.5,8,0,0,255,2,North_gate\r\n"
-            "P 7,7,7,10,20,30,1,Bank\r\n");
+  EXPECT_EQ(readFileBytes(zone), original);
 }
 
 // Unticking a layer's box takes its records out of the picture: the frame is the one the

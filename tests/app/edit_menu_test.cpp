@@ -140,7 +140,8 @@ TEST_F(EditMenuWindow, ClosingOverUnsavedWorkAsksFirst) {
   drawSegment();
   dialogs.saveQuestionAnswers.push_back(SaveAnswer::cancel);
   window->close();
-  EXPECT_EQ(dialogs.saveQuestions, std::vector<std::string>{"Save changes to the map layers before closing?"});
+  EXPECT_EQ(dialogs.saveQuestions,
+            std::vector<std::string>{"Save changes to the map layers before closing?\n\nChanged: Base Layer"});
   EXPECT_TRUE(window->isVisible());
   EXPECT_FALSE(window->endTimer().isActive());
 

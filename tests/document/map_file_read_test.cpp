@@ -50,6 +50,8 @@ TEST(MapFileRead, RowEndsOfEveryKindGiveTheSameRecords) {
       {"no row end after the last row", "L 1,2,3,4,5,6,7,8,9\r\nP 1,2,3,4,5,6,7,Gate", 1, 1},
       {"a last row cut after its CR", "L 1,2,3,4,5,6,7,8,9\r\nP 1,2,3,4,5,6,7,Gate\r", 1, 1},
       {"mixed", "L 1,2,3,4,5,6,7,8,9\nP 1,2,3,4,5,6,7,Gate\r\n", 1, 1},
+      {"CR alone (old Macintosh)", "L 1,2,3,4,5,6,7,8,9\rP 1,2,3,4,5,6,7,Gate\r", 1, 1},
+      {"CR alone, no row end after the last row", "L 1,2,3,4,5,6,7,8,9\rP 1,2,3,4,5,6,7,Gate", 1, 1},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -62,18 +64,18 @@ TEST(MapFileRead, RowEndsOfEveryKindGiveTheSameRecords) {
   }
 }
 
-TEST(MapFileRead, ALoneCarriageReturnDoesNotEndARow) {
+TEST(MapFileRead, ALoneCarriageReturnEndsARowOnlyInAFileWithoutLineFeeds) {
   MapDocument doc;
   ASSERT_TRUE(readMapRowsFromBuffer(doc, "P 1,2,3,4,5,6,7,a\rb\r\n", 0, "cr.txt").ok());
   ASSERT_EQ(doc.labelCount(), 1);
   EXPECT_EQ(doc.labels()[0].text, "a\rb");
 
-  // Old Macintosh row ends run every row into the first: the first number field is
-  // refused rather than rows silently lost.
+  // Old Macintosh row ends: every carriage return ends a row, and rows are counted by them.
   MapDocument mac;
-  const Status s = readMapRowsFromBuffer(mac, "L 1,2,3,4,5,6,7,8,9\rL 1,2,3,4,5,6,7,8,9\r", 0, "mac.txt");
+  const Status s = readMapRowsFromBuffer(mac, "L 1,2,3,4,5,6,7,8,9\rL 1,2,3,4,5,6,7,8,9\rL 1,2\r", 0, "mac.txt");
+  EXPECT_EQ(mac.lineCount(), 2);
   EXPECT_FALSE(s.ok());
-  EXPECT_NE(s.message().find("mac.txt: row 1: field 9 (blue)"), std::string::npos) << s.message();
+  EXPECT_NE(s.message().find("mac.txt: row 3: too few fields"), std::string::npos) << s.message();
 }
 
 TEST(MapFileRead, LabelTextIsTheEighthFieldWithItsSpacesTurnedIntoUnderscores) {

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "editor/layers.h"
 #include "document/map_file.h"
@@ -15,6 +18,7 @@ namespace {
 
 using testing::EditorFixture;
 using testing::makeTempDir;
+using testing::sharedMapsFolder;
 using testing::readFileBytes;
 using testing::writeFileBytes;
 
@@ -149,6 +153,114 @@ TEST_F(SaveTest, AskingNamesTheLayerOnlyWhenAFileIsChosen) {
   EXPECT_EQ(f.ed.controls.layerCaption[2], "chosen.txt");
   EXPECT_EQ(f.dialogs.messages, (std::vector<std::string>{askText(2), askText(2)}));
   EXPECT_FALSE(std::filesystem::exists(dir + "/chosen.txt"));  // asking writes nothing
+}
+
+// The rows of a file, each with its row end.
+std::vector<std::string> rowsOf(const std::string& bytes) {
+  std::vector<std::string> rows;
+  for (std::size_t at = 0; at < bytes.size();) {
+    const std::size_t lf = bytes.find('\n', at);
+    const std::size_t end = lf == std::string::npos ? bytes.size() : lf + 1;
+    rows.push_back(bytes.substr(at, end - at));
+    at = end;
+  }
+  return rows;
+}
+
+// The index among `rows` of the n-th row that starts with `prefix`.
+std::size_t nthRow(const std::vector<std::string>& rows, const std::string& prefix, int n) {
+  for (std::size_t i = 0; i < rows.size(); ++i)
+    if (rows[i].rfind(prefix, 0) == 0 && n-- == 0) return i;
+  ADD_FAILURE() << "no row " << n << " starting with " << prefix;
+  return rows.size();
+}
+
+// Every real map, opened, with one line drawn, one record recoloured and one deleted, and
+// saved: the file is the original but for the rows of those three records.
+TEST(SaveRealMaps, AnEditedMapDiffersFromTheOriginalInTheEditedRowsOnly) {
+  SKIP_WITHOUT_SHARED_MAPS();
+  const std::string dir = makeTempDir();
+  int maps = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(sharedMapsFolder())) {
+    if (entry.path().extension() != ".txt") continue;
+    SCOPED_TRACE(entry.path().filename().string());
+    ++maps;
+    const std::string path = dir + "/" + entry.path().filename().string();
+    const std::string original = readFileBytes(entry.path().string());
+    writeFileBytes(path, original);
+    EditorFixture f;
+    Editor& ed = f.ed;
+    ASSERT_TRUE(loadMapFile(ed, path, 0));
+    std::vector<std::string> expected = rowsOf(original);
+
+    // Lines where the map has two, else labels: the second is recoloured, the first deleted.
+    const bool lines = ed.doc.lineCount() >= 2;
+    const int records = lines ? ed.doc.lineCount() : ed.doc.labelCount();
+    if (records >= 2) {
+      const std::string prefix = lines ? "L " : "P ";
+      std::string recoloured;
+      {
+        StepScope step(ed.history, "Recolour");
+        if (lines) {
+          ASSERT_TRUE(ed.doc.setLineColour(1, {1, 2, 3}));
+          appendLineRow(recoloured, ed.doc.line(1), "\n");
+        } else {
+          ASSERT_TRUE(ed.doc.setLabelColour(1, {1, 2, 3}));
+          appendLabelRow(recoloured, ed.doc.label(1), "\n");
+        }
+      }
+      expected[nthRow(expected, prefix, 1)] = recoloured;
+      expected.erase(expected.begin() + static_cast<std::ptrdiff_t>(nthRow(expected, prefix, 0)));
+      StepScope step(ed.history, "Delete");
+      if (lines)
+        ed.doc.setLineSelected(0, true);
+      else
+        ed.doc.setLabelSelected(0, true);
+      ASSERT_EQ(ed.doc.removeSelected(), 1u);
+    }
+    {
+      StepScope step(ed.history, "Draw line");
+      ASSERT_TRUE(ed.doc.addLineFromText("-12.5,40,0,60,80.25,0,0,255,0", 0));
+    }
+    // The shared maps end their rows in LF, their last row too.
+    ASSERT_EQ(original.back(), '\n');
+    expected.push_back("L -12.5,40,0,60,80.25,0,0,255,0\n");
+
+    ASSERT_TRUE(saveAllLayers(ed));
+    const std::vector<std::string> written = rowsOf(readFileBytes(path));
+    EXPECT_EQ(written.size(), expected.size());
+    const auto [at, _] = std::mismatch(written.begin(), written.end(), expected.begin(), expected.end());
+    EXPECT_TRUE(at == written.end()) << "row " << (at - written.begin()) + 1 << ": " << *at;
+  }
+  EXPECT_GT(maps, 0) << "no map in " << sharedMapsFolder();
+}
+
+TEST_F(SaveTest, AnUntouchedLayersFileIsNotWritten) {
+  const std::string paths[] = {dir + "/zone.txt", dir + "/zone_1.txt"};
+  const std::string rows[] = {"L 1.0, 2, 3, 4, 5, 6, 7, 8, 9\n", "P 1.0, 2, 3, 4, 5, 6, 7, x\n"};
+  const auto longAgo = std::filesystem::file_time_type::clock::now() - std::chrono::hours(24 * 400);
+  for (MapLayer l = 0; l < 2; ++l) {
+    writeFileBytes(paths[l], rows[l]);
+    std::filesystem::last_write_time(paths[l], longAgo);
+    ASSERT_TRUE(loadMapFile(f.ed, paths[l], l));
+  }
+  {
+    StepScope step(f.ed.history);
+    ASSERT_TRUE(f.ed.doc.addLineFromText("0,0,0,1,1,1,0,0,0", 1));
+  }
+
+  EXPECT_TRUE(saveAllLayers(f.ed));
+
+  EXPECT_EQ(readFileBytes(paths[0]), rows[0]);
+  EXPECT_EQ(std::filesystem::last_write_time(paths[0]), longAgo);
+  EXPECT_EQ(readFileBytes(paths[1]), rows[1] + "L 0,0,0,1,1,1,0,0,0\n");
+  EXPECT_NE(std::filesystem::last_write_time(paths[1]), longAgo);
+  EXPECT_TRUE(f.dialogs.messages.empty());
+
+  // Saved, neither is written again.
+  std::filesystem::last_write_time(paths[1], longAgo);
+  EXPECT_TRUE(saveAllLayers(f.ed));
+  EXPECT_EQ(std::filesystem::last_write_time(paths[1]), longAgo);
 }
 
 }  // namespace

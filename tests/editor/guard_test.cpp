@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 #include "editor/edit_menu.h"
 #include "editor/editor.h"
 #include "editor/guard.h"
+#include "editor/layers.h"
 #include "editor/map_input.h"
 #include "editor/open_map.h"
 #include "editor/save_map.h"
@@ -72,7 +74,7 @@ TEST_P(GuardExit, CancelKeepsTheEditorRunningAsItWas) {
   f.dialogs.saveQuestionAnswers.push_back(SaveAnswer::cancel);
   GetParam().request(ed);
   ASSERT_EQ(f.dialogs.saveQuestions.size(), 1u);
-  EXPECT_EQ(f.dialogs.saveQuestions[0], kQuestion);
+  EXPECT_EQ(f.dialogs.saveQuestions[0], std::string(kQuestion) + "\n\nChanged: zone_1.txt");
   EXPECT_FALSE(ed.shutdown.endTimerEnabled);
   EXPECT_EQ(ed.doc.lineCount(), 2);
   EXPECT_EQ(readFileBytes(zone), kZone);
@@ -127,6 +129,26 @@ TEST_P(GuardExit, ARequestWhileClosingAsksNothing) {
   GetParam().request(ed);
   EXPECT_EQ(f.dialogs.saveQuestions.size(), 1u);
   EXPECT_EQ(ed.shutdown.endTicks, 1);
+}
+
+// Save closes once every layer with changes is written, whatever an untouched layer's file
+// has become: it is not written, so its lost folder is no reason to stay open.
+TEST_P(GuardExit, SaveClosesWhenOnlyAnUntouchedLayersFileCouldNotBeWritten) {
+  const std::string moved = dir + "/moved";
+  std::filesystem::create_directory(dir + "/sub");
+  writeFileBytes(dir + "/sub/zone_1.txt", kZone);
+  ASSERT_TRUE(loadMapFile(ed, dir + "/sub/zone_1.txt", 1));
+  ASSERT_TRUE(loadMapFile(ed, other, 2));
+  draw();  // on layer 2, the active one
+  std::filesystem::rename(dir + "/sub", moved);
+  f.dialogs.saveQuestionAnswers.push_back(SaveAnswer::save);
+  GetParam().request(ed);
+  EXPECT_EQ(f.dialogs.saveQuestions, std::vector<std::string>{std::string(kQuestion) + "\n\nChanged: other.txt"});
+  EXPECT_TRUE(f.dialogs.messages.empty()) << f.dialogs.messages[0];
+  EXPECT_TRUE(ed.shutdown.endTimerEnabled);
+  EXPECT_NE(readFileBytes(other), "L 5,5,5,6,6,6,1,2,3\r\n");
+  EXPECT_FALSE(std::filesystem::exists(dir + "/sub"));
+  EXPECT_EQ(readFileBytes(moved + "/zone_1.txt"), kZone);
 }
 
 INSTANTIATE_TEST_SUITE_P(BothWays, GuardExit, ::testing::ValuesIn(kExits),
@@ -193,6 +215,34 @@ TEST_P(GuardSavedState, KnowsWhetherTheLayerDiffersFromItsFile) {
 
 INSTANTIATE_TEST_SUITE_P(Edits, GuardSavedState, ::testing::ValuesIn(kSaved),
                          [](const ::testing::TestParamInfo<SavedCase>& info) { return std::string(info.param.name); });
+
+// Each layer in turn the only one with unsaved work, drawn on without a file: the question
+// is asked and names it.
+class GuardOnlyLayer : public Guard, public ::testing::WithParamInterface<MapLayer> {};
+
+TEST_P(GuardOnlyLayer, TheQuestionIsAskedAndNamesTheLayer) {
+  setActiveLayer(ed, GetParam());
+  draw();
+  for (MapLayer l = 0; l < kLayerCount; ++l) EXPECT_EQ(layerHasUnsavedWork(ed, l), l == GetParam()) << l;
+  EXPECT_TRUE(hasUnsavedWork(ed));
+  EXPECT_FALSE(mayClose(ed));  // no answer given: Cancel
+  EXPECT_EQ(f.dialogs.saveQuestions,
+            std::vector<std::string>{std::string(kQuestion) + "\n\nChanged: " + layerDefaultName(GetParam())});
+}
+
+INSTANTIATE_TEST_SUITE_P(EachLayer, GuardOnlyLayer, ::testing::Range(0, kLayerCount),
+                         [](const ::testing::TestParamInfo<MapLayer>& info) { return "Layer" + std::to_string(info.param); });
+
+TEST_F(Guard, TheQuestionNamesEveryChangedLayerByItsCaption) {
+  load();  // zone_1.txt in layer 1
+  draw();
+  setActiveLayer(ed, 3);
+  draw();
+  ASSERT_TRUE(loadMapFile(ed, other, 2));  // loaded, unchanged
+  EXPECT_FALSE(mayClose(ed));
+  EXPECT_EQ(f.dialogs.saveQuestions,
+            std::vector<std::string>{std::string(kQuestion) + "\n\nChanged: zone_1.txt, Layer 3"});
+}
 
 TEST_F(Guard, ALayerHoldingTwoDroppedFilesIsNotTheFileItIsNamedAfter) {
   const std::string second = dir + "/second.txt";
