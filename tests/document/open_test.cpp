@@ -7,6 +7,7 @@
 
 #include "editor/layers.h"
 #include "document/map_file.h"
+#include "document/map_text.h"
 #include "editor/open_map.h"
 #include "editor/save_map.h"
 #include "editor/editor.h"
@@ -162,6 +163,36 @@ TEST_F(OpenTest, AFileThatCannotBeReadIsReported) {
     EXPECT_EQ(g.ed.doc.layerFileNames()[1], "");
     EXPECT_EQ(g.ed.controls.layerCaption[1], "Layer 1");
     EXPECT_EQ(g.ed.doc.lineCount(), 0);
+  }
+}
+
+// A file refused whole (wide text, no map rows, too large) costs the layer nothing: the menu
+// does not empty it, a drop leaves it free, and the message does not speak of rows kept.
+TEST_F(OpenTest, ARefusedFileLeavesTheLayerAsItWas) {
+  const std::string kept = file("kept.txt", "L 1,1,0,2,2,0,0,0,0\r\n");
+  const std::string wide = file("wide.txt", std::string("\xFF\xFEL\0 \0""1\0", 7));
+  const std::string notMap = file("notes.txt", "hello\r\n");
+  const std::string huge = dir + "/huge.txt";
+  writeFileBytes(huge, "");
+  std::filesystem::resize_file(huge, kLargestMapFile + 1);  // sparse: no disk space taken
+  for (const std::string& path : {wide, notMap, huge}) {
+    SCOPED_TRACE(path);
+    EditorFixture g;
+    ASSERT_TRUE(loadMapFile(g.ed, kept, 2));
+    setActiveLayer(g.ed, 1);
+    g.dialogs.openAnswers.push_back(path);
+    chooseAndLoadLayer(g.ed, 2);
+    openDroppedFiles(g.ed, {path});
+    ASSERT_EQ(g.dialogs.messages.size(), 2u);
+    for (const std::string& m : g.dialogs.messages) {
+      EXPECT_EQ(m.rfind(path + ": ", 0), 0u) << m;
+      EXPECT_EQ(m.find("stays"), std::string::npos) << m;
+    }
+    EXPECT_EQ(countOn(g, 2), 1);
+    EXPECT_EQ(g.ed.doc.layerFileNames()[2], kept);
+    for (MapLayer l : {0, 1, 3}) EXPECT_EQ(g.ed.doc.layerFileNames()[l], "");
+    EXPECT_EQ(g.ed.doc.activeLayer(), 1);
+    EXPECT_FALSE(hasUnsavedWork(g.ed));
   }
 }
 
