@@ -8,9 +8,11 @@
 #include <QMessageBox>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QStringDecoder>
 
 #include "app/app_info.h"
 #include "app/qimage_surface.h"
+#include "document/map_text.h"
 
 namespace cartovane {
 
@@ -38,6 +40,31 @@ QString bareDescription(QString description) {
 }
 
 }  // namespace
+
+QString messageText(const std::string& text) {
+  std::string bytes = text;
+  for (std::size_t at; (at = bytes.find("\r\n")) != std::string::npos;) bytes.erase(at, 1);
+  bytes = escapedText(bytes, NonAscii::keep);
+  // File names are UTF-8 and label text is Latin-1, both in one message: each run of bytes
+  // above 127 is read as UTF-8 where it is valid UTF-8, and as Latin-1 where it is not.
+  QString out;
+  std::size_t i = 0;
+  while (i < bytes.size()) {
+    std::size_t end = i;
+    const bool ascii = static_cast<unsigned char>(bytes[i]) < 0x80;
+    while (end < bytes.size() && (static_cast<unsigned char>(bytes[end]) < 0x80) == ascii) ++end;
+    const QByteArrayView run(bytes.data() + i, static_cast<qsizetype>(end - i));
+    if (ascii) {
+      out += QLatin1StringView(run);
+    } else {
+      QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+      const QString decoded = utf8(run);
+      out += utf8.hasError() ? QString::fromLatin1(run) : decoded;
+    }
+    i = end;
+  }
+  return out;
+}
 
 QStringList qtNameFilters(const std::string& filterList) {
   const QStringList parts = QString::fromStdString(filterList).split(QLatin1Char('|'));
@@ -75,9 +102,7 @@ std::optional<std::string> QtDialogs::saveFile(const std::string& filterList) {
 }
 
 void QtDialogs::message(const std::string& text) {
-  QString shown = QString::fromStdString(text);
-  shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-  QMessageBox box(QMessageBox::NoIcon, applicationName(), shown, QMessageBox::Ok, parent_);
+  QMessageBox box(QMessageBox::NoIcon, applicationName(), messageText(text), QMessageBox::Ok, parent_);
   box.exec();
 }
 
@@ -107,7 +132,7 @@ std::unique_ptr<Picture> QtDialogs::loadPicture(const std::string& path, std::st
 }
 
 SaveAnswer QtDialogs::askSaveDiscardCancel(const std::string& question) {
-  QMessageBox box(QMessageBox::Question, applicationName(), QString::fromStdString(question),
+  QMessageBox box(QMessageBox::Question, applicationName(), messageText(question),
                   QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, parent_);
   // Enter saves; Escape and the close box cancel, which loses nothing.
   box.setDefaultButton(QMessageBox::Save);

@@ -15,6 +15,11 @@ namespace cartovane {
 // offered in upper case as well, since file names here are case-sensitive.
 QStringList qtNameFilters(const std::string& filterList);
 
+// A message for a message box: CR LF as a line break, other control bytes escaped as in
+// the terminal (\r, \0), and bytes above 127 as UTF-8 where they are valid UTF-8 (file
+// names) and as Latin-1 where they are not (label text read from a map file).
+QString messageText(const std::string& text);
+
 // The dialog services on Qt's standard dialogs, modal to `parent`. Paths are UTF-8; the
 // answers of input boxes are Latin-1 bytes, like the label text they are compared with.
 class QtDialogs : public Dialogs {

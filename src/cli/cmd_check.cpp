@@ -21,11 +21,11 @@ int runCheck(const std::vector<std::string>& args) {
   for (const std::string& path : *files) {
     MapDocument doc;
     if (Status s = readMapRows(doc, path, 0); !s) {
-      std::fprintf(stderr, "%s\n", s.message().c_str());
+      printFailure(s.message());
       exitCode = kExitFailed;
       continue;
     }
-    std::printf("%s: %s, %s\n", path.c_str(), counted(doc.lineCount(), "line").c_str(),
+    std::printf("%s: %s, %s\n", shown(path).c_str(), counted(doc.lineCount(), "line").c_str(),
                 counted(doc.labelCount(), "label").c_str());
   }
   return exitCode;

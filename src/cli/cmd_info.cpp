@@ -65,7 +65,7 @@ void printInfo(const std::string& path, const MapDocument& doc) {
     ++colours[packed(p.colour())].labels;
   }
 
-  std::printf("%s\n  lines: %d\n  labels: %d\n", path.c_str(), doc.lineCount(), doc.labelCount());
+  std::printf("%s\n  lines: %d\n  labels: %d\n", shown(path).c_str(), doc.lineCount(), doc.labelCount());
   printExtent("x", box.x);
   printExtent("y", box.y);
   printExtent("z", box.z);
@@ -94,7 +94,7 @@ int runInfo(const std::vector<std::string>& args) {
   for (const std::string& path : *files) {
     MapDocument doc;
     if (Status s = readMapRows(doc, path, 0); !s) {
-      std::fprintf(stderr, "%s\n", s.message().c_str());
+      printFailure(s.message());
       exitCode = kExitFailed;
       continue;
     }

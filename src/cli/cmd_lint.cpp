@@ -35,14 +35,14 @@ void printSummary(const std::string& path, const LintReport& report) {
   const std::string records = counted(report.lineCount, "line", "lines") + ", " +
                               counted(report.labelCount, "label", "labels");
   if (report.clean()) {
-    std::printf("%s: clean (%s)\n", path.c_str(), records.c_str());
+    std::printf("%s: clean (%s)\n", shown(path).c_str(), records.c_str());
   } else if (report.complete) {
-    std::printf("%s: %s (%s)\n", path.c_str(),
+    std::printf("%s: %s (%s)\n", shown(path).c_str(),
                 counted(long(report.findings.size()), "finding", "findings").c_str(),
                 records.c_str());
   } else {
     // Nothing after the malformed row is checked, so it is the last finding.
-    std::printf("%s: %s (%s read; stopped at the malformed row %ld)\n", path.c_str(),
+    std::printf("%s: %s (%s read; stopped at the malformed row %ld)\n", shown(path).c_str(),
                 counted(long(report.findings.size()), "finding", "findings").c_str(),
                 records.c_str(), report.findings.back().row);
   }
@@ -57,12 +57,12 @@ int runLint(const std::vector<std::string>& args) {
   for (const std::string& path : *files) {
     LintReport report;
     if (Status s = lintMapFile(path, report); !s) {
-      std::fprintf(stderr, "%s\n", s.message().c_str());
+      printFailure(s.message());
       unreadable = true;
       continue;
     }
     for (const LintFinding& f : report.findings)
-      std::printf("%s:%ld: %s\n", path.c_str(), f.row, f.message.c_str());
+      std::printf("%s:%ld: %s\n", shown(path).c_str(), f.row, shown(f.message).c_str());
     printSummary(path, report);
     found = found || !report.clean();
   }

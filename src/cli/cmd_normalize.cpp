@@ -43,15 +43,16 @@ int runNormalize(const std::vector<std::string>& args) {
 
   MapDocument doc;
   if (Status s = readMapRows(doc, input, 0); !s) {
-    std::fprintf(stderr, "%s\n%s: not written\n", s.message().c_str(), output.c_str());
+    printFailure(s.message());
+    printFailure(output + ": not written");
     return kExitFailed;
   }
   if (Status s = writeLayerFile(doc, 0, output); !s) {
-    std::fprintf(stderr, "%s\n", s.message().c_str());
+    printFailure(s.message());
     return kExitFailed;
   }
-  std::printf("%s: %s, %s written to %s\n", input.c_str(), counted(doc.lineCount(), "line").c_str(),
-              counted(doc.labelCount(), "label").c_str(), output.c_str());
+  std::printf("%s: %s, %s written to %s\n", shown(input).c_str(), counted(doc.lineCount(), "line").c_str(),
+              counted(doc.labelCount(), "label").c_str(), shown(output).c_str());
   return kExitOk;
 }
 

@@ -41,7 +41,7 @@ class ConsoleDialogs : public Dialogs {
   std::optional<std::string> saveFile(const std::string&) override { return std::nullopt; }
   void message(const std::string& text) override {
     told = true;
-    std::fprintf(stderr, "%s\n", text.c_str());
+    printFailure(text);
   }
   std::string input(const std::string&, const std::string&, const std::string&) override {
     return "";
@@ -132,8 +132,8 @@ bool writePng(const QImage& image, const std::string& path) {
   QSaveFile file(QString::fromStdString(path));
   if (!file.open(QIODevice::WriteOnly) || !image.save(&file, "PNG") || !file.commit()) {
     const QString reason = file.errorString();
-    std::fprintf(stderr, "%s: cannot write: %s\n", path.c_str(),
-                 reason.isEmpty() ? "the picture could not be encoded" : reason.toLocal8Bit().constData());
+    printFailure(path + ": cannot write: " +
+                 (reason.isEmpty() ? std::string("the picture could not be encoded") : reason.toStdString()));
     return false;
   }
   return true;
@@ -142,11 +142,13 @@ bool writePng(const QImage& image, const std::string& path) {
 }  // namespace
 
 const char kRenderDetails[] =
-    "The files go into the layers as files dropped on a fresh window do: the first into the\n"
-    "base layer, the next into layers 1 to 3, any more into layer 3 as well. The view is\n"
-    "fitted to the base layer as after opening it, and the picture is the editor's frame on\n"
-    "the parchment underlay. --size is in pixels, 1000x700 unless given. A file that does\n"
-    "not read whole is reported and no picture is written.\n";
+    "The files go into the layers as files dropped on a fresh window do: a layer file of a\n"
+    "zone given with its base file (zone_2.txt with zone.txt) into its layer and the base file\n"
+    "into the base layer, every other file into the first layer still free; more files than\n"
+    "layers are reported and nothing is written. The view is fitted to the base layer as after\n"
+    "opening it, and the picture is the editor's frame on the parchment underlay. --size is in\n"
+    "pixels, 1000x700 unless given. A file that does not read whole is reported and no picture\n"
+    "is written.\n";
 
 int runRender(const std::vector<std::string>& args) {
   int usageExit = kExitUsage;
@@ -173,17 +175,17 @@ int runRender(const std::vector<std::string>& args) {
   startUp(ed);
   beginRunning(ed);
 
-  // Into layers 0 to 3 as a drop on a fresh window: the base layer is fitted to the view.
+  // Into the layers as a drop on a fresh window: the base layer is fitted to the view.
   openDroppedFiles(ed, request->files);
   if (dialogs.told) {
-    std::fprintf(stderr, "%s: not written\n", request->output.c_str());
+    printFailure(request->output + ": not written");
     return kExitFailed;
   }
   // The picture of the map alone: no tool has left anything on it.
   renderFrame(ed.doc, ed.view, ed.render, {ed.underlay.get(), ed.mesh.get()}, Overlays{}, surface,
               ed.frames);
   if (!writePng(surface.image(), request->output)) return kExitFailed;
-  std::printf("%s: %d x %d pixels, %s and %s\n", request->output.c_str(), request->width,
+  std::printf("%s: %d x %d pixels, %s and %s\n", shown(request->output).c_str(), request->width,
               request->height, counted(ed.doc.lineCount(), "line").c_str(),
               counted(ed.doc.labelCount(), "label").c_str());
   return kExitOk;

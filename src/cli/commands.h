@@ -40,6 +40,11 @@ int usageError(std::string_view command, std::string_view message);
 // after a usage error has been printed, when there is none or an option is unknown.
 std::optional<std::vector<std::string>> fileArguments(std::string_view command,
                                                       const std::vector<std::string>& args);
+// Text from files and file names as the terminal shows it: control and non-ASCII bytes
+// escaped (\r, \0, \xE9), so that none of them moves the cursor or cuts the line.
+std::string shown(std::string_view text);
+// Prints a message to stderr, shown as above, and a line end.
+void printFailure(std::string_view message);
 // "1 line", "3 lines".
 std::string counted(int n, const char* noun);
 // True when `args` asks for the command's help.

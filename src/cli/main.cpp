@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "cli/commands.h"
+#include "document/map_text.h"
 
 namespace cartovane::cli {
 
@@ -49,7 +50,7 @@ void printUsage(std::FILE* out) {
 }  // namespace
 
 int usageError(std::string_view command, std::string_view message) {
-  std::fprintf(stderr, "cartovane-tool: %.*s\n", int(message.size()), message.data());
+  std::fprintf(stderr, "cartovane-tool: %s\n", shown(message).c_str());
   if (command.empty())
     std::fprintf(stderr, "Run 'cartovane-tool --help' for the list of commands.\n");
   else
@@ -78,6 +79,10 @@ std::optional<std::vector<std::string>> fileArguments(std::string_view command,
   }
   return files;
 }
+
+std::string shown(std::string_view text) { return escapedText(text, NonAscii::escape); }
+
+void printFailure(std::string_view message) { std::fprintf(stderr, "%s\n", shown(message).c_str()); }
 
 std::string counted(int n, const char* noun) {
   return std::to_string(n) + " " + noun + (n == 1 ? "" : "s");

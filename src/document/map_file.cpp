@@ -11,54 +11,87 @@
 #include <charconv>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 
 #include "document/file_replace.h"
+#include "document/map_text.h"
 #include "document/number_text.h"
 
 namespace cartovane {
 
+namespace {
 
-// A pipe or a device is refused because reading it could block or never end.
-Status readFileBytes(const std::string& path, std::string& bytes) {
+// The bytes of a regular file as they are. A pipe or a device is refused because reading
+// it could block or never end; a file too large for a map, before any of it is read.
+Status readWholeFile(const std::string& path, std::string& bytes) {
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) return Status::failure(fileFailure(path, "cannot open", errno));
+  struct Closer {
+    int fd;
+    ~Closer() { ::close(fd); }
+  } closer{fd};
   struct stat st {};
-  if (::fstat(fd, &st) != 0) {
-    const int error = errno;
-    ::close(fd);
-    return Status::failure(fileFailure(path, "cannot read", error));
-  }
+  if (::fstat(fd, &st) != 0) return Status::failure(fileFailure(path, "cannot read", errno));
   if (!S_ISREG(st.st_mode)) {
-    ::close(fd);
     if (S_ISDIR(st.st_mode)) return Status::failure(fileFailure(path, "cannot read", EISDIR));
     return Status::failure(path + ": cannot read: not a regular file");
   }
+  const auto size = static_cast<std::uint64_t>(st.st_size);
+  if (size > kLargestMapFile) return tooLargeToRead(path, size);
 
-  // The size is only a first guess: a file that grows while it is read is read to its end.
-  bytes.resize(static_cast<std::size_t>(st.st_size) + 1);
-  std::size_t used = 0;
-  for (;;) {
-    if (used == bytes.size()) bytes.resize(bytes.size() * 2);
-    const ssize_t n = ::read(fd, bytes.data() + used, bytes.size() - used);
-    if (n == 0) break;
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      const int error = errno;
-      ::close(fd);
-      bytes.clear();
-      return Status::failure(fileFailure(path, "cannot read", error));
+  // The size is only a first guess: a file that grows while it is read is read to its end,
+  // unless it grows past the largest map file. Memory can run out below that size; the
+  // layers already loaded must then stay, so the failure is a message, not the end.
+  try {
+    bytes.resize(static_cast<std::size_t>(size) + 1);
+    std::size_t used = 0;
+    for (;;) {
+      if (used == bytes.size()) {
+        if (used > kLargestMapFile) {
+          bytes.clear();
+          return tooLargeToRead(path, used);
+        }
+        bytes.resize(std::min<std::size_t>(bytes.size() * 2, kLargestMapFile + 1));
+      }
+      const ssize_t n = ::read(fd, bytes.data() + used, bytes.size() - used);
+      if (n == 0) break;
+      if (n < 0) {
+        if (errno == EINTR) continue;
+        const int error = errno;
+        bytes.clear();
+        return Status::failure(fileFailure(path, "cannot read", error));
+      }
+      used += static_cast<std::size_t>(n);
     }
-    used += static_cast<std::size_t>(n);
+    bytes.resize(used);
+  } catch (const std::bad_alloc&) {
+    bytes = std::string();
+    return noMemoryToRead(path, size);
   }
-  ::close(fd);
-  bytes.resize(used);
+  return Status::success();
+}
+
+}  // namespace
+
+Status readFileBytes(const std::string& path, std::string& bytes) {
+  if (Status s = readWholeFile(path, bytes); !s) return s;
+  std::string_view rows;
+  if (Status s = checkMapText(bytes, path, rows); !s) {
+    bytes.clear();
+    return s;
+  }
+  bytes.erase(0, bytes.size() - rows.size());
   return Status::success();
 }
 
 Status readMapRows(MapDocument& doc, const std::string& path, MapLayer layer) {
   std::string bytes;
   if (Status s = readFileBytes(path, bytes); !s) return s;
-  return readMapRowsFromBuffer(doc, bytes, layer, path);
+  try {
+    return readMapRowsFromBuffer(doc, bytes, layer, path);
+  } catch (const std::bad_alloc&) {
+    return noMemoryForRecords(path, bytes.size());
+  }
 }
 
 namespace {

@@ -12,7 +12,8 @@ namespace cartovane {
 // Appends the "L " and "P " rows of a file to the document with the given layer argument
 // (0 = the active layer). On a malformed row the rows before it stay, reading stops and
 // the message names the file, the 1-based row number and the reason. The layer's table of
-// file rows (MapDocument::layerSource) becomes this file's, up to a malformed row.
+// file rows (MapDocument::layerSource) becomes this file's, up to a malformed row. The file
+// is read by readFileBytes, whose refusals leave the document as it was.
 Status readMapRows(MapDocument& doc, const std::string& path, MapLayer layer);
 
 // How the reader splits a map file into rows, for everything that must agree with it on
@@ -61,8 +62,11 @@ void forEachMapRow(std::string_view bytes, OnRow&& onRow) {
 // The same over bytes already in memory; `name` is used in messages.
 Status readMapRowsFromBuffer(MapDocument& doc, std::string_view bytes, MapLayer layer,
                              const std::string& name);
-// Reads a whole regular file into `bytes`; a directory, a pipe or a device is refused
-// before any read. The message names the path and the system's reason.
+// Reads the text of a whole regular map file into `bytes`, checked by checkMapText (a UTF-8
+// byte-order mark left out; wide text and a file without map rows refused, `bytes` then
+// empty). A directory, a pipe, a device or a file larger than kLargestMapFile is refused
+// before any read, and running out of memory is a failure like any other. The message
+// names the path and the reason.
 Status readFileBytes(const std::string& path, std::string& bytes);
 
 // How a layer is written.

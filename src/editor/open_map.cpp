@@ -1,10 +1,13 @@
 #include "editor/open_map.h"
 
 #include <array>
+#include <new>
 
-#include "editor/layers.h"
 #include "document/map_file.h"
+#include "document/map_text.h"
 #include "editor/editor.h"
+#include "editor/layers.h"
+#include "editor/whole_zone.h"
 #include "interaction/zoom.h"
 
 namespace cartovane {
@@ -13,11 +16,18 @@ namespace {
 
 constexpr const char* kSection = "settings";
 constexpr const char* kMapFolderKey = "previousMapFolder";
+// A drop of a whole folder would otherwise list thousands of names in one message box.
+constexpr std::size_t kUnopenedNamedAtMost = 20;
 
 // A layer left holding part of a file must not keep that file's name, or the next
 // "Save all layers" would overwrite the file with only the rows read before the error.
-void reportFailedLoad(Editor& ed, MapLayer layer, const Status& failure) {
+// Only a layer that got some of the rows is told to keep them.
+void reportFailedLoad(Editor& ed, MapLayer layer, const Status& failure, bool rowsStayed) {
   unnameLayer(ed, layer);
+  if (!rowsStayed) {
+    ed.dialogs->message(failure.message());
+    return;
+  }
   ed.dialogs->message(failure.message() +
                       "\n\nWhat was read before the error stays in the layer, which is no "
                       "longer tied to the file: \"Save all layers\" will ask for a file name "
@@ -29,9 +39,63 @@ std::string openStepName(const std::string& path) {
   return "Open " + (name.empty() ? path : name);
 }
 
+int recordCount(const MapDocument& doc) { return doc.lineCount() + doc.labelCount(); }
+
+bool layerIsFree(const Editor& ed, MapLayer layer) {
+  return ed.doc.layerFileName(layer).empty() && !ed.doc.layerHasRecords(layer);
+}
+
+// The layer each dropped file of a zone belongs to: a layer file (zone_2.txt) beside a base
+// file of the same drop (zone.txt, the same folder) goes to its layer, and the first such
+// base file to the base layer, each only while that layer is free and no earlier file of the
+// drop has claimed it. -1 for a file that takes the next free layer.
+std::vector<MapLayer> zoneLayersOfDrop(const Editor& ed, const std::vector<std::string>& files) {
+  std::vector<MapLayer> claims(files.size(), -1);
+  std::array<bool, kLayerCount> claimed{};
+  const auto claim = [&](std::size_t file, MapLayer layer) {
+    if (claimed[layer] || claims[file] != -1 || !layerIsFree(ed, layer)) return;
+    claims[file] = layer;
+    claimed[layer] = true;
+  };
+  std::vector<std::size_t> bases;
+  for (std::size_t i = 0; i < files.size(); ++i) {
+    for (std::size_t b = 0; b < files.size(); ++b) {
+      if (b == i || folderOfPath(files[b]) != folderOfPath(files[i])) continue;
+      const MapLayer layer = zoneLayerOfName(fileNameOfPath(files[i]), fileNameOfPath(files[b]));
+      if (layer == 0) continue;
+      claim(i, layer);
+      bases.push_back(b);
+      break;
+    }
+  }
+  for (std::size_t b : bases) claim(b, 0);
+  return claims;
+}
+
+std::string unopenedMessage(const std::vector<std::string>& unopened) {
+  std::string text = unopened.size() == 1 ? "No layer is free for this file, so it was not opened:\n"
+                                          : "No layer is free for these files, so they were not opened:\n";
+  for (std::size_t i = 0; i < unopened.size() && i < kUnopenedNamedAtMost; ++i)
+    text += "  " + unopened[i] + "\n";
+  if (unopened.size() > kUnopenedNamedAtMost) {
+    const std::size_t more = unopened.size() - kUnopenedNamedAtMost;
+    text += "  and " + std::to_string(more) + (more == 1 ? " more file\n" : " more files\n");
+  }
+  return text + "\nA layer is free when it has no file and no records; File, \"Close all layers\" frees them all.";
+}
+
 }  // namespace
 
-Status loadMapFile(Editor& ed, const std::string& path, MapLayer layer) {
+std::optional<std::string> readFileToLoad(Editor& ed, const std::string& path) {
+  std::string bytes;
+  if (Status read = readFileBytes(path, bytes); !read) {
+    ed.dialogs->message(read.message());
+    return std::nullopt;
+  }
+  return bytes;
+}
+
+Status loadMapText(Editor& ed, const std::string& path, std::string_view text, MapLayer layer) {
   if (layer < 0 || layer >= kLayerCount)
     return Status::failure("There is no layer " + std::to_string(layer) + " to load " + path +
                            " into.");
@@ -41,8 +105,15 @@ Status loadMapFile(Editor& ed, const std::string& path, MapLayer layer) {
   if (ed.doc.activeLayer() != layer) makeLayerActive(ed, layer);
   nameLayer(ed, layer, path);
   ed.settings->set(kSection, kMapFolderKey, folderOfPath(path));
-  if (Status read = readMapRows(ed.doc, path, layer); !read) {
-    reportFailedLoad(ed, layer, read);
+  const int recordsBefore = recordCount(ed.doc);
+  Status read;
+  try {
+    read = readMapRowsFromBuffer(ed.doc, text, layer, path);
+  } catch (const std::bad_alloc&) {
+    read = noMemoryForRecords(path, text.size());
+  }
+  if (!read) {
+    reportFailedLoad(ed, layer, read, recordCount(ed.doc) > recordsBefore);
     return read;
   }
   if (layerWasEmpty) ed.history.markLoaded(layer, path);
@@ -51,34 +122,57 @@ Status loadMapFile(Editor& ed, const std::string& path, MapLayer layer) {
   return Status::success();
 }
 
+Status loadMapFile(Editor& ed, const std::string& path, MapLayer layer) {
+  if (layer < 0 || layer >= kLayerCount) return loadMapText(ed, path, {}, layer);
+  std::string bytes;
+  if (Status read = readFileBytes(path, bytes); !read) {
+    ed.dialogs->message(read.message());
+    return read;
+  }
+  return loadMapText(ed, path, bytes, layer);
+}
+
 void chooseAndLoadLayer(Editor& ed, MapLayer index) {
   if (index < 0 || index >= kLayerCount) return;
   const std::string start = ed.settings->get(kSection, kMapFolderKey, ".");
   const auto chosen = ed.dialogs->openFile(start, kMapFileFilter);
-  // The layer is emptied only once there is a file to put in it: a cancelled dialog
-  // must not cost the user the layer's records.
+  // The layer is emptied only once there is a file to put in it: a cancelled dialog, or a
+  // file that cannot be read, must not cost the user the layer's records.
   if (!chosen || chosen->empty()) return;
+  const std::optional<std::string> text = readFileToLoad(ed, *chosen);
+  if (!text) return;
   StepScope step(ed.history, openStepName(*chosen));
   clearLayer(ed, index);
-  if (!loadMapFile(ed, *chosen, index)) return;
+  if (!loadMapText(ed, *chosen, *text, index)) return;
   setActiveLayer(ed, index);
 }
 
 void openDroppedFiles(Editor& ed, const std::vector<std::string>& files) {
-  // A layer whose file failed keeps the rows read so far without a name; it is not free
-  // for the next dropped file, whose name it would take before a save.
-  std::array<bool, kLayerCount> failed{};
-  MapLayer target = 2;
   StepScope step(ed.history, countedName("Drop", files.size(), "file"));
-  for (const std::string& file : files) {
-    for (MapLayer i = 0; i < kLayerCount; ++i) {
-      if (ed.doc.layerFileName(i).empty() && !failed[i]) {
-        target = i;
-        break;
-      }
+  const std::vector<MapLayer> zoneLayers = zoneLayersOfDrop(ed, files);
+  std::array<bool, kLayerCount> reserved{};
+  for (MapLayer layer : zoneLayers)
+    if (layer >= 0) reserved[layer] = true;
+
+  std::vector<std::string> unopened;
+  bool baseLoaded = false;
+  for (std::size_t i = 0; i < files.size(); ++i) {
+    MapLayer target = zoneLayers[i];
+    if (target >= 0) {
+      reserved[target] = false;  // from now on it is free or holds this file
+    } else {
+      for (MapLayer l = 0; l < kLayerCount && target < 0; ++l)
+        if (!reserved[l] && layerIsFree(ed, l)) target = l;
     }
-    if (!loadMapFile(ed, file, target)) failed[target] = true;
+    if (target < 0) {
+      unopened.push_back(files[i]);
+      continue;
+    }
+    if (loadMapFile(ed, files[i], target) && target == 0) baseLoaded = true;
   }
+  // As after Whole Zone: the first line drawn goes into the base file, not a labels layer.
+  if (baseLoaded && ed.doc.activeLayer() != 0) makeLayerActive(ed, 0);
+  if (!unopened.empty()) ed.dialogs->message(unopenedMessage(unopened));
 }
 
 }  // namespace cartovane

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "document/map_document.h"
@@ -13,16 +15,27 @@ struct Editor;
 inline constexpr const char* kMapFileFilter = "Text files (*.txt)|*.txt|All Files(*.*)|*.*";
 
 // Appends the file's records to the layer, names the layer after it and brings the view up
-// to date (the base layer is fitted). A file that cannot be read, or stops at a malformed
-// row, is reported in a message box; the rows read before stay and the layer is left
-// without a file name, so that saving asks for one instead of truncating the file.
+// to date (the base layer is fitted). The whole file is read first: one that cannot be
+// read or is refused (wide text, not a map file, too large) is reported in a message box
+// and changes nothing. One that stops at a malformed row, or at running out of memory, is
+// reported too; the rows read before stay and the layer is left without a file name, so
+// that saving asks for one instead of truncating the file.
 Status loadMapFile(Editor& ed, const std::string& path, MapLayer layer);
+// The two halves of loadMapFile, for commands that must know the file can be read before
+// they empty a layer for it: the checked text of the file, or nullopt after a message.
+std::optional<std::string> readFileToLoad(Editor& ed, const std::string& path);
+Status loadMapText(Editor& ed, const std::string& path, std::string_view text, MapLayer layer);
 // Asks for a file and loads it into the layer, which is emptied only once a file has been
-// chosen; a cancelled dialog changes nothing.
+// chosen and read; a cancelled dialog or a file that cannot be read changes nothing.
 void chooseAndLoadLayer(Editor& ed, MapLayer layer);
-// The dropped file list, in the order the platform gives it. Each file goes to the first
-// layer without a file (layer 2, or the previous target, when there is none); a layer
-// whose file failed during this drop takes no further file.
+// The dropped file list, in the order the platform gives it. A file named like a layer file
+// of a zone whose base file is dropped with it, in the same folder (zone_2.txt beside
+// zone.txt, as Whole Zone matches them), goes to that layer, and the base file to the base
+// layer, when those layers are free; every other file goes to the first free layer left.
+// A free layer has neither a file nor records, so no layer ever holds the records of two
+// files; a file that could not be read at all leaves its layer free for the next. The
+// files for which no layer is left are not opened and are named in one message. When the
+// base layer got a file it is the active layer afterwards.
 void openDroppedFiles(Editor& ed, const std::vector<std::string>& files);
 
 }  // namespace cartovane

@@ -70,7 +70,20 @@ std::optional<std::string> baseStemOfLayerFile(const std::string& stem) {
   return stem.substr(0, stem.size() - 2);
 }
 
+// "zone.txt" and 2 -> "zone_2.txt".
+std::string layerFileName(const NameParts& base, MapLayer layer) {
+  return base.stem + "_" + std::to_string(layer) + base.extension;
+}
+
 }  // namespace
+
+MapLayer zoneLayerOfName(const std::string& fileName, const std::string& baseFileName) {
+  const NameParts base = splitName(baseFileName);
+  const std::string key = asciiLower(fileName);
+  for (MapLayer layer = 1; layer < kLayerCount; ++layer)
+    if (asciiLower(layerFileName(base, layer)) == key) return layer;
+  return 0;
+}
 
 ZoneFiles findZoneFiles(const std::string& chosenPath) {
   const std::string folder = folderOfPath(chosenPath);
@@ -86,22 +99,30 @@ ZoneFiles findZoneFiles(const std::string& chosenPath) {
     }
   }
   for (MapLayer layer = 1; layer < kLayerCount; ++layer) {
-    const std::string wanted = base.stem + "_" + std::to_string(layer) + base.extension;
-    if (const auto found = matchName(names, wanted)) files[layer] = folder + *found;
+    if (const auto found = matchName(names, layerFileName(base, layer))) files[layer] = folder + *found;
   }
   return files;
 }
 
 void openWholeZone(Editor& ed, const std::string& chosenPath) {
   const ZoneFiles files = findZoneFiles(chosenPath);
+  // Every file is read before a layer is emptied: when none of them can be read, the
+  // layers keep what they hold. The base file comes last: its load fits the view, which
+  // then takes in every layer, and leaves the base layer active as a fresh start would.
+  std::array<std::optional<std::string>, kLayerCount> texts;
+  bool anyRead = false;
+  for (MapLayer layer = kLayerCount - 1; layer >= 0; --layer) {
+    if (files[layer].empty()) continue;
+    texts[layer] = readFileToLoad(ed, files[layer]);
+    anyRead = anyRead || texts[layer].has_value();
+  }
+  if (!anyRead) return;
   // One step, named after the zone's base file even when a layer file was chosen.
   StepScope step(ed.history, "Open zone " + fileNameOfPath(files[0]));
   for (MapLayer layer = 0; layer < kLayerCount; ++layer) clearLayer(ed, layer);
-  // The base file comes last: its load fits the view, which then takes in every layer,
-  // and leaves the base layer active as a fresh start would.
   for (MapLayer layer = kLayerCount - 1; layer >= 0; --layer) {
-    if (files[layer].empty()) continue;
-    if (loadMapFile(ed, files[layer], layer)) makeLayerActive(ed, layer);
+    if (!texts[layer]) continue;
+    if (loadMapText(ed, files[layer], *texts[layer], layer)) makeLayerActive(ed, layer);
   }
 }
 

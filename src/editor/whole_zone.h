@@ -17,12 +17,17 @@ struct Editor;
 // file is in the same folder: the user picked one file of the zone and gets all of it.
 using ZoneFiles = std::array<std::string, kLayerCount>;
 ZoneFiles findZoneFiles(const std::string& chosenPath);
+// The layer (1 to 3) whose file the name `fileName` is for the zone whose base file is
+// named `baseFileName`, by the rule above ("Zone_2.TXT" is layer 2 of "zone.txt"); 0 when
+// it is none. Names without folders.
+MapLayer zoneLayerOfName(const std::string& fileName, const std::string& baseFileName);
 
 // Replaces all four layers with the zone of the chosen file: every layer is emptied first,
 // so that a layer the zone has no file for does not keep another zone's records, then the
 // layer files are loaded into layers 1 to 3 and the base file into the base layer, last,
 // so that the view is fitted to the whole zone and the base layer ends active. A file that
-// fails is reported as any load is and the others still load.
+// fails is reported as any load is and the others still load; when not one of the zone's
+// files can be read, the layers keep what they hold.
 void openWholeZone(Editor& ed, const std::string& chosenPath);
 // Asks for a file of the zone; nothing changes when the dialog is cancelled.
 void chooseWholeZone(Editor& ed);

@@ -1,13 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "editor/layers.h"
 #include "document/map_file.h"
+#include "document/map_text.h"
 #include "editor/open_map.h"
 #include "editor/save_map.h"
 #include "editor/editor.h"
+#include "editor/guard.h"
 #include "interaction/zoom.h"
 #include "support/fakes.h"
 
@@ -42,12 +46,13 @@ class OpenTest : public ::testing::Test {
   std::string folderSetting() const {
     return f.settings.get("settings", "previousMapFolder", "(none)");
   }
-  int countOn(MapLayer layer) const {
+  static int countOn(const EditorFixture& g, MapLayer layer) {
     int n = 0;
-    for (const MapLine& l : f.ed.doc.lines()) n += l.layer == layer;
-    for (const MapLabel& p : f.ed.doc.labels()) n += p.layer == layer;
+    for (const MapLine& l : g.ed.doc.lines()) n += l.layer == layer;
+    for (const MapLabel& p : g.ed.doc.labels()) n += p.layer == layer;
     return n;
   }
+  int countOn(MapLayer layer) const { return countOn(f, layer); }
 };
 
 TEST_F(OpenTest, MenuLoadsIntoTheLayerAndNamesIt) {
@@ -154,9 +159,40 @@ TEST_F(OpenTest, AFileThatCannotBeReadIsReported) {
     chooseAndLoadLayer(g.ed, 1);
     ASSERT_EQ(g.dialogs.messages.size(), 1u);
     EXPECT_NE(g.dialogs.messages[0].find(path), std::string::npos) << g.dialogs.messages[0];
+    EXPECT_EQ(g.dialogs.messages[0].find("stays"), std::string::npos) << g.dialogs.messages[0];
     EXPECT_EQ(g.ed.doc.layerFileNames()[1], "");
     EXPECT_EQ(g.ed.controls.layerCaption[1], "Layer 1");
     EXPECT_EQ(g.ed.doc.lineCount(), 0);
+  }
+}
+
+// A file refused whole (wide text, no map rows, too large) costs the layer nothing: the menu
+// does not empty it, a drop leaves it free, and the message does not speak of rows kept.
+TEST_F(OpenTest, ARefusedFileLeavesTheLayerAsItWas) {
+  const std::string kept = file("kept.txt", "L 1,1,0,2,2,0,0,0,0\r\n");
+  const std::string wide = file("wide.txt", std::string("\xFF\xFEL\0 \0""1\0", 7));
+  const std::string notMap = file("notes.txt", "hello\r\n");
+  const std::string huge = dir + "/huge.txt";
+  writeFileBytes(huge, "");
+  std::filesystem::resize_file(huge, kLargestMapFile + 1);  // sparse: no disk space taken
+  for (const std::string& path : {wide, notMap, huge}) {
+    SCOPED_TRACE(path);
+    EditorFixture g;
+    ASSERT_TRUE(loadMapFile(g.ed, kept, 2));
+    setActiveLayer(g.ed, 1);
+    g.dialogs.openAnswers.push_back(path);
+    chooseAndLoadLayer(g.ed, 2);
+    openDroppedFiles(g.ed, {path});
+    ASSERT_EQ(g.dialogs.messages.size(), 2u);
+    for (const std::string& m : g.dialogs.messages) {
+      EXPECT_EQ(m.rfind(path + ": ", 0), 0u) << m;
+      EXPECT_EQ(m.find("stays"), std::string::npos) << m;
+    }
+    EXPECT_EQ(countOn(g, 2), 1);
+    EXPECT_EQ(g.ed.doc.layerFileNames()[2], kept);
+    for (MapLayer l : {0, 1, 3}) EXPECT_EQ(g.ed.doc.layerFileNames()[l], "");
+    EXPECT_EQ(g.ed.doc.activeLayer(), 1);
+    EXPECT_FALSE(hasUnsavedWork(g.ed));
   }
 }
 
@@ -187,42 +223,52 @@ TEST_F(OpenTest, TheBaseLayerIsFittedTheOthersAreNot) {
 }
 
 TEST_F(OpenTest, FilesWithoutRecords) {
-  const std::string noRows = file("comments.txt", "# a map\r\nl 1,2,3,4,5,6,7,8,9\r\n L 1\r\n");
   const std::string empty = file("empty.txt", "");
-  {
-    EditorFixture g;
-    ASSERT_TRUE(loadMapFile(g.ed, noRows, 0));
-    EXPECT_EQ(g.ed.doc.lineCount(), 0);
-    EXPECT_EQ(g.ed.controls.layerCaption[0], "comments.txt");
-    EXPECT_EQ(g.ed.view.currentScale, 100);  // the fit still runs
-  }
-  {
+  const std::string blank = file("blank.txt", "\r\n\r\n");
+  for (const std::string& path : {empty, blank}) {
+    SCOPED_TRACE(path);
     EditorFixture g;
     setCurrentScale(navigation(g.ed), 3);
     g.ed.view.offsetY = 12;
-    ASSERT_TRUE(loadMapFile(g.ed, empty, 1));
-    EXPECT_EQ(g.ed.controls.layerCaption[1], "empty.txt");
+    ASSERT_TRUE(loadMapFile(g.ed, path, 1));
+    EXPECT_EQ(g.ed.controls.layerCaption[1], fileNameOfPath(path));
     EXPECT_EQ(g.ed.view.currentScale, 3);
     EXPECT_EQ(g.ed.view.offsetY, 12);
+    EXPECT_TRUE(g.dialogs.messages.empty());
   }
 }
 
-TEST_F(OpenTest, DroppedFilesFillTheEmptyLayersInOrder) {
+// Bytes that are there but hold no map row are some other file, not an empty layer.
+TEST_F(OpenTest, AFileWithoutAnyMapRowIsNotAMapFile) {
+  const std::string noRows = file("comments.txt", "# a map\r\nl 1,2,3,4,5,6,7,8,9\r\n L 1\r\n");
+  EditorFixture g;
+  EXPECT_FALSE(loadMapFile(g.ed, noRows, 0));
+  ASSERT_EQ(g.dialogs.messages.size(), 1u);
+  EXPECT_EQ(g.dialogs.messages[0].rfind(noRows + ": not a map file", 0), 0u) << g.dialogs.messages[0];
+  EXPECT_EQ(g.ed.doc.layerFileNames()[0], "");
+  EXPECT_EQ(g.ed.controls.layerCaption[0], "Base Layer");
+  EXPECT_EQ(g.settings.get("settings", "previousMapFolder", "(none)"), "(none)");
+}
+
+TEST_F(OpenTest, DroppedFilesFillTheFreeLayersInOrder) {
   struct Case {
     const char* name;
     std::vector<MapLayer> named;      // layers holding a file before the drop
-    std::vector<MapLayer> targets;    // where each of the dropped files lands
+    std::vector<MapLayer> drawn;      // layers holding records without a file
+    std::vector<MapLayer> targets;    // where each of the dropped files lands; -1 not opened
   };
   const Case cases[] = {
-      {"all free", {}, {0, 1, 2, 3}},
-      {"0 and 1 taken", {0, 1}, {2, 3, 3}},
-      {"all taken", {0, 1, 2, 3}, {2, 2}},
-      {"gap", {1}, {0, 2, 3, 3}},
+      {"all free", {}, {}, {0, 1, 2, 3}},
+      {"0 and 1 taken", {0, 1}, {}, {2, 3, -1}},
+      {"all taken", {0, 1, 2, 3}, {}, {-1, -1}},
+      {"gap", {1}, {}, {0, 2, 3, -1}},
+      {"records without a file", {}, {0, 2}, {1, 3, -1}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     EditorFixture g;
     for (MapLayer l : c.named) nameLayer(g.ed, l, dir + "/existing" + std::to_string(l) + ".txt");
+    for (MapLayer l : c.drawn) ASSERT_TRUE(g.ed.doc.addLineFromText("-1,-1,0,1,1,0,0,0,0", l));
     std::vector<std::string> files;
     for (std::size_t i = 0; i < c.targets.size(); ++i) {
       // Each file holds one line whose x says which file it came from.
@@ -230,15 +276,113 @@ TEST_F(OpenTest, DroppedFilesFillTheEmptyLayersInOrder) {
                            "L " + std::to_string(i) + ",0,0,1,1,0,0,0,0\r\n"));
     }
     openDroppedFiles(g.ed, files);
-    ASSERT_EQ(g.ed.doc.lineCount(), int(c.targets.size()));
+    std::string unopened;
     for (std::size_t i = 0; i < c.targets.size(); ++i) {
-      EXPECT_EQ(g.ed.doc.lines()[i].start.x, float(i));
-      EXPECT_EQ(g.ed.doc.lines()[i].layer, c.targets[i]) << "file " << i;
+      SCOPED_TRACE(files[i]);
+      const MapLayer target = c.targets[i];
+      int found = 0;
+      for (const MapLine& l : g.ed.doc.lines())
+        if (l.start.x == float(i)) {
+          ++found;
+          EXPECT_EQ(l.layer, target);
+        }
+      EXPECT_EQ(found, target < 0 ? 0 : 1);
+      if (target >= 0) {
+        EXPECT_EQ(g.ed.doc.layerFileNames()[target], files[i]);
+        EXPECT_EQ(countOn(g, target), 1);  // the file's line and nothing else
+      } else {
+        unopened += "  " + files[i] + "\n";
+      }
     }
-    // A layer that took two files is named after the last one.
-    EXPECT_EQ(g.ed.doc.layerFileNames()[c.targets.back()], files.back());
-    EXPECT_TRUE(g.dialogs.messages.empty());
+    if (unopened.empty()) {
+      EXPECT_TRUE(g.dialogs.messages.empty());
+    } else {
+      ASSERT_EQ(g.dialogs.messages.size(), 1u);
+      EXPECT_NE(g.dialogs.messages[0].find(":\n" + unopened + "\n"), std::string::npos) << g.dialogs.messages[0];
+    }
+    for (MapLayer l : c.drawn) EXPECT_EQ(g.ed.doc.layerFileNames()[l], "");
   }
+}
+
+// Files of one zone go to their own layers whatever the order of the drop or the case of
+// their names; the rest fill the free layers left.
+TEST_F(OpenTest, DroppedZoneFilesGoToTheirLayers) {
+  const std::string other = makeTempDir();
+  struct Case {
+    const char* name;
+    std::vector<MapLayer> named;  // layers holding a file before the drop
+    std::vector<std::string> files;
+    std::vector<MapLayer> targets;  // -1 not opened
+    MapLayer active;
+  };
+  const Case cases[] = {
+      {"a five-file pack", {},
+       {"mischiefplane.txt", "mischiefplane_1.txt", "mischiefplane_2.txt", "mischiefplane_3.txt",
+        "mischiefplane_4.txt"},
+       {0, 1, 2, 3, -1}, 0},
+      {"base, labels and the third layer", {}, {"trakanon.txt", "trakanon_2.txt", "trakanon_3.txt"},
+       {0, 2, 3}, 0},
+      {"layer files first, mixed case", {}, {"ZONE_3.TXT", "Zone_1.txt", "zone.txt"}, {3, 1, 0}, 0},
+      {"an unrelated file takes a free layer the zone leaves", {},
+       {"zone_2.txt", "notes.txt", "zone.txt", "more.txt"}, {2, 1, 0, 3}, 0},
+      {"a layer file without its base", {}, {"zone_2.txt", "zone_3.txt"}, {0, 1}, 0},
+      {"_0 and _4 are not layer files", {}, {"zone.txt", "zone_4.txt", "zone_0.txt"}, {0, 1, 2}, 0},
+      {"the layer file's layer is taken", {1}, {"zone.txt", "zone_1.txt", "zone_3.txt"}, {0, 2, 3}, 0},
+      {"the base layer is taken", {0}, {"zone_1.txt", "zone.txt"}, {1, 2}, 2},
+      {"two files for one layer", {}, {"zone.txt", "zone_1.txt", "ZONE_1.txt"}, {0, 1, 2}, 0},
+      {"the base in another folder", {}, {"zone_2.txt", "elsewhere/zone.txt"}, {0, 1}, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EditorFixture g;
+    for (MapLayer l : c.named) {
+      const std::string existing = other + "/existing" + std::to_string(l) + ".txt";
+      writeFileBytes(existing, "L 100,0,0,1,1,0,0,0,0\r\n");
+      ASSERT_TRUE(loadMapFile(g.ed, existing, l));
+    }
+    const std::string folder = makeTempDir();
+    std::filesystem::create_directory(folder + "/elsewhere");
+    std::vector<std::string> files;
+    for (std::size_t i = 0; i < c.files.size(); ++i) {
+      files.push_back(folder + "/" + c.files[i]);
+      writeFileBytes(files.back(), "L " + std::to_string(i) + ",0,0,1,1,0,0,0,0\r\n");
+    }
+    openDroppedFiles(g.ed, files);
+    for (std::size_t i = 0; i < files.size(); ++i) {
+      SCOPED_TRACE(c.files[i]);
+      const MapLayer target = c.targets[i];
+      if (target < 0) {
+        for (const std::string& name : g.ed.doc.layerFileNames()) EXPECT_NE(name, files[i]);
+        ASSERT_EQ(g.dialogs.messages.size(), 1u);
+        EXPECT_NE(g.dialogs.messages[0].find(files[i]), std::string::npos);
+        continue;
+      }
+      EXPECT_EQ(g.ed.doc.layerFileNames()[target], files[i]);
+      ASSERT_EQ(countOn(g, target), 1);
+      for (const MapLine& l : g.ed.doc.lines()) {
+        if (l.layer == target) {
+          EXPECT_EQ(l.start.x, float(i));
+        }
+      }
+    }
+    if (std::count(c.targets.begin(), c.targets.end(), -1) == 0) {
+      EXPECT_TRUE(g.dialogs.messages.empty());
+    }
+    EXPECT_EQ(g.ed.doc.activeLayer(), c.active);
+    // Nothing was changed after the files were read: nothing asks to be saved.
+    EXPECT_FALSE(hasUnsavedWork(g.ed));
+  }
+}
+
+TEST_F(OpenTest, ManyUnopenedFilesAreCountedPastTheFirstTwenty) {
+  std::vector<std::string> files;
+  for (int i = 0; i < 30; ++i) files.push_back(file("f" + std::to_string(i) + ".txt", "L 1,1,0,2,2,0,0,0,0\r\n"));
+  openDroppedFiles(f.ed, files);
+  ASSERT_EQ(f.dialogs.messages.size(), 1u);
+  const std::string& message = f.dialogs.messages[0];
+  for (int i = 4; i < 30; ++i)
+    EXPECT_EQ(message.find("  " + files[i] + "\n") != std::string::npos, i < 24) << i;
+  EXPECT_NE(message.find("  and 6 more files\n"), std::string::npos) << message;
 }
 
 TEST_F(OpenTest, AFailingDroppedFileIsReportedAndTheRestStillLoad) {
@@ -253,13 +397,16 @@ TEST_F(OpenTest, AFailingDroppedFileIsReportedAndTheRestStillLoad) {
   EXPECT_NE(f.dialogs.messages[0].find(bad), std::string::npos);
   EXPECT_NE(f.dialogs.messages[1].find(missing), std::string::npos);
   EXPECT_EQ(f.ed.doc.layerFileNames()[0], good1);
-  // The failed files' layers keep what was read, without a name, and take no other file.
+  // The malformed file's layer keeps what was read, without a name, and takes no other file.
   EXPECT_EQ(f.ed.doc.layerFileNames()[1], "");
   EXPECT_EQ(countOn(1), 4);
-  EXPECT_EQ(f.ed.doc.layerFileNames()[2], "");
-  EXPECT_EQ(countOn(2), 0);
-  EXPECT_EQ(f.ed.doc.layerFileNames()[3], good2);
-  EXPECT_EQ(countOn(3), 1);
+  EXPECT_NE(f.dialogs.messages[0].find("stays in the layer"), std::string::npos);
+  // The missing file changed nothing: its layer is still free and takes the next file.
+  EXPECT_EQ(f.dialogs.messages[1], missing + ": cannot open: No such file or directory");
+  EXPECT_EQ(f.ed.doc.layerFileNames()[2], good2);
+  EXPECT_EQ(countOn(2), 1);
+  EXPECT_EQ(f.ed.doc.layerFileNames()[3], "");
+  EXPECT_EQ(countOn(3), 0);
   EXPECT_EQ(f.ed.doc.lines().back().start.x, 2);
 }
 
@@ -285,7 +432,8 @@ TEST_F(OpenTest, RealZoneFilesLoadAsTheReaderReadsThem) {
     EXPECT_EQ(f.ed.controls.layerCaption[l], fileNameOfPath(files[l]));
     EXPECT_TRUE(f.ed.render.layerVisible[l]);
   }
-  EXPECT_EQ(f.ed.doc.activeLayer(), 3);
+  // The base layer stays active: the first line drawn goes into the base file.
+  EXPECT_EQ(f.ed.doc.activeLayer(), 0);
   // The base layer was fitted: every line end of it is on the surface.
   ASSERT_GT(f.ed.view.currentScale, 0.5f);
   for (const MapLine& l : f.ed.doc.lines()) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -7,6 +8,7 @@
 #include "document/map_file.h"
 #include "editor/command_line.h"
 #include "editor/editor.h"
+#include "editor/guard.h"
 #include "support/fakes.h"
 
 namespace cartovane {
@@ -97,10 +99,58 @@ TEST(OpenStartFiles, AnUnreadableFileIsReportedAsALoadIs) {
   ASSERT_EQ(f.dialogs.messages.size(), 2u);
   EXPECT_NE(f.dialogs.messages[0].find(dir + "/missing.txt"), std::string::npos);
   EXPECT_NE(f.dialogs.messages[1].find(dir), std::string::npos);
-  // The failed files' layers take no other file: the good one lands in layer 2.
+  // Files that could not be read at all take no layer: the good one lands in the base layer.
   ASSERT_EQ(f.ed.doc.lineCount(), 1);
-  EXPECT_EQ(f.ed.doc.lines()[0].layer, 2);
-  EXPECT_EQ(f.ed.doc.layerFileNames()[2], dir + "/good.txt");
+  EXPECT_EQ(f.ed.doc.lines()[0].layer, 0);
+  EXPECT_EQ(f.ed.doc.layerFileNames()[0], dir + "/good.txt");
+}
+
+// The zone packs as they are named on a command line, from the folder they are in.
+TEST(OpenStartFiles, ZoneFilesGoToTheirOwnLayers) {
+  struct Case {
+    std::vector<std::string> files;
+    std::vector<MapLayer> targets;  // -1 not opened
+  };
+  const Case cases[] = {
+      {{"mischiefplane.txt", "mischiefplane_1.txt", "mischiefplane_2.txt", "mischiefplane_3.txt",
+        "mischiefplane_4.txt"},
+       {0, 1, 2, 3, -1}},
+      {{"trakanon.txt", "trakanon_2.txt", "trakanon_3.txt"}, {0, 2, 3}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.files[0]);
+    const std::string dir = makeTempDir();
+    for (std::size_t i = 0; i < c.files.size(); ++i)
+      writeFileBytes(dir + "/" + c.files[i], "L " + std::to_string(i) + ",0,0,1,1,0,0,0,0\r\n");
+    EditorFixture f;
+
+    openStartFiles(f.ed, c.files, dir);
+
+    for (std::size_t i = 0; i < c.files.size(); ++i) {
+      SCOPED_TRACE(c.files[i]);
+      const std::string path = dir + "/" + c.files[i];
+      const MapLayer target = c.targets[i];
+      if (target < 0) {
+        ASSERT_EQ(f.dialogs.messages.size(), 1u);
+        EXPECT_NE(f.dialogs.messages[0].find("  " + path + "\n"), std::string::npos) << f.dialogs.messages[0];
+        for (const std::string& name : f.ed.doc.layerFileNames()) EXPECT_NE(name, path);
+        continue;
+      }
+      EXPECT_EQ(f.ed.doc.layerFileNames()[target], path);
+      int records = 0;
+      for (const MapLine& l : f.ed.doc.lines()) {
+        if (l.layer != target) continue;
+        ++records;
+        EXPECT_EQ(l.start.x, float(i));
+      }
+      EXPECT_EQ(records, 1);
+    }
+    EXPECT_EQ(f.ed.doc.lineCount(), int(std::count_if(c.targets.begin(), c.targets.end(),
+                                                      [](MapLayer l) { return l >= 0; })));
+    // The first line drawn goes into the base file.
+    EXPECT_EQ(f.ed.doc.activeLayer(), 0);
+    EXPECT_FALSE(hasUnsavedWork(f.ed));
+  }
 }
 
 TEST(OpenStartFiles, NoFilesLeaveTheFreshWindow) {

@@ -244,7 +244,7 @@ TEST_F(Guard, TheQuestionNamesEveryChangedLayerByItsCaption) {
             std::vector<std::string>{std::string(kQuestion) + "\n\nChanged: zone_1.txt, Layer 3"});
 }
 
-TEST_F(Guard, ALayerHoldingTwoDroppedFilesIsNotTheFileItIsNamedAfter) {
+TEST_F(Guard, ADroppedFileWithoutAFreeLayerIsNotOpenedAndLeavesNothingToSave) {
   const std::string second = dir + "/second.txt";
   writeFileBytes(second, "L 1,1,1,2,2,2,0,0,0\r\n");
   {
@@ -253,8 +253,11 @@ TEST_F(Guard, ALayerHoldingTwoDroppedFilesIsNotTheFileItIsNamedAfter) {
     ed.doc.setLayerFileName(1, "b");
     ed.doc.setLayerFileName(3, "c");  // only layer 2 is free
   }
-  openDroppedFiles(ed, {zone, second});  // both land in layer 2
-  EXPECT_TRUE(layerHasUnsavedWork(ed, 2));
+  openDroppedFiles(ed, {zone, second});  // the first lands in layer 2, the second nowhere
+  EXPECT_EQ(ed.doc.layerFileNames()[2], zone);
+  EXPECT_FALSE(layerHasUnsavedWork(ed, 2));
+  ASSERT_EQ(f.dialogs.messages.size(), 1u);
+  EXPECT_NE(f.dialogs.messages[0].find(second), std::string::npos);
 }
 
 TEST_F(Guard, SaveAllLayersSaysWhetherEveryLayerWithWorkWasWritten) {

@@ -33,7 +33,8 @@ double dropSeconds(testing::EditorFixture& f, const std::vector<std::string>& fi
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-TEST(Drop, ThreeThousandFilesAllLandInLayers) {
+// Four layers take four files; the rest are named in one message, without being read.
+TEST(Drop, ThreeThousandFilesFillTheLayersAndTheRestAreNotOpened) {
   ScratchFolder folder;
   std::vector<std::string> files;
   for (int i = 0; i < kFiles; ++i) {
@@ -42,65 +43,58 @@ TEST(Drop, ThreeThousandFilesAllLandInLayers) {
   }
   testing::EditorFixture f;
   const double seconds = dropSeconds(f, files);
-  std::printf("[ figures  ] %d dropped files loaded in %.2f s\n", kFiles, seconds);
+  std::printf("[ figures  ] %d dropped files handled in %.2f s\n", kFiles, seconds);
 
-  EXPECT_TRUE(f.dialogs.messages.empty());
-  ASSERT_EQ(f.ed.doc.lineCount(), kFiles);
-  ASSERT_EQ(f.ed.doc.labelCount(), kFiles);
-  // The free layers fill in order; once none is free every file joins the last one.
-  for (int i = 0; i < kFiles; ++i) {
-    const int layer = i < 3 ? i : 3;
+  ASSERT_EQ(f.dialogs.messages.size(), 1u);
+  const std::string& message = f.dialogs.messages[0];
+  EXPECT_NE(message.find("  " + files[4] + "\n"), std::string::npos);
+  EXPECT_NE(message.find("and " + std::to_string(kFiles - 24) + " more files"), std::string::npos) << message;
+  EXPECT_EQ(message.find("  " + files[3] + "\n"), std::string::npos);
+  ASSERT_EQ(f.ed.doc.lineCount(), kLayerCount);
+  ASSERT_EQ(f.ed.doc.labelCount(), kLayerCount);
+  for (int i = 0; i < kLayerCount; ++i) {
     EXPECT_EQ(f.ed.doc.lines()[i].start.x, static_cast<float>(i));
-    EXPECT_EQ(f.ed.doc.lines()[i].layer, layer) << i;
-    // Appended, not "f" + std::to_string(i), on which GCC 12 at -O3 warns falsely (-Wrestrict).
-    EXPECT_EQ(f.ed.doc.labels()[i].text, std::string("f").append(std::to_string(i)));
-    EXPECT_EQ(f.ed.doc.labels()[i].layer, layer) << i;
+    EXPECT_EQ(f.ed.doc.lines()[i].layer, i);
+    EXPECT_EQ(f.ed.doc.labels()[i].layer, i);
+    EXPECT_EQ(f.ed.doc.layerFileNames()[i], files[i]);
   }
-  EXPECT_EQ(f.ed.doc.layerFileNames()[0], files[0]);
-  EXPECT_EQ(f.ed.doc.layerFileNames()[1], files[1]);
-  EXPECT_EQ(f.ed.doc.layerFileNames()[2], files[2]);
-  EXPECT_EQ(f.ed.doc.layerFileNames()[3], files.back());
-  EXPECT_EQ(f.ed.doc.activeLayer(), 3);
+  EXPECT_EQ(f.ed.doc.activeLayer(), 0);
 }
 
-TEST(Drop, BadFilesAmongThousandsAreEachReportedAndTheRestLand) {
+// A file that cannot be read at all leaves its layer to the next file; a malformed one
+// keeps the rows before its bad row in its layer, which then takes no other file.
+TEST(Drop, BadFilesAmongThousandsAreEachReportedAndTheRestFindLayers) {
   ScratchFolder folder;
   std::vector<std::string> files;
-  std::vector<int> bad;
-  std::vector<float> expectedLines;  // start x of every line that must arrive, in order
   for (int i = 0; i < kFiles; ++i) {
-    const std::string path = folder.file(fileName(i));
-    files.push_back(path);
-    switch (i % 100 == 1 ? i / 100 % 3 : -1) {
-      case 0:  // never written: missing
-        bad.push_back(i);
-        break;
-      case 1:  // a folder of that name
-        ASSERT_EQ(::mkdir(path.c_str(), 0755), 0);
-        bad.push_back(i);
-        break;
-      case 2:  // its second row is malformed; the line before it stays
-        testing::writeFileBytes(path, "L " + std::to_string(i) + ",1,2,3,4,5,6,7,8\r\nP 1,2\r\n");
-        bad.push_back(i);
-        expectedLines.push_back(static_cast<float>(i));
-        break;
-      default:
-        testing::writeFileBytes(path, fileRows(i));
-        expectedLines.push_back(static_cast<float>(i));
+    files.push_back(folder.file(fileName(i)));
+    if (i == 1) continue;  // never written: missing
+    if (i == 2) {
+      ASSERT_EQ(::mkdir(files.back().c_str(), 0755), 0);
+    } else if (i == 3) {
+      testing::writeFileBytes(files.back(), "L 3,1,2,3,4,5,6,7,8\r\nP 1,2\r\n");
+    } else {
+      testing::writeFileBytes(files.back(), fileRows(i));
     }
   }
   testing::EditorFixture f;
   const double seconds = dropSeconds(f, files);
-  std::printf("[ figures  ] %d dropped files, %zu of them bad, loaded in %.2f s\n", kFiles, bad.size(), seconds);
+  std::printf("[ figures  ] %d dropped files, 3 of them bad, handled in %.2f s\n", kFiles, seconds);
 
-  ASSERT_EQ(f.dialogs.messages.size(), bad.size());
-  for (std::size_t k = 0; k < bad.size(); ++k)
-    EXPECT_NE(f.dialogs.messages[k].find(files[bad[k]]), std::string::npos) << f.dialogs.messages[k];
-  ASSERT_EQ(f.ed.doc.lineCount(), static_cast<int>(expectedLines.size()));
-  for (std::size_t k = 0; k < expectedLines.size(); ++k) EXPECT_EQ(f.ed.doc.lines()[k].start.x, expectedLines[k]);
-  EXPECT_EQ(f.ed.doc.labelCount(), kFiles - static_cast<int>(bad.size()));
-  for (const std::string& name : f.ed.doc.layerFileNames())
-    for (int i : bad) EXPECT_NE(name, files[i]);
+  ASSERT_EQ(f.dialogs.messages.size(), 4u);
+  for (int k = 0; k < 3; ++k) EXPECT_NE(f.dialogs.messages[k].find(files[k + 1]), std::string::npos) << k;
+  EXPECT_NE(f.dialogs.messages[3].find("  " + files[6] + "\n"), std::string::npos) << f.dialogs.messages[3];
+  EXPECT_EQ(f.dialogs.messages[3].find("  " + files[5] + "\n"), std::string::npos) << f.dialogs.messages[3];
+  // Layer by layer: file 0, the malformed file's first line, files 4 and 5.
+  const std::vector<float> starts = {0, 3, 4, 5};
+  ASSERT_EQ(f.ed.doc.lineCount(), 4);
+  for (int i = 0; i < 4; ++i) {
+    EXPECT_EQ(f.ed.doc.lines()[i].start.x, starts[i]);
+    EXPECT_EQ(f.ed.doc.lines()[i].layer, i);
+  }
+  EXPECT_EQ(f.ed.doc.layerFileNames()[1], "");
+  EXPECT_EQ(f.ed.doc.layerFileNames()[2], files[4]);
+  EXPECT_EQ(f.ed.doc.layerFileNames()[3], files[5]);
 }
 
 }  // namespace

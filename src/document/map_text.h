@@ -1,0 +1,40 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "document/status.h"
+
+namespace cartovane {
+
+// The largest map file that is read. The largest zones known are under a megabyte; a file
+// a thousand times that size is not a map, and reading it (with the records it would
+// make, about its own size again) could take the memory the other layers need.
+inline constexpr std::uint64_t kLargestMapFile = std::uint64_t{512} << 20;
+
+// Checks that the bytes of a map file (named `name` in messages) are text the reader
+// understands, and sets `rows` to the part that holds the rows:
+//   - a UTF-8 byte-order mark at the start is not part of the first row and is left out;
+//   - UTF-16 and UTF-32 text, known by its byte-order mark or by NUL bytes at every other
+//     (or every fourth) position, is refused with what to do about it: read byte by byte,
+//     it would be no rows at all, and saving it would leave an empty file;
+//   - a file with bytes other than blanks but no "L " or "P " row at all is refused as not
+//     a map file, so that a wrong file is not taken for an empty layer.
+// An empty or blank file is an empty map.
+Status checkMapText(std::string_view bytes, const std::string& name, std::string_view& rows);
+
+// The failures of a file too large for a map, of memory running out while its bytes are
+// read, and while its records are made (the rows before stay in the document).
+Status tooLargeToRead(const std::string& name, std::uint64_t size);
+Status noMemoryToRead(const std::string& name, std::uint64_t size);
+Status noMemoryForRecords(const std::string& name, std::uint64_t size);
+
+// How bytes quoted in a message are shown: control bytes as escapes (\r, \t, \0, \x1B;
+// a line feed stays a line break), so that a carriage return does not send a terminal's
+// cursor back and a NUL does not cut the message; bytes above 127 as \xE9 when asked,
+// since a terminal would take a Latin-1 label byte for broken UTF-8.
+enum class NonAscii { keep, escape };
+std::string escapedText(std::string_view text, NonAscii nonAscii);
+
+}  // namespace cartovane

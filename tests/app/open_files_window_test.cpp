@@ -1,0 +1,79 @@
+// Files named on the command line, as the program's start hands them to the real window,
+// and the text of the window's message boxes.
+#include <QAbstractButton>
+
+#include "app/qt_dialogs.h"
+#include "editor/command_line.h"
+#include "window_fixture.h"
+
+namespace cartovane {
+namespace {
+
+class CommandLineWindowTest : public WindowTest {
+ protected:
+  // As main() does once the event loop runs.
+  void start(const std::vector<std::string>& names) {
+    folder = testing::makeTempDir();
+    for (std::size_t i = 0; i < names.size(); ++i)
+      testing::writeFileBytes(folder + "/" + names[i], "L " + std::to_string(i) + ",0,0,1,1,0,0,0,0\r\n");
+    openStartFiles(window->editor(), names, folder);
+    window->mirror();
+  }
+  QString caption(int layer) {
+    return child<QAbstractButton>(("chkLayer(" + std::to_string(layer) + ")").c_str())->text();
+  }
+  // Exit, as from the menu; true when the window asked about unsaved changes.
+  bool exitAsks() {
+    window->endTimer().setInterval(20);
+    dialogs.saveQuestionAnswers.push_back(SaveAnswer::cancel);
+    QAction* exit = menuEntry(*window, {"File", "Exit"});
+    EXPECT_NE(exit, nullptr);
+    if (exit) exit->trigger();
+    return !dialogs.saveQuestions.empty();
+  }
+  std::string folder;
+};
+
+TEST_F(CommandLineWindowTest, AFiveFilePackFillsTheFourLayersAndTheFifthIsNotOpened) {
+  start({"mischiefplane.txt", "mischiefplane_1.txt", "mischiefplane_2.txt", "mischiefplane_3.txt",
+         "mischiefplane_4.txt"});
+  EXPECT_EQ(caption(0), QStringLiteral("mischiefplane.txt"));
+  for (int layer = 1; layer < kLayerCount; ++layer)
+    EXPECT_EQ(caption(layer), QStringLiteral("mischiefplane_%1.txt").arg(layer));
+  EXPECT_EQ(ed().doc.lineCount(), 4);
+  for (const MapLine& l : ed().doc.lines()) EXPECT_EQ(l.start.x, float(l.layer));
+  ASSERT_EQ(dialogs.messages.size(), 1u);
+  EXPECT_NE(dialogs.messages[0].find(folder + "/mischiefplane_4.txt"), std::string::npos);
+  EXPECT_EQ(ed().doc.activeLayer(), 0);
+  EXPECT_FALSE(exitAsks());
+}
+
+TEST_F(CommandLineWindowTest, BaseLabelsAndThirdLayerGoToTheirLayersAndTheBaseStaysActive) {
+  start({"trakanon.txt", "trakanon_2.txt", "trakanon_3.txt"});
+  EXPECT_EQ(caption(0), QStringLiteral("trakanon.txt"));
+  EXPECT_EQ(caption(1), QStringLiteral("Layer 1"));
+  EXPECT_EQ(caption(2), QStringLiteral("trakanon_2.txt"));
+  EXPECT_EQ(caption(3), QStringLiteral("trakanon_3.txt"));
+  EXPECT_EQ(ed().doc.activeLayer(), 0);
+  EXPECT_EQ(ed().controls.activeLayerMarker[0], kPureRed);
+  EXPECT_TRUE(dialogs.messages.empty());
+  EXPECT_FALSE(exitAsks());
+}
+
+TEST(MessageText, LabelBytesAsLatin1FileNamesAsUtf8ControlBytesEscaped) {
+  struct Case {
+    std::string bytes;
+    QString shown;
+  };
+  const Case cases[] = {
+      {"row 2: \"caf\xE9\"", QStringLiteral("row 2: \"caf\u00E9\"")},
+      {"/maps/j\xC3\xB3zef/zone.txt: row 1: \"\xE9t\xE9\"",
+       QStringLiteral("/maps/j\u00F3zef/zone.txt: row 1: \"\u00E9t\u00E9\"")},
+      {std::string("a\rb\0c", 5), QStringLiteral("a\\rb\\0c")},
+      {"one\r\ntwo\nthree", QStringLiteral("one\ntwo\nthree")},
+  };
+  for (const Case& c : cases) EXPECT_EQ(messageText(c.bytes), c.shown) << c.bytes;
+}
+
+}  // namespace
+}  // namespace cartovane
