@@ -73,22 +73,24 @@ Status readWholeFile(const std::string& path, std::string& bytes) {
 
 }  // namespace
 
-Status readFileBytes(const std::string& path, std::string& bytes) {
+Status readFileBytes(const std::string& path, std::string& bytes, std::string* leadingMark) {
   if (Status s = readWholeFile(path, bytes); !s) return s;
   std::string_view rows;
   if (Status s = checkMapText(bytes, path, rows); !s) {
     bytes.clear();
     return s;
   }
-  bytes.erase(0, bytes.size() - rows.size());
+  const std::size_t markSize = bytes.size() - rows.size();
+  if (leadingMark) leadingMark->assign(bytes, 0, markSize);
+  bytes.erase(0, markSize);
   return Status::success();
 }
 
 Status readMapRows(MapDocument& doc, const std::string& path, MapLayer layer) {
-  std::string bytes;
-  if (Status s = readFileBytes(path, bytes); !s) return s;
+  std::string bytes, mark;
+  if (Status s = readFileBytes(path, bytes, &mark); !s) return s;
   try {
-    return readMapRowsFromBuffer(doc, bytes, layer, path);
+    return readMapRowsFromBuffer(doc, bytes, layer, path, mark);
   } catch (const std::bad_alloc&) {
     return noMemoryForRecords(path, bytes.size());
   }
@@ -108,7 +110,7 @@ std::string firstRowEnd(std::string_view bytes) {
 }  // namespace
 
 Status readMapRowsFromBuffer(MapDocument& doc, std::string_view bytes, MapLayer layer,
-                             const std::string& name) {
+                             const std::string& name, std::string_view leadingMark) {
   // Rows are split by forEachFileRow; a carriage return as the very last byte of the file
   // is the CR LF of a last row cut short.
   const char* p = bytes.data();
@@ -122,9 +124,13 @@ Status readMapRowsFromBuffer(MapDocument& doc, std::string_view bytes, MapLayer 
   // not exist gets no table; its first record is refused below.
   SourceRows* source = doc.startLayerSource(layer == 0 ? doc.activeLayer() : layer, rows);
   if (bytes.empty()) return Status::success();
+  // Offsets in the table count from the start of the file, the mark included.
+  const std::size_t base = source ? leadingMark.size() : 0;
   if (source) {
-    source->bytes.assign(bytes);
+    source->bytes.assign(leadingMark);
+    source->bytes.append(bytes);
     source->rowEnd = firstRowEnd(bytes);
+    if (!leadingMark.empty()) source->rows.push_back({0, SourceRows::kept});
   }
 
   // Room for every row as a line, found by the count above, saves the copies of regrowing
@@ -143,13 +149,13 @@ Status readMapRowsFromBuffer(MapDocument& doc, std::string_view bytes, MapLayer 
     if (!isLine && !isLabelRow(text)) {
       // Rows that are no record, one after the other, are one kept entry together.
       if (source && (source->rows.empty() || source->rows.back().kind != SourceRows::kept))
-        source->rows.push_back({offset, SourceRows::kept});
+        source->rows.push_back({base + offset, SourceRows::kept});
       return true;
     }
     std::uint32_t number = kNoSourceRow;
     if (source) {
       number = source->firstNumber + static_cast<std::uint32_t>(source->rows.size());
-      source->rows.push_back({offset, isLine ? SourceRows::line : SourceRows::label});
+      source->rows.push_back({base + offset, isLine ? SourceRows::line : SourceRows::label});
     }
     const std::string_view fields = text.substr(2);
     Status s = isLine ? doc.addLineFromText(fields, layer, number) : doc.addLabelFromText(fields, layer, number);
@@ -157,7 +163,7 @@ Status readMapRowsFromBuffer(MapDocument& doc, std::string_view bytes, MapLayer 
     // The table ends where the records do: the rows from the malformed one on were not read.
     if (source) {
       source->rows.pop_back();
-      source->bytes.resize(offset);
+      source->bytes.resize(base + offset);
     }
     result = Status::failure(name + ": row " + std::to_string(row) + ": " + s.message());
     return false;

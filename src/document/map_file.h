@@ -60,14 +60,18 @@ void forEachMapRow(std::string_view bytes, OnRow&& onRow) {
   });
 }
 // The same over bytes already in memory; `name` is used in messages.
+// `leadingMark` is what stood before `bytes` in the file (a byte-order mark the reading
+// left out); the layer's table keeps it in front of the first row, so that a save gives
+// it back.
 Status readMapRowsFromBuffer(MapDocument& doc, std::string_view bytes, MapLayer layer,
-                             const std::string& name);
+                             const std::string& name, std::string_view leadingMark = {});
 // Reads the text of a whole regular map file into `bytes`, checked by checkMapText (a UTF-8
 // byte-order mark left out; wide text and a file without map rows refused, `bytes` then
 // empty). A directory, a pipe, a device or a file larger than kLargestMapFile is refused
 // before any read, and running out of memory is a failure like any other. The message
 // names the path and the reason.
-Status readFileBytes(const std::string& path, std::string& bytes);
+// `leadingMark`, when given, receives the byte-order mark that was left out ("" for none).
+Status readFileBytes(const std::string& path, std::string& bytes, std::string* leadingMark = nullptr);
 
 // How a layer is written.
 enum class RowForm {

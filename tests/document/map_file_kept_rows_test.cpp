@@ -183,5 +183,39 @@ TEST(MapFileKeptRows, TheFileWrittenIsTheTextOfItsForm) {
   EXPECT_EQ(testing::readFileBytes(path), "L 1,2,3,4,5,6,7,8,9\r\nP 1,2,3,9,9,9,7,x\r\n");
 }
 
+// A map saved by a Windows editor starts with a UTF-8 byte-order mark; the reader leaves it
+// out of the first row, and a save of the changed layer puts it back in front, whether the
+// first row is a record that changed, one that did not, or no record at all.
+TEST(MapFileKeptRows, AByteOrderMarkComesBackInFrontOfTheFirstRow) {
+  const std::string mark = "\xEF\xBB\xBF";
+  struct MarkCase {
+    const char* name;
+    std::string rows;
+    int recolouredLine;  // -1: the label
+    std::string written;
+  };
+  const MarkCase cases[] = {
+      {"first row unchanged", "L 1.0,2,3,4,5,6,7,8,9\nP 1,2,3,4,5,6,7,x\n", -1,
+       "L 1.0,2,3,4,5,6,7,8,9\nP 1,2,3,9,9,9,7,x\n"},
+      {"first row recoloured", "L 1.0,2,3,4,5,6,7,8,9\nP 1,2,3,4,5,6,7,x\n", 0,
+       "L 1,2,3,4,5,6,9,9,9\nP 1,2,3,4,5,6,7,x\n"},
+      {"a comment first", "# zone\r\nL 1.0,2,3,4,5,6,7,8,9\r\n", 0, "# zone\r\nL 1,2,3,4,5,6,9,9,9\r\n"},
+  };
+  for (const MarkCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = testing::makeTempDir() + "/marked.txt";
+    testing::writeFileBytes(path, mark + c.rows);
+    MapDocument doc;
+    ASSERT_TRUE(readMapRows(doc, path, 0));
+    EXPECT_EQ(doc.line(0).start.x, 1.0f) << "the mark is not part of the first row's fields";
+    if (c.recolouredLine < 0)
+      doc.setLabelColour(0, {9, 9, 9});
+    else
+      doc.setLineColour(c.recolouredLine, {9, 9, 9});
+    ASSERT_TRUE(writeLayerFile(doc, 0, path, RowForm::asRead));
+    EXPECT_EQ(testing::readFileBytes(path), mark + c.written);
+  }
+}
+
 }  // namespace
 }  // namespace cartovane
