@@ -71,29 +71,52 @@ Status readWholeFile(const std::string& path, std::string& bytes) {
   return Status::success();
 }
 
-}  // namespace
 
-Status readFileBytes(const std::string& path, std::string& bytes, std::string* leadingMark) {
+// The file's bytes, checked as map text; `markSize` bytes of byte-order mark lead them.
+Status readMapFileBytes(const std::string& path, std::string& bytes, std::size_t& markSize) {
   if (Status s = readWholeFile(path, bytes); !s) return s;
   std::string_view rows;
   if (Status s = checkMapText(bytes, path, rows); !s) {
     bytes.clear();
     return s;
   }
-  const std::size_t markSize = bytes.size() - rows.size();
+  markSize = bytes.size() - rows.size();
+  return Status::success();
+}
+
+Status readRowsOf(MapDocument& doc, std::string file, std::size_t markSize, MapLayer layer,
+                  const std::string& name);
+
+}  // namespace
+
+Status readFileBytes(const std::string& path, std::string& bytes, std::string* leadingMark) {
+  std::size_t markSize = 0;
+  if (Status s = readMapFileBytes(path, bytes, markSize); !s) return s;
   if (leadingMark) leadingMark->assign(bytes, 0, markSize);
   bytes.erase(0, markSize);
   return Status::success();
 }
 
 Status readMapRows(MapDocument& doc, const std::string& path, MapLayer layer) {
-  std::string bytes, mark;
-  if (Status s = readFileBytes(path, bytes, &mark); !s) return s;
+  std::string bytes;
+  std::size_t markSize = 0;
+  if (Status s = readMapFileBytes(path, bytes, markSize); !s) return s;
+  const std::size_t size = bytes.size();
   try {
-    return readMapRowsFromBuffer(doc, bytes, layer, path, mark);
+    // The bytes become the layer's table of rows as they are, without a copy.
+    return readRowsOf(doc, std::move(bytes), markSize, layer, path);
   } catch (const std::bad_alloc&) {
-    return noMemoryForRecords(path, bytes.size());
+    return noMemoryForRecords(path, size);
   }
+}
+
+Status readMapRowsFromBuffer(MapDocument& doc, std::string_view bytes, MapLayer layer,
+                             const std::string& name, std::string_view leadingMark) {
+  std::string file;
+  file.reserve(leadingMark.size() + bytes.size());
+  file.append(leadingMark);
+  file.append(bytes);
+  return readRowsOf(doc, std::move(file), leadingMark.size(), layer, name);
 }
 
 namespace {
@@ -107,10 +130,10 @@ std::string firstRowEnd(std::string_view bytes) {
   return lf > 0 && bytes[lf - 1] == '\r' ? "\r\n" : "\n";
 }
 
-}  // namespace
 
-Status readMapRowsFromBuffer(MapDocument& doc, std::string_view bytes, MapLayer layer,
-                             const std::string& name, std::string_view leadingMark) {
+Status readRowsOf(MapDocument& doc, std::string file, std::size_t markSize, MapLayer layer,
+                  const std::string& name) {
+  std::string_view bytes = std::string_view(file).substr(markSize);
   // Rows are split by forEachFileRow; a carriage return as the very last byte of the file
   // is the CR LF of a last row cut short.
   const char* p = bytes.data();
@@ -125,12 +148,12 @@ Status readMapRowsFromBuffer(MapDocument& doc, std::string_view bytes, MapLayer 
   SourceRows* source = doc.startLayerSource(layer == 0 ? doc.activeLayer() : layer, rows);
   if (bytes.empty()) return Status::success();
   // Offsets in the table count from the start of the file, the mark included.
-  const std::size_t base = source ? leadingMark.size() : 0;
+  const std::size_t base = source ? markSize : 0;
   if (source) {
-    source->bytes.assign(leadingMark);
-    source->bytes.append(bytes);
+    source->bytes = std::move(file);
+    bytes = std::string_view(source->bytes).substr(markSize);
     source->rowEnd = firstRowEnd(bytes);
-    if (!leadingMark.empty()) source->rows.push_back({0, SourceRows::kept});
+    if (markSize) source->rows.push_back({0, SourceRows::kept});
   }
 
   // Room for every row as a line, found by the count above, saves the copies of regrowing
@@ -170,6 +193,8 @@ Status readMapRowsFromBuffer(MapDocument& doc, std::string_view bytes, MapLayer 
   });
   return result;
 }
+
+}  // namespace
 
 namespace {
 
