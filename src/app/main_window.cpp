@@ -6,6 +6,8 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScreen>
+#include <QStyle>
 #include <QSlider>
 #include <chrono>
 #include <cstdint>
@@ -21,6 +23,7 @@
 #include "app/qt_settings.h"
 #include "app/wheel_filter.h"
 #include "editor/shell.h"
+#include "editor/window_title.h"
 
 namespace cartovane {
 
@@ -30,6 +33,13 @@ namespace {
 // between frames instead of redrawing flat out.
 constexpr int kFrameIntervalMs = 33;
 constexpr int kEndIntervalMs = 1000;
+
+// The window's place between runs: Qt's own record of the normal geometry and the
+// maximized state, as base64 text, in a section of its own.
+constexpr const char* kWindowSection = "window";
+constexpr const char* kGeometryKey = "geometry";
+// A first run takes this share of the screen's free area, centred on it.
+constexpr double kFirstRunShare = 0.8;
 
 // Top of the option panel; the layout rule moves the panels only sideways.
 constexpr float kOptionPanelTop = 900;
@@ -102,10 +112,34 @@ MainWindow::MainWindow(Dialogs* dialogs, SettingsStore* settings, QWidget* paren
   tmrEnd_.setInterval(kEndIntervalMs);
   connect(&tmrEnd_, &QTimer::timeout, this, [this] { forward([&] { shutdownTick(ed_); }); });
 
-  resize(755, 533);
+  placeWindow();
+}
+
+void MainWindow::placeWindow() {
+  const QByteArray stored = QByteArray::fromBase64(
+      QByteArray::fromStdString(ed_.settings->get(kWindowSection, kGeometryKey, "")));
+  // Qt refuses a record it cannot read and moves a window that would be off every screen
+  // back onto one; anything else is a first run.
+  if (!stored.isEmpty() && restoreGeometry(stored)) return;
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  if (!screen) {
+    resize(755, 533);
+    return;
+  }
+  const QRect free = screen->availableGeometry();
+  const QSize size(static_cast<int>(free.width() * kFirstRunShare),
+                   static_cast<int>(free.height() * kFirstRunShare));
+  setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size, free));
+}
+
+void MainWindow::saveWindowPlace() {
+  // A window that was never shown has no place of the user's to keep.
+  if (!shown_) return;
+  ed_.settings->set(kWindowSection, kGeometryKey, saveGeometry().toBase64().toStdString());
 }
 
 MainWindow::~MainWindow() {
+  saveWindowPlace();
   frameTimer_.stop();
   tmrEnd_.stop();
   if (wheelFilter_) qApp->removeEventFilter(wheelFilter_);
@@ -124,6 +158,7 @@ void MainWindow::start() {
   qApp->installEventFilter(wheelFilter_);
   mirror();
   show();
+  shown_ = true;
   // The map's keys work from the start, before the user has clicked anything.
   map_->setFocus(Qt::OtherFocusReason);
   beginRunning(ed_);
@@ -189,6 +224,7 @@ void MainWindow::closeEvent(QCloseEvent* event) {
 
 void MainWindow::followShutdown() {
   if (ed_.shutdown.ended) {
+    saveWindowPlace();
     frameTimer_.stop();
     tmrEnd_.stop();
     QCoreApplication::exit(0);
@@ -203,6 +239,7 @@ void MainWindow::mirror() {
   mirroring_ = true;
   const Controls& c = ed_.controls;
 
+  refreshWindowTitle(ed_);
   const QString title = QString::fromStdString(c.windowTitle);
   if (windowTitle() != title) setWindowTitle(title);
 

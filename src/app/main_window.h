@@ -72,6 +72,9 @@ class MainWindow : public QMainWindow {
   WrappingCheckBox* checkBox(QWidget* panel, const char* name, const char* caption, ControlRect twips,
                              void (*command)(Editor&, bool));
   void applyLayout();
+  // The size, place and maximized state of the last run, or a first run's place.
+  void placeWindow();
+  void saveWindowPlace();
   void followShutdown();
   // Runs a handler, then mirrors: the one way widget events reach the core.
   template <typename F>
@@ -96,6 +99,7 @@ class MainWindow : public QMainWindow {
   QTimer tmrEnd_;
   QSize lastFrameSize_;
   bool mirroring_ = false;
+  bool shown_ = false;
 
   // What mirror() last acted on, for the counters and the pointer.
   int shownFocusRequests_ = 0;

@@ -8,6 +8,7 @@
 #include "editor/editor.h"
 #include "editor/guard.h"
 #include "editor/palette_commands.h"
+#include "editor/window_title.h"
 #include "interaction/zoom.h"
 #include "render/render_options.h"
 
@@ -54,7 +55,7 @@ void startUp(Editor& ed) {
 
   ed.wheelOn = true;
 
-  ed.controls.windowTitle = "Cartovane v" + versionText();
+  refreshWindowTitle(ed);
 
   reapplyStripZoom(navigation(ed));
   resetView(navigation(ed));
@@ -72,6 +73,7 @@ void runFrame(Editor& ed) {
 }
 
 void layoutForWindow(Editor& ed, float outerWidth, float outerHeight) {
+  const ControlRect before = ed.controls.map;
   // Each assignment stands alone: a window too small for the panels still moves them, it
   // only leaves the surface at its last size that made sense.
   ControlRect& map = ed.controls.map;
@@ -83,6 +85,36 @@ void layoutForWindow(Editor& ed, float outerWidth, float outerHeight) {
 
   const float mapWidth = ed.controls.optionPanelLeft - 120;
   if (mapWidth >= 0) map.width = mapWidth;
+
+  if (map.width != before.width || map.height != before.height)
+    followMapResize(ed, before.width, before.height, map.width, map.height);
+}
+
+void followMapResize(Editor& ed, float oldWidth, float oldHeight, float newWidth, float newHeight) {
+  // An empty map has nothing to keep in sight; its origin stays where the start put it.
+  if (ed.doc.lines().empty() && ed.doc.labels().empty()) return;
+  // Nothing is let in while the window is being resized: a fit here runs inside the
+  // resize event.
+  Navigation nav = navigation(ed);
+  nav.prompts = nullptr;
+
+  // A fit replayed on copies for the old size tells whether the view is still the one a
+  // fit left there (after a load or the fit button, and not panned or zoomed since).
+  View asFitted = ed.view;
+  ScaleReadout readout = ed.controls;
+  PointerState pointer = ed.pointer;
+  Navigation probe{asFitted, ed.doc, readout, pointer, oldWidth, oldHeight, nullptr};
+  fitToContent(probe);
+  if (!ed.doc.lines().empty() && asFitted == ed.view) {
+    // Such a view is fitted again to the new size, so that a maximized window, or a frame
+    // that arrived after the load, still shows the whole map.
+    nav.surfaceWidth = newWidth;
+    nav.surfaceHeight = newHeight;
+    fitToContent(nav);
+    return;
+  }
+  // Otherwise the map point at the centre of the map area stays there.
+  ed.view.adjustOffset((newWidth - oldWidth) / 2, (newHeight - oldHeight) / 2);
 }
 
 // The question comes before the end timer starts, and not again once it runs.

@@ -12,8 +12,13 @@ void startUp(Editor& ed);
 void beginRunning(Editor& ed);  // the selection's pulse at full, falling
 // One frame of the main loop: a frame drawn, then the pulse stepped on.
 void runFrame(Editor& ed);
-// The panels and the map for the window's outer size, in twips.
+// The panels and the map for the window's outer size, in twips; when the map area
+// changes size the view follows it (followMapResize).
 void layoutForWindow(Editor& ed, float outerWidth, float outerHeight);
+// The view for a map area that changed from the old size to the new one (twips): a view
+// still as the last fit left it is fitted again to the new size; any other keeps the map
+// point at the area's centre where it was. An empty map's view stays as it is.
+void followMapResize(Editor& ed, float oldWidth, float oldHeight, float newWidth, float newHeight);
 // File > Exit: asks about unsaved work, then starts the timed shutdown.
 void requestExit(Editor& ed);
 // The window's close box: the same question; the close itself is always cancelled, the

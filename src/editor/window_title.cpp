@@ -1,0 +1,30 @@
+#include "editor/window_title.h"
+
+#include "document/map_file.h"
+#include "editor/editor.h"
+#include "editor/guard.h"
+
+namespace cartovane {
+
+std::string programTitle() {
+  return "Cartovane v" + std::to_string(CARTOVANE_VERSION_MAJOR) + "." +
+         std::to_string(CARTOVANE_VERSION_MINOR) + "." + std::to_string(CARTOVANE_VERSION_PATCH);
+}
+
+std::string windowTitle(const Editor& ed) {
+  const std::string& path = ed.doc.layerFileName(0);
+  std::string title;
+  if (path.empty()) {
+    title = programTitle();
+  } else {
+    // A name that ends in a separator has no file part; the whole name still tells the
+    // user which file it is.
+    const std::string name = fileNameOfPath(path);
+    title = (name.empty() ? path : name) + " \u2014 Cartovane";
+  }
+  return hasUnsavedWork(ed) ? "*" + title : title;
+}
+
+void refreshWindowTitle(Editor& ed) { ed.controls.windowTitle = windowTitle(ed); }
+
+}  // namespace cartovane

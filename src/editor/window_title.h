@@ -1,0 +1,19 @@
+#pragma once
+
+#include <string>
+
+namespace cartovane {
+struct Editor;
+
+// "Cartovane v2.2.0", the title of a window with no base layer file.
+std::string programTitle();
+
+// The window's title for the editor as it stands: the base layer's file name and
+// " — Cartovane" once the base layer has a file, the program title before that; a "*" in
+// front while any layer holds unsaved work (the closing question would ask about it).
+std::string windowTitle(const Editor& ed);
+
+// Puts windowTitle(ed) into ed.controls.windowTitle, for the window to mirror.
+void refreshWindowTitle(Editor& ed);
+
+}  // namespace cartovane
