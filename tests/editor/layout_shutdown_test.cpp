@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "editor/navigation_commands.h"
+#include "editor/open_map.h"
 #include "editor/shell.h"
 #include "support/fakes.h"
 
@@ -50,6 +51,83 @@ TEST(Layout, WideningAfterATooSmallWindowRestoresTheRule) {
   EXPECT_FLOAT_EQ(f.ed.controls.map.width, 4785);
   EXPECT_FLOAT_EQ(f.ed.controls.map.height, 5070);
   EXPECT_FLOAT_EQ(f.ed.controls.optionPanelLeft, 4905);
+}
+
+// A map with lines, loaded into the base layer on a surface the size of the design map
+// area, so the load's fit is the one the window would do.
+void loadSquare(EditorFixture& f) {
+  f.surface.resize(f.ed.controls.map.width, f.ed.controls.map.height);
+  ASSERT_TRUE(loadMapText(f.ed, "square.txt", "L 0,0,0,300,0,0,0,0,0\r\nL 300,0,0,300,300,0,0,0,0\r\n", 0));
+}
+
+MapVertex centreOfMap(const Editor& ed) {
+  return ed.view.screenToWorld(ed.controls.map.width / 2, ed.controls.map.height / 2);
+}
+
+struct ViewResizeCase {
+  const char* name;
+  float outerWidth, outerHeight;
+};
+
+// Larger, smaller, only one way, and a frame's height arriving after the load.
+const ViewResizeCase kViewResizeCases[] = {
+    {"larger", 15000, 10000}, {"smaller", 9000, 6000},    {"wider only", 14000, 8085},
+    {"taller only", 10935, 11000}, {"a title bar more", 10935, 8085 + 300},
+};
+
+TEST(LayoutView, AMovedViewKeepsThePointAtTheCentreOfTheMapArea) {
+  for (const ViewResizeCase& c : kViewResizeCases) {
+    EditorFixture f;
+    loadSquare(f);
+    layoutForWindow(f.ed, 10935, 8085);  // the design size; the fit follows it
+    // The user pans and zooms away from the fit.
+    f.ed.view.adjustOffset(-375, 210);
+    setCurrentScale(navigation(f.ed), 3.0f);
+    const View before = f.ed.view;
+    const MapVertex centre = centreOfMap(f.ed);
+
+    layoutForWindow(f.ed, c.outerWidth, c.outerHeight);
+    const MapVertex after = centreOfMap(f.ed);
+    EXPECT_NEAR(after.x, centre.x, 1e-3) << c.name;
+    EXPECT_NEAR(after.y, centre.y, 1e-3) << c.name;
+    EXPECT_EQ(f.ed.view.currentScale, before.currentScale) << c.name;
+  }
+}
+
+TEST(LayoutView, AViewAsTheLoadFittedItIsFittedAgainToTheNewSize) {
+  for (const ViewResizeCase& c : kViewResizeCases) {
+    EditorFixture f;
+    loadSquare(f);
+    layoutForWindow(f.ed, c.outerWidth, c.outerHeight);
+    f.surface.resize(f.ed.controls.map.width, f.ed.controls.map.height);
+    // The same fit made directly at the new size: what a load into a window of that size shows.
+    EditorFixture direct;
+    layoutForWindow(direct.ed, c.outerWidth, c.outerHeight);
+    loadSquare(direct);
+    EXPECT_EQ(f.ed.view, direct.ed.view) << c.name;
+    EXPECT_EQ(f.ed.controls.scaleCaption, direct.ed.controls.scaleCaption) << c.name;
+  }
+}
+
+TEST(LayoutView, AfterTheRefitAMoveMakesTheViewKeepItsCentreAgain) {
+  EditorFixture f;
+  loadSquare(f);
+  layoutForWindow(f.ed, 15000, 10000);
+  f.surface.resize(f.ed.controls.map.width, f.ed.controls.map.height);
+  f.ed.view.adjustOffset(150, 0);
+  const MapVertex centre = centreOfMap(f.ed);
+  layoutForWindow(f.ed, 12000, 9000);
+  EXPECT_NEAR(centreOfMap(f.ed).x, centre.x, 1e-3);
+  EXPECT_NEAR(centreOfMap(f.ed).y, centre.y, 1e-3);
+}
+
+TEST(LayoutView, AnEmptyMapKeepsItsOriginAtTheTopLeft) {
+  EditorFixture f;
+  const View start = f.ed.view;
+  ASSERT_EQ(start.offsetX, 0);
+  layoutForWindow(f.ed, 15000, 10000);
+  layoutForWindow(f.ed, 15000, 10300);
+  EXPECT_EQ(f.ed.view, start);
 }
 
 // What an exit request sets going: the hook goes at the first tick, the program at the second.
