@@ -75,8 +75,9 @@ std::string withFilterExtension(const std::string& path, const std::string& filt
   if (pattern.size() < 3 || !pattern.starts_with("*.") ||
       pattern.find_first_of("*?[;", 2) != std::string::npos)
     return path;
-  const std::string name = fileNameOfPath(path);
-  if (name.empty()) return path;
+  const std::size_t slash = path.rfind('/');
+  const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+  if (name.empty()) return path;  // a folder, not a file
   const std::size_t dot = name.rfind('.');
   // A leading dot starts a hidden file's name, not an extension; a trailing one is an
   // extension still to be typed.
