@@ -27,6 +27,7 @@
 #include "editor/navigation_commands.h"
 #include "editor/open_map.h"
 #include "editor/palette_commands.h"
+#include "editor/recent_files.h"
 #include "editor/save_map.h"
 #include "editor/shell.h"
 #include "editor/tool_commands.h"
@@ -65,6 +66,7 @@ QSlider* slider(QWidget* parent, const char* name, int maximum, const char* tip,
   s->setObjectName(QString::fromLatin1(name));
   s->setRange(0, maximum);
   s->setToolTip(QString::fromLatin1(tip));
+  s->setAccessibleName(s->toolTip());  // a screen reader reads the value from the slider
   s->setGeometry(toPixelRect(twips));
   return s;
 }
@@ -109,63 +111,97 @@ class CaptionKeys : public QObject {
 
 void MainWindow::buildMenus() {
   QMenuBar* bar = menuBar();
+  // The captions carry their Alt keys ("&File"): each key is unique within its menu.
   auto entry = [this](QMenu* menu, const char* name, const char* caption, auto handler) {
     QAction* a = menu->addAction(QString::fromLatin1(caption));
     a->setObjectName(QString::fromLatin1(name));
     connect(a, &QAction::triggered, this, [this, handler] { forward([&] { handler(ed_); }); });
     return a;
   };
+  const auto shortcut = [this](QAction* a, const QKeySequence& keys) {
+    addMenuShortcut(a, keys, ed_, [this] { mirror(); });
+  };
 
-  QMenu* file = bar->addMenu(QStringLiteral("File"));
+  QMenu* file = bar->addMenu(QStringLiteral("&File"));
   file->setObjectName(QStringLiteral("mnuFile"));
-  QMenu* openMap = file->addMenu(QStringLiteral("Open EQ Map File"));
+  QMenu* openMap = file->addMenu(QStringLiteral("&Open EQ Map File"));
   openMap->setObjectName(QStringLiteral("mnuOpenMap"));
-  static const char* const layerCaptions[kLayerCount] = {"As Base Layer", "As Layer 1", "As Layer 2",
-                                                         "As Layer 3"};
+  static const char* const layerCaptions[kLayerCount] = {"As &Base Layer", "As Layer &1", "As Layer &2",
+                                                         "As Layer &3"};
   for (int i = 0; i < kLayerCount; ++i) {
     QAction* a = openMap->addAction(QString::fromLatin1(layerCaptions[i]));
     a->setObjectName(indexedName("mnuLoadLayer", i));
     connect(a, &QAction::triggered, this, [this, i] { forward([&] { chooseAndLoadLayer(ed_, i); }); });
   }
   openMap->addSeparator();
-  entry(openMap, "mnuOpenWholeZone", "Whole Zone...", chooseWholeZone);
-  entry(file, "mnuOpenUnderlay", "Open Underlay Image", chooseUnderlay);
+  shortcut(entry(openMap, "mnuOpenWholeZone", "&Whole Zone...", chooseWholeZone),
+           QKeySequence(Qt::CTRL | Qt::Key_O));
+  QMenu* recent = file->addMenu(QStringLiteral("Open &Recent"));
+  recent->setObjectName(QStringLiteral("mnuOpenRecent"));
+  recent->setToolTipsVisible(true);
+  // Built afresh each time the File menu opens: the list lives in the settings store and
+  // every open, wherever it came from, may have changed it.
+  connect(file, &QMenu::aboutToShow, this, [this, recent] {
+    recent->clear();
+    const std::vector<RecentEntry> entries = recentEntries(*ed_.settings);
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+      QString caption = QString::fromStdString(recentCaption(entries[i]));
+      caption.replace(QLatin1Char('&'), QStringLiteral("&&"));  // a file name's "&" is no Alt key
+      // 1 to 9 and 0 for the tenth, as Alt keys.
+      const QString key = QString::number((i + 1) % 10);
+      QAction* a = recent->addAction(QLatin1Char('&') + key + QLatin1Char(' ') + caption);
+      a->setObjectName(QStringLiteral("mnuRecent(%1)").arg(i));
+      a->setToolTip(QString::fromStdString(entries[i].path));
+      connect(a, &QAction::triggered, this, [this, i] { forward([&] { openRecent(ed_, i); }); });
+    }
+    recent->setEnabled(!entries.empty());
+  });
+  entry(file, "mnuOpenUnderlay", "Open &Underlay Image", chooseUnderlay);
   file->addSeparator()->setObjectName(QStringLiteral("mnuFileSep1"));
-  entry(file, "mnuCloseAll", "Close all layers", closeAllLayers);
-  entry(file, "mnuCloseUnderlay", "Close Underlay Image", closeUnderlay);
+  entry(file, "mnuCloseAll", "&Close all layers", closeAllLayers);
+  entry(file, "mnuCloseUnderlay", "Close Underlay &Image", closeUnderlay);
   file->addSeparator()->setObjectName(QStringLiteral("mnuFileSep2"));
-  QAction* save = entry(file, "mnuFileSave", "Save all layers", saveAllLayers);
-  addMenuShortcut(save, QKeySequence(Qt::CTRL | Qt::Key_S), ed_, [this] { mirror(); });
-  entry(file, "mnuExportPicture", "Export Picture...", exportPicture);
+  shortcut(entry(file, "mnuFileSave", "&Save all layers", saveAllLayers), QKeySequence(Qt::CTRL | Qt::Key_S));
+  entry(file, "mnuFileSaveLayerAs", "Save Layer &As...", saveActiveLayerAs);
+  entry(file, "mnuExportPicture", "&Export Picture...", exportPicture);
   file->addSeparator()->setObjectName(QStringLiteral("mnuFileSep3"));
-  QAction* exit = entry(file, "mnuExit", "Exit", requestExit);
-  addMenuShortcut(exit, QKeySequence(Qt::CTRL | Qt::Key_Q), ed_, [this] { mirror(); });
+  shortcut(entry(file, "mnuExit", "E&xit", requestExit), QKeySequence(Qt::CTRL | Qt::Key_Q));
 
   buildEditMenu(bar);
 
-  QMenu* tools = bar->addMenu(QStringLiteral("Tools"));
+  QMenu* tools = bar->addMenu(QStringLiteral("&Tools"));
   tools->setObjectName(QStringLiteral("mnuTools"));
-  entry(tools, "mnuIntersect", "Plot Intersection", plotIntersection);
-  entry(tools, "mnuToolsFindLabel", "Find Label by Keyword", findLabelsByKeyword);
+  entry(tools, "mnuIntersect", "Plot &Intersection", plotIntersection);
+  entry(tools, "mnuToolsFindLabel", "&Find Label by Keyword", findLabelsByKeyword);
 
-  QMenu* view = bar->addMenu(QStringLiteral("View"));
+  QMenu* view = bar->addMenu(QStringLiteral("&View"));
   view->setObjectName(QStringLiteral("mnuView"));
-  mnuFadeByHeight_ = entry(view, "mnuFadeByHeight", "Fade by Height", toggleFadeByHeight);
-  mnuGrid_ = entry(view, "mnuGrid", "Grid", toggleGrid);
+  mnuFadeByHeight_ = entry(view, "mnuFadeByHeight", "&Fade by Height", toggleFadeByHeight);
+  mnuGrid_ = entry(view, "mnuGrid", "&Grid", toggleGrid);
   for (QAction* aid : {mnuFadeByHeight_, mnuGrid_}) aid->setCheckable(true);
+  view->addSeparator();
+  // The fit button's press and release in one: the view is fitted and the button is not
+  // left sunken.
+  shortcut(entry(view, "mnuFitContent", "Fit &Content to Screen",
+                 [](Editor& ed) {
+                   fitButtonPressed(ed);
+                   fitButtonReleased(ed);
+                 }),
+           QKeySequence(Qt::CTRL | Qt::Key_0));
 
-  QMenu* help = bar->addMenu(QStringLiteral("Help"));
+  QMenu* help = bar->addMenu(QStringLiteral("&Help"));
   help->setObjectName(QStringLiteral("mnuHelp"));
-  QAction* readme = help->addAction(QStringLiteral("Readme"));
+  QAction* readme = help->addAction(QStringLiteral("&Readme"));
   readme->setObjectName(QStringLiteral("mnuReadme"));
   connect(readme, &QAction::triggered, this, [this] {
     forward([&] { openReadme(ed_, QCoreApplication::applicationDirPath().toStdString()); });
   });
-  entry(help, "mnuAbout", "About", showAbout);
+  shortcut(readme, QKeySequence(Qt::Key_F1));
+  entry(help, "mnuAbout", "&About", showAbout);
 }
 
 void MainWindow::buildEditMenu(QMenuBar* bar) {
-  QMenu* edit = bar->addMenu(QStringLiteral("Edit"));
+  QMenu* edit = bar->addMenu(QStringLiteral("&Edit"));
   edit->setObjectName(QStringLiteral("mnuEdit"));
   // Disabled until there is a step to take; mirror() keeps the captions and states.
   const auto entry = [&](const char* name, const char* caption, void (*handler)(Editor&)) {
@@ -175,8 +211,8 @@ void MainWindow::buildEditMenu(QMenuBar* bar) {
     connect(a, &QAction::triggered, this, [this, handler] { forward([&] { handler(ed_); }); });
     return a;
   };
-  mnuEditUndo_ = entry("mnuEditUndo", "Undo", undo);
-  mnuEditRedo_ = entry("mnuEditRedo", "Redo", redo);
+  mnuEditUndo_ = entry("mnuEditUndo", "&Undo", undo);
+  mnuEditRedo_ = entry("mnuEditRedo", "&Redo", redo);
   addMenuShortcut(mnuEditUndo_, QKeySequence(Qt::CTRL | Qt::Key_Z), ed_, [this] { mirror(); });
   addMenuShortcut(mnuEditRedo_, QKeySequence(Qt::CTRL | Qt::Key_Y), ed_, [this] { mirror(); });
   mnuEditRedo_->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
@@ -187,6 +223,7 @@ void MainWindow::mirrorEditMenu() {
   const auto show = [](QAction* a, const std::string& caption, bool enabled) {
     QString text = QString::fromStdString(caption);
     text.replace(QLatin1Char('&'), QStringLiteral("&&"));  // an "&" of a file name is no mnemonic
+    text.prepend(QLatin1Char('&'));  // "Undo ..." and "Redo ..." keep U and R as their Alt keys
     if (a->text() != text) a->setText(text);
     if (a->isEnabled() != enabled) a->setEnabled(enabled);
   };
@@ -235,6 +272,8 @@ void MainWindow::buildToolPanel(QWidget* central) {
     auto* b = new ImageButton(toolImage(i), frmTools_);
     b->setObjectName(indexedName("imgTool", i));
     b->setToolTip(QString::fromLatin1(tips[i]));
+    // Without a name of its own each button would be called after its group, "Tools".
+    b->setAccessibleName(b->toolTip());
     b->setGeometry(toPixelRect(120.0f + 300.0f * static_cast<float>(i), 240, 255, 240));
     connect(b, &ImageButton::clicked, this, [this, i] { forward([&] { chooseTool(ed_, static_cast<Tool>(i)); }); });
     imgTool_[i] = b;
@@ -243,6 +282,7 @@ void MainWindow::buildToolPanel(QWidget* central) {
   imgAutoSize_ = new ImageButton(fitImage(), frmTools_);
   imgAutoSize_->setObjectName(QStringLiteral("imgAutoSize"));
   imgAutoSize_->setToolTip(QStringLiteral("Fit content to screen"));
+  imgAutoSize_->setAccessibleName(imgAutoSize_->toolTip());
   imgAutoSize_->setGeometry(toPixelRect(3240, 180, 390, 390));
   connect(imgAutoSize_, &ImageButton::mousePressed, this,
           [this] { forward([&] { fitButtonPressed(ed_); }); });
@@ -253,6 +293,7 @@ void MainWindow::buildToolPanel(QWidget* central) {
   lblScale_->setObjectName(QStringLiteral("lblScale"));
   lblScale_->setToolTip(
       QStringLiteral("Zoom (Click on map to set center of zoom, or use mouse scroll wheel)"));
+  lblScale_->setAccessibleName(lblScale_->toolTip());  // the scale itself is its description
   lblScale_->setGeometry(
       toPixelRect(ScaleReadout::kScaleStripLeft, 600, ScaleReadout::kScaleStripWidth, 255));
   lblScale_->setFont(boldFont(lblScale_));
@@ -309,12 +350,14 @@ void MainWindow::buildPalette(QWidget* panel) {
       "Drag left or right to change the amount of red.  Or double-click to type an exact value.",
       "Drag left or right to change the amount of green",
       "Drag left or right to change the amount of blue"};
+  static const char* const channels[3] = {"Red", "Green", "Blue"};
   const QColor backs[3] = {QColor(255, 0, 0), QColor(0, 255, 0), QColor(0, 0, 255)};
   const QColor texts[3] = {QColor(255, 255, 0), QColor(0, 0, 0), QColor(255, 255, 0)};
   for (int i = 0; i < 3; ++i) {
     auto* s = new Swatch(panel);
     s->setObjectName(indexedName("sldColor", i));
     s->setToolTip(QString::fromLatin1(tips[i]));
+    s->setAccessibleName(QString::fromLatin1(channels[i]));  // the value is its description
     s->setGeometry(toPixelRect(300, 1740.0f + 240.0f * static_cast<float>(i), 1395, 195));
     s->setColour(backs[i]);
     s->setCaptionColour(texts[i]);

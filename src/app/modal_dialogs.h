@@ -24,6 +24,10 @@ class ModalDialogs final : public Dialogs {
     aboutToAsk();
     return inner_.saveFile(filterList);
   }
+  std::optional<SaveChoice> saveFileChoice(const std::string& filterList) override {
+    aboutToAsk();
+    return inner_.saveFileChoice(filterList);
+  }
   void message(const std::string& text) override {
     aboutToAsk();
     inner_.message(text);

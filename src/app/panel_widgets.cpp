@@ -23,6 +23,8 @@ void Swatch::setColour(const QColor& colour) {
 void Swatch::setCaption(const QString& caption) {
   if (caption == caption_) return;
   caption_ = caption;
+  // What the caption shows is painted, so a screen reader hears it as the description.
+  setAccessibleDescription(caption_);
   update();
 }
 
@@ -96,6 +98,8 @@ ZoomStrip::ZoomStrip(QWidget* parent) : QWidget(parent) { setMouseTracking(true)
 void ZoomStrip::setCaption(const QString& caption) {
   if (caption == caption_) return;
   caption_ = caption;
+  // What the caption shows is painted, so a screen reader hears it as the description.
+  setAccessibleDescription(caption_);
   update();
 }
 

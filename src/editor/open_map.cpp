@@ -7,6 +7,7 @@
 #include "document/map_text.h"
 #include "editor/editor.h"
 #include "editor/layers.h"
+#include "editor/recent_files.h"
 #include "editor/whole_zone.h"
 #include "interaction/zoom.h"
 
@@ -139,12 +140,19 @@ void chooseAndLoadLayer(Editor& ed, MapLayer index) {
   // The layer is emptied only once there is a file to put in it: a cancelled dialog, or a
   // file that cannot be read, must not cost the user the layer's records.
   if (!chosen || chosen->empty()) return;
-  const std::optional<std::string> text = readFileToLoad(ed, *chosen);
-  if (!text) return;
-  StepScope step(ed.history, openStepName(*chosen));
-  clearLayer(ed, index);
-  if (!loadMapText(ed, *chosen, *text, index)) return;
-  setActiveLayer(ed, index);
+  replaceLayerWithFile(ed, *chosen, index);
+}
+
+bool replaceLayerWithFile(Editor& ed, const std::string& path, MapLayer layer) {
+  if (layer < 0 || layer >= kLayerCount) return false;
+  const std::optional<std::string> text = readFileToLoad(ed, path);
+  if (!text) return false;
+  StepScope step(ed.history, openStepName(path));
+  clearLayer(ed, layer);
+  if (!loadMapText(ed, path, *text, layer)) return false;
+  setActiveLayer(ed, layer);
+  rememberRecent(ed, {RecentEntry::Kind::layer, layer, path});
+  return true;
 }
 
 void openDroppedFiles(Editor& ed, const std::vector<std::string>& files) {
@@ -168,7 +176,9 @@ void openDroppedFiles(Editor& ed, const std::vector<std::string>& files) {
       unopened.push_back(files[i]);
       continue;
     }
-    if (loadMapFile(ed, files[i], target) && target == 0) baseLoaded = true;
+    if (!loadMapFile(ed, files[i], target)) continue;
+    rememberRecent(ed, {RecentEntry::Kind::drop, 0, files[i]});
+    if (target == 0) baseLoaded = true;
   }
   // As after Whole Zone: the first line drawn goes into the base file, not a labels layer.
   if (baseLoaded && ed.doc.activeLayer() != 0) makeLayerActive(ed, 0);

@@ -28,6 +28,10 @@ Status loadMapText(Editor& ed, const std::string& path, std::string_view text, M
 // Asks for a file and loads it into the layer, which is emptied only once a file has been
 // chosen and read; a cancelled dialog or a file that cannot be read changes nothing.
 void chooseAndLoadLayer(Editor& ed, MapLayer layer);
+// The second half of chooseAndLoadLayer, once a file is chosen (Open Recent reopens a
+// layer's file through it): the layer is emptied only once the file has been read, and
+// becomes the active layer. The file goes on the recent list when it loads.
+bool replaceLayerWithFile(Editor& ed, const std::string& path, MapLayer layer);
 // The dropped file list, in the order the platform gives it. A file named like a layer file
 // of a zone whose base file is dropped with it, in the same folder (zone_2.txt beside
 // zone.txt, as Whole Zone matches them), goes to that layer, and the base file to the base
@@ -35,7 +39,8 @@ void chooseAndLoadLayer(Editor& ed, MapLayer layer);
 // A free layer has neither a file nor records, so no layer ever holds the records of two
 // files; a file that could not be read at all leaves its layer free for the next. The
 // files for which no layer is left are not opened and are named in one message. When the
-// base layer got a file it is the active layer afterwards.
+// base layer got a file it is the active layer afterwards. Each file that loads goes
+// on the recent list as a dropped file.
 void openDroppedFiles(Editor& ed, const std::vector<std::string>& files);
 
 }  // namespace cartovane

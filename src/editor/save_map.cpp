@@ -1,10 +1,14 @@
 #include "editor/save_map.h"
 
+#include <filesystem>
+#include <optional>
 #include <string>
+#include <system_error>
 
 #include "document/map_file.h"
 #include "editor/editor.h"
 #include "editor/layers.h"
+#include "editor/recent_files.h"
 
 namespace cartovane {
 
@@ -26,7 +30,61 @@ bool saveLayer(Editor& ed, MapLayer layer) {
   return true;
 }
 
+// The pattern of the filter pair at `index`, or "" when there is none.
+std::string filterPattern(const std::string& filterList, std::size_t index) {
+  std::size_t start = 0;
+  for (std::size_t field = 0; field <= 2 * index + 1; ++field) {
+    const std::size_t bar = filterList.find('|', start);
+    if (field == 2 * index + 1) return filterList.substr(start, bar == std::string::npos ? bar : bar - start);
+    if (bar == std::string::npos) return "";
+    start = bar + 1;
+  }
+  return "";
+}
+
+// The file name the user chose, with the extension the filter adds. The dialog asked
+// about replacing the name as typed; a file under the name with the extension added is
+// not replaced unasked, but reported, and nothing is written.
+std::optional<std::string> askSaveName(Editor& ed) {
+  const auto chosen = ed.dialogs->saveFileChoice(kSaveFilter);
+  if (!chosen || chosen->path.empty()) return std::nullopt;
+  const std::string path = withFilterExtension(chosen->path, kSaveFilter, chosen->filter);
+  std::error_code ec;
+  if (path != chosen->path && std::filesystem::exists(path, ec)) {
+    ed.dialogs->message("\"" + path +
+                        "\" is there already, and was left as it is. To replace it, type its "
+                        "name with the extension.");
+    return std::nullopt;
+  }
+  return path;
+}
+
+// Naming a layer to save it is no edit to take back: the file it names is about to hold
+// the layer, and undoing an earlier edit must not untie the two.
+void tieLayer(Editor& ed, MapLayer layer, const std::string& path) {
+  UnobservedChanges notAnEdit(ed.doc);
+  nameLayer(ed, layer, path);
+}
+
 }  // namespace
+
+std::string withFilterExtension(const std::string& path, const std::string& filterList,
+                                std::size_t filter) {
+  const std::string pattern = filterPattern(filterList, filter);
+  // One pattern of the form "*.ext" with no wildcard in the extension.
+  if (pattern.size() < 3 || !pattern.starts_with("*.") ||
+      pattern.find_first_of("*?[;", 2) != std::string::npos)
+    return path;
+  const std::size_t slash = path.rfind('/');
+  const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+  if (name.empty()) return path;  // a folder, not a file
+  const std::size_t dot = name.rfind('.');
+  // A leading dot starts a hidden file's name, not an extension; a trailing one is an
+  // extension still to be typed.
+  if (dot != std::string::npos && dot != 0 && dot + 1 < name.size()) return path;
+  if (dot != std::string::npos && dot != 0) return path + pattern.substr(2);
+  return path + pattern.substr(1);
+}
 
 bool saveAllLayers(Editor& ed) {
   bool everyLayer = true;
@@ -48,12 +106,26 @@ bool askLayerFileName(Editor& ed, MapLayer layer) {
   if (layer < 0 || layer >= kLayerCount) return false;
   ed.dialogs->message("The layer " + std::to_string(layer) +
                       " needs to have a file defined for me to save.");
-  const auto chosen = ed.dialogs->saveFile(kSaveFilter);
-  if (!chosen || chosen->empty()) return false;
-  // Naming a layer to save it is no edit to take back: the file it names is about to
-  // hold the layer, and undoing an earlier edit must not untie the two.
-  UnobservedChanges notAnEdit(ed.doc);
-  nameLayer(ed, layer, *chosen);
+  const std::optional<std::string> chosen = askSaveName(ed);
+  if (!chosen) return false;
+  tieLayer(ed, layer, *chosen);
+  return true;
+}
+
+bool saveActiveLayerAs(Editor& ed) {
+  const MapLayer layer = ed.doc.activeLayer();
+  const std::optional<std::string> chosen = askSaveName(ed);
+  if (!chosen) return false;
+  // Written before it is named: a file that cannot be written leaves the layer tied to
+  // the file it had.
+  if (Status written = writeLayerFile(ed.doc, layer, *chosen, RowForm::asRead); !written) {
+    ed.dialogs->message("The layer " + std::to_string(layer) + " was not saved. " +
+                        written.message());
+    return false;
+  }
+  tieLayer(ed, layer, *chosen);
+  ed.history.markWritten(layer, *chosen);
+  rememberRecent(ed, {RecentEntry::Kind::layer, layer, *chosen});
   return true;
 }
 

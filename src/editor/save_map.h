@@ -1,5 +1,8 @@
 #pragma once
 
+#include <cstddef>
+#include <string>
+
 #include "document/map_document.h"
 
 namespace cartovane {
@@ -12,5 +15,17 @@ struct Editor;
 // counts).
 bool saveAllLayers(Editor& ed);
 bool askLayerFileName(Editor& ed, MapLayer layer);
+// File > Save Layer As: asks for a file, writes the active layer there and ties the layer
+// to it. Tying it is no edit of the history: undoing an earlier edit takes the edit back,
+// not the new name. A file that cannot be written is reported and the layer keeps its old
+// name. True when the layer was written.
+bool saveActiveLayerAs(Editor& ed);
+
+// The name a save dialog's answer stands for: a name without an extension chosen under a
+// filter of one extension ("*.txt") gets it ("newlayer1" -> "newlayer1.txt"); under "All
+// Files", or with an extension of its own, it stays as typed. `filter` indexes the
+// description and pattern pairs of `filterList` ("desc|pattern|desc|pattern").
+std::string withFilterExtension(const std::string& path, const std::string& filterList,
+                                std::size_t filter);
 
 }  // namespace cartovane

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "interaction/user_prompts.h"
@@ -12,6 +14,13 @@ namespace cartovane {
 
 enum class SaveAnswer { save, discard, cancel };
 
+// A file name chosen in a save dialog and the filter it was chosen under: the index of its
+// description and pattern pair in the filter list, 0 for the first.
+struct SaveChoice {
+  std::string path;
+  std::size_t filter = 0;
+};
+
 // The platform services the core talks to the user through. The Qt shell implements them;
 // tests use scripted fakes. Every box is modal and titled "Cartovane" unless a title is given.
 class Dialogs : public UserPrompts {
@@ -20,6 +29,13 @@ class Dialogs : public UserPrompts {
   virtual std::optional<std::string> openFile(const std::string& startFolder,
                                               const std::string& filterList) = 0;
   virtual std::optional<std::string> saveFile(const std::string& filterList) = 0;
+  // The same dialog, telling which filter was left selected. A service that cannot tell
+  // reports the first, the one every save dialog opens with.
+  virtual std::optional<SaveChoice> saveFileChoice(const std::string& filterList) {
+    std::optional<std::string> path = saveFile(filterList);
+    if (!path) return std::nullopt;
+    return SaveChoice{std::move(*path), 0};
+  }
   virtual void message(const std::string& text) = 0;
   // Starts a program with the given arguments (never through a shell) without waiting.
   virtual bool startProgram(const std::string& program, const std::vector<std::string>& args) = 0;

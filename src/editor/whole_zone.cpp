@@ -9,6 +9,7 @@
 #include "editor/layers.h"
 #include "document/map_file.h"
 #include "editor/open_map.h"
+#include "editor/recent_files.h"
 #include "editor/editor.h"
 
 namespace cartovane {
@@ -120,10 +121,16 @@ void openWholeZone(Editor& ed, const std::string& chosenPath) {
   // One step, named after the zone's base file even when a layer file was chosen.
   StepScope step(ed.history, "Open zone " + fileNameOfPath(files[0]));
   for (MapLayer layer = 0; layer < kLayerCount; ++layer) clearLayer(ed, layer);
+  bool anyLoaded = false;
   for (MapLayer layer = kLayerCount - 1; layer >= 0; --layer) {
     if (!texts[layer]) continue;
-    if (loadMapText(ed, files[layer], *texts[layer], layer)) makeLayerActive(ed, layer);
+    if (!loadMapText(ed, files[layer], *texts[layer], layer)) continue;
+    makeLayerActive(ed, layer);
+    anyLoaded = true;
   }
+  // The file the user chose, not the base file found for it: reopening it finds the same
+  // zone again.
+  if (anyLoaded) rememberRecent(ed, {RecentEntry::Kind::wholeZone, 0, chosenPath});
 }
 
 void chooseWholeZone(Editor& ed) {

@@ -27,7 +27,8 @@ MapLayer zoneLayerOfName(const std::string& fileName, const std::string& baseFil
 // layer files are loaded into layers 1 to 3 and the base file into the base layer, last,
 // so that the view is fitted to the whole zone and the base layer ends active. A file that
 // fails is reported as any load is and the others still load; when not one of the zone's
-// files can be read, the layers keep what they hold.
+// files can be read, the layers keep what they hold. When one loads, the chosen file goes
+// on the recent list as a whole zone.
 void openWholeZone(Editor& ed, const std::string& chosenPath);
 // Asks for a file of the zone; nothing changes when the dialog is cancelled.
 void chooseWholeZone(Editor& ed);

@@ -128,7 +128,7 @@ class ZoneWindowTest : public WindowTest {
   QString editEntry(int index) {
     QAction* edit = menuEntry(*window, {"Edit"});
     if (!edit || !edit->menu() || edit->menu()->actions().size() <= index) return "<none>";
-    return edit->menu()->actions()[index]->text();
+    return withoutAltKey(edit->menu()->actions()[index]->text());
   }
 
   int selectedRecords() const {

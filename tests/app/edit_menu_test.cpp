@@ -41,13 +41,13 @@ TEST_F(EditMenuWindow, SitsBetweenFileAndToolsWithItsShortcuts) {
   QStringList titles;
   for (QAction* a : window->menuBar()->actions()) titles << a->text();
   ASSERT_GE(titles.size(), 3);
-  EXPECT_EQ(titles.mid(0, 3), (QStringList{"File", "Edit", "Tools"}));
+  EXPECT_EQ(titles.mid(0, 3), (QStringList{"&File", "&Edit", "&Tools"}));
 
   EXPECT_EQ(undo->shortcuts(), (QList<QKeySequence>{QKeySequence(Qt::CTRL | Qt::Key_Z)}));
   EXPECT_EQ(redo->shortcuts(), (QList<QKeySequence>{QKeySequence(Qt::CTRL | Qt::Key_Y),
                                                     QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)}));
-  EXPECT_EQ(undo->text(), "Undo");
-  EXPECT_EQ(redo->text(), "Redo");
+  EXPECT_EQ(undo->text(), "&Undo");
+  EXPECT_EQ(redo->text(), "&Redo");
   EXPECT_FALSE(undo->isEnabled());
   EXPECT_FALSE(redo->isEnabled());
 
@@ -63,15 +63,15 @@ TEST_F(EditMenuWindow, SitsBetweenFileAndToolsWithItsShortcuts) {
 TEST_F(EditMenuWindow, CaptionsNameTheStepAndFollowUndoAndRedo) {
   drawSegment();
   ASSERT_EQ(ed().doc.lineCount(), 1);
-  EXPECT_EQ(undo->text(), "Undo Draw line");
+  EXPECT_EQ(undo->text(), "&Undo Draw line");
   EXPECT_TRUE(undo->isEnabled());
   EXPECT_FALSE(redo->isEnabled());
 
   undo->trigger();
   EXPECT_EQ(ed().doc.lineCount(), 0);
-  EXPECT_EQ(undo->text(), "Undo");
+  EXPECT_EQ(undo->text(), "&Undo");
   EXPECT_FALSE(undo->isEnabled());
-  EXPECT_EQ(redo->text(), "Redo Draw line");
+  EXPECT_EQ(redo->text(), "&Redo Draw line");
   EXPECT_TRUE(redo->isEnabled());
 
   redo->trigger();
@@ -86,7 +86,7 @@ TEST_F(EditMenuWindow, AnAmpersandInAFileNameShowsAsItself) {
   testing::writeFileBytes(path, "L 0,0,0,1,1,1,0,0,0\r\n");
   dialogs.openAnswers.push_back(path);
   trigger("mnuLoadLayer(1)");
-  EXPECT_EQ(undo->text(), "Undo Open R&&D.txt");  // "&&" is how a menu shows one "&"
+  EXPECT_EQ(undo->text(), "&Undo Open R&&D.txt");  // "&&" is how a menu shows one "&"
 }
 
 // The shortcuts from the map, where the keys are: Ctrl+Z undoes, Ctrl+Y and Ctrl+Shift+Z
@@ -131,7 +131,7 @@ TEST_F(EditMenuWindow, TheMapKeysStillWork) {
 
   QTest::keyClick(map(), Qt::Key_Delete);  // nothing selected: takes back the newest line
   EXPECT_EQ(ed().doc.lineCount(), 1);
-  EXPECT_EQ(undo->text(), "Undo Remove last line");
+  EXPECT_EQ(undo->text(), "&Undo Remove last line");
   QTest::keyClick(map(), Qt::Key_Z, Qt::ControlModifier);
   EXPECT_EQ(ed().doc.lineCount(), 2);
 }

@@ -37,6 +37,16 @@ inline void mouse(QWidget* w, QEvent::Type type, QPoint at, Qt::MouseButton butt
   QApplication::sendEvent(w, &e);
 }
 
+// A caption as the menu shows it: "&File" is "File", "R&&D" is "R&D".
+inline QString withoutAltKey(const QString& text) {
+  QString shown;
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    if (text[i] == QLatin1Char('&') && i + 1 < text.size()) ++i;
+    shown += text[i];
+  }
+  return shown;
+}
+
 // The menu entry reached through the menu bar by its captions, e.g. {"File", "Exit"};
 // nullptr when some caption is not there.
 inline QAction* menuEntry(QMainWindow& window, const QStringList& captions) {
@@ -45,7 +55,7 @@ inline QAction* menuEntry(QMainWindow& window, const QStringList& captions) {
   for (const QString& caption : captions) {
     found = nullptr;
     for (QAction* a : entries)
-      if (!a->isSeparator() && a->text() == caption) found = a;
+      if (!a->isSeparator() && withoutAltKey(a->text()) == caption) found = a;
     if (!found) return nullptr;
     entries = found->menu() ? found->menu()->actions() : QList<QAction*>();
   }

@@ -72,40 +72,45 @@ void describeMenu(const QList<QAction*>& actions, const QString& indent, QString
 }
 
 // The original menu had no shortcuts; Save, Exit, Undo and Redo have the usual ones (Redo
-// has Ctrl+Shift+Z as well).
+// has Ctrl+Shift+Z as well), Whole Zone, the fit and Readme theirs. Every caption has its
+// Alt key, unique within its menu.
 TEST_F(WindowTest, MenusCarryTheirCaptionsInOrderWithTheUsualShortcuts) {
   QStringList described;
   describeMenu(window->menuBar()->actions(), QString(), described);
   const QStringList expected = {
-      "File",
-      "  Open EQ Map File",
-      "    As Base Layer",
-      "    As Layer 1",
-      "    As Layer 2",
-      "    As Layer 3",
+      "&File",
+      "  &Open EQ Map File",
+      "    As &Base Layer",
+      "    As Layer &1",
+      "    As Layer &2",
+      "    As Layer &3",
       "    -",
-      "    Whole Zone...",
-      "  Open Underlay Image",
+      "    &Whole Zone...\tCtrl+O",
+      "  Open &Recent",
+      "  Open &Underlay Image",
       "  -",
-      "  Close all layers",
-      "  Close Underlay Image",
+      "  &Close all layers",
+      "  Close Underlay &Image",
       "  -",
-      "  Save all layers\tCtrl+S",
-      "  Export Picture...",
+      "  &Save all layers\tCtrl+S",
+      "  Save Layer &As...",
+      "  &Export Picture...",
       "  -",
-      "  Exit\tCtrl+Q",
-      "Edit",
-      "  Undo\tCtrl+Z",
-      "  Redo\tCtrl+Y",
-      "Tools",
-      "  Plot Intersection",
-      "  Find Label by Keyword",
-      "View",
-      "  Fade by Height",
-      "  Grid",
-      "Help",
-      "  Readme",
-      "  About",
+      "  E&xit\tCtrl+Q",
+      "&Edit",
+      "  &Undo\tCtrl+Z",
+      "  &Redo\tCtrl+Y",
+      "&Tools",
+      "  Plot &Intersection",
+      "  &Find Label by Keyword",
+      "&View",
+      "  &Fade by Height",
+      "  &Grid",
+      "  -",
+      "  Fit &Content to Screen\tCtrl+0",
+      "&Help",
+      "  &Readme\tF1",
+      "  &About",
   };
   EXPECT_EQ(described, expected);
 }
