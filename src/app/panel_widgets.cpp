@@ -139,7 +139,13 @@ int WrappingCheckBox::textFlags() const {
   return Qt::AlignVCenter | Qt::AlignLeft | (twoLines ? Qt::TextWordWrap : Qt::TextSingleLine);
 }
 
+void WrappingCheckBox::setElideMiddle(bool on) {
+  elideMiddle_ = on;
+  update();
+}
+
 QString WrappingCheckBox::shownText() const {
+  if (!elideMiddle_) return text();
   const QRect area = textRect();
   const QRect needed = fontMetrics().boundingRect(area, textFlags(), text());
   if (needed.width() <= area.width() && needed.height() <= area.height()) return text();

@@ -122,6 +122,8 @@ TEST(LayerCaption, WholeWhenItFitsElsewiseCutInTheMiddle) {
     SCOPED_TRACE(c.name);
     WrappingCheckBox box(QString::fromLatin1(c.name));
     box.resize(104, 13);
+    EXPECT_EQ(box.shownText(), box.text()) << "the panel's fixed captions are left as they are";
+    box.setElideMiddle(true);
     const QString shown = box.shownText();
     if (c.fits) {
       EXPECT_EQ(shown, box.text());
