@@ -265,6 +265,11 @@ void MainWindow::mirror() {
     setChecked(chkLayer_[i], o.layerVisible[i]);
     const QString caption = QString::fromStdString(c.layerCaption[i]);
     if (chkLayer_[i]->text() != caption) chkLayer_[i]->setText(caption);
+    // The caption may be elided; the tool tip names the whole file.
+    const std::string& file = ed_.doc.layerFileName(i);
+    const QString tip = file.empty() ? QStringLiteral("Layer Visibility")
+                                     : QStringLiteral("Layer Visibility\n") + QString::fromStdString(file);
+    if (chkLayer_[i]->toolTip() != tip) chkLayer_[i]->setToolTip(tip);
     lbActiveLayer_[i]->setColour(toQColor(c.activeLayerMarker[i]));
   }
 

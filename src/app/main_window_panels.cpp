@@ -427,6 +427,7 @@ void MainWindow::buildShowGroup(QWidget* panel) {
 
     auto* box = new WrappingCheckBox(QString::fromStdString(c.layerCaption[i]), panel);
     box->setObjectName(indexedName("chkLayer", i));
+    box->setElideMiddle(true);  // file names: keep the zone's name and the layer's number
     box->setToolTip(QStringLiteral("Layer Visibility"));
     box->setGeometry(toPixelRect(360, top, 1560, 195));
     connect(box, &QCheckBox::clicked, this, [this, i](bool checked) {

@@ -48,6 +48,10 @@ class ModalDialogs final : public Dialogs {
   std::unique_ptr<Picture> loadPicture(const std::string& path, std::string& error) override {
     return inner_.loadPicture(path, error);
   }
+  // The guide is a window of its own, not a modal box: nothing to show first.
+  bool showGuide(const std::string& path, std::string& error) override {
+    return inner_.showGuide(path, error);
+  }
   void processEvents() override { inner_.processEvents(); }
 
  private:

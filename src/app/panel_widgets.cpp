@@ -128,6 +128,34 @@ void ZoomStrip::mouseMoveEvent(QMouseEvent* event) {
 
 WrappingCheckBox::WrappingCheckBox(const QString& text, QWidget* parent) : QCheckBox(text, parent) {}
 
+QRect WrappingCheckBox::textRect() const {
+  QStyleOptionButton option;
+  initStyleOption(&option);
+  const int indicatorWidth = style()->pixelMetric(QStyle::PM_IndicatorWidth, &option, this);
+  // A narrow gap, as in the small classic check boxes the panels were drawn for.
+  constexpr int gap = 3;
+  return rect().adjusted(indicatorWidth + gap, 0, 0, 0);
+}
+
+int WrappingCheckBox::textFlags() const {
+  // Wrap only where the box is tall enough for a second line; otherwise one line.
+  const bool twoLines = 2 * textRect().height() >= 3 * fontMetrics().height();
+  return Qt::AlignVCenter | Qt::AlignLeft | (twoLines ? Qt::TextWordWrap : Qt::TextSingleLine);
+}
+
+void WrappingCheckBox::setElideMiddle(bool on) {
+  elideMiddle_ = on;
+  update();
+}
+
+QString WrappingCheckBox::shownText() const {
+  if (!elideMiddle_) return text();
+  const QRect area = textRect();
+  const QRect needed = fontMetrics().boundingRect(area, textFlags(), text());
+  if (needed.width() <= area.width() && needed.height() <= area.height()) return text();
+  return fontMetrics().elidedText(text(), Qt::ElideMiddle, area.width());
+}
+
 void WrappingCheckBox::paintEvent(QPaintEvent*) {
   QPainter p(this);
   QStyleOptionButton option;
@@ -138,18 +166,15 @@ void WrappingCheckBox::paintEvent(QPaintEvent*) {
   option.rect = QRect(0, (height() - indicatorHeight) / 2, indicatorWidth, indicatorHeight);
   style()->drawPrimitive(QStyle::PE_IndicatorCheckBox, &option, &p, this);
 
-  // A narrow gap, as in the small classic check boxes the panels were drawn for.
-  constexpr int gap = 3;
-  const QRect textRect = rect().adjusted(indicatorWidth + gap, 0, 0, 0);
-  // Wrap only where the box is tall enough for a second line; otherwise one line, clipped.
-  const bool twoLines = 2 * textRect.height() >= 3 * fontMetrics().height();
-  const int flags = Qt::AlignVCenter | Qt::AlignLeft | (twoLines ? Qt::TextWordWrap : Qt::TextSingleLine);
+  const QRect area = textRect();
+  const int flags = textFlags();
+  const QString shown = shownText();
   p.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::WindowText));
-  p.drawText(textRect, flags, text());
+  p.drawText(area, flags, shown);
   if (hasFocus()) {
     QStyleOptionFocusRect focus;
     focus.initFrom(this);
-    focus.rect = p.boundingRect(textRect, flags, text()).intersected(rect());
+    focus.rect = p.boundingRect(area, flags, shown).intersected(rect());
     style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, &p, this);
   }
 }

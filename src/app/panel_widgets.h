@@ -96,10 +96,17 @@ class ZoomStrip : public QWidget {
 
 // A check box whose caption wraps inside its fixed rectangle and whose whole area takes
 // clicks. It also reports every mouse press, so a right press can have a meaning.
+// With eliding on, a caption that does not fit even wrapped (a long file name has no
+// spaces to wrap at) is shown with its middle elided, so both the zone's name and the
+// layer's number stay; otherwise it is clipped at the box's edge.
 class WrappingCheckBox : public QCheckBox {
   Q_OBJECT
  public:
   explicit WrappingCheckBox(const QString& text, QWidget* parent = nullptr);
+
+  void setElideMiddle(bool on);
+  // The caption as painted at the box's present size.
+  QString shownText() const;
 
  signals:
   void mousePressed(cartovane::MouseButton button, QPoint pos);
@@ -108,6 +115,12 @@ class WrappingCheckBox : public QCheckBox {
   void paintEvent(QPaintEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
   bool hitButton(const QPoint& pos) const override;
+
+ private:
+  QRect textRect() const;
+  int textFlags() const;
+
+  bool elideMiddle_ = false;
 };
 
 // A rectangle outline that lets the mouse through: the rubber band and the crosshair.

@@ -1,16 +1,22 @@
 #include "app/qt_dialogs.h"
 
+#include <algorithm>
+
 #include <QClipboard>
 #include <QCoreApplication>
+#include <QDialog>
 #include <QFileDialog>
 #include <QGuiApplication>
 #include <QInputDialog>
+#include <QLayout>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStringDecoder>
 
 #include "app/app_info.h"
+#include "app/guide_window.h"
 #include "app/qimage_surface.h"
 #include "document/map_text.h"
 
@@ -101,19 +107,48 @@ std::optional<std::string> QtDialogs::saveFile(const std::string& filterList) {
   return path.toStdString();
 }
 
+int QtDialogs::execOverParent(QDialog& box) {
+  // Qt centres a dialog over its parent with the size it has before it is shown, and a
+  // message box settles its size only while being shown: the box is placed with the size
+  // of its layout first, and centred again once it has its final size.
+  const auto centre = [this, &box] {
+    if (!parent_ || !parent_->isVisible()) return;
+    QRect placed(QPoint(), box.frameGeometry().size());
+    placed.moveCenter(parent_->window()->frameGeometry().center());
+    box.move(placed.topLeft());
+  };
+  box.adjustSize();
+  centre();
+  QMetaObject::invokeMethod(&box, centre, Qt::QueuedConnection);
+  return box.exec();
+}
+
 void QtDialogs::message(const std::string& text) {
-  QMessageBox box(QMessageBox::NoIcon, applicationName(), messageText(text), QMessageBox::Ok, parent_);
-  box.exec();
+  // The core's messages carry no kind: each one tells the user something, most often why
+  // a command could not be done, so they all carry the information icon.
+  QMessageBox box(QMessageBox::Information, applicationName(), messageText(text), QMessageBox::Ok,
+                  parent_);
+  execOverParent(box);
 }
 
 std::string QtDialogs::input(const std::string& prompt, const std::string& title,
                              const std::string& proposed) {
-  bool ok = false;
-  const QString answer = QInputDialog::getText(
-      parent_, title.empty() ? applicationName() : QString::fromStdString(title),
-      QString::fromStdString(prompt), QLineEdit::Normal, QString::fromLatin1(proposed), &ok);
-  if (!ok) return {};
-  const QByteArray bytes = answer.toLatin1();
+  QInputDialog box(parent_);
+  const QString caption = title.empty() ? applicationName() : QString::fromStdString(title);
+  box.setWindowTitle(caption);
+  box.setLabelText(QString::fromStdString(prompt));
+  box.setInputMode(QInputDialog::TextInput);
+  box.setTextValue(QString::fromLatin1(proposed));
+  // A box only as wide as its prompt and field cuts its title short ("Enter ... value"):
+  // the title needs its own width plus room for the window buttons beside it.
+  // The box's layout sets its width from its content, so the room goes to the text field.
+  const int titleWidth = box.fontMetrics().horizontalAdvance(caption) * 5 / 4 + 160;
+  if (auto* field = box.findChild<QLineEdit*>()) {
+    const QMargins margins = box.layout() ? box.layout()->contentsMargins() : QMargins();
+    field->setMinimumWidth(std::max(field->minimumWidth(), titleWidth - margins.left() - margins.right()));
+  }
+  if (execOverParent(box) != QDialog::Accepted) return {};
+  const QByteArray bytes = box.textValue().toLatin1();
   return std::string(bytes.constData(), static_cast<size_t>(bytes.size()));
 }
 
@@ -137,7 +172,7 @@ SaveAnswer QtDialogs::askSaveDiscardCancel(const std::string& question) {
   // Enter saves; Escape and the close box cancel, which loses nothing.
   box.setDefaultButton(QMessageBox::Save);
   box.setEscapeButton(QMessageBox::Cancel);
-  switch (box.exec()) {
+  switch (execOverParent(box)) {
     case QMessageBox::Save:
       return SaveAnswer::save;
     case QMessageBox::Discard:
@@ -145,6 +180,26 @@ SaveAnswer QtDialogs::askSaveDiscardCancel(const std::string& question) {
     default:
       return SaveAnswer::cancel;
   }
+}
+
+bool QtDialogs::showGuide(const std::string& path, std::string& error) {
+  auto* guide = qobject_cast<GuideWindow*>(guide_.data());
+  const bool opened = guide == nullptr;
+  if (opened) guide = new GuideWindow(parent_);
+  QString reason;
+  if (!guide->load(QString::fromStdString(path), reason)) {
+    if (opened) delete guide;
+    error = reason.toStdString();
+    return false;
+  }
+  if (opened) {
+    guide->setAttribute(Qt::WA_DeleteOnClose);
+    guide_ = guide;
+  }
+  guide->show();
+  guide->raise();
+  guide->activateWindow();
+  return true;
 }
 
 void QtDialogs::processEvents() { QCoreApplication::processEvents(); }

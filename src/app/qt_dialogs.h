@@ -6,6 +6,7 @@
 
 #include "editor/services.h"
 
+class QDialog;
 class QWidget;
 
 namespace cartovane {
@@ -36,10 +37,16 @@ class QtDialogs : public Dialogs {
   bool startProgram(const std::string& program, const std::vector<std::string>& args) override;
   std::unique_ptr<Picture> loadPicture(const std::string& path, std::string& error) override;
   SaveAnswer askSaveDiscardCancel(const std::string& question) override;
+  // One guide window, opened on first use and raised again after; it closes with `parent`.
+  bool showGuide(const std::string& path, std::string& error) override;
   void processEvents() override;
 
  private:
+  // Runs a box modal to the window, centred over it.
+  int execOverParent(QDialog& box);
+
   QPointer<QWidget> parent_;
+  QPointer<QWidget> guide_;
 };
 
 }  // namespace cartovane

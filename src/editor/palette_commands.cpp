@@ -1,5 +1,6 @@
 #include "editor/palette_commands.h"
 
+#include <array>
 #include <string>
 
 #include "document/history.h"
@@ -11,6 +12,31 @@ namespace cartovane {
 namespace {
 
 constexpr const char* kPresetSection = "colorPresets";
+
+// The swatches of a first run, before the user has stored any: the colours zone maps are
+// commonly drawn in, six to a row as the panel shows them, so a new user can draw walls,
+// water, lava and zone lines at once instead of mixing each colour first.
+constexpr std::array<Rgb, kPresetCount> kFirstRunPresets{{
+    // walls, ledges and floors; white labels for dark underlays; wooden things
+    {0, 0, 0}, {64, 64, 64}, {128, 128, 128}, {192, 192, 192}, {255, 255, 255}, {128, 64, 0},
+    // deep and shallow water, ice; magic and portals
+    {0, 0, 128}, {0, 0, 255}, {0, 128, 255}, {0, 255, 255}, {0, 128, 128}, {128, 0, 128},
+    // lava and fire, danger, light sources; pink for points of interest
+    {128, 0, 0}, {255, 0, 0}, {255, 128, 0}, {255, 192, 0}, {255, 255, 0}, {255, 128, 192},
+    // trees and grass; zone lines in magenta; sand and paths
+    {0, 96, 0}, {0, 192, 0}, {0, 255, 0}, {128, 128, 0}, {255, 0, 255}, {192, 160, 96},
+}};
+
+// A key is absent when the store answers each of two different fallbacks with itself; a
+// stored value, even an empty one, cannot equal both.
+bool anyPresetStored(const SettingsStore& settings) {
+  for (int i = 0; i < kPresetCount; ++i) {
+    const std::string key = std::to_string(i);
+    if (settings.get(kPresetSection, key, "0") != "0" || settings.get(kPresetSection, key, "1") != "1")
+      return true;
+  }
+  return false;
+}
 
 void applySliderColour(Editor& ed) {
   applySliderColour(ed.palette, ed.controls, ed.doc, ed.history);
@@ -69,6 +95,13 @@ void saveColourPresets(Editor& ed) {
 }
 
 void loadColourPresets(Editor& ed) {
+  // Only a store without a single preset gets the first-run colours; once the user has
+  // stored one, every swatch loads as stored (a missing entry reads as black, as before).
+  if (!anyPresetStored(*ed.settings)) {
+    ed.palette.presetColors = kFirstRunPresets;
+    ed.controls.swatch = kFirstRunPresets;
+    return;
+  }
   for (int i = 0; i < kPresetCount; ++i) {
     const std::string value = ed.settings->get(kPresetSection, std::to_string(i), "0,0,0");
     readPresetText(value, ed.palette.presetColors[i], ed.controls.swatch[i]);

@@ -44,6 +44,12 @@ class Dialogs : public UserPrompts {
   // A question with the buttons Save, Discard and Cancel. A service that cannot ask keeps
   // the editor as it is: Cancel loses nothing.
   virtual SaveAnswer askSaveDiscardCancel(const std::string& /*question*/) { return SaveAnswer::cancel; }
+  // Shows the user's guide (a text file) in a window of the program, without waiting for
+  // it to close. False, with the reason in `error`, when it cannot be shown.
+  virtual bool showGuide(const std::string& /*path*/, std::string& error) {
+    error = "this program has no window to show it in";
+    return false;
+  }
 };
 
 // Per-user string values by section and key, under the application name "Cartovane".

@@ -191,16 +191,29 @@ std::string aboutText() {
 void showAbout(Editor& ed) { ed.dialogs->message(aboutText()); }
 
 void openReadme(Editor& ed, const std::string& applicationFolder) {
-  const std::string path = applicationFolder + "/readme.txt";
+  // An installed program finds the guide where `cmake --install` puts documentation; one
+  // run from its build folder finds the copy beside it.
+  const std::string installed =
+      (std::filesystem::path(applicationFolder) / "../share/doc/cartovane/readme.txt").lexically_normal().string();
+  const std::string beside = applicationFolder + "/readme.txt";
   std::error_code ec;
-  if (!std::filesystem::is_regular_file(path, ec)) {
-    ed.dialogs->message("The user's guide was not found: \"" + path + "\"");
+  std::string path;
+  for (const std::string& candidate : {installed, beside}) {
+    if (std::filesystem::is_regular_file(candidate, ec)) {
+      path = candidate;
+      break;
+    }
+  }
+  if (path.empty()) {
+    ed.dialogs->message("The user's guide was not found: neither \"" + installed + "\" nor \"" +
+                        beside + "\" is there");
     return;
   }
-  // The path travels as one argument, never through a shell, so spaces and quotes in the
-  // folder name cannot split it or run anything.
-  if (!ed.dialogs->startProgram("xdg-open", {path}))
-    ed.dialogs->message("Could not start a text viewer for \"" + path + "\"");
+  // The program shows the guide itself: a desktop whose handler for text files is a
+  // terminal program, or none at all, would otherwise show the user nothing.
+  std::string error;
+  if (!ed.dialogs->showGuide(path, error))
+    ed.dialogs->message("Could not show the user's guide \"" + path + "\": " + error);
 }
 
 }  // namespace cartovane

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "editor/shell.h"
 #include "support/fakes.h"
 
 namespace cartovane {
@@ -63,18 +64,28 @@ class Install : public ::testing::Test {
   static inline bool installed_ = false;
 };
 
-TEST_F(Install, ProgramsAndTheReadmeGoToBin) {
+TEST_F(Install, TheProgramsGoToBinAndTheGuideToTheDocumentation) {
   EXPECT_TRUE(isExecutable(at("bin/cartovane")));
   EXPECT_TRUE(isExecutable(at("bin/cartovane-tool")));
-  // Help > Readme looks beside the program.
-  EXPECT_EQ(readFileBytes(at("bin/readme.txt")),
-            readFileBytes(std::string(CARTOVANE_BINARY_DIR) + "/readme.txt"));
-  EXPECT_FALSE(readFileBytes(at("bin/readme.txt")).empty());
+  // Help > Readme looks in ../share/doc/cartovane from the program's folder.
+  const std::string guide = readFileBytes(at("share/doc/cartovane/readme.txt"));
+  EXPECT_FALSE(guide.empty());
+  EXPECT_EQ(guide, readFileBytes(std::string(CARTOVANE_BINARY_DIR) + "/readme.txt"));
+  EXPECT_FALSE(std::filesystem::exists(at("bin/readme.txt"))) << "documentation does not belong in bin";
 
   // The installed tool runs from its new place.
   const ProgramRun version = runProgram(at("bin/cartovane-tool"), {"--version"});
   EXPECT_EQ(version.exitCode, 0);
   EXPECT_EQ(version.out, "cartovane-tool " CARTOVANE_VERSION "\n");
+}
+
+TEST_F(Install, HelpReadmeOfTheInstalledProgramShowsTheInstalledGuide) {
+  testing::EditorFixture f;
+  openReadme(f.ed, at("bin"));
+  EXPECT_TRUE(f.dialogs.messages.empty()) << f.dialogs.messages[0];
+  ASSERT_EQ(f.dialogs.guidesShown.size(), 1u);
+  EXPECT_TRUE(std::filesystem::equivalent(f.dialogs.guidesShown[0], at("share/doc/cartovane/readme.txt")))
+      << f.dialogs.guidesShown[0];
 }
 
 TEST_F(Install, TheDesktopEntryStartsTheEditorWithItsIconAndMapType) {

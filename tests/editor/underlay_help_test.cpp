@@ -186,51 +186,85 @@ TEST(Help, AboutShowsTheTextInOneBox) {
   EXPECT_EQ(f.dialogs.messages[0], aboutText());
 }
 
-TEST(Help, ReadmeOpensTheGuideWithItsPathAsOneArgument) {
-  // Spaces and a quote in the folder must not split the path or reach a shell.
-  const std::string folder = testing::makeTempDir() + "/Program Files \"x\"";
-  std::filesystem::create_directories(folder);
-  testing::writeFileBytes(folder + "/readme.txt", "guide");
-  EditorFixture f;
+// Help > Readme shows the guide in the program's own window; no other program starts.
+// The installed place, ../share/doc/cartovane from the program's folder, comes before the
+// copy beside the program (the build folder), and a folder name with spaces and quotes
+// reaches the window as it is.
+TEST(Help, ReadmeShowsTheGuideFromTheInstalledPlaceOrBesideTheProgram) {
+  struct Case {
+    bool installed, beside;
+    const char* shown;  // relative to the prefix; nullptr: not found
+  };
+  const Case cases[] = {
+      {true, true, "share/doc/cartovane/readme.txt"},
+      {true, false, "share/doc/cartovane/readme.txt"},
+      {false, true, "bin \"x\"/readme.txt"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.shown);
+    const std::string prefix = testing::makeTempDir() + "/Program Files";
+    const std::string bin = prefix + "/bin \"x\"";
+    std::filesystem::create_directories(bin);
+    // The installed guide is found from the program's folder by going up one: the
+    // prefix here is the folder above "bin \"x\"".
+    std::filesystem::create_directories(prefix + "/share/doc/cartovane");
+    if (c.installed) testing::writeFileBytes(prefix + "/share/doc/cartovane/readme.txt", "installed");
+    if (c.beside) testing::writeFileBytes(bin + "/readme.txt", "beside");
+    EditorFixture f;
 
-  openReadme(f.ed, folder);
+    openReadme(f.ed, bin);
 
-  ASSERT_EQ(f.dialogs.started.size(), 1u);
-  EXPECT_EQ(f.dialogs.started[0].first, "xdg-open");
-  EXPECT_EQ(f.dialogs.started[0].second, std::vector<std::string>{folder + "/readme.txt"});
-  EXPECT_TRUE(f.dialogs.messages.empty());
-}
-
-TEST(Help, AMissingReadmeIsReportedWithItsPath) {
-  const std::string folder = testing::makeTempDir();
-  EditorFixture f;
-
-  openReadme(f.ed, folder);
-
-  EXPECT_TRUE(f.dialogs.started.empty());
-  ASSERT_EQ(f.dialogs.messages.size(), 1u);
-  EXPECT_NE(f.dialogs.messages[0].find(folder + "/readme.txt"), std::string::npos)
-      << f.dialogs.messages[0];
-}
-
-class FailingStart : public testing::FakeDialogs {
- public:
-  bool startProgram(const std::string& program, const std::vector<std::string>& args) override {
-    FakeDialogs::startProgram(program, args);
-    return false;
+    ASSERT_EQ(f.dialogs.guidesShown.size(), 1u);
+    EXPECT_EQ(f.dialogs.guidesShown[0], prefix + "/" + c.shown);
+    EXPECT_TRUE(f.dialogs.started.empty());
+    EXPECT_TRUE(f.dialogs.messages.empty());
   }
-};
+}
 
-TEST(Help, AViewerThatCannotStartIsReported) {
+TEST(Help, AMissingReadmeIsReportedWithBothPlacesLookedAt) {
+  const std::string folder = testing::makeTempDir() + "/bin";
+  std::filesystem::create_directories(folder);
+  EditorFixture f;
+
+  openReadme(f.ed, folder);
+
+  EXPECT_TRUE(f.dialogs.guidesShown.empty());
+  ASSERT_EQ(f.dialogs.messages.size(), 1u);
+  const std::string& text = f.dialogs.messages[0];
+  EXPECT_NE(text.find(folder + "/readme.txt"), std::string::npos) << text;
+  const std::string installed =
+      std::filesystem::path(folder).parent_path().string() + "/share/doc/cartovane/readme.txt";
+  EXPECT_NE(text.find(installed), std::string::npos) << text;
+}
+
+TEST(Help, AGuideThatCannotBeShownIsReportedWithTheReason) {
   const std::string folder = testing::makeTempDir();
   testing::writeFileBytes(folder + "/readme.txt", "guide");
   EditorFixture f;
-  FailingStart dialogs;
+  f.dialogs.guideError = "Permission denied";
+
+  openReadme(f.ed, folder);
+
+  ASSERT_EQ(f.dialogs.guidesShown.size(), 1u);
+  ASSERT_EQ(f.dialogs.messages.size(), 1u);
+  EXPECT_NE(f.dialogs.messages[0].find(folder + "/readme.txt"), std::string::npos) << f.dialogs.messages[0];
+  EXPECT_NE(f.dialogs.messages[0].find("Permission denied"), std::string::npos) << f.dialogs.messages[0];
+}
+
+// A service without a guide window says so; the user still learns where the guide is.
+TEST(Help, TheDefaultServiceCannotShowTheGuide) {
+  struct NoGuide : testing::FakeDialogs {
+    bool showGuide(const std::string& path, std::string& error) override {
+      return Dialogs::showGuide(path, error);
+    }
+  } dialogs;
+  const std::string folder = testing::makeTempDir();
+  testing::writeFileBytes(folder + "/readme.txt", "guide");
+  EditorFixture f;
   f.ed.dialogs = &dialogs;
 
   openReadme(f.ed, folder);
 
-  ASSERT_EQ(dialogs.started.size(), 1u);
   ASSERT_EQ(dialogs.messages.size(), 1u);
   EXPECT_NE(dialogs.messages[0].find(folder + "/readme.txt"), std::string::npos);
 }

@@ -2,7 +2,9 @@
 
 #include <initializer_list>
 #include <optional>
+#include <set>
 #include <string>
+#include <tuple>
 
 #include "editor/shell.h"
 #include "editor/palette_commands.h"
@@ -65,6 +67,7 @@ TEST(Swatch, OtherButtonsStoreTheSlidersInTheSwatch) {
     place(f.ed, {selected}, {});
     f.ed.palette.activeColor = {3, 3, 3};  // a store must not apply the colour
     const int focusBefore = f.ed.controls.mapFocusRequests;
+    const auto loaded = f.ed.palette.presetColors;
 
     pressPreset(f.ed, 5, button);
 
@@ -73,9 +76,9 @@ TEST(Swatch, OtherButtonsStoreTheSlidersInTheSwatch) {
     EXPECT_EQ(f.ed.palette.activeColor, (Rgb{3, 3, 3}));
     EXPECT_EQ(f.ed.doc.lines()[0].colour(), (Rgb{9, 9, 9}));
     EXPECT_EQ(f.ed.controls.mapFocusRequests, focusBefore + 1);
-    // All 24 entries are written every time.
+    // All 24 entries are written every time, the others as they were loaded.
     for (int i = 0; i < kPresetCount; ++i) {
-      const std::string want = i == 5 ? "255,128,0" : "0,0,0";
+      const std::string want = i == 5 ? "255,128,0" : presetText(loaded[i]);
       EXPECT_EQ(f.settings.get("colorPresets", std::to_string(i), "missing"), want)
           << "key " << i << ", button " << static_cast<int>(button);
     }
@@ -178,6 +181,53 @@ TEST(LoadPresets, AHandWrittenPartialEntryLoadsAtStartUp) {
   startUp(f.ed);
   EXPECT_EQ(f.ed.palette.presetColors[3], (Rgb{10, 20, 0}));
   EXPECT_EQ(f.ed.controls.swatch[3], kBlack);
+}
+
+// A first run has no presets stored: the swatches start with colours to draw with, each
+// one different, black among them for walls; starting up stores nothing.
+TEST(FirstRunPalette, TwentyFourDistinctColoursWithBlackAndNothingStored) {
+  EditorFixture f;
+  std::set<std::tuple<int, int, int>> distinct;
+  for (int i = 0; i < kPresetCount; ++i) {
+    const Rgb c = f.ed.palette.presetColors[i];
+    distinct.insert({c.red, c.green, c.blue});
+    EXPECT_EQ(f.ed.controls.swatch[i], c) << "swatch " << i << " shows its preset";
+  }
+  EXPECT_EQ(distinct.size(), static_cast<std::size_t>(kPresetCount));
+  EXPECT_EQ(distinct.count({0, 0, 0}), 1u) << "black is among them";
+  EXPECT_EQ(f.ed.palette.presetColors[0], kBlack) << "the first swatch is black, as before";
+  EXPECT_EQ(f.ed.palette.activeColor, kBlack) << "the palette does not choose the active colour";
+  EXPECT_TRUE(f.settings.values.empty());
+}
+
+// One stored entry of any kind, even an empty value, means the user's palette is there:
+// every swatch loads as stored, missing entries black.
+TEST(FirstRunPalette, AnyStoredPresetLoadsThePaletteAsStored) {
+  const std::pair<const char*, const char*> stored[] = {{"23", "1,2,3"}, {"0", ""}, {"11", "junk"}};
+  for (const auto& [key, value] : stored) {
+    SCOPED_TRACE(std::string(key) + "=" + value);
+    EditorFixture f(false);
+    f.settings.set("colorPresets", key, value);
+    f.settings.set("settings", "previousMapFolder", "/maps/");  // other sections do not count
+    startUp(f.ed);
+    for (int i = 0; i < kPresetCount; ++i) {
+      const Rgb want = std::string(key) == "23" && i == 23 ? Rgb{1, 2, 3} : kBlack;
+      EXPECT_EQ(f.ed.palette.presetColors[i], want) << "preset " << i;
+      EXPECT_EQ(f.ed.controls.swatch[i], want) << "swatch " << i;
+    }
+  }
+}
+
+// Keys of another section, or of no preset index, leave it a first run.
+TEST(FirstRunPalette, OtherKeysDoNotCountAsPresets) {
+  EditorFixture f(false);
+  f.settings.set("settings", "0", "1,2,3");
+  f.settings.set("colorPresets", "24", "1,2,3");
+  f.settings.set("colorPresets", "-1", "1,2,3");
+  startUp(f.ed);
+  const EditorFixture fresh;
+  EXPECT_EQ(f.ed.palette.presetColors, fresh.ed.palette.presetColors);
+  EXPECT_NE(f.ed.palette.presetColors[1], kBlack);
 }
 
 }  // namespace

@@ -105,8 +105,9 @@ TEST(HostileSettings, GarbageInEveryKeyKeepsDefaultsWhereEntriesAreBad) {
   EXPECT_EQ(f.dialogs.openRequests.size(), 1u);
 }
 
-// Files that are not settings at all: every preset starts black.
+// Files that are not settings at all hold no presets: the palette of a first run.
 TEST(HostileSettings, UnreadableSettingsFileGivesDefaults) {
+  const testing::EditorFixture firstRun;
   ScratchFolder folder;
   std::string noise;
   for (std::uint32_t x = 88172645u, i = 0; i < 65536; ++i) {
@@ -123,8 +124,8 @@ TEST(HostileSettings, UnreadableSettingsFileGivesDefaults) {
     testing::EditorFixture f(false);
   startWith(f, store);
     for (int i = 0; i < kPresetCount; ++i) {
-      EXPECT_EQ(f.ed.palette.presetColors[i], kBlack) << i;
-      EXPECT_EQ(f.ed.controls.swatch[i], kBlack) << i;
+      EXPECT_EQ(f.ed.palette.presetColors[i], firstRun.ed.palette.presetColors[i]) << i;
+      EXPECT_EQ(f.ed.controls.swatch[i], firstRun.ed.controls.swatch[i]) << i;
     }
   }
 }

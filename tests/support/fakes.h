@@ -114,6 +114,8 @@ class FakeDialogs : public Dialogs {
   std::string clipboard;
   std::vector<std::pair<std::string, std::vector<std::string>>> started;
   int processEventsCalls = 0;
+  std::vector<std::string> guidesShown;  // paths, in order
+  std::string guideError;                // when set, showGuide fails with it
   // Pictures the fake loader knows, by path; any other path fails.
   std::map<std::string, std::pair<int, int>> pictures;
 
@@ -130,6 +132,11 @@ class FakeDialogs : public Dialogs {
   }
   std::unique_ptr<Picture> loadPicture(const std::string& path, std::string& error) override;
   SaveAnswer askSaveDiscardCancel(const std::string& question) override;
+  bool showGuide(const std::string& path, std::string& error) override {
+    guidesShown.push_back(path);
+    error = guideError;
+    return guideError.empty();
+  }
   void processEvents() override { ++processEventsCalls; }
 };
 
