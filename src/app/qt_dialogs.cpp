@@ -99,12 +99,21 @@ std::optional<std::string> QtDialogs::openFile(const std::string& startFolder,
 }
 
 std::optional<std::string> QtDialogs::saveFile(const std::string& filterList) {
+  std::optional<SaveChoice> choice = saveFileChoice(filterList);
+  if (!choice) return std::nullopt;
+  return std::move(choice->path);
+}
+
+std::optional<SaveChoice> QtDialogs::saveFileChoice(const std::string& filterList) {
   const QStringList filters = qtNameFilters(filterList);
   QString selected = filters.value(0);
   const QString path = QFileDialog::getSaveFileName(parent_, applicationName(), QString(),
                                                     filters.join(QStringLiteral(";;")), &selected);
   if (path.isEmpty()) return std::nullopt;
-  return path.toStdString();
+  // The filters are offered in the order of the list, so the chosen one's place in it is
+  // the place of its pair in the list; "All Files" then leaves a name as it was typed.
+  const qsizetype index = filters.indexOf(selected);
+  return SaveChoice{path.toStdString(), index < 0 ? 0 : static_cast<std::size_t>(index)};
 }
 
 int QtDialogs::execOverParent(QDialog& box) {

@@ -30,6 +30,7 @@ class QtDialogs : public Dialogs {
   std::optional<std::string> openFile(const std::string& startFolder,
                                       const std::string& filterList) override;
   std::optional<std::string> saveFile(const std::string& filterList) override;
+  std::optional<SaveChoice> saveFileChoice(const std::string& filterList) override;
   void message(const std::string& text) override;
   std::string input(const std::string& prompt, const std::string& title,
                     const std::string& proposed) override;
