@@ -138,7 +138,8 @@ const QStaticText& QImageSurface::laidOut(std::string_view latin1) {
   if (laidOut_.size() >= kLaidOutTexts) laidOut_.clear();
   QStaticText text(QString::fromLatin1(latin1.data(), static_cast<qsizetype>(latin1.size())));
   text.setTextFormat(Qt::PlainText);
-  text.prepare(QTransform(), font_);
+  // Laid out for the device pixels it lands on, so the painter need not lay it out again.
+  text.prepare(QTransform::fromScale(ratio_, ratio_), font_);
   return laidOut_.emplace(probe_, std::move(text)).first->second;
 }
 
