@@ -28,14 +28,14 @@ QWidget* lowestControl(QWidget* panel) {
 
 bool insideWindow(QWidget* w) {
   const QRect inWindow(w->mapTo(w->window(), QPoint(0, 0)), w->size());
-  QWidget* client = w->window()->findChild<QScrollArea*>()->viewport();
+  QWidget* client = w->window()->findChild<QScrollArea*>(QStringLiteral("clientScroll"))->viewport();
   const QRect shown(client->mapTo(w->window(), QPoint(0, 0)), client->size());
   return shown.contains(inWindow);
 }
 
 class ScreenDensityTest : public WindowTest {
  protected:
-  QScrollArea* scroll() { return window->findChild<QScrollArea*>(); }
+  QScrollArea* scroll() { return child<QScrollArea>("clientScroll"); }
 };
 
 TEST_F(ScreenDensityTest, APanelTooTallForTheWindowScrollsAndOneThatFitsStaysPut) {
@@ -45,28 +45,31 @@ TEST_F(ScreenDensityTest, APanelTooTallForTheWindowScrollsAndOneThatFitsStaysPut
   ASSERT_NE(lowest, nullptr);
   ASSERT_NE(scroll(), nullptr);
 
-  // Tall enough: the client is the whole area under the menu, nothing scrolls, and the
-  // panels stand at their places in the window.
+  // Tall enough (the size the panels were laid out for): the client is the whole area
+  // under the menu, nothing scrolls, and the panels stand at their places in the window.
+  window->resize(755, 533);
+  QApplication::processEvents();
   const QPoint panelAt = panel->mapTo(window.get(), QPoint(0, 0));
   const QPoint toolsAt = tools->mapTo(window.get(), QPoint(0, 0));
   EXPECT_FALSE(scroll()->verticalScrollBar()->isVisible());
-  EXPECT_EQ(child<QWidget>("frmMainClient")->size(), scroll()->size());
+  QWidget* client = child<QWidget>("frmMainClient");
+  EXPECT_EQ(client->size(), scroll()->size());
+  EXPECT_EQ(client->mapTo(window.get(), QPoint(0, 0)), scroll()->mapTo(window.get(), QPoint(0, 0)));
+  EXPECT_EQ(panel->pos(), QPoint(panel->x(), 900 / 15));  // its place below the tools
   EXPECT_TRUE(insideWindow(lowest));
 
-  // Too short: a scroll bar appears, the map still fits what is shown, and the panel's
-  // last control can be brought into view.
+  // Too short: a scroll bar appears and the panel's last control can be brought into view.
   window->resize(window->width(), 300);
   QApplication::processEvents();
   ASSERT_TRUE(scroll()->verticalScrollBar()->isVisible());
   EXPECT_FALSE(insideWindow(lowest));
-  EXPECT_GE(child<QWidget>("frmMainClient")->height(), panel->geometry().bottom() + 1);
+  EXPECT_GE(client->height(), panel->geometry().bottom() + 1);
   scroll()->ensureWidgetVisible(lowest, 0, 0);
   EXPECT_TRUE(insideWindow(lowest));
   EXPECT_GT(scroll()->verticalScrollBar()->value(), 0);
 
-  // The wheel over the map zooms and leaves the client where it is; over the panel's
-  // empty space it scrolls the client.
-  // Half way down, both the map's middle and the caption are in view.
+  // The wheel over the map zooms and leaves the client where it is; over a caption of the
+  // panel it scrolls the client. Half way down, both are in view.
   QScrollBar* bar = scroll()->verticalScrollBar();
   bar->setValue(bar->maximum() / 2);
   const int scrolled = bar->value();
@@ -142,7 +145,7 @@ TEST_F(ScreenDensityTest, AtTwiceTheScaleTheMapIsDrawnAtTheScreensPixels) {
   QApplication::processEvents();
   QWidget* lowest = lowestControl(child<QWidget>("frmStuff"));
   ASSERT_NE(lowest, nullptr);
-  window->findChild<QScrollArea*>()->ensureWidgetVisible(lowest, 0, 0);
+  child<QScrollArea>("clientScroll")->ensureWidgetVisible(lowest, 0, 0);
   EXPECT_TRUE(insideWindow(lowest));
 }
 
