@@ -13,6 +13,7 @@
 #include <cstdint>
 
 #include "app/artwork.h"
+#include "app/client_scroll.h"
 #include "app/frame_log.h"
 #include "app/map_widget.h"
 #include "app/modal_dialogs.h"
@@ -101,7 +102,8 @@ MainWindow::MainWindow(Dialogs* dialogs, SettingsStore* settings, QWidget* paren
   auto* central = new QWidget(this);
   setObjectName(QStringLiteral("frmMain"));
   central->setObjectName(QStringLiteral("frmMainClient"));
-  setCentralWidget(central);
+  // The client scrolls only on a screen too small for its panels.
+  setCentralWidget(new ClientScroll(central));
   buildMenus();
   buildMap(central);
   buildToolPanel(central);

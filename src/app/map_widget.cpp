@@ -7,6 +7,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QUrl>
+#include <QWheelEvent>
 #include <string>
 #include <utility>
 #include <vector>
@@ -32,7 +33,10 @@ std::vector<std::string> localFiles(const QMimeData* data) {
 }  // namespace
 
 MapWidget::MapWidget(Editor& ed, std::function<void()> afterEvent, QWidget* parent)
-    : QWidget(parent), ed_(ed), afterEvent_(std::move(afterEvent)), surface_(QSize(1, 1)) {
+    : QWidget(parent),
+      ed_(ed),
+      afterEvent_(std::move(afterEvent)),
+      surface_(QSize(1, 1), devicePixelRatioF()) {
   setMouseTracking(true);
   setAcceptDrops(true);
   setFocusPolicy(Qt::StrongFocus);
@@ -46,12 +50,32 @@ void MapWidget::forwarded() {
   if (afterEvent_) afterEvent_();
 }
 
+bool MapWidget::fitSurface() {
+  const QSize logical = size();
+  const qreal ratio = devicePixelRatioF();
+  if (surface_.logicalSize() == logical && surface_.devicePixelRatio() == ratio) return false;
+  surface_.resizePixels(logical, ratio);
+  return true;
+}
+
+bool MapWidget::event(QEvent* event) {
+  // Qt tells a widget that its window moved to another screen by this event; the
+  // screen's density may differ. The changed surface makes the next frame draw again.
+  if (event->type() == QEvent::ScreenChangeInternal && fitSurface()) update();
+  return QWidget::event(event);
+}
+
 void MapWidget::paintEvent(QPaintEvent*) {
+  // A ratio that changed without a screen change (the screen's own scale was set anew)
+  // shows here first.
+  fitSurface();
   QPainter p(this);
   p.drawImage(0, 0, surface_.image());
 }
 
-void MapWidget::resizeEvent(QResizeEvent*) { surface_.resizePixels(size()); }
+void MapWidget::resizeEvent(QResizeEvent*) { fitSurface(); }
+
+void MapWidget::wheelEvent(QWheelEvent* event) { event->accept(); }
 
 bool MapWidget::samplesEveryMove(const Move& move) const {
   return ed_.tools.samplesEveryMove(move.held);

@@ -21,6 +21,11 @@ struct Editor;
 // (the tool says so: freehand drawing). A move with other buttons or keys, any other map event and
 // flushPendingMove() hand the held move over first, so the core sees events in the order
 // they came.
+//
+// The surface is kept at the widget's logical size and its screen's device pixel ratio; a
+// move to a screen of another density makes it again at the new ratio, and the next frame
+// draws it afresh. The wheel over the map is the core's (the wheel filter hands it over);
+// the map takes it, so nothing behind the map scrolls with it.
 class MapWidget : public QWidget {
   Q_OBJECT
  public:
@@ -33,7 +38,9 @@ class MapWidget : public QWidget {
   void flushPendingMove();
 
  protected:
+  bool event(QEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
+  void wheelEvent(QWheelEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
@@ -51,6 +58,8 @@ class MapWidget : public QWidget {
     SurfacePoint at;
   };
   void forwarded();
+  // Sizes the surface to the widget and its screen; true when that changed anything.
+  bool fitSurface();
   bool samplesEveryMove(const Move& move) const;
   void deliver(const Move& move);
   // Marks that a move reached the core in this turn of the event loop.

@@ -18,8 +18,20 @@ bool finite(float a, float b, float c, float d) {
   return std::isfinite(a) && std::isfinite(b) && std::isfinite(c) && std::isfinite(d);
 }
 
-QImage surfaceImage(QSize pixels, Rgb fill) {
-  QImage image(pixels.expandedTo(QSize(0, 0)), QImage::Format_RGB32);
+// A ratio the screen cannot mean (none, negative, not a number) draws as a plain screen.
+qreal usableRatio(qreal ratio) { return std::isfinite(ratio) && ratio > 0 ? ratio : 1.0; }
+
+// Device pixels enough to cover the logical size; at ratio 1 they are the same.
+QSize devicePixels(QSize logical, qreal ratio) {
+  const auto cover = [ratio](int n) {
+    return static_cast<int>(std::min(std::ceil(static_cast<qreal>(n) * ratio - 1e-9), 1e9));
+  };
+  return {cover(logical.width()), cover(logical.height())};
+}
+
+QImage surfaceImage(QSize logical, qreal ratio, Rgb fill) {
+  QImage image(devicePixels(logical, ratio), QImage::Format_RGB32);
+  image.setDevicePixelRatio(ratio);
   image.fill(toQColor(fill));
   return image;
 }
@@ -40,7 +52,10 @@ std::unique_ptr<Picture> loadQtPicture(const std::string& path, std::string& err
   return std::make_unique<QtPicture>(image);
 }
 
-QImageSurface::QImageSurface(QSize pixels) : image_(surfaceImage(pixels, kWhite)) {
+QImageSurface::QImageSurface(QSize pixels, qreal devicePixelRatio)
+    : logical_(pixels.expandedTo(QSize(0, 0))),
+      ratio_(usableRatio(devicePixelRatio)),
+      image_(surfaceImage(logical_, ratio_, kWhite)) {
   font_.setFamily(QStringLiteral("DejaVu Sans"));
   font_.setStyleHint(QFont::SansSerif);
   setFont(8.25f, false);
@@ -48,11 +63,19 @@ QImageSurface::QImageSurface(QSize pixels) : image_(surfaceImage(pixels, kWhite)
 
 QImageSurface::~QImageSurface() { endPainting(); }
 
-void QImageSurface::resizePixels(QSize pixels) {
+void QImageSurface::resizePixels(QSize pixels) { resizePixels(pixels, ratio_); }
+
+void QImageSurface::resizePixels(QSize pixels, qreal devicePixelRatio) {
   endPainting();
-  if (pixels == image_.size()) return;
+  pixels = pixels.expandedTo(QSize(0, 0));
+  devicePixelRatio = usableRatio(devicePixelRatio);
+  if (pixels == logical_ && devicePixelRatio == ratio_) return;
   ++serial_;
-  QImage grown = surfaceImage(pixels, background_);
+  logical_ = pixels;
+  ratio_ = devicePixelRatio;
+  // Both images carry their ratio, so the old content lands at its logical place: pixel
+  // for pixel when the ratio stays, scaled when it changed.
+  QImage grown = surfaceImage(logical_, ratio_, background_);
   if (!grown.isNull() && !image_.isNull()) {
     QPainter p(&grown);
     p.setCompositionMode(QPainter::CompositionMode_Source);
@@ -115,7 +138,8 @@ const QStaticText& QImageSurface::laidOut(std::string_view latin1) {
   if (laidOut_.size() >= kLaidOutTexts) laidOut_.clear();
   QStaticText text(QString::fromLatin1(latin1.data(), static_cast<qsizetype>(latin1.size())));
   text.setTextFormat(Qt::PlainText);
-  text.prepare(QTransform(), font_);
+  // Laid out for the device pixels it lands on, so the painter need not lay it out again.
+  text.prepare(QTransform::fromScale(ratio_, ratio_), font_);
   return laidOut_.emplace(probe_, std::move(text)).first->second;
 }
 
@@ -123,7 +147,7 @@ void QImageSurface::clear() {
   ++serial_;
   if (QPainter* p = painter()) {
     p->setCompositionMode(QPainter::CompositionMode_Source);
-    p->fillRect(image_.rect(), toQColor(background_));
+    p->fillRect(QRectF(QPointF(0, 0), image_.deviceIndependentSize()), toQColor(background_));
     p->setCompositionMode(QPainter::CompositionMode_SourceOver);
   }
 }

@@ -36,20 +36,29 @@ class QtPicture : public Picture {
 std::unique_ptr<Picture> loadQtPicture(const std::string& path, std::string& error);
 
 // The map surface: a persistent QImage the renderer and the tools draw on. Twips become
-// pixels here (15 to a pixel) and points become pixels at 4/3 each, whatever the screen's
-// DPI. Painting happens through one QPainter opened at the first drawing call and closed by
+// logical pixels here (15 to a pixel) and points become pixels at 4/3 each, whatever the
+// screen's DPI. On a high-density screen the image holds the screen's device pixels (its
+// size is the logical size times the device pixel ratio, and it carries that ratio), and
+// the painter draws in logical pixels on it, so every shape keeps its place and size while
+// lines and glyphs get the screen's full resolution. Painting happens through one QPainter opened at the first drawing call and closed by
 // show(), image() or a resize, so a frame pays for one begin/end. Pens and laid-out texts
 // are kept between calls and frames, so a frame that draws the same labels and colours
 // again does not build them again.
 class QImageSurface : public Surface {
  public:
-  explicit QImageSurface(QSize pixels);
+  // `pixels` is the logical size; the image is `devicePixelRatio` times larger.
+  explicit QImageSurface(QSize pixels, qreal devicePixelRatio = 1.0);
   ~QImageSurface() override;
   QImageSurface(const QImageSurface&) = delete;
   QImageSurface& operator=(const QImageSurface&) = delete;
 
   // Keeps the content where old and new overlap; new area gets the background colour.
+  // The first keeps the device pixel ratio; the second changes it too (the content is then
+  // scaled over until the next frame draws it afresh).
   void resizePixels(QSize pixels);
+  void resizePixels(QSize pixels, qreal devicePixelRatio);
+  QSize logicalSize() const { return logical_; }
+  qreal devicePixelRatio() const { return ratio_; }
   // The composed image; drawing done since the last show() is included.
   const QImage& image() const;
   // Called by show(); the window repaints the widget from image() at once.
@@ -60,8 +69,8 @@ class QImageSurface : public Surface {
     background_ = colour;
     ++serial_;
   }
-  float width() const override { return static_cast<float>(image_.width()) * kTwipsPerPixel; }
-  float height() const override { return static_cast<float>(image_.height()) * kTwipsPerPixel; }
+  float width() const override { return static_cast<float>(logical_.width()) * kTwipsPerPixel; }
+  float height() const override { return static_cast<float>(logical_.height()) * kTwipsPerPixel; }
 
   void clear() override;
   void paintPicture(const Picture& picture, float left, float top, float width, float height,
@@ -114,6 +123,8 @@ class QImageSurface : public Surface {
   void usePen(QPainter& p, Rgb colour);
   const QStaticText& laidOut(std::string_view latin1);
 
+  QSize logical_;
+  qreal ratio_ = 1.0;
   mutable QImage image_;
   mutable QPainter painter_;
   std::function<void()> onShow_;

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
+#include <functional>
 #include <limits>
 #include <string>
 
@@ -251,6 +253,160 @@ TEST(QImageSurface, ShowCallsTheWindowAndDrawingIsVisibleWithoutIt) {
   EXPECT_EQ(shown, 1);
   s.line(10 * T, 0, 10 * T, 20 * T);
   EXPECT_EQ(pixel(s, 10, 3), kBlack);
+}
+
+// The device pixels of the surface that differ from `background`, in device pixels.
+QRect inkedDevice(const QImage& image, QRgb background) {
+  QRect box;
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x)
+      if ((image.pixel(x, y) & 0xFFFFFF) != (background & 0xFFFFFF)) box |= QRect(x, y, 1, 1);
+  return box;
+}
+
+TEST(QImageSurface, HoldsTheScreensDevicePixelsAndMeasuresInLogicalTwips) {
+  const struct {
+    qreal ratio;
+    QSize device;
+  } cases[] = {{1.0, {40, 30}}, {1.25, {50, 38}}, {1.5, {60, 45}}, {2.0, {80, 60}}, {3.0, {120, 90}}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.ratio);
+    QImageSurface s(QSize(40, 30), c.ratio);
+    EXPECT_EQ(s.devicePixelRatio(), c.ratio);
+    EXPECT_EQ(s.image().devicePixelRatio(), c.ratio);
+    EXPECT_EQ(s.image().size(), c.device);  // whole device pixels covering the widget
+    EXPECT_EQ(s.logicalSize(), QSize(40, 30));
+    EXPECT_FLOAT_EQ(s.width(), 40 * T);
+    EXPECT_FLOAT_EQ(s.height(), 30 * T);
+  }
+  // A ratio no screen has draws as a plain screen rather than failing.
+  for (qreal bad : {0.0, -2.0, std::numeric_limits<qreal>::quiet_NaN()}) {
+    QImageSurface s(QSize(40, 30), bad);
+    EXPECT_EQ(s.image().size(), QSize(40, 30)) << bad;
+  }
+}
+
+// Each drawing on a 1x and a 2x surface of the same logical size: the 2x one puts its
+// ink at twice the device positions (within a pixel, for the painter's rounding), and
+// scaled down by the test it is the 1x picture but for edge pixels.
+TEST(QImageSurface, At2xEveryShapeStandsAtTwiceItsDevicePositions) {
+  const QtPicture two([] {
+    QImage image(2, 1, QImage::Format_RGB32);
+    image.setPixel(0, 0, qRgb(255, 0, 0));
+    image.setPixel(1, 0, qRgb(0, 0, 255));
+    return image;
+  }());
+  const struct {
+    const char* name;
+    std::function<void(QImageSurface&)> draw;
+  } cases[] = {
+      {"thin line", [](QImageSurface& s) { s.line(10 * T, 20 * T, 100 * T, 20 * T); }},
+      {"wide line",
+       [](QImageSurface& s) {
+         s.setPenWidth(3);
+         s.line(30 * T, 5 * T, 30 * T, 50 * T);
+       }},
+      {"diagonal", [](QImageSurface& s) { s.line(5 * T, 5 * T, 90 * T, 55 * T); }},
+      {"circle",
+       [](QImageSurface& s) {
+         s.setFillColour({0, 160, 0});
+         s.circle(60 * T, 30 * T, 12 * T, kBlack);
+       }},
+      {"dot", [](QImageSurface& s) { s.circle(60 * T, 30 * T, 0, kBlack); }},
+      {"picture",
+       [&two](QImageSurface& s) { s.paintPicture(two, 10 * T, 5 * T, 40 * T, 20 * T, PaintMode::Copy); }},
+      {"label",
+       [](QImageSurface& s) {
+         s.setFont(18, true);
+         s.text(20 * T, 10 * T, "Gate");
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    QImageSurface one(QSize(120, 60), 1.0), twice(QSize(120, 60), 2.0);
+    c.draw(one);
+    c.draw(twice);
+    const QRect box1 = inkedDevice(one.image(), qRgb(255, 255, 255));
+    const QRect box2 = inkedDevice(twice.image(), qRgb(255, 255, 255));
+    ASSERT_FALSE(box1.isNull());
+    EXPECT_NEAR(box2.left(), 2 * box1.left(), 2);
+    EXPECT_NEAR(box2.top(), 2 * box1.top(), 2);
+    EXPECT_NEAR(box2.right() + 1, 2 * (box1.right() + 1), 2);
+    EXPECT_NEAR(box2.bottom() + 1, 2 * (box1.bottom() + 1), 2);
+
+    QImage down = twice.image().scaled(one.image().size(), Qt::IgnoreAspectRatio,
+                                       Qt::SmoothTransformation);
+    down.setDevicePixelRatio(1.0);
+    int far = 0;
+    for (int y = 0; y < 60; ++y)
+      for (int x = 0; x < 120; ++x) {
+        const QColor a = one.image().pixelColor(x, y), b = down.pixelColor(x, y);
+        far += std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) +
+                   std::abs(a.blue() - b.blue()) > 3 * 160;
+      }
+    EXPECT_LE(far, box1.width() + box1.height()) << "more than an edge's worth of pixels differ";
+  }
+}
+
+TEST(QImageSurface, At2xLinesAndLabelsAreDrawnAtTheDevicePixelsNotScaledUp) {
+  // A one-pixel line covers two device rows, at twice its logical row.
+  const Rgb red{200, 0, 0};
+  for (int width : {1, 2}) {
+    QImageSurface s(QSize(120, 40), 2.0);
+    s.setPenColour(red);
+    s.setPenWidth(width);
+    s.line(10 * T, 20 * T, 100 * T, 20 * T);
+    int covered = 0, first = -1;
+    for (int y = 0; y < s.image().height(); ++y)
+      if (s.image().pixel(100, y) == qRgb(200, 0, 0)) {
+        if (first < 0) first = y;
+        ++covered;
+      }
+    EXPECT_EQ(covered, 2 * width) << "pen width " << width;
+    EXPECT_NEAR(first, 40 - width, 1) << "pen width " << width;
+  }
+  // The 1x picture scaled up by the test has the coarse steps of 1x; the 2x drawings have
+  // finer ones.
+  const struct {
+    const char* name;
+    std::function<void(QImageSurface&)> draw;
+  } cases[] = {{"diagonal", [](QImageSurface& s) { s.line(5 * T, 5 * T, 90 * T, 33 * T); }},
+               {"label",
+                [](QImageSurface& s) {
+                  s.setFont(10, false);
+                  s.text(5 * T, 5 * T, "Sebilis");
+                }}};
+  for (const auto& c : cases) {
+    QImageSurface one(QSize(100, 40), 1.0), twice(QSize(100, 40), 2.0);
+    c.draw(one);
+    c.draw(twice);
+    QImage up = one.image().scaled(twice.image().size(), Qt::IgnoreAspectRatio,
+                                   Qt::FastTransformation);
+    up.setDevicePixelRatio(2.0);
+    EXPECT_NE(twice.image(), up) << c.name;
+  }
+}
+
+TEST(QImageSurface, ResizingKeepsTheContentAtItsLogicalPlaceAtAnyRatio) {
+  QImageSurface s(QSize(20, 20), 2.0);
+  s.setPenColour(kBlack);
+  s.line(5 * T, 5 * T, 6 * T, 5 * T);
+  const QImage drawn = s.image().copy();
+  s.resizePixels(QSize(30, 30));  // the ratio stays: pixel for pixel
+  EXPECT_EQ(s.devicePixelRatio(), 2.0);
+  EXPECT_EQ(s.image().size(), QSize(60, 60));
+  EXPECT_EQ(s.image().copy(0, 0, 40, 40), drawn.copy());
+  EXPECT_EQ(s.image().pixel(50, 50), qRgb(255, 255, 255));
+  s.resizePixels(QSize(30, 30), 1.0);  // another screen: same logical place
+  EXPECT_EQ(s.image().size(), QSize(30, 30));
+  EXPECT_EQ(s.image().devicePixelRatio(), 1.0);
+  EXPECT_EQ(pixel(s, 5, 5), kBlack);
+  EXPECT_FLOAT_EQ(s.width(), 30 * T);
+  // Clearing at a fractional ratio covers every device pixel, the last partial one too.
+  s.resizePixels(QSize(7, 7), 1.5);
+  s.setBackgroundColour({0, 0, 90});
+  s.clear();
+  EXPECT_TRUE(inkedDevice(s.image(), qRgb(0, 0, 90)).isNull());
 }
 
 class LoadPicture : public ::testing::Test {

@@ -2,6 +2,7 @@
 #include <QSpontaneKeyEvent>
 #include <QWheelEvent>
 #include <QWindow>
+#include <string>
 
 #include "app/panel_widgets.h"
 #include "editor/shell.h"
@@ -46,8 +47,8 @@ TEST_F(WheelFilterTest, OneStepPerTurnWhateverChildItLandsOn) {
   probe->show();
 
   turnWheel(probe, QPoint(0, 120));
-  // The map and its parents ignore the wheel, so Qt offers it to each of them in turn;
-  // the core still sees one turn.
+  // The probe ignores the wheel, so Qt offers it to the map behind it as well; the core
+  // still sees one turn.
   EXPECT_FLOAT_EQ(ed().view.currentScale, 1.5f);
   ASSERT_EQ(probe->deltas.size(), 1u);
   EXPECT_EQ(probe->deltas[0], QPoint(0, 120));
@@ -59,12 +60,56 @@ TEST_F(WheelFilterTest, OneStepPerTurnWhateverChildItLandsOn) {
   EXPECT_EQ(probe->deltas.size(), 2u);
 }
 
-TEST_F(WheelFilterTest, PanelsStillGetTheirWheel) {
-  auto* slider = child<QSlider>("sldBrightness");
-  turnWheel(slider, QPoint(0, 120));
-  EXPECT_FLOAT_EQ(ed().view.currentScale, 1.5f);
-  EXPECT_GT(slider->value(), 0);
-  EXPECT_EQ(ed().render.brightness, slider->value());
+TEST_F(WheelFilterTest, TheWheelOverASliderMovesOnlyTheSlider) {
+  // Each slider from the middle of its range and from either end, where the turn moves
+  // nothing and Qt passes the wheel on to the slider's parents: still no zoom.
+  const struct {
+    const char* slider;
+    int start;
+    int delta;
+  } cases[] = {{"sldBrightness", 100, 120},  {"sldBrightness", 100, -120},
+               {"sldStereo", 50, 120},       {"sldStereoZ", 50, -120},
+               {"sldBrightness", 255, 120},  {"sldStereo", 0, -120}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.slider) + " from " + std::to_string(c.start) + " by " +
+                 std::to_string(c.delta));
+    auto* slider = child<QSlider>(c.slider);
+    slider->setValue(c.start);
+    turnWheel(slider, QPoint(0, c.delta));
+    EXPECT_FLOAT_EQ(ed().view.currentScale, 1.0f);
+    EXPECT_EQ(child<ZoomStrip>("lblScale")->caption(), QStringLiteral("Scale: 1"));
+    const bool atEnd = (c.start == slider->maximum() && c.delta > 0) ||
+                       (c.start == slider->minimum() && c.delta < 0);
+    if (atEnd)
+      EXPECT_EQ(slider->value(), c.start);
+    else if (c.delta > 0)
+      EXPECT_GT(slider->value(), c.start);
+    else
+      EXPECT_LT(slider->value(), c.start);
+  }
+  EXPECT_EQ(ed().render.brightness, child<QSlider>("sldBrightness")->value());
+}
+
+TEST_F(WheelFilterTest, TheWheelOverWhatDoesNothingWithItStillZooms) {
+  // A caption, a panel's empty space and a slider that is switched off do nothing with a
+  // wheel turn, so it is the map's.
+  auto* disabled = child<QSlider>("sldStereoZ");
+  disabled->setEnabled(false);
+  const int before = disabled->value();
+  QWidget* frame = child<QWidget>("frmStuff");
+  auto* blank = new WheelProbe(frame);  // stands for the panel's empty space
+  blank->setGeometry(frame->width() - 6, frame->height() - 6, 4, 4);
+  blank->show();
+  QWidget* targets[] = {child<QWidget>("Label10"), blank, disabled};
+  float scale = 1.0f;
+  for (QWidget* target : targets) {
+    SCOPED_TRACE(target->objectName().toStdString());
+    turnWheel(target, QPoint(0, 120));
+    EXPECT_GT(ed().view.currentScale, scale);
+    scale = ed().view.currentScale;
+  }
+  EXPECT_EQ(blank->deltas.size(), 1u);
+  EXPECT_EQ(disabled->value(), before);
 }
 
 TEST_F(WheelFilterTest, WithZHeldTheWheelStepsTheZLevel) {
