@@ -19,6 +19,7 @@
 #include "app/panel_widgets.h"
 #include "app/qt_convert.h"
 #include "app/key_translation.h"
+#include "editor/clipboard_commands.h"
 #include "editor/display_options.h"
 #include "editor/edit_menu.h"
 #include "editor/export_picture.h"
@@ -216,6 +217,21 @@ void MainWindow::buildEditMenu(QMenuBar* bar) {
   addMenuShortcut(mnuEditUndo_, QKeySequence(Qt::CTRL | Qt::Key_Z), ed_, [this] { mirror(); });
   addMenuShortcut(mnuEditRedo_, QKeySequence(Qt::CTRL | Qt::Key_Y), ed_, [this] { mirror(); });
   mnuEditRedo_->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
+
+  // Always enabled: each does nothing harmful without a selection or rows to take. The
+  // label box keeps these keys while it has the focus, since Qt lets a focused line edit
+  // claim its own editing keys before the window's shortcuts see them.
+  edit->addSeparator();
+  const auto clipboardEntry = [&](const char* name, const char* caption, void (*handler)(Editor&),
+                                  Qt::Key key) {
+    QAction* a = edit->addAction(QString::fromLatin1(caption));
+    a->setObjectName(QString::fromLatin1(name));
+    connect(a, &QAction::triggered, this, [this, handler] { forward([&] { handler(ed_); }); });
+    addMenuShortcut(a, QKeySequence(Qt::CTRL | key), ed_, [this] { mirror(); });
+  };
+  clipboardEntry("mnuEditCopy", "&Copy", copySelection, Qt::Key_C);
+  clipboardEntry("mnuEditPaste", "&Paste", pasteClipboard, Qt::Key_V);
+  clipboardEntry("mnuEditSelectAll", "Select &All", selectAllOfActiveLayer, Qt::Key_A);
 }
 
 void MainWindow::mirrorEditMenu() {

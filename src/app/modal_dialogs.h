@@ -42,6 +42,7 @@ class ModalDialogs final : public Dialogs {
     return inner_.askSaveDiscardCancel(question);
   }
   void setClipboardText(const std::string& text) override { inner_.setClipboardText(text); }
+  std::string clipboardText() override { return inner_.clipboardText(); }
   bool startProgram(const std::string& program, const std::vector<std::string>& args) override {
     return inner_.startProgram(program, args);
   }

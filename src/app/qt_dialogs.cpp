@@ -165,6 +165,11 @@ void QtDialogs::setClipboardText(const std::string& text) {
   QGuiApplication::clipboard()->setText(QString::fromLatin1(text));
 }
 
+std::string QtDialogs::clipboardText() {
+  const QByteArray bytes = QGuiApplication::clipboard()->text().toLatin1();
+  return std::string(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+}
+
 bool QtDialogs::startProgram(const std::string& program, const std::vector<std::string>& args) {
   QStringList arguments;
   for (const std::string& a : args) arguments << QString::fromStdString(a);

@@ -35,6 +35,8 @@ class QtDialogs : public Dialogs {
   std::string input(const std::string& prompt, const std::string& title,
                     const std::string& proposed) override;
   void setClipboardText(const std::string& text) override;
+  // Latin-1, as setClipboardText puts it there; a character outside it becomes "?".
+  std::string clipboardText() override;
   bool startProgram(const std::string& program, const std::vector<std::string>& args) override;
   std::unique_ptr<Picture> loadPicture(const std::string& path, std::string& error) override;
   SaveAnswer askSaveDiscardCancel(const std::string& question) override;

@@ -37,6 +37,9 @@ class Dialogs : public UserPrompts {
     return SaveChoice{std::move(*path), 0};
   }
   virtual void message(const std::string& text) = 0;
+  // The text on the clipboard as 8-bit bytes, like the text setClipboardText puts there;
+  // "" when it holds none or the service has no clipboard.
+  virtual std::string clipboardText() { return {}; }
   // Starts a program with the given arguments (never through a shell) without waiting.
   virtual bool startProgram(const std::string& program, const std::vector<std::string>& args) = 0;
   // nullptr and a reason when the file is not a picture the loader knows.

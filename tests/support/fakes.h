@@ -126,6 +126,8 @@ class FakeDialogs : public Dialogs {
   std::string input(const std::string& prompt, const std::string& title,
                     const std::string& proposed) override;
   void setClipboardText(const std::string& text) override { clipboard = text; }
+  // What was last put there, or what a test scripts as the clipboard's text.
+  std::string clipboardText() override { return clipboard; }
   bool startProgram(const std::string& program, const std::vector<std::string>& args) override {
     started.emplace_back(program, args);
     return true;
