@@ -50,6 +50,16 @@ void setText(QLabel* label, const std::string& text) {
   if (label->text() != s) label->setText(s);
 }
 
+// A readout box follows the core unless the user is typing in it: it holds the window's
+// keyboard focus (kept while the window is inactive, so a half-typed number survives a
+// switch to another program). Once a command hands the keys back to the map the box
+// follows again at once.
+void setReadout(QLineEdit* box, const std::string& text, bool mapTakesFocus) {
+  if (!mapTakesFocus && box->window()->focusWidget() == box) return;
+  const QString s = QString::fromStdString(text);
+  if (box->text() != s) box->setText(s);
+}
+
 void setChecked(QAbstractButton* box, bool ticked) {
   if (box->isChecked() != ticked) box->setChecked(ticked);
 }
@@ -301,9 +311,10 @@ void MainWindow::mirror() {
   mirrorEditMenu();
 
   // Readouts.
-  setText(lblX_, c.readoutX);
-  setText(lblY_, c.readoutY);
-  setText(lblZ_, c.readoutZ);
+  const bool mapTakesFocus = c.mapFocusRequests != shownFocusRequests_;
+  setReadout(lblX_, c.readoutX, mapTakesFocus);
+  setReadout(lblY_, c.readoutY, mapTakesFocus);
+  setReadout(lblZ_, c.readoutZ, mapTakesFocus);
   setText(lblLoc_, c.locationText);
 
   // Children of the map.

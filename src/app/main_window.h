@@ -134,9 +134,10 @@ class MainWindow : public QMainWindow {
   QSlider* sldStereo_ = nullptr;
   QSlider* sldStereoZ_ = nullptr;
   QSlider* sldBrightness_ = nullptr;
-  QLabel* lblX_ = nullptr;
-  QLabel* lblY_ = nullptr;
-  QLabel* lblZ_ = nullptr;
+  // Editable readouts: they follow the core except while the user types in one.
+  QLineEdit* lblX_ = nullptr;
+  QLineEdit* lblY_ = nullptr;
+  QLineEdit* lblZ_ = nullptr;
   QLabel* lblLoc_ = nullptr;
 
   QAction* mnuFadeByHeight_ = nullptr;

@@ -23,6 +23,7 @@
 #include "editor/display_options.h"
 #include "editor/edit_menu.h"
 #include "editor/export_picture.h"
+#include "editor/height_commands.h"
 #include "editor/layers.h"
 #include "editor/map_input.h"
 #include "editor/navigation_commands.h"
@@ -72,18 +73,49 @@ QSlider* slider(QWidget* parent, const char* name, int maximum, const char* tip,
   return s;
 }
 
-QLabel* readout(QWidget* parent, const char* name, const char* tip, ControlRect twips) {
-  QLabel* l = label(parent, name, "0", twips);
-  l->setToolTip(QString::fromLatin1(tip));
-  l->setAutoFillBackground(true);
-  QPalette pal = l->palette();
-  pal.setColor(QPalette::Window, QColor(192, 255, 255));
-  pal.setColor(QPalette::WindowText, Qt::black);
-  l->setPalette(pal);
-  l->setFrameShape(QFrame::Panel);
-  l->setFrameShadow(QFrame::Sunken);
-  return l;
+// A readout box: it shows where the pointer is and the current Z, and takes a typed
+// number. Light cyan, as the readouts have always been, so it stands out from the labels.
+QLineEdit* readout(QWidget* parent, const char* name, const char* tip, ControlRect twips) {
+  auto* box = new QLineEdit(QStringLiteral("0"), parent);
+  box->setObjectName(QString::fromLatin1(name));
+  box->setGeometry(toPixelRect(twips));
+  box->setToolTip(QString::fromLatin1(tip));
+  QPalette pal = box->palette();
+  pal.setColor(QPalette::Base, QColor(192, 255, 255));
+  pal.setColor(QPalette::Text, Qt::black);
+  box->setPalette(pal);
+  // The box is only a line of text high: no room is given away around the digits.
+  box->setTextMargins(0, 0, 0, 0);
+  return box;
 }
+
+// Enter hands a readout box's text to its command; a refused text stays, selected, for
+// the user to type again. Escape puts back what the box shows of the core.
+class ReadoutKeys : public QObject {
+ public:
+  ReadoutKeys(QLineEdit* box, std::function<bool(const std::string&)> enter, std::function<void()> escape)
+      : QObject(box), box_(box), enter_(std::move(enter)), escape_(std::move(escape)) {}
+
+ protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() != QEvent::KeyPress) return false;
+    const Key key = mapKey(static_cast<QKeyEvent*>(event)->key());
+    if (key == Key::enter) {
+      if (!enter_(box_->text().toStdString())) box_->selectAll();
+      return true;
+    }
+    if (key == Key::escape) {
+      escape_();
+      return true;
+    }
+    return false;
+  }
+
+ private:
+  QLineEdit* box_;
+  std::function<bool(const std::string&)> enter_;
+  std::function<void()> escape_;
+};
 
 // Enter and Escape close the label box through the core; every other key edits the text.
 class CaptionKeys : public QObject {
@@ -174,6 +206,8 @@ void MainWindow::buildMenus() {
   tools->setObjectName(QStringLiteral("mnuTools"));
   entry(tools, "mnuIntersect", "Plot &Intersection", plotIntersection);
   entry(tools, "mnuToolsFindLabel", "&Find Label by Keyword", findLabelsByKeyword);
+  shortcut(entry(tools, "mnuToolsTakeZ", "Take &Z from Selection", takeZFromSelection),
+           QKeySequence(Qt::CTRL | Qt::Key_T));
 
   QMenu* view = bar->addMenu(QStringLiteral("&View"));
   view->setObjectName(QStringLiteral("mnuView"));
@@ -483,6 +517,23 @@ void MainWindow::buildReadouts(QWidget* panel) {
   lblZ_ = readout(panel, "lblZ",
                   "Scroll mouse wheel to change current Z position.  Hold shift to go faster",
                   {2520, 4680, 1095, 255});
+  // The X and Y boxes go to the point the two of them give, the one typed in and the
+  // other as it reads.
+  const auto goTo = [this](const std::string&) {
+    bool moved = false;
+    forward([&] { moved = goToTypedLocation(ed_, lblX_->text().toStdString(), lblY_->text().toStdString()); });
+    return moved;
+  };
+  const auto setZ = [this](const std::string& text) {
+    bool taken = false;
+    forward([&] { taken = setCurrentZFromText(ed_, text); });
+    return taken;
+  };
+  // Handing the keys back to the map lets the box follow the core again.
+  const auto giveBack = [this] { forward([&] { ed_.controls.focusMap(); }); };
+  lblX_->installEventFilter(new ReadoutKeys(lblX_, goTo, giveBack));
+  lblY_->installEventFilter(new ReadoutKeys(lblY_, goTo, giveBack));
+  lblZ_->installEventFilter(new ReadoutKeys(lblZ_, setZ, giveBack));
   lblLoc_ = label(panel, "lblLoc", "Loc: ", {180, 5040, 3495, 255});
 }
 

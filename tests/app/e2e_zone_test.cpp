@@ -228,7 +228,7 @@ TEST_F(ZoneWindowTest, AZoneEditedThroughTheWindowIsWrittenAsExpected) {
   turnWheelOver(map(), QPoint(0, 120));
   turnWheelOver(map(), QPoint(0, 120));
   QTest::keyRelease(map(), Qt::Key_Z);
-  EXPECT_EQ(child<QLabel>("lblZ")->text(), QStringLiteral("20"));
+  EXPECT_EQ(child<QLineEdit>("lblZ")->text(), QStringLiteral("20"));
 
   // On layer 3, east of the zone: a chain of three clicks, and a segment of two.
   makeActive(3);

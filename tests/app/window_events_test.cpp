@@ -116,8 +116,8 @@ TEST_F(WindowTest, MapMouseAndKeysReachTheDispatch) {
   mouse(map(), QEvent::MouseMove, QPoint(100, 40), Qt::NoButton, Qt::NoButton);
   EXPECT_FLOAT_EQ(ed().pointer.mousePoint.x, 1500);
   EXPECT_FLOAT_EQ(ed().pointer.mousePoint.y, 600);
-  EXPECT_EQ(child<QLabel>("lblX")->text(), QStringLiteral("1500"));
-  EXPECT_EQ(child<QLabel>("lblY")->text(), QStringLiteral("600"));
+  EXPECT_EQ(child<QLineEdit>("lblX")->text(), QStringLiteral("1500"));
+  EXPECT_EQ(child<QLineEdit>("lblY")->text(), QStringLiteral("600"));
   EXPECT_EQ(child<QLabel>("lblLoc")->text(), QStringLiteral("Loc: -600 , -1500"));
 
   key(map(), Qt::Key_Right, Qt::ShiftModifier);

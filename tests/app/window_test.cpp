@@ -1,6 +1,7 @@
 #include <QAbstractButton>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -17,6 +18,7 @@ namespace {
 QString captionOf(QObject* o) {
   if (auto* b = qobject_cast<QAbstractButton*>(o)) return b->text();
   if (auto* l = qobject_cast<QLabel*>(o)) return l->text();
+  if (auto* e = qobject_cast<QLineEdit*>(o)) return e->text();
   if (auto* g = qobject_cast<QGroupBox*>(o)) return g->title();
   if (auto* s = qobject_cast<Swatch*>(o)) return s->caption();
   if (auto* z = qobject_cast<ZoomStrip*>(o)) return z->caption();
@@ -107,6 +109,7 @@ TEST_F(WindowTest, MenusCarryTheirCaptionsInOrderWithTheUsualShortcuts) {
       "&Tools",
       "  Plot &Intersection",
       "  &Find Label by Keyword",
+      "  Take &Z from Selection\tCtrl+T",
       "&View",
       "  &Fade by Height",
       "  &Grid",
