@@ -173,6 +173,9 @@ void MainWindow::buildMenus() {
   tools->setObjectName(QStringLiteral("mnuTools"));
   entry(tools, "mnuIntersect", "Plot &Intersection", plotIntersection);
   entry(tools, "mnuToolsFindLabel", "&Find Label by Keyword", findLabelsByKeyword);
+  mnuSnapToEnds_ = entry(tools, "mnuSnapToEnds", "&Snap to End Points", toggleSnapToEndPoints);
+  mnuSnapToEnds_->setCheckable(true);
+  shortcut(mnuSnapToEnds_, QKeySequence(Qt::Key_F3));
 
   QMenu* view = bar->addMenu(QStringLiteral("&View"));
   view->setObjectName(QStringLiteral("mnuView"));
