@@ -307,6 +307,9 @@ void MainWindow::mirror() {
   setChecked(mnuFadeByHeight_, o.fadeByHeight);
   setChecked(mnuGrid_, o.gridOn);
 
+  // Tools menu.
+  setChecked(mnuSnapToEnds_, ed_.pointer.snapToEndPoints);
+
   // Edit menu.
   mirrorEditMenu();
 

@@ -142,6 +142,7 @@ class MainWindow : public QMainWindow {
 
   QAction* mnuFadeByHeight_ = nullptr;
   QAction* mnuGrid_ = nullptr;
+  QAction* mnuSnapToEnds_ = nullptr;
   QAction* mnuEditUndo_ = nullptr;
   QAction* mnuEditRedo_ = nullptr;
 };

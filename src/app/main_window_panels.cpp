@@ -208,6 +208,9 @@ void MainWindow::buildMenus() {
   entry(tools, "mnuToolsFindLabel", "&Find Label by Keyword", findLabelsByKeyword);
   shortcut(entry(tools, "mnuToolsTakeZ", "Take &Z from Selection", takeZFromSelection),
            QKeySequence(Qt::CTRL | Qt::Key_T));
+  mnuSnapToEnds_ = entry(tools, "mnuSnapToEnds", "&Snap to End Points", toggleSnapToEndPoints);
+  mnuSnapToEnds_->setCheckable(true);
+  shortcut(mnuSnapToEnds_, QKeySequence(Qt::Key_F3));
 
   QMenu* view = bar->addMenu(QStringLiteral("&View"));
   view->setObjectName(QStringLiteral("mnuView"));

@@ -16,14 +16,18 @@ void appendColour(std::string& out, Rgb c) {
 
 }  // namespace
 
-std::string lineFieldText(const MapVertex& a, const MapVertex& b, float z, Rgb colour) {
+std::string lineFieldText(const MapVertex& a, const MapVertex& b, Rgb colour) {
   std::string text;
-  for (float v : {a.x, a.y, z, b.x, b.y, z}) {
+  for (float v : {a.x, a.y, a.z, b.x, b.y, b.z}) {
     appendNumberText(text, v);
     text += ',';
   }
   appendColour(text, colour);
   return text;
+}
+
+std::string lineFieldText(const MapVertex& a, const MapVertex& b, float z, Rgb colour) {
+  return lineFieldText({a.x, a.y, z}, {b.x, b.y, z}, colour);
 }
 
 std::string labelFieldText(const MapVertex& at, float z, Rgb colour, int size, std::string_view text) {

@@ -106,6 +106,13 @@ void mapKeyUp(Editor& ed, Key key, Modifiers mods) {
   if (!mods.any()) ed.pointer.shiftDown = false;
 }
 
+void toggleSnapToEndPoints(Editor& ed) {
+  ed.pointer.snapToEndPoints = !ed.pointer.snapToEndPoints;
+  // Turned on, the marker comes with the next move over the map.
+  if (!ed.pointer.snapToEndPoints) ed.tools.hideSnapMarkers();
+  drawFrame(ed);
+}
+
 void labelBoxKey(Editor& ed, Key key, const std::string& boxText) {
   if (key == Key::escape) {
     closeLabelBox(ed.controls);

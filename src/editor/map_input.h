@@ -25,6 +25,9 @@ void mapRelease(Editor& ed, MouseButton button, Modifiers mods, SurfacePoint at)
 // Shift, the newest label), Escape ends a line chain; Ctrl, Z and Shift are remembered.
 void mapKeyDown(Editor& ed, Key key, Modifiers mods);
 void mapKeyUp(Editor& ed, Key key, Modifiers mods);
+// "Snap to End Points" on the Tools menu: turns snapping of Line and Freehand presses to
+// drawn end points off or on (ed.pointer.snapToEndPoints); turned off, the marker goes.
+void toggleSnapToEndPoints(Editor& ed);
 // Enter in the label box places its text, Escape closes it; other keys are the box's own.
 void labelBoxKey(Editor& ed, Key key, const std::string& boxText);
 

@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "interaction/snapping.h"
 #include "interaction/tool.h"
 
 namespace cartovane {
@@ -9,6 +10,8 @@ namespace cartovane {
 // Presses join segments into a chain: the first press starts it, each later one draws a
 // segment from the last point at the current Z in the active colour. Between presses a
 // band follows the mouse. Escape, another tool or a change of layers ends the chain.
+// With snapping on, a press near a drawn end point takes that end point, height and all,
+// and a marker shows it while the mouse hovers near one.
 class LineTool final : public MapTool {
  public:
   void press(ToolContext& ctx, SurfacePoint at) override;
@@ -19,17 +22,28 @@ class LineTool final : public MapTool {
 
   bool chainOpen() const { return inProgress_; }
   SurfacePoint chainPoint() const { return start_; }
+  // The marker goes until the next hover finds an end point again (a pan moves the map
+  // under the mouse, snapping was turned off).
+  void hideMarker() { marker_.reset(); }
 
  private:
   bool inProgress_ = false;
   // A surface position: after a pan or zoom the segment starts at whatever map point lies
-  // under it now.
+  // under it now. A chain point that is a snapped end point is that end instead, and the
+  // surface position follows it.
   SurfacePoint start_;
+  std::optional<MapVertex> startEnd_;
   std::optional<SurfacePoint> bandEnd_;  // where the mouse went since the last press
+  std::optional<Overlays::EndPoint> marker_;
 };
 
 // A segment from a to b at the current Z in the active colour, into the active layer.
 // A coordinate the row grammar cannot hold adds nothing, as a bad file row would.
 void addSegment(ToolContext& ctx, const MapVertex& a, const MapVertex& b);
+// The same with each end at its own height (a snapped end keeps the height of its line).
+void addSegmentBetween(ToolContext& ctx, const MapVertex& a, const MapVertex& b);
+
+// The marker that shows a snap target; none for none.
+std::optional<Overlays::EndPoint> snapMarker(const std::optional<SnapTarget>& snap);
 
 }  // namespace cartovane

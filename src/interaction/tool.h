@@ -18,7 +18,8 @@ struct RenderOptions;
 enum class Tool : std::uint8_t { pointer, pan, select, line, freehand, label, crosshair };
 inline constexpr int kToolCount = 7;
 
-// Where the mouse is and which keys are held, as the map last heard.
+// Where the mouse is and which keys are held, as the map last heard, and how a drawing
+// press takes its point.
 struct PointerState {
   SurfacePoint mousePoint;
   // The last left press; the zoom strip zooms about it and the select box starts there.
@@ -26,6 +27,8 @@ struct PointerState {
   bool ctrlDown = false;
   bool shiftDown = false;
   bool zDown = false;
+  // A Line or Freehand press or release near a drawn end point takes that end point.
+  bool snapToEndPoints = true;
 };
 
 // What a tool may read and change: the records (each edit inside a step of the history),

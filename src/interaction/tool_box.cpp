@@ -68,6 +68,8 @@ void ToolBox::move(ToolContext& ctx, MouseButton held, Modifiers, SurfacePoint a
     held = MouseButton::left;
     hideCrosshair(ctx.feedback);
     ctx.feedback.mapPointer = MousePointer::Move;
+    // The map moves under the mouse: the end point it was near is no longer there.
+    hideSnapMarkers();
   } else if (current_ != Tool::pan) {
     ctx.feedback.mapPointer = MousePointer::Default;
   }
@@ -76,11 +78,15 @@ void ToolBox::move(ToolContext& ctx, MouseButton held, Modifiers, SurfacePoint a
   if (held == MouseButton::none) tool(t).hover(ctx, at);
 }
 
-void ToolBox::release(ToolContext& ctx, MouseButton, Modifiers, SurfacePoint at) {
+void ToolBox::release(ToolContext& ctx, MouseButton button, Modifiers, SurfacePoint at) {
   // A release ends whatever a drag began, whichever tool began it: a select box still
-  // open selects, and the next freehand stroke starts afresh.
+  // open selects, and the next freehand stroke starts afresh. Only the left button's
+  // release of a freehand stroke may end it on an end point.
   select_.release(ctx, at);
-  freehand_.release(ctx, at);
+  if (button == MouseButton::left && current_ == Tool::freehand)
+    freehand_.release(ctx, at);
+  else
+    freehand_.stop();
   // A release ends the stroke, so the next one is a step of its own.
   ctx.history.breakMerge();
 }
@@ -91,9 +97,15 @@ void ToolBox::stopAll() {
     tool(t).stop();
 }
 
+void ToolBox::hideSnapMarkers() {
+  line_.hideMarker();
+  freehand_.hideMarker();
+}
+
 Overlays ToolBox::overlays() const {
   Overlays out;
   line_.overlay(out);
+  freehand_.overlay(out);
   crosshair_.overlay(out);
   return out;
 }

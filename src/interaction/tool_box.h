@@ -29,6 +29,8 @@ class ToolBox {
   // Ends what any tool has in progress: the layers it worked on changed under it.
   void stopAll();
   void hideCrosshair(MapFeedback& feedback) { crosshair_.hide(feedback); }
+  // Takes down the drawing tools' snap markers until the mouse next hovers near an end.
+  void hideSnapMarkers();
   // What the tools show over the map now.
   Overlays overlays() const;
   // Whether a move with these buttons held must reach the tool however fast moves come.

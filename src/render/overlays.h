@@ -21,10 +21,17 @@ struct Overlays {
     std::string text;
     friend bool operator==(const Mark&, const Mark&) = default;
   };
+  // The end point a Line or Freehand press would take here, in map units: painted where
+  // the view draws it, so it stays on its end while the view moves.
+  struct EndPoint {
+    float x = 0, y = 0;
+    friend bool operator==(const EndPoint&, const EndPoint&) = default;
+  };
   std::optional<Band> rubberBand;
   std::optional<Mark> crosshair;
+  std::optional<EndPoint> snapMarker;
 
-  bool empty() const { return !rubberBand && !crosshair; }
+  bool empty() const { return !rubberBand && !crosshair && !snapMarker; }
   friend bool operator==(const Overlays&, const Overlays&) = default;
 };
 

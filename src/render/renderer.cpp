@@ -266,10 +266,22 @@ constexpr float kMarkTextPoints = 12;
 // Where the crosshair's text stands relative to its mark, in twips: right of it and above.
 constexpr float kMarkTextDx = 20;
 constexpr float kMarkTextDy = -300;
+// The snap marker: a square outline this many twips from its centre to each side (4
+// pixels), in a colour map lines seldom have, inverted on a background of that colour.
+constexpr float kSnapMarkerHalf = 4 * kTwipsPerPixel;
+constexpr Rgb kSnapMarkerColour{255, 0, 255};
 
 // Over everything else, in the pen width the frame left, so that a band looks like the
-// line the next press will draw.
-void paintOverlays(Surface& s, const Overlays& overlays) {
+// line the next press will draw. The band goes over the snap marker it ends in.
+void paintOverlays(Surface& s, const View& view, const Overlays& overlays) {
+  if (overlays.snapMarker) {
+    const SurfacePoint c = view.toSurface({overlays.snapMarker->x, overlays.snapMarker->y, 0});
+    const float l = c.x - kSnapMarkerHalf, r = c.x + kSnapMarkerHalf;
+    const float t = c.y - kSnapMarkerHalf, b = c.y + kSnapMarkerHalf;
+    const SurfaceSegment square[] = {{l, t, r, t}, {r, t, r, b}, {r, b, l, b}, {l, b, l, t}};
+    s.setPenColour(inverted(true, s.backgroundColour(), kSnapMarkerColour));
+    s.lines(square);
+  }
   if (overlays.rubberBand) {
     const Overlays::Band& band = *overlays.rubberBand;
     s.setPenColour(kBlack);
@@ -327,7 +339,7 @@ void renderFrame(const MapDocument& doc, const View& view, const RenderOptions& 
   if (options.gridOn) paintGrid(s, view, cache.surfacePenWidth);
   if (options.showLines) linesPass(f, noSelected, area, facts);
   if (options.showLabels) labelsPass(f, area, facts);
-  paintOverlays(s, overlays);
+  paintOverlays(s, view, overlays);
   s.show();
 
   ++cache.framesDrawn;

@@ -74,8 +74,8 @@ void describeMenu(const QList<QAction*>& actions, const QString& indent, QString
 }
 
 // The original menu had no shortcuts; Save, Exit, Undo and Redo have the usual ones (Redo
-// has Ctrl+Shift+Z as well), Whole Zone, the fit and Readme theirs. Every caption has its
-// Alt key, unique within its menu.
+// has Ctrl+Shift+Z as well), Whole Zone, the fit, Readme and Snap to End Points theirs.
+// Every caption has its Alt key, unique within its menu.
 TEST_F(WindowTest, MenusCarryTheirCaptionsInOrderWithTheUsualShortcuts) {
   QStringList described;
   describeMenu(window->menuBar()->actions(), QString(), described);
@@ -110,6 +110,7 @@ TEST_F(WindowTest, MenusCarryTheirCaptionsInOrderWithTheUsualShortcuts) {
       "  Plot &Intersection",
       "  &Find Label by Keyword",
       "  Take &Z from Selection\tCtrl+T",
+      "  &Snap to End Points\tF3",
       "&View",
       "  &Fade by Height",
       "  &Grid",

@@ -1,0 +1,61 @@
+#include "interaction/snapping.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+#include "interaction/tool.h"
+
+namespace cartovane {
+
+std::optional<SnapTarget> nearestEndPoint(const MapDocument& doc, const View& view,
+                                          const RenderOptions& options, SurfacePoint at,
+                                          std::size_t lineCount) {
+  if (!options.showLines) return std::nullopt;
+  // Read once into locals: the loop runs over every line of a large map on each hover.
+  const std::array<bool, kLayerCount> visible = options.layerVisible;
+  const bool filterOn = options.heightFilterOn;
+  const float currentZ = view.currentZ, range = options.heightRange;
+  const float scale = view.currentScale, ox = view.offsetX, oy = view.offsetY;
+  const float px = at.x, py = at.y;
+
+  // Squared distances: a NaN coordinate gives a NaN, which is never below the best.
+  float best = kSnapTolerance * kSnapTolerance;
+  const MapVertex* found = nullptr;
+  const auto consider = [&](const MapVertex& v) {
+    // Projected as View::toSurface projects, so the end taken is the one drawn there.
+    const float dx = (ox + v.x * scale) - px;
+    const float dy = (oy + v.y * scale) - py;
+    const float d = dx * dx + dy * dy;
+    // "Within" the tolerance includes it; a later end only wins by being nearer.
+    if (d < best || (!found && d == best)) {
+      best = d;
+      found = &v;
+    }
+  };
+  const std::vector<MapLine>& lines = doc.lines();
+  const std::size_t n = std::min(lineCount, lines.size());
+  for (std::size_t i = 0; i < n; ++i) {
+    const MapLine& l = lines[i];
+    if (l.layer < 0 || l.layer >= kLayerCount || !visible[l.layer]) continue;
+    if (filterOn && std::fabs(l.start.z - currentZ) > range) continue;
+    consider(l.start);
+    consider(l.end);
+  }
+  if (!found) return std::nullopt;
+  return SnapTarget{*found, view.toSurface(*found)};
+}
+
+std::optional<SnapTarget> snapTarget(const ToolContext& ctx, SurfacePoint at, std::size_t lineCount) {
+  if (!ctx.pointer.snapToEndPoints) return std::nullopt;
+  return nearestEndPoint(ctx.doc, ctx.view, ctx.options, at, lineCount);
+}
+
+MapVertex drawingPoint(const ToolContext& ctx, SurfacePoint at, const std::optional<SnapTarget>& snap) {
+  if (snap) return snap->end;
+  MapVertex p = ctx.view.screenToWorld(at);
+  p.z = ctx.view.currentZ;
+  return p;
+}
+
+}  // namespace cartovane
