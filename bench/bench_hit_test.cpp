@@ -39,9 +39,10 @@ void fillDocument(Editor& ed, int lineCount, int labelCount) {
   }
 }
 
-std::vector<SurfacePoint> dragPath(int count) {
+// Surface points over the same map area at any scale.
+std::vector<SurfacePoint> dragPath(int count, float scale) {
   std::mt19937 rng(7);
-  std::uniform_real_distribution<float> where(-6000, 6000);
+  std::uniform_real_distribution<float> where(-6000 * scale, 6000 * scale);
   std::vector<SurfacePoint> path(count);
   for (SurfacePoint& p : path) p = {where(rng), where(rng)};
   return path;
@@ -51,7 +52,12 @@ void BM_HitTestSelect(benchmark::State& state) {
   Editor ed;
   fillDocument(ed, static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
   ed.render.heightFilterOn = state.range(2) != 0;
-  const std::vector<SurfacePoint> path = dragPath(64);
+  // Every layer shown, so that no line is turned away for its layer alone.
+  ed.render.layerVisible.fill(true);
+  // Twips per map unit: at 1 this zone fills a window about 800 pixels wide, as a large
+  // zone does when fitted; at 30 the least tolerance in map units applies.
+  ed.view.currentScale = static_cast<float>(state.range(3));
+  const std::vector<SurfacePoint> path = dragPath(64, ed.view.currentScale);
   std::size_t i = 0;
   int hits = 0;
   for (auto _ : state) {
@@ -64,11 +70,13 @@ void BM_HitTestSelect(benchmark::State& state) {
 }
 
 BENCHMARK(BM_HitTestSelect)
-    ->ArgNames({"lines", "labels", "heightFilter"})
-    ->Args({150'000, 0, 0})  // below the size that is walked in parts
-    ->Args({1'000'000, 0, 0})
-    ->Args({1'000'000, 100'000, 0})
-    ->Args({1'000'000, 100'000, 1})
+    ->ArgNames({"lines", "labels", "heightFilter", "scale"})
+    ->Args({150'000, 0, 0, 1})  // below the size that is walked in parts
+    ->Args({1'000'000, 0, 0, 1})
+    ->Args({1'000'000, 100'000, 0, 1})
+    ->Args({1'000'000, 100'000, 1, 1})
+    ->Args({150'000, 0, 0, 30})
+    ->Args({1'000'000, 100'000, 0, 30})
     ->UseRealTime()  // very large documents are walked on several threads
     ->Unit(benchmark::kMillisecond);
 

@@ -15,6 +15,22 @@ namespace {
 
 bool fitsFloat(double v) { return std::fabs(v) <= std::numeric_limits<float>::max(); }
 
+constexpr std::string_view kDistanceText = "   Dist: ";
+
+// The readouts for the map point `m`, with the distance to it from `from` when given.
+void writeReadout(MapFeedback& f, const View& view, const MapVertex& m, const MapVertex* from) {
+  f.readoutX = numberText(m.x);
+  f.readoutY = numberText(m.y);
+  f.readoutZ = numberText(view.currentZ);
+  f.locationText = locText(m);
+  if (from) {
+    // In the plan, as a map maker paces a wall off: the readout has no height to go by.
+    const double d = std::hypot(double(m.x) - from->x, double(m.y) - from->y);
+    f.locationText += kDistanceText;
+    appendNumberText(f.locationText, static_cast<float>(d));
+  }
+}
+
 }  // namespace
 
 std::string locText(const MapVertex& m) {
@@ -26,28 +42,26 @@ std::string locText(const MapVertex& m) {
 }
 
 void updateLocationReadout(ToolContext& ctx, SurfacePoint at) {
-  const MapVertex m = ctx.view.screenToWorld(at);
   MapFeedback& f = ctx.feedback;
-  f.readoutX = numberText(m.x);
-  f.readoutY = numberText(m.y);
-  f.readoutZ = numberText(ctx.view.currentZ);
-  f.locationText = locText(m);
+  const MapVertex mark{f.crosshairMapX, f.crosshairMapY, 0};
+  writeReadout(f, ctx.view, ctx.view.screenToWorld(at), f.crosshairVisible ? &mark : nullptr);
 }
 
 void CrosshairTool::press(ToolContext& ctx, SurfacePoint at) {
-  // The readout normally already shows the press point, from the move that brought the
-  // mouse there; refreshing it here keeps the copied text true to the mark when the view
-  // changed under a still mouse (arrow keys, keyboard zoom) since that move.
-  updateLocationReadout(ctx, at);
-
+  // The mark is taken in the current view, which may have changed under a still mouse
+  // (arrow keys, keyboard zoom) since the move that brought the mouse here. The readout
+  // shows the location alone, as copied; the distance comes with the next move.
+  mark_ = ctx.view.screenToWorld(at);
   MapFeedback& f = ctx.feedback;
+  writeReadout(f, ctx.view, mark_, nullptr);
   f.crosshairVisible = true;
   f.crosshairX = at.x;
   f.crosshairY = at.y;
+  f.crosshairMapX = mark_.x;
+  f.crosshairMapY = mark_.y;
   text_ = {at, f.locationText};
   shown_ = true;
   ctx.prompts.setClipboardText(f.locationText);
-  mark_ = ctx.view.screenToWorld(at);
 }
 
 void CrosshairTool::overlay(Overlays& out) const {
@@ -57,6 +71,10 @@ void CrosshairTool::overlay(Overlays& out) const {
 void CrosshairTool::hide(MapFeedback& feedback) {
   feedback.crosshairVisible = false;
   shown_ = false;
+  // Until the mouse moves again the readout keeps its location, but a distance from a mark
+  // no longer shown would mislead.
+  const std::size_t distance = feedback.locationText.find(kDistanceText);
+  if (distance != std::string::npos) feedback.locationText.erase(distance);
 }
 
 void CrosshairTool::askShiftToLocation(ToolContext& ctx) {

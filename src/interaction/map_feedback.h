@@ -38,11 +38,15 @@ struct MapFeedback {
   bool crosshairVisible = false;
   float crosshairX = 0;
   float crosshairY = 0;
+  // The mark's map position while the crosshair is shown: the location readout measures
+  // the distance from it.
+  float crosshairMapX = 0;
+  float crosshairMapY = 0;
 
   std::string readoutX = "0";
   std::string readoutY = "0";
   std::string readoutZ = "0";
-  std::string locationText = "Loc: ";
+  std::string locationText = "Loc: ";  // then "   Dist: " and the distance from a mark
 
   // Bumped whenever a command gives the keyboard focus back to the map surface.
   int mapFocusRequests = 0;

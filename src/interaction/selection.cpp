@@ -11,93 +11,104 @@
 #include "document/map_document.h"
 #include "interaction/map_feedback.h"
 #include "render/render_options.h"
+#include "render/surface.h"
 
 namespace cartovane {
 
 namespace {
 
-// Map units; the same at every zoom level. It is also the slope tolerance of the slope
-// test and the height tolerance of the label test.
+// The least reach of a press, in map units: a zoomed-in view never asks for a closer
+// click than this. It is also the height tolerance of the label test.
 constexpr float kHitTolerance = 2.0f;
+// How far from what is drawn a press still takes it, at any zoom: about the slack of a hand
+// on a mouse, and well beyond the pen width of the lines.
+constexpr float kHitPixels = 4.0f;
 // Documents from this many lines on are walked in parts (real zone maps stay well below).
 constexpr std::size_t kParallelLines = 200000;
 constexpr std::size_t kParts = 4;
-
-// Strictly ordered ends, inclusive bounds: nothing lies between two equal values (nor
-// between anything and a NaN). Written without branches: the order of a line's ends is a
-// coin toss on a real map, and a mispredicted jump per line would cost more than the test.
-inline bool between(float v, float a, float b) {
-  const bool ordered = (a < b) | (b < a);
-  return ordered & (std::min(a, b) <= v) & (v <= std::max(a, b));
-}
 
 inline bool outsideHeightWindow(float pointZ, float currentZ, const RenderOptions& render) {
   return render.heightFilterOn && std::fabs(pointZ - currentZ) > render.heightRange;
 }
 
-// The vertical, horizontal and slope tests. They are tried in that order and the first
-// success decides, but each one's precondition excludes the later ones, so any success is
-// the answer.
-inline bool lineUnderPoint(const MapLine& l, float px, float py) {
-  constexpr float t = kHitTolerance;
-  const bool nearStartX = std::fabs(px - l.start.x) < t;
-  const bool inX = between(px, l.start.x, l.end.x);
-  // Every test needs one of these, and on a big map nearly every line has neither: one
-  // well-predicted jump turns those lines away before the rest of the work.
-  if (!(nearStartX | inX)) return false;
-
-  const float dx = l.start.x - l.end.x;
-  const float dy = l.start.y - l.end.y;
-  const bool inY = between(py, l.start.y, l.end.y);
-  if ((std::fabs(dx) < t) & nearStartX & inY) return true;
-  if ((std::fabs(dy) < t) & (std::fabs(py - l.start.y) < t) & inX) return true;
-  if (!((std::fabs(dx) >= t) & (std::fabs(dy) >= t) & inX & inY)) return false;
-
-  const float run = l.start.x - px;
-  if (run == 0.0f) {
-    // The point's slope has no value straight above or below the first end. The line's
-    // own slope is finite here (|dx| >= t), and the point's slope grows without bound as
-    // the point nears that x, so only the first end itself lies on the line.
-    return py == l.start.y;
-  }
-  const float m = dy / dx;
-  const float mp = (l.start.y - py) / run;
-  return std::fabs(mp - m) < t;
+// The reach of a press in map units at this scale (twips per map unit).
+float hitReach(float scale) {
+  const float reach = kHitPixels * kTwipsPerPixel / scale;
+  // A view of no usable scale draws nothing to measure against; the least reach stays.
+  return std::isfinite(reach) && reach > kHitTolerance ? reach : kHitTolerance;
 }
 
-inline bool labelUnderPoint(const MapLabel& p, float px, float py, float z, bool filterOn) {
-  constexpr float t = kHitTolerance;
-  return std::fabs(p.position.x - px) < t && std::fabs(p.position.y - py) < t &&
-         (!filterOn || std::fabs(p.position.z - z) < t);
+// The press, and what a record must come within to be taken, in map units.
+struct Press {
+  float x, y;
+  float reach;
+};
+
+// Closer to the segment than `reach`, measured to the nearest point of the segment, so
+// the square ends of the pen and a line of no length (drawn as a dot) count as drawn.
+inline bool lineUnderPoint(const MapLine& l, Press p) {
+  // Nearly every line of a big map lies away from the press in x: one well-predicted jump
+  // turns those away before the rest of the work. Each extent is tested from its middle in
+  // one comparison: a test per end would be a jump that goes either way at random, as a
+  // line's ends come in either order, and a mispredicted jump per line costs more than
+  // the whole test.
+  const auto near = [&](float v, float a, float b) {
+    return std::fabs(v - (0.5f * a + 0.5f * b)) < 0.5f * std::fabs(a - b) + p.reach;
+  };
+  if (!near(p.x, l.start.x, l.end.x)) return false;
+  if (!near(p.y, l.start.y, l.end.y)) return false;
+
+  // Few lines come this far; doubles keep far-out coordinates from overflowing the squares.
+  const double ax = l.start.x, ay = l.start.y;
+  const double dx = double(l.end.x) - ax, dy = double(l.end.y) - ay;
+  const double qx = double(p.x) - ax, qy = double(p.y) - ay;
+  const double length2 = dx * dx + dy * dy;
+  const double u = length2 > 0 ? std::clamp((qx * dx + qy * dy) / length2, 0.0, 1.0) : 0.0;
+  const double ex = qx - u * dx, ey = qy - u * dy;
+  return ex * ex + ey * ey < double(p.reach) * double(p.reach);
 }
 
-void collectLinesIn(const MapLine* first, const MapLine* last, std::uint32_t firstIndex, float px,
-                    float py, float z, const RenderOptions& render, std::vector<std::uint32_t>& hits) {
+inline bool labelUnderPoint(const MapLabel& l, Press p, float z, bool filterOn) {
+  const float t = p.reach;
+  return std::fabs(l.position.x - p.x) < t && std::fabs(l.position.y - p.y) < t &&
+         (!filterOn || std::fabs(l.position.z - z) < kHitTolerance);
+}
+
+// Drawn at all: the layer's box is ticked. A layer number out of range is never drawn.
+inline bool layerShown(MapLayer layer, const RenderOptions& render) {
+  return layer >= 0 && layer < kLayerCount && render.layerVisible[static_cast<std::size_t>(layer)];
+}
+
+void collectLinesIn(const MapLine* first, const MapLine* last, std::uint32_t firstIndex,
+                    Press p, float z, const RenderOptions& render,
+                    std::vector<std::uint32_t>& hits) {
   std::uint32_t index = firstIndex;
   for (const MapLine* l = first; l != last; ++l, ++index) {
-    // The height check goes last: it only matters for the few lines under the point.
-    if (lineUnderPoint(*l, px, py) && !outsideHeightWindow(l->start.z, z, render)) hits.push_back(index);
+    // The layer and height checks go last: they only matter for the few lines near the press.
+    if (lineUnderPoint(*l, p) && layerShown(l->layer, render) &&
+        !outsideHeightWindow(l->start.z, z, render))
+      hits.push_back(index);
   }
 }
 
 // A walk over a very large document is bound by memory bandwidth, which one core cannot
 // fill: it is split into parts walked at once. Each part collects only its own hits and
 // all are joined before this returns, so to the caller it is one walk on its own thread.
-std::vector<std::uint32_t> linesUnder(const std::vector<MapLine>& lines, float px, float py,
-                                      float z, const RenderOptions& render) {
+std::vector<std::uint32_t> linesUnder(const std::vector<MapLine>& lines, Press p, float z,
+                                      const RenderOptions& render) {
   const MapLine* const begin = lines.data();
   const std::size_t n = lines.size();
   std::vector<std::uint32_t> hits;
   if (n < kParallelLines) {
-    collectLinesIn(begin, begin + n, 0, px, py, z, render, hits);
+    collectLinesIn(begin, begin + n, 0, p, z, render, hits);
     return hits;
   }
 
   std::array<std::vector<std::uint32_t>, kParts> partHits;
   const auto part = [&](std::size_t i) {
     const std::size_t first = n * i / kParts, last = n * (i + 1) / kParts;
-    collectLinesIn(begin + first, begin + last, static_cast<std::uint32_t>(first), px, py, z,
-                   render, partHits[i]);
+    collectLinesIn(begin + first, begin + last, static_cast<std::uint32_t>(first), p, z, render,
+                   partHits[i]);
   };
   {
     std::array<std::jthread, kParts - 1> helpers;
@@ -119,23 +130,27 @@ std::vector<std::uint32_t> linesUnder(const std::vector<MapLine>& lines, float p
 
 bool hitTestSelect(MapDocument& doc, const View& view, const RenderOptions& options,
                    SurfacePoint at, float z, bool toggle) {
-  const MapVertex p = view.screenToWorld(at);
+  const MapVertex m = view.screenToWorld(at);
+  const Press p{m.x, m.y, hitReach(view.currentScale)};
   bool hit = false;
 
   if (options.showLines) {
-    // Any layer, hidden ones included: only the box selection is limited to the active one.
-    const std::vector<std::uint32_t> lines = linesUnder(doc.lines(), p.x, p.y, z, options);
+    // Lines of every shown layer: only the box selection is limited to the active one. A
+    // hidden layer's lines are left alone, or a click and Delete would remove a line
+    // nobody could see.
+    const std::vector<std::uint32_t> lines = linesUnder(doc.lines(), p, z, options);
     doc.selectLines(lines, toggle);
     hit = !lines.empty();
   }
 
-  if (options.showLabels) {
-    const MapLayer active = doc.activeLayer();
+  // The active layer's box can be cleared too, and then its labels are not drawn.
+  const MapLayer active = doc.activeLayer();
+  if (options.showLabels && layerShown(active, options)) {
     std::vector<std::uint32_t> labels;
     const std::vector<MapLabel>& all = doc.labels();
     for (std::size_t i = 0; i < all.size(); ++i) {
       if (all[i].layer != active) continue;
-      if (labelUnderPoint(all[i], p.x, p.y, z, options.heightFilterOn))
+      if (labelUnderPoint(all[i], p, z, options.heightFilterOn))
         labels.push_back(static_cast<std::uint32_t>(i));
     }
     doc.selectLabels(labels, toggle);

@@ -10,9 +10,10 @@ struct ControlRect;
 struct MapFeedback;
 struct RenderOptions;
 
-// Selects the lines and labels under a surface point (lines of every layer, labels of the
-// active one, as the Lines and Labels options allow), toggling each with `toggle`. Whether
-// anything was hit.
+// Selects the lines and labels drawn near a surface point (lines of every shown layer,
+// labels of the active one, as the Lines and Labels options allow), toggling each with
+// `toggle`. Near is within 4 pixels, and never less than 2 map units. Whether anything was
+// hit.
 bool hitTestSelect(MapDocument& doc, const View& view, const RenderOptions& options,
                    SurfacePoint at, float z, bool toggle);
 // The select box spanning two surface points, shown.

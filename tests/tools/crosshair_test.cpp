@@ -102,6 +102,65 @@ TEST_F(CrosshairTest, CopiedTextIsThePressPointInTheCurrentView) {
   EXPECT_FLOAT_EQ(ed.tools.crosshair().mark().x, 1500);
 }
 
+struct DistanceCase {
+  float x, y;  // the mouse, map units; the mark is at (10, 20)
+  const char* text;
+};
+
+const DistanceCase kDistanceCases[] = {
+    {13, 24, "Loc: -24 , -13   Dist: 5"},
+    {10, 20, "Loc: -20 , -10   Dist: 0"},
+    {-20, 20, "Loc: -20 , 20   Dist: 30"},
+    {10, -1.5f, "Loc: 1.5 , -10   Dist: 21.5"},
+    {11, 21, "Loc: -21 , -11   Dist: 1.414214"},
+    {10, 20000020, "Loc: -2.000002E+07 , -10   Dist: 2E+07"},
+};
+
+TEST_F(CrosshairTest, WithAMarkTheReadoutGivesTheDistanceInMapUnits) {
+  // Zoomed and panned, so that surface twips and map units differ.
+  setView(4, -300, 700);
+  move(MouseButton::none, at(13, 24));
+  EXPECT_EQ(ed.controls.locationText, "Loc: -24 , -13") << "no mark, no distance";
+  mark(at(10, 20));
+  EXPECT_EQ(ed.controls.locationText, "Loc: -20 , -10") << "the press shows what it copied";
+  for (const DistanceCase& c : kDistanceCases) {
+    SCOPED_TRACE(c.text);
+    move(MouseButton::none, at(c.x, c.y));
+    EXPECT_EQ(ed.controls.locationText, c.text);
+  }
+  // The mark stays where it is on the map when the view moves.
+  setView(0.5f, 100, 100);
+  move(MouseButton::left, at(13, 24));
+  EXPECT_EQ(ed.controls.locationText, "Loc: -24 , -13   Dist: 5");
+}
+
+TEST_F(CrosshairTest, TheDistanceGoesWithTheMark) {
+  struct Case {
+    const char* name;
+    void (*takeDown)(Editor&);
+  };
+  const Case cases[] = {
+      {"right drag", [](Editor& e) { mapMove(e, MouseButton::right, {}, {1300, 1000}); }},
+      {"middle press", [](Editor& e) { mapPress(e, MouseButton::middle, {}, {1000, 1000}); }},
+      {"other tool", [](Editor& e) { chooseTool(e, Tool::pointer); }},
+      {"location question", [](Editor& e) { mapPress(e, MouseButton::right, {}, {1000, 1000}); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    setView(1, 0, 0);
+    choose(Tool::crosshair);
+    mark({1000, 1000});
+    move(MouseButton::none, {1300, 1400});
+    ASSERT_EQ(ed.controls.locationText, "Loc: -1400 , -1300   Dist: 500");
+    f.dialogs.inputAnswers.push_back("");
+    c.takeDown(ed);
+    EXPECT_EQ(ed.controls.locationText.find("Dist"), std::string::npos) << ed.controls.locationText;
+    setView(1, 0, 0);  // the right drag pans
+    move(MouseButton::none, {1300, 1400});
+    EXPECT_EQ(ed.controls.locationText, "Loc: -1400 , -1300");
+  }
+}
+
 TEST_F(CrosshairTest, LinesHideOnPressRightMoveAndToolClick) {
   const auto showMark = [this] {
     mark({1000, 1000});

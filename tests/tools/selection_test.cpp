@@ -19,43 +19,54 @@ struct LineHitCase {
   bool hit;
 };
 
+// At a scale where the least reach, 2 map units, applies; the distance is measured to the
+// nearest point of the line.
 const LineHitCase kLineHits[] = {
-    // Slope test: the point's slope 0.4 against the line's 1.
-    {"diagonal_inside", 0, 0, 100, 100, 50, 20, true},
+    {"diagonal_near", 0, 0, 100, 100, 50, 52.5f, true},  // 1.77 away
+    {"diagonal_beside_by_21", 0, 0, 100, 100, 50, 20, false},
     {"diagonal_outside_extent", 0, 0, 100, 100, 50, 120, false},
-    {"diagonal_reversed_ends", 100, 100, 0, 0, 50, 20, true},
-    {"steep_slope_too_different", 0, 0, 10, 100, 5, 20, false},  // 4 against 10
+    {"diagonal_reversed_ends", 100, 100, 0, 0, 50, 52.5f, true},
+    {"diagonal_past_the_end_within_reach", 0, 0, 100, 100, 101, 101, true},  // 1.41 away
+    {"diagonal_past_the_end_beyond_reach", 0, 0, 100, 100, 102, 102, false},  // 2.83 away
+    {"steep_slope_too_different", 0, 0, 10, 100, 5, 20, false},  // 2.98 away
     {"steep_on_line", 0, 0, 10, 100, 5, 50, true},
     {"diagonal_at_second_end", 0, 0, 100, 100, 100, 100, true},
-    // Vertical test: |dx| < 2.
+    // Vertical lines.
     {"vertical_near", 10, 0, 10, 500, 11.5f, 250, true},
     {"vertical_too_far", 10, 0, 10, 500, 13, 250, false},
     {"vertical_tolerance_is_strict", 10, 0, 10, 500, 12, 250, false},
     {"vertical_at_end_included", 10, 0, 10, 500, 10, 500, true},
-    {"vertical_beyond_end", 10, 0, 10, 500, 10, 500.5f, false},
+    {"vertical_past_the_end_within_reach", 10, 0, 10, 500, 10, 501.5f, true},
+    {"vertical_beyond_end", 10, 0, 10, 500, 10, 502.5f, false},
     {"nearly_vertical_measured_from_start", 10, 0, 11.5f, 500, 11.9f, 250, true},
-    // Horizontal test: |dy| < 2.
+    // Horizontal lines.
     {"horizontal_near", 0, 10, 500, 10, 250, 11.9f, true},
     {"horizontal_beyond_end", 0, 10, 500, 10, 600, 10, false},
     {"horizontal_reversed_ends", 500, 10, 0, 10, 250, 8.5f, true},
-    // A line short in both directions is tried as vertical, then as horizontal.
+    // A line shorter than the reach both ways.
     {"short_line_vertical_test", 0, 0, 1, 1, 0.5f, 0.5f, true},
-    // Nothing lies between equal values: a line of no length is never hit.
-    {"zero_length", 5, 5, 5, 5, 5, 5, false},
-    // The press exactly at the line's first x: the point's slope has no value there.
+    // A line of no length is drawn as a dot by the square-ended pen, and is hit as one.
+    {"zero_length", 5, 5, 5, 5, 5, 5, true},
+    {"zero_length_beyond_reach", 5, 5, 5, 5, 5, 7.5f, false},
+    // Presses straight above or below an end, where a slope through the end has no value.
     {"first_x_at_first_end", 20, 30, 80, 90, 20, 30, true},
     {"first_x_off_the_line", 20, 30, 80, 90, 20, 60, false},
     {"first_x_on_reversed_line", 80, 90, 20, 30, 80, 60, false},
     {"first_x_at_first_end_of_reversed", 80, 90, 20, 30, 80, 90, true},
-    // Just right of the first x the point's slope overflows to infinity: still no hit.
+    // A press a hair right of an end, where such a slope overflows.
     {"denormal_right_of_first_x", 0, 0, 100, 100, std::numeric_limits<float>::denorm_min(), 50,
      false},
+    // Squares of these ends overflow a float.
+    {"line_across_the_float_range", -3e38f, 0, 3e38f, 0, 0, 1.5f, true},
+    {"line_across_the_float_range_missed", -3e38f, 0, 3e38f, 0, 0, 2.5f, false},
+    {"nan_end", 0, 0, std::numeric_limits<float>::quiet_NaN(), 100, 0, 50, false},
 };
 
 class LineHitTest : public ToolsTest, public ::testing::WithParamInterface<LineHitCase> {};
 
 TEST_P(LineHitTest, PressSelectsWhatLiesUnderIt) {
   const LineHitCase& c = GetParam();
+  setView(50, 0, 0);  // 4 pixels are 1.2 map units here
   addLine(c.x1, c.y1, c.x2, c.y2);
   const SurfacePoint p = at(c.px, c.py);
   EXPECT_EQ(hitAt(p, true), c.hit);
@@ -65,15 +76,20 @@ TEST_P(LineHitTest, PressSelectsWhatLiesUnderIt) {
 INSTANTIATE_TEST_SUITE_P(Cases, LineHitTest, ::testing::ValuesIn(kLineHits),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(ToolsTest, ToleranceIsInMapUnitsAtEveryScale) {
+TEST_F(ToolsTest, ReachIsFourPixelsButNeverLessThanTwoMapUnits) {
   addLine(10, 0, 10, 500);
-  for (float scale : {0.5f, 1.0f, 4.0f, 50.0f}) {
-    SCOPED_TRACE(scale);
-    setView(scale, 300, -120);
-    const SurfacePoint nearPoint = at(11.5f, 250);
-    const SurfacePoint farPoint = at(12.5f, 250);
-    EXPECT_FALSE(hitAt(farPoint, false));
-    EXPECT_TRUE(hitAt(nearPoint, false));
+  addLabel(400, 250);
+  struct Case {
+    float scale, reach;  // twips per map unit; map units
+  };
+  const Case cases[] = {{0.5f, 120}, {1, 60}, {4, 15}, {30, 2}, {50, 2}, {1000, 2}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.scale);
+    setView(c.scale, 300, -120);
+    EXPECT_FALSE(hitAt(at(10 + 1.1f * c.reach, 250), false));
+    EXPECT_TRUE(hitAt(at(10 + 0.9f * c.reach, 250), false));
+    EXPECT_FALSE(hitAt(at(400 - 1.1f * c.reach, 250), false));
+    EXPECT_TRUE(hitAt(at(400 - 0.9f * c.reach, 250), false));
   }
 }
 
@@ -137,6 +153,7 @@ TEST_F(ToolsTest, ToggleFlipsAndDragOnlySets) {
 }
 
 TEST_F(ToolsTest, PressAtACrossingTogglesEveryLineThere) {
+  setView(50, 0, 0);
   addLine(0, 0, 100, 100);
   addLine(0, 100, 100, 0);
   addLine(0, 0, 0, 100);  // far from the press
@@ -157,6 +174,7 @@ TEST_F(ToolsTest, MissReturnsFalseAndChangesNothing) {
 }
 
 TEST_F(ToolsTest, LabelIsHitInASquareAroundItsAnchor) {
+  setView(50, 0, 0);  // where the least reach applies
   struct Case {
     float px, py;
     bool hit;
@@ -178,8 +196,12 @@ TEST_F(ToolsTest, LayerRulesForPressAndBox) {
   addLabel(50, 50, 0, /*layer=*/1);
 
   const SurfacePoint p = at(50, 50);
+  ASSERT_FALSE(ed.render.layerVisible[1]);
+  EXPECT_FALSE(hitAt(p, true));
+  EXPECT_FALSE(ed.doc.lines()[0].selected) << "a press leaves the lines of a hidden layer";
+  ed.render.layerVisible[1] = true;
   EXPECT_TRUE(hitAt(p, true));
-  EXPECT_TRUE(ed.doc.lines()[0].selected) << "a press selects lines of any layer";
+  EXPECT_TRUE(ed.doc.lines()[0].selected) << "a press selects lines of any shown layer";
   EXPECT_FALSE(ed.doc.labels()[0].selected) << "a press selects labels of the active layer only";
 
   ed.doc.clearSelection();
