@@ -31,8 +31,7 @@ class ExitGuardTest : public WindowTest {
     WindowTest::SetUp();
     // The shutdown takes two ticks of the end timer; short ticks keep the test short.
     window->endTimer().setInterval(20);
-    window->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    activate();
     map()->setFocus(Qt::OtherFocusReason);
     zone = testing::makeTempDir() + "/zone.txt";
     std::filesystem::copy_file(testing::testData("small_zone.txt"), zone);

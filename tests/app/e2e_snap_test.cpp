@@ -27,8 +27,7 @@ class SnapWindowTest : public WindowTest {
   void SetUp() override {
     WindowTest::SetUp();
     window->resize(900, 600);
-    window->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    activate();
     QApplication::processEvents();
     ASSERT_GE(map()->width(), 500);
     ASSERT_GE(map()->height(), 320);

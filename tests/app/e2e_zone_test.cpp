@@ -58,8 +58,7 @@ class ZoneWindowTest : public WindowTest {
     WindowTest::SetUp();
     // A fixed size: the layout, and so the map's size, follows the window's.
     window->resize(900, 600);
-    window->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    activate();
     QApplication::processEvents();
     ASSERT_GE(map()->width(), 600);
     ASSERT_GE(map()->height(), 520);

@@ -16,9 +16,7 @@ class EditMenuWindow : public WindowTest {
  protected:
   void SetUp() override {
     WindowTest::SetUp();
-    // Window shortcuts only fire in the active window.
-    window->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    activate();
     map()->setFocus(Qt::OtherFocusReason);
     undo = child<QAction>("mnuEditUndo");
     redo = child<QAction>("mnuEditRedo");

@@ -24,6 +24,7 @@
 #include "interaction/zoom.h"
 #include "render/renderer.h"
 #include "support/fakes.h"
+#include "window_fixture.h"
 
 namespace cartovane {
 namespace {
@@ -44,14 +45,6 @@ struct Side {
     ed.frames.cullOutside = saving;
   }
 };
-
-int differingPixels(const QImage& a, const QImage& b) {
-  if (a.size() != b.size()) return -1;
-  int n = 0;
-  for (int y = 0; y < a.height(); ++y)
-    for (int x = 0; x < a.width(); ++x) n += a.pixel(x, y) != b.pixel(x, y);
-  return n;
-}
 
 class FramePictures : public ::testing::Test {
  protected:

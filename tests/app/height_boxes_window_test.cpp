@@ -18,9 +18,7 @@ class HeightBoxesWindowTest : public WindowTest {
   void SetUp() override {
     WindowTest::SetUp();
     window->resize(900, 600);
-    // Keys and focus behave as on a desktop only in the active window.
-    window->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    activate();
     QApplication::processEvents();
   }
 

@@ -28,14 +28,6 @@ namespace {
 
 constexpr float T = kTwipsPerPixel;
 
-int differingPixels(const QImage& a, const QImage& b) {
-  if (a.size() != b.size()) return -1;
-  int n = 0;
-  for (int y = 0; y < a.height(); ++y)
-    for (int x = 0; x < a.width(); ++x) n += a.pixel(x, y) != b.pixel(x, y);
-  return n;
-}
-
 // An editor drawing on a real surface and skipping unchanged frames, as the window does,
 // with a few lines and a label in sight.
 struct LiveEditor {

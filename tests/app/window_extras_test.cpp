@@ -34,9 +34,7 @@ class WindowExtrasTest : public WindowTest {
  protected:
   void SetUp() override {
     WindowTest::SetUp();
-    // Window shortcuts only fire in the active window.
-    window->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    activate();
     map()->setFocus(Qt::OtherFocusReason);
   }
 };

@@ -10,6 +10,7 @@
 #include <QMouseEvent>
 #include <QSpontaneKeyEvent>
 #include <QStringList>
+#include <QTest>
 #include <QThread>
 #include <QWheelEvent>
 #include <QWindow>
@@ -81,6 +82,15 @@ inline void turnWheelOver(QWidget* target, QPoint angleDelta, Qt::KeyboardModifi
   if (top->windowHandle()) qApp->notify(top->windowHandle(), &wheel);
 }
 
+// The number of pixels in which two pictures differ; -1 when their sizes do.
+inline int differingPixels(const QImage& a, const QImage& b) {
+  if (a.size() != b.size()) return -1;
+  int n = 0;
+  for (int y = 0; y < a.height(); ++y)
+    for (int x = 0; x < a.width(); ++x) n += a.pixel(x, y) != b.pixel(x, y);
+  return n;
+}
+
 // Processes events until `done` holds or about two seconds have passed.
 template <typename F>
 bool waitFor(F done) {
@@ -104,6 +114,11 @@ class WindowTest : public ::testing::Test {
   void TearDown() override { window.reset(); }
 
   Editor& ed() { return window->editor(); }
+  // Window shortcuts, keys and focus behave as on a desktop only in the active window.
+  void activate() {
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+  }
   MapWidget* map() { return window->mapWidget(); }
 
   template <typename T>
