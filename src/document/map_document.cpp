@@ -265,8 +265,17 @@ void MapDocument::setLayerFileName(MapLayer layer, const std::string& path) {
 }
 
 bool MapDocument::layerHasRecords(MapLayer layer) const {
-  return std::any_of(lines_.begin(), lines_.end(), [layer](const MapLine& l) { return l.layer == layer; }) ||
-         std::any_of(labels_.begin(), labels_.end(), [layer](const MapLabel& p) { return p.layer == layer; });
+  if (layer < 0 || layer >= kLayerCount) return false;
+  if (occupiedRevision_ != revision_) {
+    occupied_.fill(false);
+    const auto note = [this](std::int16_t l) {
+      if (l >= 0 && l < kLayerCount) occupied_[l] = true;
+    };
+    for (const MapLine& l : lines_) note(l.layer);
+    for (const MapLabel& p : labels_) note(p.layer);
+    occupiedRevision_ = revision_;
+  }
+  return occupied_[layer];
 }
 
 void MapDocument::clearDocument() {

@@ -202,6 +202,10 @@ class MapDocument {
   std::uint32_t nextSourceRow_ = 0;
   MapLayer activeLayer_ = 0;
   std::uint64_t revision_ = 0;
+  // Which layers hold records, as of `occupiedRevision_`: the window asks at every frame
+  // whether a layer holds unsaved work, which must not walk the records each time.
+  mutable std::uint64_t occupiedRevision_ = ~std::uint64_t{0};
+  mutable std::array<bool, kLayerCount> occupied_{};
   DocumentObserver* observer_ = nullptr;
 };
 

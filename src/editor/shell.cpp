@@ -22,11 +22,6 @@ constexpr const char* kUnderlayFilter =
     "JPEG Images (*.jpg)|*.jpg|GIF Images (*.gif)|*.gif|Bitmap Images (*.bmp)|*.bmp|"
     "All Files(*.*)|*.*";
 
-std::string versionText() {
-  return std::to_string(CARTOVANE_VERSION_MAJOR) + "." + std::to_string(CARTOVANE_VERSION_MINOR) +
-         "." + std::to_string(CARTOVANE_VERSION_PATCH);
-}
-
 }  // namespace
 
 void startUp(Editor& ed) {
@@ -185,7 +180,7 @@ std::string aboutText() {
          "Made by: the Cartovane project\r\n"
          "Web: none - everything you need is in readme.txt beside the program\r\n"
          "Version: " +
-         versionText();
+         std::string(CARTOVANE_VERSION);
 }
 
 void showAbout(Editor& ed) { ed.dialogs->message(aboutText()); }

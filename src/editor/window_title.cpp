@@ -6,10 +6,7 @@
 
 namespace cartovane {
 
-std::string programTitle() {
-  return "Cartovane v" + std::to_string(CARTOVANE_VERSION_MAJOR) + "." +
-         std::to_string(CARTOVANE_VERSION_MINOR) + "." + std::to_string(CARTOVANE_VERSION_PATCH);
-}
+std::string programTitle() { return std::string("Cartovane v") + CARTOVANE_VERSION; }
 
 std::string windowTitle(const Editor& ed) {
   const std::string& path = ed.doc.layerFileName(0);
