@@ -38,6 +38,10 @@ class DocumentObserver {
   // Called only when the colour really changed.
   virtual void lineRecoloured(int index, Rgb before, const MapLine& now) = 0;
   virtual void labelRecoloured(int index, Rgb before, const MapLabel& now) = 0;
+  // The record's fields were replaced (moved, reshaped, retyped, given to another layer);
+  // `before` is what it held, `now` what it holds.
+  virtual void lineReplaced(std::uint32_t index, const MapLine& before, const MapLine& now) = 0;
+  virtual void labelReplaced(std::uint32_t index, const MapLabel& before, const MapLabel& now) = 0;
   virtual void layerRenamed(MapLayer layer, const std::string& before, const std::string& now) = 0;
 };
 

@@ -1,6 +1,7 @@
 #include "document/history.h"
 
 #include <type_traits>
+#include <unordered_set>
 #include <utility>
 
 namespace cartovane {
@@ -83,6 +84,35 @@ void foldIntoDrag(std::vector<Change>& top, std::vector<Change>& step) {
   }
 }
 
+// A drag's step holds, per kind of record, the fields each record had before the drag
+// began: a later move of a record already moved adds nothing, so the step stays the size
+// of the selection however long the drag.
+template <typename T>
+void foldReplaced(std::vector<Change>& top, Replaced<T>& later) {
+  Replaced<T>* earlier = nullptr;
+  for (Change& c : top)
+    if (auto* r = std::get_if<Replaced<T>>(&c)) earlier = r;
+  if (!earlier) {
+    top.emplace_back(std::move(later));
+    return;
+  }
+  std::unordered_set<std::uint32_t> held;
+  for (const ReplacedEntry<T>& e : earlier->entries) held.insert(e.index);
+  for (ReplacedEntry<T>& e : later.entries)
+    if (held.insert(e.index).second) earlier->entries.push_back(std::move(e));
+}
+
+// Only a drag made of replacements folds; anything else in the step keeps its own place.
+bool foldsIntoDrag(const std::vector<Change>& top, const std::vector<Change>& step) {
+  const auto replacesOnly = [](const std::vector<Change>& changes) {
+    for (const Change& c : changes)
+      if (!std::holds_alternative<Replaced<MapLine>>(c) && !std::holds_alternative<Replaced<MapLabel>>(c))
+        return false;
+    return true;
+  };
+  return replacesOnly(top) && replacesOnly(step);
+}
+
 std::size_t heapOf(const std::string& s) {
   return s.capacity() > std::string().capacity() ? s.capacity() + 1 : 0;
 }
@@ -151,9 +181,14 @@ void History::finish() {
 }
 
 void History::mergeInto(Step& top, Step& step) {
-  if (step.key == MergeKey::colourSlider)
+  if (step.key == MergeKey::colourSlider) {
     foldIntoDrag(top.changes, step.changes);
-  else
+  } else if (step.key == MergeKey::recordDrag && foldsIntoDrag(top.changes, step.changes)) {
+    for (Change& c : step.changes) {
+      if (auto* lines = std::get_if<Replaced<MapLine>>(&c)) foldReplaced(top.changes, *lines);
+      if (auto* labels = std::get_if<Replaced<MapLabel>>(&c)) foldReplaced(top.changes, *labels);
+    }
+  } else
     for (Change& c : step.changes) top.changes.push_back(std::move(c));
   // A fresh version for what this part changed: a layer saved between the two parts is
   // changed again, the other layers keep theirs.
@@ -350,6 +385,25 @@ void History::recoloured(int index, Rgb before, const T& now) {
 
 void History::lineRecoloured(int index, Rgb before, const MapLine& now) { recoloured(index, before, now); }
 void History::labelRecoloured(int index, Rgb before, const MapLabel& now) { recoloured(index, before, now); }
+
+template <typename T>
+void History::replaced(std::uint32_t index, const T& before, std::int16_t layerNow) {
+  // A record given to another layer changes both.
+  touch(layerOf(before.layer) | layerOf(layerNow));
+  if (!current_.changes.empty())
+    if (auto* last = std::get_if<Replaced<T>>(&current_.changes.back())) {
+      last->entries.push_back({index, before});
+      return;
+    }
+  current_.changes.emplace_back(Replaced<T>{{{index, before}}});
+}
+
+void History::lineReplaced(std::uint32_t index, const MapLine& before, const MapLine& now) {
+  replaced(index, before, now.layer);
+}
+void History::labelReplaced(std::uint32_t index, const MapLabel& before, const MapLabel& now) {
+  replaced(index, before, now.layer);
+}
 
 void History::layerRenamed(MapLayer layer, const std::string& before, const std::string& now) {
   if (layer < 0 || layer >= kLayerCount) return;

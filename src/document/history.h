@@ -13,9 +13,9 @@
 namespace cartovane {
 
 // Which consecutive steps may become one: every sample of one freehand stroke, every
-// move of one colour slider drag. A step with another key, an undo, a redo, a save or
-// breakMerge() ends the run.
-enum class MergeKey : std::uint8_t { none, freehandStroke, colourSlider };
+// move of one colour slider drag, every move of one drag of records. A step with another
+// key, an undo, a redo, a save or breakMerge() ends the run.
+enum class MergeKey : std::uint8_t { none, freehandStroke, colourSlider, recordDrag };
 
 // One bit per layer.
 using LayerMask = std::uint8_t;
@@ -83,6 +83,8 @@ class History final : public DocumentObserver {
   void labelsRemoved(std::vector<IndexRun>&& runs, std::vector<MapLabel>&& removed) override;
   void lineRecoloured(int index, Rgb before, const MapLine& now) override;
   void labelRecoloured(int index, Rgb before, const MapLabel& now) override;
+  void lineReplaced(std::uint32_t index, const MapLine& before, const MapLine& now) override;
+  void labelReplaced(std::uint32_t index, const MapLabel& before, const MapLabel& now) override;
   void layerRenamed(MapLayer layer, const std::string& before, const std::string& now) override;
 
  private:
@@ -114,6 +116,8 @@ class History final : public DocumentObserver {
   void mergeInto(Step& top, Step& step);
   template <typename T>
   void recoloured(int index, Rgb before, const T& now);
+  template <typename T>
+  void replaced(std::uint32_t index, const T& before, std::int16_t layerNow);
 
   std::vector<Step> undo_;
   std::vector<Step> redo_;

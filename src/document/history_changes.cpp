@@ -106,6 +106,17 @@ bool fitsRevert(const Recoloured<T>& c, ListSizes& s) { return fitsEither(c, s);
 template <typename T>
 bool fitsReapply(const Recoloured<T>& c, ListSizes& s) { return fitsEither(c, s); }
 
+template <typename T>
+bool fitsEither(const Replaced<T>& c, ListSizes& s) {
+  for (const ReplacedEntry<T>& e : c.entries)
+    if (e.index >= sizeOf<T>(s)) return false;
+  return true;
+}
+template <typename T>
+bool fitsRevert(const Replaced<T>& c, ListSizes& s) { return fitsEither(c, s); }
+template <typename T>
+bool fitsReapply(const Replaced<T>& c, ListSizes& s) { return fitsEither(c, s); }
+
 bool validLayer(MapLayer layer) { return layer >= 0 && layer < kLayerCount; }
 bool fitsRevert(const Renamed& c, ListSizes&) { return validLayer(c.layer); }
 bool fitsReapply(const Renamed& c, ListSizes&) { return validLayer(c.layer); }
@@ -155,6 +166,28 @@ void redoChange(Recoloured<T>& c, MapDocument& doc) {
   for (const ColourEntry& e : c.entries) list[e.index].setColour(c.now);
 }
 
+// An entry's record and its other fields trade places (both name the same source row);
+// the record keeps its selection. The same record may stand in several entries, so
+// undoing walks them backwards and redoing forwards.
+template <typename T>
+void swapFields(T& record, T& other) {
+  const bool selected = record.selected;
+  std::swap(record, other);
+  record.selected = selected;
+}
+
+template <typename T>
+void undoChange(Replaced<T>& c, MapDocument& doc) {
+  std::vector<T>& list = listOf<T>(doc);
+  for (auto e = c.entries.rbegin(); e != c.entries.rend(); ++e) swapFields(list[e->index], e->other);
+}
+
+template <typename T>
+void redoChange(Replaced<T>& c, MapDocument& doc) {
+  std::vector<T>& list = listOf<T>(doc);
+  for (ReplacedEntry<T>& e : c.entries) swapFields(list[e.index], e.other);
+}
+
 void undoChange(Renamed& c, MapDocument& doc) { DocumentHistoryAccess::fileNameOf(doc, c.layer) = c.before; }
 void redoChange(Renamed& c, MapDocument& doc) { DocumentHistoryAccess::fileNameOf(doc, c.layer) = c.now; }
 
@@ -175,6 +208,14 @@ std::pair<std::size_t, std::size_t> held(const Removed<T>& c) {
 template <typename T>
 std::pair<std::size_t, std::size_t> held(const Recoloured<T>& c) {
   return {c.entries.capacity() * sizeof(ColourEntry), 0};
+}
+
+template <typename T>
+std::pair<std::size_t, std::size_t> held(const Replaced<T>& c) {
+  std::size_t records = c.entries.capacity() * sizeof(ReplacedEntry<T>);
+  if constexpr (std::is_same_v<T, MapLabel>)
+    for (const ReplacedEntry<MapLabel>& e : c.entries) records += heapOf(e.other.text);
+  return {records, records};
 }
 
 std::pair<std::size_t, std::size_t> held(const Renamed& c) {

@@ -42,6 +42,18 @@ struct Recoloured {
   Rgb now;
 };
 
+// Records whose fields were replaced. Each entry holds the fields its record does not hold
+// now: what it was while the change stands, what it became while the change is undone.
+template <typename T>
+struct ReplacedEntry {
+  std::uint32_t index = 0;
+  T other;
+};
+template <typename T>
+struct Replaced {
+  std::vector<ReplacedEntry<T>> entries;
+};
+
 struct Renamed {
   MapLayer layer = 0;
   std::string before;
@@ -49,7 +61,8 @@ struct Renamed {
 };
 
 using Change = std::variant<Appended<MapLine>, Appended<MapLabel>, Removed<MapLine>, Removed<MapLabel>,
-                            Recoloured<MapLine>, Recoloured<MapLabel>, Renamed>;
+                            Recoloured<MapLine>, Recoloured<MapLabel>, Replaced<MapLine>, Replaced<MapLabel>,
+                            Renamed>;
 
 // The sizes of the two lists, walked through a step before it is applied, so that a step
 // which does not fit the document (it was changed behind the history's back) is refused
@@ -64,7 +77,7 @@ struct ListSizes {
 bool revertFits(const Change& change, ListSizes& sizes);
 bool reapplyFits(const Change& change, ListSizes& sizes);
 
-// Restored and re-made records come back unselected.
+// Restored and re-made records come back unselected; a replaced record keeps its selection.
 void revert(Change& change, MapDocument& doc);
 void reapply(Change& change, MapDocument& doc);
 

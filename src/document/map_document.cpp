@@ -257,6 +257,51 @@ bool MapDocument::setLabelColour(int index, Rgb colour) {
   return true;
 }
 
+namespace {
+
+bool sameVertex(const MapVertex& a, const MapVertex& b) { return a.x == b.x && a.y == b.y && a.z == b.z; }
+
+bool sameFields(const MapLine& a, const MapLine& b) {
+  return sameVertex(a.start, b.start) && sameVertex(a.end, b.end) && a.colour() == b.colour() && a.layer == b.layer;
+}
+bool sameFields(const MapLabel& a, const MapLabel& b) {
+  return sameVertex(a.position, b.position) && a.colour() == b.colour() && a.layer == b.layer &&
+         a.size == b.size && a.text == b.text;
+}
+
+// The fields of `now` over `record`, which keeps its selection and source row.
+template <typename T>
+bool replaceRecord(std::vector<T>& list, std::size_t index, const T& now, T& before) {
+  if (index >= list.size() || now.layer < 0 || now.layer >= kLayerCount) return false;
+  T& record = list[index];
+  if (sameFields(record, now)) return false;
+  before = record;
+  const bool selected = record.selected;
+  const std::uint32_t sourceRow = record.sourceRow;
+  record = now;
+  record.selected = selected;
+  record.sourceRow = sourceRow;
+  return true;
+}
+
+}  // namespace
+
+bool MapDocument::replaceLine(std::size_t index, const MapLine& now) {
+  MapLine before;
+  if (!replaceRecord(lines_, index, now, before)) return false;
+  changed();
+  if (observer_) observer_->lineReplaced(static_cast<std::uint32_t>(index), before, lines_[index]);
+  return true;
+}
+
+bool MapDocument::replaceLabel(std::size_t index, const MapLabel& now) {
+  MapLabel before;
+  if (!replaceRecord(labels_, index, now, before)) return false;
+  changed();
+  if (observer_) observer_->labelReplaced(static_cast<std::uint32_t>(index), before, labels_[index]);
+  return true;
+}
+
 void MapDocument::setLayerFileName(MapLayer layer, const std::string& path) {
   if (layer < 0 || layer >= kLayerCount || layerFileNames_[layer] == path) return;
   const std::string before = std::exchange(layerFileNames_[layer], path);

@@ -168,6 +168,12 @@ class MapDocument {
   // False, and nothing reported, when the record has the colour already.
   bool setLineColour(int index, Rgb colour);
   bool setLabelColour(int index, Rgb colour);
+  // The record takes the fields of `now`: position, colour, text, size and layer; it keeps
+  // its selection and the file row it came from, so that a record put back as it was is
+  // saved as that row again. False, and nothing reported, when the index is outside the
+  // list, the layer is not 0 to 3, or nothing differs.
+  bool replaceLine(std::size_t index, const MapLine& now);
+  bool replaceLabel(std::size_t index, const MapLabel& now);
   void setLayerFileName(MapLayer layer, const std::string& path);
   // Layers outside 0 to 3 are refused.
   void setActiveLayer(MapLayer layer);

@@ -1,0 +1,122 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "document/history.h"
+#include "document/history_snapshot.h"
+#include "document/map_document.h"
+#include "document/map_file.h"
+#include "editor/editor.h"
+
+namespace cartovane {
+namespace {
+
+using testing::documentText;
+
+// Two layers read from files, so that saves show where a replaced record's row goes.
+class ReplaceRecords : public ::testing::Test {
+ protected:
+  ReplaceRecords() {
+    EXPECT_TRUE(readMapRowsFromBuffer(doc,
+                                      "L 1.5, 2, 3,  4, 5, 6,  10, 20, 30\n"
+                                      "# kept\n"
+                                      "L 7, 8, 9, 10, 11, 12, 1, 2, 3\n"
+                                      "P 0, 0, 0,  200, 0, 0,  2,  Gate\n",
+                                      1, "zone_1.txt"));
+    EXPECT_TRUE(readMapRowsFromBuffer(doc, "L 0, 0, 0, 1, 1, 1, 9, 9, 9\n", 2, "zone_2.txt"));
+    history.clear();
+    history.markLoaded(1, "zone_1.txt");
+    history.markLoaded(2, "zone_2.txt");
+  }
+
+  Editor ed;
+  MapDocument& doc = ed.doc;
+  History& history = ed.history;
+};
+
+TEST_F(ReplaceRecords, UndoAndRedoTradeTheFieldsAndKeepTheSelection) {
+  const std::string before = documentText(ed);
+  doc.setLineSelected(0, true);
+  MapLine moved = doc.line(0);
+  moved.start.x += 100;
+  moved.layer = 2;
+  MapLabel retyped = doc.label(0);
+  retyped.text = "North_gate";
+  retyped.size = 3;
+  {
+    StepScope step(history, "Move");
+    EXPECT_TRUE(doc.replaceLine(0, moved));
+    EXPECT_TRUE(doc.replaceLabel(0, retyped));
+  }
+  const std::string after = documentText(ed);
+  EXPECT_NE(after, before);
+  EXPECT_EQ(doc.line(0).start.x, 101.5f);
+  EXPECT_EQ(doc.line(0).layer, 2);
+  EXPECT_TRUE(doc.line(0).selected);
+  EXPECT_TRUE(history.layerChanged(1, "zone_1.txt"));
+  EXPECT_TRUE(history.layerChanged(2, "zone_2.txt"));
+
+  ASSERT_TRUE(history.undo(doc).applied);
+  EXPECT_EQ(documentText(ed), before);
+  EXPECT_TRUE(doc.line(0).selected);
+  EXPECT_FALSE(history.layerChanged(2, "zone_2.txt"));
+  ASSERT_TRUE(history.redo(doc).applied);
+  EXPECT_EQ(documentText(ed), after);
+}
+
+TEST_F(ReplaceRecords, NothingDifferentOrOutOfRangeIsNoChange) {
+  const std::uint64_t revision = doc.revision();
+  MapLine toNowhere = doc.line(0);
+  toNowhere.layer = 4;
+  EXPECT_FALSE(doc.replaceLine(0, doc.line(0)));
+  EXPECT_FALSE(doc.replaceLine(3, doc.line(0)));
+  EXPECT_FALSE(doc.replaceLine(0, toNowhere));
+  EXPECT_FALSE(doc.replaceLabel(1, doc.label(0)));
+  EXPECT_EQ(doc.revision(), revision);
+  EXPECT_FALSE(history.canUndo());
+}
+
+// Every move of a drag replaces the records again; the step keeps what they were before
+// the drag, so one undo puts them back and the history does not grow with the drag.
+TEST_F(ReplaceRecords, ADragOfManyMovesIsOneStepThatKeepsTheStart) {
+  const std::string before = documentText(ed);
+  history.breakMerge();
+  const auto move = [&] {
+    StepScope step(history, "Move", MergeKey::recordDrag);
+    for (std::size_t i = 0; i < 2; ++i) {
+      MapLine l = doc.line(i);
+      l.start.y += 1;
+      l.end.y += 1;
+      doc.replaceLine(i, l);
+    }
+  };
+  move();
+  const std::size_t heldAfterFirst = history.bytesHeld();
+  for (int i = 0; i < 49; ++i) move();
+  EXPECT_EQ(history.undoDepth(), 1u);
+  EXPECT_EQ(history.bytesHeld(), heldAfterFirst);
+  ASSERT_TRUE(history.undo(doc).applied);
+  EXPECT_EQ(documentText(ed), before);
+}
+
+// A record keeps its file row while it changes: put back as it was it is saved as that
+// row again; given to another layer its row leaves the old file and it goes at the end of
+// the new one.
+TEST_F(ReplaceRecords, SavedRowsFollowTheRecord) {
+  MapLine moved = doc.line(0);
+  moved.layer = 2;
+  doc.replaceLine(0, moved);
+  EXPECT_EQ(layerFileText(doc, 1, RowForm::asRead),
+            "# kept\nL 7, 8, 9, 10, 11, 12, 1, 2, 3\nP 0, 0, 0,  200, 0, 0,  2,  Gate\n");
+  EXPECT_EQ(layerFileText(doc, 2, RowForm::asRead),
+            "L 0, 0, 0, 1, 1, 1, 9, 9, 9\nL 1.5,2,3,4,5,6,10,20,30\n");
+
+  moved.layer = 1;
+  doc.replaceLine(0, moved);
+  EXPECT_EQ(layerFileText(doc, 1, RowForm::asRead),
+            "L 1.5, 2, 3,  4, 5, 6,  10, 20, 30\n# kept\nL 7, 8, 9, 10, 11, 12, 1, 2, 3\n"
+            "P 0, 0, 0,  200, 0, 0,  2,  Gate\n");
+}
+
+}  // namespace
+}  // namespace cartovane
