@@ -185,18 +185,15 @@ TEST_F(LabelEditTest, ALabelToolPressWhileTheBoxIsOpenTurnsItIntoANewLabel) {
 // Records may go while the box is open (Delete, an undo): Enter still finds its label, and
 // does nothing once the label itself is gone.
 TEST_F(LabelEditTest, TheEditFollowsItsLabelWhenRecordsBeforeItGo) {
-  const std::size_t first = addLabel(-500, -500, 0, 0, "Before");
-  (void)first;
-  // Place the edited label after "Before" by editing the last one, then remove "Before".
-  const std::size_t bank = 1;
+  addLabel(-500, -500, 0, 0, "Before");  // the labels: North_gate, Bank, Before
   doubleClick(at(600, 80));
   ASSERT_EQ(ed.controls.labelBoxText, "Bank");
   ed.doc.clearSelection();
-  ed.doc.setLabelSelected(0, true);  // "North_gate", before "Bank"
+  ed.doc.setLabelSelected(0, true);  // North_gate goes: Bank moves to index 0
   ASSERT_TRUE(deleteSelection(ed.doc, ed.history));
   labelBoxKey(ed, Key::enter, "Bank of Qeynos");
   ASSERT_EQ(ed.doc.labelCount(), 2);
-  EXPECT_EQ(ed.doc.label(bank - 1).text, "Bank_of_Qeynos");
+  EXPECT_EQ(ed.doc.label(0).text, "Bank_of_Qeynos");
   EXPECT_EQ(ed.doc.label(1).text, "Before");
 
   doubleClick(at(-500, -500));
