@@ -23,6 +23,8 @@
 #include "app/qt_dialogs.h"
 #include "app/qt_settings.h"
 #include "app/wheel_filter.h"
+#include "editor/game_commands.h"
+#include "editor/label_commands.h"
 #include "editor/shell.h"
 #include "editor/window_title.h"
 
@@ -34,6 +36,9 @@ namespace {
 // between frames instead of redrawing flat out.
 constexpr int kFrameIntervalMs = 33;
 constexpr int kEndIntervalMs = 1000;
+// A followed game log is looked at four times a second: the marker keeps up with a
+// walking player, and the file is opened seldom enough to cost nothing.
+constexpr int kGameLogIntervalMs = 250;
 
 // The window's place between runs: Qt's own record of the normal geometry and the
 // maximized state, as base64 text, in a section of its own.
@@ -123,6 +128,13 @@ MainWindow::MainWindow(Dialogs* dialogs, SettingsStore* settings, QWidget* paren
   connect(&frameTimer_, &QTimer::timeout, this, [this] { runOneFrame(); });
   tmrEnd_.setInterval(kEndIntervalMs);
   connect(&tmrEnd_, &QTimer::timeout, this, [this] { forward([&] { shutdownTick(ed_); }); });
+  gameLogTimer_.setInterval(kGameLogIntervalMs);
+  connect(&gameLogTimer_, &QTimer::timeout, this, [this] {
+    // As with frames: a modal box holds its caller's handler open, and a message about the
+    // log must not open over it.
+    if (QApplication::activeModalWidget()) return;
+    forward([&] { pollGameLog(ed_); });
+  });
 
   placeWindow();
 }
@@ -154,6 +166,7 @@ MainWindow::~MainWindow() {
   saveWindowPlace();
   frameTimer_.stop();
   tmrEnd_.stop();
+  gameLogTimer_.stop();
   if (wheelFilter_) qApp->removeEventFilter(wheelFilter_);
   // The widgets refer to the editor; let them go while it still exists.
   delete centralWidget();
@@ -161,6 +174,7 @@ MainWindow::~MainWindow() {
 
 void MainWindow::start() {
   startUp(ed_);
+  restoreLabelSize(ed_);
   // The loop runs about 30 frames a second; one that would draw the last frame again
   // is left out, so an idle window costs next to nothing.
   ed_.frames.skipUnchanged = true;
@@ -309,6 +323,13 @@ void MainWindow::mirror() {
 
   // Tools menu.
   setChecked(mnuSnapToEnds_, ed_.pointer.snapToEndPoints);
+  for (int i = 0; i < 3; ++i) setChecked(mnuLabelSize_[static_cast<std::size_t>(i)], ed_.pointer.labelSize == i + 1);
+
+  // File menu and the game log's timer.
+  const bool following = ed_.gameLog.has_value();
+  if (mnuStopGameLog_->isEnabled() != following) mnuStopGameLog_->setEnabled(following);
+  if (following && !gameLogTimer_.isActive()) gameLogTimer_.start();
+  if (!following && gameLogTimer_.isActive()) gameLogTimer_.stop();
 
   // Edit menu.
   mirrorEditMenu();

@@ -51,6 +51,8 @@ class MainWindow : public QMainWindow {
   MapWidget* mapWidget() const { return map_; }
   QTimer& frameTimer() { return frameTimer_; }
   QTimer& endTimer() { return tmrEnd_; }
+  // Runs while a game log is followed.
+  QTimer& gameLogTimer() { return gameLogTimer_; }
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
@@ -97,6 +99,7 @@ class MainWindow : public QMainWindow {
   QTimer frameTimer_;
   std::unique_ptr<FrameLog> frameLog_;
   QTimer tmrEnd_;
+  QTimer gameLogTimer_;
   QSize lastFrameSize_;
   bool mirroring_ = false;
   bool shown_ = false;
@@ -143,6 +146,8 @@ class MainWindow : public QMainWindow {
   QAction* mnuFadeByHeight_ = nullptr;
   QAction* mnuGrid_ = nullptr;
   QAction* mnuSnapToEnds_ = nullptr;
+  std::array<QAction*, 3> mnuLabelSize_{};
+  QAction* mnuStopGameLog_ = nullptr;
   QAction* mnuEditUndo_ = nullptr;
   QAction* mnuEditRedo_ = nullptr;
 };

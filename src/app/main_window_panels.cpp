@@ -2,6 +2,7 @@
 // given in twips, as the window was designed, and converted once here.
 
 #include <QAction>
+#include <QActionGroup>
 #include <QCoreApplication>
 #include <QFrame>
 #include <QGroupBox>
@@ -23,6 +24,8 @@
 #include "editor/display_options.h"
 #include "editor/edit_menu.h"
 #include "editor/export_picture.h"
+#include "editor/game_commands.h"
+#include "editor/label_commands.h"
 #include "editor/height_commands.h"
 #include "editor/layers.h"
 #include "editor/map_input.h"
@@ -198,6 +201,11 @@ void MainWindow::buildMenus() {
   entry(file, "mnuFileSaveLayerAs", "Save Layer &As...", saveActiveLayerAs);
   entry(file, "mnuExportPicture", "&Export Picture...", exportPicture);
   file->addSeparator()->setObjectName(QStringLiteral("mnuFileSep3"));
+  shortcut(entry(file, "mnuFollowGameLog", "Follow &Game Log...", chooseGameLog),
+           QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_G));
+  mnuStopGameLog_ = entry(file, "mnuStopGameLog", "S&top Following Game Log", stopFollowingGameLog);
+  mnuStopGameLog_->setEnabled(false);
+  file->addSeparator()->setObjectName(QStringLiteral("mnuFileSep4"));
   shortcut(entry(file, "mnuExit", "E&xit", requestExit), QKeySequence(Qt::CTRL | Qt::Key_Q));
 
   buildEditMenu(bar);
@@ -211,6 +219,24 @@ void MainWindow::buildMenus() {
   mnuSnapToEnds_ = entry(tools, "mnuSnapToEnds", "&Snap to End Points", toggleSnapToEndPoints);
   mnuSnapToEnds_->setCheckable(true);
   shortcut(mnuSnapToEnds_, QKeySequence(Qt::Key_F3));
+  QMenu* labelSize = tools->addMenu(QStringLiteral("&Label Size"));
+  labelSize->setObjectName(QStringLiteral("mnuLabelSize"));
+  auto* sizes = new QActionGroup(labelSize);
+  for (int size = 1; size <= 3; ++size) {
+    QAction* a = labelSize->addAction(QStringLiteral("&%1").arg(size));
+    a->setObjectName(indexedName("mnuLabelSize", size));
+    a->setCheckable(true);
+    sizes->addAction(a);
+    connect(a, &QAction::triggered, this, [this, size] { forward([&] { setLabelSize(ed_, size); }); });
+    mnuLabelSize_[static_cast<std::size_t>(size - 1)] = a;
+  }
+  tools->addSeparator();
+  shortcut(entry(tools, "mnuGoToLocation", "&Go to Location...", goToGameLocation),
+           QKeySequence(Qt::CTRL | Qt::Key_G));
+  shortcut(entry(tools, "mnuLabelAtPlayer", "Add Label at &Player", addLabelAtPlayer),
+           QKeySequence(Qt::Key_F5));
+  shortcut(entry(tools, "mnuLineAtPlayer", "Start Line at Pla&yer", startLineAtPlayer),
+           QKeySequence(Qt::Key_F6));
 
   QMenu* view = bar->addMenu(QStringLiteral("&View"));
   view->setObjectName(QStringLiteral("mnuView"));

@@ -143,6 +143,16 @@ void MapWidget::mouseReleaseEvent(QMouseEvent* event) {
   forwarded();
 }
 
+void MapWidget::mouseDoubleClickEvent(QMouseEvent* event) {
+  // Qt sends this in place of the second press: the tools hear that press as ever (a
+  // Line chain takes its point, a Pointer click toggles), then the double-click itself.
+  mousePressEvent(event);
+  const QPointF at = event->position();
+  mapDoubleClick(ed_, mouseButton(event->button()), modifiers(event->modifiers()),
+                 {toTwips(at.x()), toTwips(at.y())});
+  forwarded();
+}
+
 void MapWidget::keyPressEvent(QKeyEvent* event) {
   flushPendingMove();
   mapKeyDown(ed_, mapKey(event->key()), keyModifiers(event->key(), event->modifiers(), true));

@@ -2,10 +2,12 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "document/history.h"
 #include "document/map_document.h"
 #include "editor/controls.h"
+#include "editor/game_log.h"
 #include "editor/services.h"
 #include "interaction/palette.h"
 #include "interaction/tool.h"
@@ -46,6 +48,8 @@ struct Editor {
   PaletteState palette;
   bool wheelOn = false;
   ShutdownState shutdown;
+  // The game's log while File > Follow Game Log follows it.
+  std::optional<GameLogReader> gameLog;
 
   // The underlay holder and the tracing-paper mesh; the shell supplies the built-in ones.
   std::unique_ptr<Picture> underlay;

@@ -53,6 +53,10 @@ void mapRelease(Editor& ed, MouseButton button, Modifiers mods, SurfacePoint at)
   throughTools(ed, DrawAt::anyChange, [&](ToolContext& ctx) { ed.tools.release(ctx, button, mods, at); });
 }
 
+void mapDoubleClick(Editor& ed, MouseButton button, Modifiers mods, SurfacePoint at) {
+  throughTools(ed, DrawAt::anyChange, [&](ToolContext& ctx) { ed.tools.doubleClick(ctx, button, mods, at); });
+}
+
 void mapKeyDown(Editor& ed, Key key, Modifiers mods) {
   if (key == Key::ctrl) ed.pointer.ctrlDown = true;
   if (key == Key::z) ed.pointer.zDown = true;

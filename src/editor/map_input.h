@@ -20,6 +20,8 @@ void chooseTool(Editor& ed, Tool tool);
 void mapPress(Editor& ed, MouseButton button, Modifiers mods, SurfacePoint at);
 void mapMove(Editor& ed, MouseButton held, Modifiers mods, SurfacePoint at);
 void mapRelease(Editor& ed, MouseButton button, Modifiers mods, SurfacePoint at);
+// The second press of a double-click: the shell reports it as a press first, then as this.
+void mapDoubleClick(Editor& ed, MouseButton button, Modifiers mods, SurfacePoint at);
 // Arrows pan (by 10 twips, 500 with Shift), plus and minus zoom (by 0.01, 0.1 with
 // Shift), Delete deletes the selection (with nothing selected, the newest line; with
 // Shift, the newest label), Escape ends a line chain; Ctrl, Z and Shift are remembered.
@@ -28,7 +30,8 @@ void mapKeyUp(Editor& ed, Key key, Modifiers mods);
 // "Snap to End Points" on the Tools menu: turns snapping of Line and Freehand presses to
 // drawn end points off or on (ed.pointer.snapToEndPoints); turned off, the marker goes.
 void toggleSnapToEndPoints(Editor& ed);
-// Enter in the label box places its text, Escape closes it; other keys are the box's own.
+// Enter in the label box places its text (or gives it to the label the box was opened
+// over), Escape closes it; other keys are the box's own.
 void labelBoxKey(Editor& ed, Key key, const std::string& boxText);
 
 }  // namespace cartovane

@@ -41,6 +41,13 @@ void LineTool::press(ToolContext& ctx, SurfacePoint at) {
   bandEnd_.reset();
 }
 
+void LineTool::startAt(ToolContext& ctx, const MapVertex& from) {
+  inProgress_ = true;
+  startEnd_ = from;
+  start_ = ctx.view.toSurface(from);
+  bandEnd_.reset();
+}
+
 void LineTool::hover(ToolContext& ctx, SurfacePoint at) {
   const std::optional<SnapTarget> snap = snapTarget(ctx, at);
   marker_ = snapMarker(snap);

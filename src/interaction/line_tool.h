@@ -20,6 +20,10 @@ class LineTool final : public MapTool {
   void stop() override;
   void overlay(Overlays& out) const override;
 
+  // A chain that begins at `from` (its height included), as if a press had snapped to
+  // it: the next press draws the first segment.
+  void startAt(ToolContext& ctx, const MapVertex& from);
+
   bool chainOpen() const { return inProgress_; }
   SurfacePoint chainPoint() const { return start_; }
   // The marker goes until the next hover finds an end point again (a pan moves the map

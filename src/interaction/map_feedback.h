@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <optional>
 #include <string>
 
 #include "document/colour.h"
@@ -34,6 +36,15 @@ struct MapFeedback {
   float labelBoxTop = 780;
   std::string labelBoxText;  // what the core put in the box; the shell reports edits back
   int labelBoxOpenings = 0;  // bumped when the box is (re)opened: select all, take focus
+  // The label whose text Enter replaces, as it was when the box opened: records may come
+  // and go while the box is open, so the index alone could name another label by then.
+  // None while the box is for a new label.
+  struct LabelEdit {
+    std::size_t index = 0;
+    std::string text;
+    float x = 0, y = 0, z = 0;
+  };
+  std::optional<LabelEdit> labelBoxEdit;
 
   bool crosshairVisible = false;
   float crosshairX = 0;

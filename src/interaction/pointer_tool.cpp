@@ -1,6 +1,7 @@
 #include "interaction/pointer_tool.h"
 
 #include "document/map_document.h"
+#include "interaction/label_tool.h"
 #include "interaction/selection.h"
 
 namespace cartovane {
@@ -14,6 +15,11 @@ void PointerTool::press(ToolContext& ctx, SurfacePoint at) { selectOrClearAt(ctx
 
 void PointerTool::drag(ToolContext& ctx, SurfacePoint at) {
   hitTestSelect(ctx.doc, ctx.view, ctx.options, at, ctx.view.currentZ, false);
+}
+
+void PointerTool::doubleClick(ToolContext& ctx, SurfacePoint at) {
+  if (const auto label = labelAt(ctx.doc, ctx.view, ctx.options, at, ctx.view.currentZ))
+    openLabelBoxToEdit(ctx, *label);
 }
 
 }  // namespace cartovane

@@ -159,6 +159,24 @@ bool hitTestSelect(MapDocument& doc, const View& view, const RenderOptions& opti
   return hit;
 }
 
+std::optional<std::size_t> labelAt(const MapDocument& doc, const View& view,
+                                   const RenderOptions& options, SurfacePoint at, float z) {
+  const MapLayer active = doc.activeLayer();
+  if (!options.showLabels || !layerShown(active, options)) return std::nullopt;
+  const MapVertex m = view.screenToWorld(at);
+  const Press p{m.x, m.y, hitReach(view.currentScale)};
+  std::optional<std::size_t> best;
+  double bestDistance = 0;
+  const std::vector<MapLabel>& all = doc.labels();
+  for (std::size_t i = 0; i < all.size(); ++i) {
+    const MapLabel& l = all[i];
+    if (l.layer != active || !labelUnderPoint(l, p, z, options.heightFilterOn)) continue;
+    const double d = std::hypot(double(l.position.x) - p.x, double(l.position.y) - p.y);
+    if (!best || d < bestDistance) best = i, bestDistance = d;
+  }
+  return best;
+}
+
 void updateRubberBand(MapFeedback& feedback, SurfacePoint from, SurfacePoint to) {
   ControlRect& box = feedback.selectBox;
   box.left = std::min(from.x, to.x);

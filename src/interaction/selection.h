@@ -1,5 +1,8 @@
 #pragma once
 
+#include <cstddef>
+#include <optional>
+
 #include "render/view.h"
 
 namespace cartovane {
@@ -16,6 +19,10 @@ struct RenderOptions;
 // hit.
 bool hitTestSelect(MapDocument& doc, const View& view, const RenderOptions& options,
                    SurfacePoint at, float z, bool toggle);
+// The label a press there takes (of several, the nearest to it), by the same rules,
+// without changing the selection.
+std::optional<std::size_t> labelAt(const MapDocument& doc, const View& view,
+                                   const RenderOptions& options, SurfacePoint at, float z);
 // The select box spanning two surface points, shown.
 void updateRubberBand(MapFeedback& feedback, SurfacePoint from, SurfacePoint to);
 // Adds the records of the active layer with an end inside the box to the selection.

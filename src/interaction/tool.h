@@ -18,8 +18,8 @@ struct RenderOptions;
 enum class Tool : std::uint8_t { pointer, pan, select, line, freehand, label, crosshair };
 inline constexpr int kToolCount = 7;
 
-// Where the mouse is and which keys are held, as the map last heard, and how a drawing
-// press takes its point.
+// Where the mouse is and which keys are held, as the map last heard, how a drawing press
+// takes its point and the size a new label gets.
 struct PointerState {
   SurfacePoint mousePoint;
   // The last left press; the zoom strip zooms about it and the select box starts there.
@@ -29,6 +29,8 @@ struct PointerState {
   bool zDown = false;
   // A Line or Freehand press or release near a drawn end point takes that end point.
   bool snapToEndPoints = true;
+  // 1 to 3, as the file's size field; the Label tool and "Add Label at Player" use it.
+  int labelSize = 1;
 };
 
 // What a tool may read and change: the records (each edit inside a step of the history),
@@ -57,6 +59,9 @@ class MapTool {
   // A move with no button held.
   virtual void hover(ToolContext& /*ctx*/, SurfacePoint /*at*/) {}
   virtual void release(ToolContext& /*ctx*/, SurfacePoint /*at*/) {}
+  // A second left press in quick succession, after its own press and release reached
+  // the tool as a press and a release.
+  virtual void doubleClick(ToolContext& /*ctx*/, SurfacePoint /*at*/) {}
   // True when the key was the tool's.
   virtual bool key(ToolContext& /*ctx*/, Key /*key*/, Modifiers /*mods*/) { return false; }
   // Ends whatever the tool has in progress (another tool is chosen, the layers change).

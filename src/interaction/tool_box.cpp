@@ -91,6 +91,15 @@ void ToolBox::release(ToolContext& ctx, MouseButton button, Modifiers, SurfacePo
   ctx.history.breakMerge();
 }
 
+void ToolBox::doubleClick(ToolContext& ctx, MouseButton button, Modifiers, SurfacePoint at) {
+  if (button == MouseButton::left) tool(current_).doubleClick(ctx, at);
+}
+
+void ToolBox::startLineAt(ToolContext& ctx, const MapVertex& from) {
+  choose(ctx, Tool::line);
+  line_.startAt(ctx, from);
+}
+
 void ToolBox::stopAll() {
   for (Tool t : {Tool::pointer, Tool::pan, Tool::select, Tool::line, Tool::freehand, Tool::label,
                  Tool::crosshair})
@@ -107,6 +116,7 @@ Overlays ToolBox::overlays() const {
   line_.overlay(out);
   freehand_.overlay(out);
   crosshair_.overlay(out);
+  if (player_) out.player = Overlays::EndPoint{player_->x, player_->y};
   return out;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include "interaction/crosshair_tool.h"
 #include "interaction/freehand_tool.h"
 #include "interaction/label_tool.h"
@@ -23,6 +25,8 @@ class ToolBox {
   void press(ToolContext& ctx, MouseButton button, Modifiers mods, SurfacePoint at);
   void move(ToolContext& ctx, MouseButton held, Modifiers mods, SurfacePoint at);
   void release(ToolContext& ctx, MouseButton button, Modifiers mods, SurfacePoint at);
+  // The left button's double-click goes to the chosen tool; its press came before it.
+  void doubleClick(ToolContext& ctx, MouseButton button, Modifiers mods, SurfacePoint at);
   // Gives the key to the chosen tool; true when it took it.
   bool key(ToolContext& ctx, Key key, Modifiers mods) { return tool(current_).key(ctx, key, mods); }
 
@@ -33,6 +37,13 @@ class ToolBox {
   void hideSnapMarkers();
   // What the tools show over the map now.
   Overlays overlays() const;
+
+  // Where the game last put the player (a followed log, a typed location), in map units:
+  // marked over the map, and where a label or a line can be begun.
+  const std::optional<MapVertex>& player() const { return player_; }
+  void setPlayer(const std::optional<MapVertex>& at) { player_ = at; }
+  // Chooses the Line tool with a chain that begins at `from`.
+  void startLineAt(ToolContext& ctx, const MapVertex& from);
   // Whether a move with these buttons held must reach the tool however fast moves come.
   bool samplesEveryMove(MouseButton held) const {
     return held == MouseButton::left && tool(current_).samplesEveryMove();
@@ -55,6 +66,7 @@ class ToolBox {
   FreehandTool freehand_;
   LabelTool label_;
   CrosshairTool crosshair_;
+  std::optional<MapVertex> player_;
 };
 
 }  // namespace cartovane

@@ -30,8 +30,10 @@ struct Overlays {
   std::optional<Band> rubberBand;
   std::optional<Mark> crosshair;
   std::optional<EndPoint> snapMarker;
+  // The player's location as the game last reported it, in map units as well.
+  std::optional<EndPoint> player;
 
-  bool empty() const { return !rubberBand && !crosshair && !snapMarker; }
+  bool empty() const { return !rubberBand && !crosshair && !snapMarker && !player; }
   friend bool operator==(const Overlays&, const Overlays&) = default;
 };
 

@@ -274,6 +274,20 @@ constexpr Rgb kSnapMarkerColour{255, 0, 255};
 // Over everything else, in the pen width the frame left, so that a band looks like the
 // line the next press will draw. The band goes over the snap marker it ends in.
 void paintOverlays(Surface& s, const View& view, const Overlays& overlays) {
+  if (overlays.player) {
+    // A disc with a cross over it, so that it reads as a place and not as a label's dot,
+    // and the cross still shows the exact point on a disc drawn over lines of its colour.
+    constexpr float kRadius = 5 * kTwipsPerPixel;
+    constexpr float kArm = 8 * kTwipsPerPixel;
+    constexpr Rgb kPlayerColour{255, 140, 0};
+    const SurfacePoint c = view.toSurface({overlays.player->x, overlays.player->y, 0});
+    const Rgb disc = inverted(true, s.backgroundColour(), kPlayerColour);
+    s.setFillColour(disc);
+    s.circle(c.x, c.y, kRadius, kBlack);
+    const SurfaceSegment cross[] = {{c.x - kArm, c.y, c.x + kArm, c.y}, {c.x, c.y - kArm, c.x, c.y + kArm}};
+    s.setPenColour(kBlack);
+    s.lines(cross);
+  }
   if (overlays.snapMarker) {
     const SurfacePoint c = view.toSurface({overlays.snapMarker->x, overlays.snapMarker->y, 0});
     const float l = c.x - kSnapMarkerHalf, r = c.x + kSnapMarkerHalf;

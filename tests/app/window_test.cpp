@@ -74,8 +74,8 @@ void describeMenu(const QList<QAction*>& actions, const QString& indent, QString
 }
 
 // The original menu had no shortcuts; Save, Exit, Undo and Redo have the usual ones (Redo
-// has Ctrl+Shift+Z as well), Whole Zone, the fit, Readme and Snap to End Points theirs.
-// Every caption has its Alt key, unique within its menu.
+// has Ctrl+Shift+Z as well), Whole Zone, the fit, Readme, Snap to End Points and the
+// game's entries theirs. Every caption has its Alt key, unique within its menu.
 TEST_F(WindowTest, MenusCarryTheirCaptionsInOrderWithTheUsualShortcuts) {
   QStringList described;
   describeMenu(window->menuBar()->actions(), QString(), described);
@@ -98,6 +98,9 @@ TEST_F(WindowTest, MenusCarryTheirCaptionsInOrderWithTheUsualShortcuts) {
       "  Save Layer &As...",
       "  &Export Picture...",
       "  -",
+      "  Follow &Game Log...\tCtrl+Shift+G",
+      "  S&top Following Game Log",
+      "  -",
       "  E&xit\tCtrl+Q",
       "&Edit",
       "  &Undo\tCtrl+Z",
@@ -111,6 +114,14 @@ TEST_F(WindowTest, MenusCarryTheirCaptionsInOrderWithTheUsualShortcuts) {
       "  &Find Label by Keyword",
       "  Take &Z from Selection\tCtrl+T",
       "  &Snap to End Points\tF3",
+      "  &Label Size",
+      "    &1",
+      "    &2",
+      "    &3",
+      "  -",
+      "  &Go to Location...\tCtrl+G",
+      "  Add Label at &Player\tF5",
+      "  Start Line at Pla&yer\tF6",
       "&View",
       "  &Fade by Height",
       "  &Grid",

@@ -1,0 +1,124 @@
+#include "editor/game_commands.h"
+
+#include <cmath>
+#include <optional>
+
+#include "document/map_file.h"
+#include "editor/editor.h"
+#include "editor/game_log.h"
+#include "editor/map_input.h"
+#include "interaction/label_tool.h"
+
+namespace cartovane {
+
+namespace {
+
+constexpr const char* kSettingsSection = "settings";
+constexpr const char* kLogFolderKey = "previousLogFolder";
+constexpr const char* kLogFilter =
+    "EverQuest Logs (eqlog_*.txt)|eqlog_*.txt|Text Files (*.txt)|*.txt|All Files(*.*)|*.*";
+
+// The view pans, at its scale, so that the map point lies at the centre of the map area;
+// a point so far out that the offset would leave the float range moves nothing.
+void centreViewOn(Editor& ed, const MapVertex& at) {
+  const float width = ed.surface ? ed.surface->width() : ed.controls.map.width;
+  const float height = ed.surface ? ed.surface->height() : ed.controls.map.height;
+  const float x = width / 2 - at.x * ed.view.currentScale;
+  const float y = height / 2 - at.y * ed.view.currentScale;
+  if (!std::isfinite(x) || !std::isfinite(y)) return;
+  ed.view.offsetX = x;
+  ed.view.offsetY = y;
+}
+
+void showPlayerAt(Editor& ed, const MapVertex& at, bool centre) {
+  ed.tools.setPlayer(at);
+  if (centre) centreViewOn(ed, at);
+  drawFrame(ed);
+}
+
+// The player's location, or a message that there is none yet naming the command.
+const std::optional<MapVertex>& playerOrSay(Editor& ed, const char* command) {
+  const std::optional<MapVertex>& player = ed.tools.player();
+  if (!player)
+    ed.dialogs->message(std::string(command) +
+                        ": the player's location is not known yet. Use Tools, \"Go to Location...\" "
+                        "with a location the game printed, or File, \"Follow Game Log...\".");
+  return player;
+}
+
+void stopWithMessage(Editor& ed, const std::string& why) {
+  const std::string path = ed.gameLog->path();
+  ed.gameLog.reset();
+  ed.dialogs->message("Cannot follow the game log \"" + path + "\": " + why +
+                      ". Following has stopped.");
+}
+
+}  // namespace
+
+void goToGameLocation(Editor& ed) {
+  const std::string answer = ed.dialogs->input(
+      "Location as the game prints it (\"Your Location is 1234.56, -789.00, 12.34\"), or its "
+      "three numbers:",
+      "Go to Location", "");
+  if (answer.empty()) return;
+  std::string why;
+  const std::optional<MapVertex> at = readGameLocation(answer, why);
+  if (!at) {
+    ed.dialogs->message("Go to Location: \"" + answer + "\" is not a location: " + why + ".");
+    return;
+  }
+  showPlayerAt(ed, *at, true);
+  ed.controls.focusMap();
+}
+
+void chooseGameLog(Editor& ed) {
+  const std::string folder = ed.settings->get(kSettingsSection, kLogFolderKey, ".");
+  const std::optional<std::string> path = ed.dialogs->openFile(folder, kLogFilter);
+  if (!path) return;
+  ed.settings->set(kSettingsSection, kLogFolderKey, folderOfPath(*path));
+  followGameLogFile(ed, *path);
+}
+
+void followGameLogFile(Editor& ed, const std::string& path) {
+  ed.gameLog.emplace(path);
+  const GameLogReader::Poll first = ed.gameLog->poll();
+  if (!first.error.empty()) {
+    stopWithMessage(ed, first.error);
+    return;
+  }
+  if (first.location) showPlayerAt(ed, *first.location, true);
+}
+
+void pollGameLog(Editor& ed) {
+  if (!ed.gameLog) return;
+  const GameLogReader::Poll p = ed.gameLog->poll();
+  if (!p.error.empty()) {
+    stopWithMessage(ed, p.error);
+    return;
+  }
+  if (p.location) showPlayerAt(ed, *p.location, false);
+}
+
+void stopFollowingGameLog(Editor& ed) { ed.gameLog.reset(); }
+
+void addLabelAtPlayer(Editor& ed) {
+  const std::optional<MapVertex> player = playerOrSay(ed, "Add Label at Player");
+  if (!player) return;
+  const std::string text = ed.dialogs->input("Text of the label at the player:", "Add Label at Player", "");
+  ToolContext ctx = toolContext(ed);
+  placeLabelAt(ctx, *player, text);
+  drawFrame(ed);
+  ed.controls.focusMap();
+}
+
+void startLineAtPlayer(Editor& ed) {
+  const std::optional<MapVertex> player = playerOrSay(ed, "Start Line at Player");
+  if (!player) return;
+  chooseTool(ed, Tool::line);
+  ToolContext ctx = toolContext(ed);
+  ed.tools.startLineAt(ctx, *player);
+  drawFrame(ed);
+  ed.controls.focusMap();
+}
+
+}  // namespace cartovane

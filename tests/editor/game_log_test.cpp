@@ -1,0 +1,211 @@
+// Reading the game's locations: as typed, as logged, and from a log that grows, is
+// started afresh by the game, or is not there.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <ostream>
+#include <string>
+
+#include "editor/game_log.h"
+#include "support/fakes.h"
+
+namespace cartovane {
+namespace {
+
+struct LocationCase {
+  const char* name;
+  const char* text;
+  bool read;
+  float x, y, z;  // the map point, when read
+};
+
+// The game prints y, then x, both with the sign the map does not have; z as it is.
+const LocationCase kLocationCases[] = {
+    {"game_wording", "Your Location is 1234.56, -789.00, 12.34", true, 789, -1234.56f, 12.34f},
+    {"with_the_log_time_stamp", "[Mon Dec 18 20:15:03 2026] Your Location is -50, 70, -360.5", true,
+     -70, 50, -360.5f},
+    {"bare_numbers", "1234.56, -789.00, 12.34", true, 789, -1234.56f, 12.34f},
+    {"bare_numbers_between_blanks", "  10 20 30  ", true, -20, -10, 30},
+    {"commas_without_blanks", "10,20,30", true, -20, -10, 30},
+    {"other_letter_case_and_row_end", "your location is 1, 2, 3\r\n", true, -2, -1, 3},
+    {"plus_signs", "+5, +6, +7", true, -6, -5, 7},
+    {"zero_has_no_sign", "0, -0, 0", true, 0, 0, 0},
+    {"two_numbers", "1234.56, -789.00", false, 0, 0, 0},
+    {"four_numbers", "1, 2, 3, 4", false, 0, 0, 0},
+    {"a_word_among_them", "1, north, 3", false, 0, 0, 0},
+    {"a_number_with_more", "1, 2, 3abc", false, 0, 0, 0},
+    {"beyond_a_float", "1e39, 2, 3", false, 0, 0, 0},
+    {"the_words_alone", "Your Location is", false, 0, 0, 0},
+    {"empty", "", false, 0, 0, 0},
+    {"other_text", "You have entered The Feerrott.", false, 0, 0, 0},
+};
+
+void PrintTo(const LocationCase& c, std::ostream* os) { *os << '"' << c.text << '"'; }
+
+class GameLocationTest : public ::testing::TestWithParam<LocationCase> {};
+
+TEST_P(GameLocationTest, IsReadAsTheMapPointTheGameMeans) {
+  const LocationCase& c = GetParam();
+  std::string why;
+  const std::optional<MapVertex> at = readGameLocation(c.text, why);
+  ASSERT_EQ(at.has_value(), c.read) << why;
+  if (!c.read) {
+    EXPECT_FALSE(why.empty());
+    return;
+  }
+  EXPECT_FLOAT_EQ(at->x, c.x);
+  EXPECT_FLOAT_EQ(at->y, c.y);
+  EXPECT_FLOAT_EQ(at->z, c.z);
+  for (float v : {at->x, at->y, at->z})
+    if (v == 0) {
+      EXPECT_FALSE(std::signbit(v)) << "a -0 would be saved as \"-0\"";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, GameLocationTest, ::testing::ValuesIn(kLocationCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(GameLocation, AReasonTellsWhatIsWrong) {
+  std::string why;
+  EXPECT_FALSE(readGameLocation("1, 2", why));
+  EXPECT_NE(why.find("three numbers"), std::string::npos) << why;
+  EXPECT_FALSE(readGameLocation("1, north, 3", why));
+  EXPECT_NE(why.find("\"north\" is not a number"), std::string::npos) << why;
+}
+
+// Only the game's own row moves the marker: one a player typed, quoting a location, does
+// not, and neither does a row the game wrote about something else.
+TEST(GameLogRow, OnlyTheGamesLocationRowCounts) {
+  const struct {
+    const char* row;
+    bool location;
+  } rows[] = {
+      {"[Mon Dec 18 20:15:03 2026] Your Location is 1, 2, 3", true},
+      {"[Mon Dec 18 20:15:03 2026] Your Location is 1, 2, 3\r", true},
+      {"Your Location is 1, 2, 3", true},
+      {"[Mon Dec 18 20:15:04 2026] Bob tells you, 'Your Location is 1, 2, 3'", false},
+      {"[Mon Dec 18 20:15:05 2026] You say, 'Your Location is 1, 2, 3'", false},
+      {"[Mon Dec 18 20:15:06 2026] 1, 2, 3", false},
+      {"[Mon Dec 18 20:15:07 2026] Your Location is unknown", false},
+      {"[Mon Dec 18 20:15:08 2026] You have entered Butcherblock Mountains.", false},
+      {"", false},
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.row);
+    EXPECT_EQ(locationInLogRow(r.row).has_value(), r.location);
+  }
+}
+
+class GameLogReaderTest : public ::testing::Test {
+ protected:
+  std::string path = testing::makeTempDir() + "/eqlog_Tester_test.txt";
+
+  void append(const std::string& bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::app);
+    out << bytes;
+  }
+  void replaceWith(const std::string& bytes) { testing::writeFileBytes(path, bytes); }
+};
+
+::testing::AssertionResult isAt(const GameLogReader::Poll& p, float x, float y, float z) {
+  if (!p.error.empty()) return ::testing::AssertionFailure() << "error: " << p.error;
+  if (!p.location) return ::testing::AssertionFailure() << "no location";
+  if (p.location->x != x || p.location->y != y || p.location->z != z)
+    return ::testing::AssertionFailure() << "at " << p.location->x << ", " << p.location->y << ", "
+                                         << p.location->z;
+  return ::testing::AssertionSuccess();
+}
+
+TEST_F(GameLogReaderTest, AGrowingLogGivesTheNewestLocationOnceItsRowIsWhole) {
+  append("[Mon Dec 18 20:00:00 2026] Welcome to EverQuest!\r\n"
+         "[Mon Dec 18 20:00:01 2026] Your Location is 10, 20, 30\r\n"
+         "[Mon Dec 18 20:00:02 2026] Your Location is 11, 21, 31\r\n");
+  GameLogReader reader(path);
+  EXPECT_TRUE(isAt(reader.poll(), -21, -11, 31)) << "the newest of the rows there";
+  EXPECT_FALSE(reader.poll().location) << "nothing new";
+
+  append("[Mon Dec 18 20:00:03 2026] Your Loc");
+  EXPECT_FALSE(reader.poll().location) << "half a row waits";
+  append("ation is 12, 22, 3");
+  EXPECT_FALSE(reader.poll().location) << "a row is whole only at its end: the z may go on";
+  append("2.5\r\n[Mon Dec 18 20:00:04 2026] You say, 'hail'\r\n");
+  EXPECT_TRUE(isAt(reader.poll(), -22, -12, 32.5f));
+
+  append("[Mon Dec 18 20:00:05 2026] Your Location is 1, 2, 3\n[Mon Dec 18 20:00:06 2026] Your Location is 4, 5, 6\n");
+  EXPECT_TRUE(isAt(reader.poll(), -5, -4, 6)) << "rows ended by LF alone count as well";
+  append("[Mon Dec 18 20:00:07 2026] Bob tells you, 'Your Location is 7, 8, 9'\n");
+  EXPECT_FALSE(reader.poll().location);
+}
+
+TEST_F(GameLogReaderTest, ALogStartedAfreshIsReadFromItsStart) {
+  append("[Mon Dec 18 20:00:00 2026] Your Location is 10, 20, 30\r\n"
+         "[Mon Dec 18 20:00:01 2026] a long row of chat that makes the old log longer than the new\r\n");
+  GameLogReader reader(path);
+  EXPECT_TRUE(isAt(reader.poll(), -20, -10, 30));
+  append("[Mon Dec 18 20:00:02 2026] Your Loc");  // half a row, then the log is cut short
+  replaceWith("[Tue Dec 19 08:00:00 2026] Your Location is 1, 2, 3\r\n");
+  EXPECT_TRUE(isAt(reader.poll(), -2, -1, 3)) << "the new log's row, without the old half row";
+  append("[Tue Dec 19 08:00:01 2026] Your Location is 4, 5, 6\r\n");
+  EXPECT_TRUE(isAt(reader.poll(), -5, -4, 6));
+}
+
+TEST_F(GameLogReaderTest, AMissingFileOrAFolderIsAnErrorAndALaterFileIsRead) {
+  GameLogReader reader(path);
+  GameLogReader::Poll p = reader.poll();
+  EXPECT_FALSE(p.location);
+  EXPECT_EQ(p.error, "the file is not there");
+
+  const std::string folder = testing::makeTempDir();
+  GameLogReader onFolder(folder);
+  EXPECT_EQ(onFolder.poll().error, "it is a folder, not a file");
+
+  append("Your Location is 1, 2, 3\n");
+  EXPECT_TRUE(isAt(reader.poll(), -2, -1, 3));
+  std::filesystem::remove(path);
+  EXPECT_EQ(reader.poll().error, "the file is not there") << "a log taken away while followed";
+}
+
+TEST_F(GameLogReaderTest, ALongLogIsReadFromItsLastPartOn) {
+  // An old location at the very start, then more than the first read takes of chat, a row
+  // cut in two by where the read begins, and a location near the end.
+  std::string log = "[Mon Dec 18 20:00:00 2026] Your Location is 99, 99, 99\n";
+  const std::string chat = "[Mon Dec 18 20:00:01 2026] Someone shouts, 'a row of chat'\n";
+  while (log.size() < GameLogReader::kFirstReadBytes + 100) log += chat;
+  log += "[Mon Dec 18 20:10:00 2026] Your Location is 1, 2, 3\n";
+  append(log);
+  GameLogReader reader(path);
+  EXPECT_TRUE(isAt(reader.poll(), -2, -1, 3));
+
+  // Without a newer location in the last part nothing older counts, and the rest of the
+  // row the read begins inside of is no row of its own: here the read begins at "Your".
+  const std::string quoted = "Your Location is 5, 6, 7\n";
+  std::string after = chat;
+  while (after.size() + chat.size() < GameLogReader::kFirstReadBytes - quoted.size()) after += chat;
+  after = std::string(GameLogReader::kFirstReadBytes - quoted.size() - after.size(), 'x') + after;
+  ASSERT_EQ(quoted.size() + after.size(), GameLogReader::kFirstReadBytes);
+  replaceWith("Your Location is 99, 99, 99\n" + chat + chat + "[Mon Dec 18 20:10:00 2026] Bob says, " +
+              quoted + after);
+  GameLogReader later(path);
+  const GameLogReader::Poll p = later.poll();
+  EXPECT_TRUE(p.error.empty()) << p.error;
+  EXPECT_FALSE(p.location);
+}
+
+TEST_F(GameLogReaderTest, ARowWithoutAnEndIsDroppedOnceItIsLongerThanAnyLocation) {
+  append("Your Location is 1, 2, 3\n");
+  GameLogReader reader(path);
+  EXPECT_TRUE(isAt(reader.poll(), -2, -1, 3));
+  append(std::string(GameLogReader::kLongestRow + 10, 'y'));
+  EXPECT_FALSE(reader.poll().location);
+  append("Your Location is 8, 8, 8\n");
+  EXPECT_FALSE(reader.poll().location) << "the long row's end is not read as a row";
+  append("Your Location is 4, 5, 6\n");
+  EXPECT_TRUE(isAt(reader.poll(), -5, -4, 6));
+}
+
+}  // namespace
+}  // namespace cartovane
