@@ -145,6 +145,7 @@ class MainWindow : public QMainWindow {
   QAction* mnuSnapToEnds_ = nullptr;
   QAction* mnuEditUndo_ = nullptr;
   QAction* mnuEditRedo_ = nullptr;
+  std::array<QAction*, kLayerCount> mnuMoveToLayer_{};
 };
 
 }  // namespace cartovane
