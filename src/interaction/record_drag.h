@@ -39,8 +39,6 @@ class RecordDrag {
   // The release: a moved end point snaps, as a Line press does, to a drawn end point other
   // than the moved ones within 8 pixels of where it is drawn.
   void release(ToolContext& ctx);
-  bool started() const { return started_; }
-  bool movesEndPoint() const { return endPoint_; }
   void overlay(Overlays& out) const;
 
  private:

@@ -74,7 +74,8 @@ void describeMenu(const QList<QAction*>& actions, const QString& indent, QString
 }
 
 // The original menu had no shortcuts; Save, Exit, Undo and Redo have the usual ones (Redo
-// has Ctrl+Shift+Z as well), Whole Zone, the fit, Readme and Snap to End Points theirs.
+// has Ctrl+Shift+Z as well), Whole Zone, the fit, Readme, Snap to End Points, the moves
+// and Select by Height theirs; the layers to move to are Alt and their number.
 // Every caption has its Alt key, unique within its menu.
 TEST_F(WindowTest, MenusCarryTheirCaptionsInOrderWithTheUsualShortcuts) {
   QStringList described;
