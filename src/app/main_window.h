@@ -150,6 +150,7 @@ class MainWindow : public QMainWindow {
   QAction* mnuStopGameLog_ = nullptr;
   QAction* mnuEditUndo_ = nullptr;
   QAction* mnuEditRedo_ = nullptr;
+  std::array<QAction*, kLayerCount> mnuMoveToLayer_{};
 };
 
 }  // namespace cartovane

@@ -29,6 +29,7 @@
 #include "editor/height_commands.h"
 #include "editor/layers.h"
 #include "editor/map_input.h"
+#include "editor/move_commands.h"
 #include "editor/navigation_commands.h"
 #include "editor/open_map.h"
 #include "editor/palette_commands.h"
@@ -295,6 +296,22 @@ void MainWindow::buildEditMenu(QMenuBar* bar) {
   clipboardEntry("mnuEditCopy", "&Copy", copySelection, Qt::Key_C);
   clipboardEntry("mnuEditPaste", "&Paste", pasteClipboard, Qt::Key_V);
   clipboardEntry("mnuEditSelectAll", "Select &All", selectAllOfActiveLayer, Qt::Key_A);
+
+  // Moving records and making layers of floors; like the clipboard entries, each tells the
+  // user when there is nothing selected to act on.
+  edit->addSeparator();
+  clipboardEntry("mnuEditMove", "&Move Selection...", askMoveSelection, Qt::Key_M);
+  clipboardEntry("mnuEditSelectByHeight", "Select by &Height...", askSelectByHeight, Qt::Key_H);
+  QMenu* toLayer = edit->addMenu(QStringLiteral("Move Selection to &Layer"));
+  toLayer->setObjectName(QStringLiteral("mnuMoveToLayer"));
+  for (int i = 0; i < kLayerCount; ++i) {
+    // Captioned as the layer boxes are, which mirrorEditMenu() keeps up to date.
+    QAction* a = toLayer->addAction(QString());
+    a->setObjectName(QStringLiteral("mnuMoveToLayer(%1)").arg(i));
+    connect(a, &QAction::triggered, this, [this, i] { forward([&] { moveSelectionToLayer(ed_, i); }); });
+    addMenuShortcut(a, QKeySequence(Qt::ALT | static_cast<Qt::Key>(Qt::Key_0 + i)), ed_, [this] { mirror(); });
+    mnuMoveToLayer_[static_cast<std::size_t>(i)] = a;
+  }
 }
 
 void MainWindow::mirrorEditMenu() {
@@ -308,6 +325,14 @@ void MainWindow::mirrorEditMenu() {
   };
   show(mnuEditUndo_, menu.undoCaption, menu.undoEnabled);
   show(mnuEditRedo_, menu.redoCaption, menu.redoEnabled);
+  for (std::size_t i = 0; i < mnuMoveToLayer_.size(); ++i) {
+    // The layer's number, as its shortcut has it, is the Alt key: file names of one zone
+    // all start alike.
+    QString text = QString::fromStdString(ed_.controls.layerCaption[i]);
+    text.replace(QLatin1Char('&'), QStringLiteral("&&"));
+    text.prepend(QStringLiteral("&%1 ").arg(i));
+    if (mnuMoveToLayer_[i]->text() != text) mnuMoveToLayer_[i]->setText(text);
+  }
 }
 
 void MainWindow::buildMap(QWidget* central) {

@@ -37,6 +37,11 @@ class ModalDialogs final : public Dialogs {
     aboutToAsk();
     return inner_.input(prompt, title, proposed);
   }
+  std::string inputWithChoices(const std::string& prompt, const std::string& title,
+                               const std::vector<std::string>& choices, std::size_t current) override {
+    aboutToAsk();
+    return inner_.inputWithChoices(prompt, title, choices, current);
+  }
   SaveAnswer askSaveDiscardCancel(const std::string& question) override {
     aboutToAsk();
     return inner_.askSaveDiscardCancel(question);

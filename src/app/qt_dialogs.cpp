@@ -161,6 +161,24 @@ std::string QtDialogs::input(const std::string& prompt, const std::string& title
   return std::string(bytes.constData(), static_cast<size_t>(bytes.size()));
 }
 
+std::string QtDialogs::inputWithChoices(const std::string& prompt, const std::string& title,
+                                        const std::vector<std::string>& choices, std::size_t current) {
+  if (choices.empty()) return input(prompt, title, {});
+  QStringList items;
+  for (const std::string& c : choices) items << QString::fromLatin1(c);
+  // QInputDialog::getItem's box, built here so that it is placed over the window as the
+  // other boxes are.
+  QInputDialog box(parent_);
+  box.setWindowTitle(title.empty() ? applicationName() : QString::fromStdString(title));
+  box.setLabelText(QString::fromStdString(prompt));
+  box.setComboBoxItems(items);
+  box.setComboBoxEditable(true);
+  box.setTextValue(items.value(static_cast<qsizetype>(std::min(current, choices.size() - 1))));
+  if (execOverParent(box) != QDialog::Accepted) return {};
+  const QByteArray bytes = box.textValue().toLatin1();
+  return std::string(bytes.constData(), static_cast<size_t>(bytes.size()));
+}
+
 void QtDialogs::setClipboardText(const std::string& text) {
   QGuiApplication::clipboard()->setText(QString::fromLatin1(text));
 }

@@ -34,6 +34,9 @@ class QtDialogs : public Dialogs {
   void message(const std::string& text) override;
   std::string input(const std::string& prompt, const std::string& title,
                     const std::string& proposed) override;
+  // An editable list: the user picks a choice or types over it.
+  std::string inputWithChoices(const std::string& prompt, const std::string& title,
+                               const std::vector<std::string>& choices, std::size_t current) override;
   void setClipboardText(const std::string& text) override;
   // Latin-1, as setClipboardText puts it there; a character outside it becomes "?".
   std::string clipboardText() override;

@@ -37,6 +37,13 @@ class Dialogs : public UserPrompts {
     return SaveChoice{std::move(*path), 0};
   }
   virtual void message(const std::string& text) = 0;
+  // A one-line question whose answer may also be picked from `choices`, the one at
+  // `current` proposed; the typed or picked text, or "" on Cancel. A service without such
+  // a list asks the plain question with that choice proposed.
+  virtual std::string inputWithChoices(const std::string& prompt, const std::string& title,
+                                       const std::vector<std::string>& choices, std::size_t current) {
+    return input(prompt, title, current < choices.size() ? choices[current] : std::string());
+  }
   // The text on the clipboard as 8-bit bytes, like the text setClipboardText puts there;
   // "" when it holds none or the service has no clipboard.
   virtual std::string clipboardText() { return {}; }

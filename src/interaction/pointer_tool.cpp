@@ -11,15 +11,34 @@ void selectOrClearAt(ToolContext& ctx, SurfacePoint at) {
     ctx.doc.clearSelection();
 }
 
-void PointerTool::press(ToolContext& ctx, SurfacePoint at) { selectOrClearAt(ctx, at); }
+void PointerTool::press(ToolContext& ctx, SurfacePoint at) {
+  move_.reset();
+  // Ctrl keeps the sweep that adds to the selection, wherever it starts.
+  if (!ctx.pointer.ctrlDown) move_ = RecordDrag::grab(ctx, at);
+  selectOrClearAt(ctx, at);
+  if (move_) move_->pressed(ctx.doc);
+}
 
 void PointerTool::drag(ToolContext& ctx, SurfacePoint at) {
+  if (move_) {
+    move_->follow(ctx, at);
+    return;
+  }
   hitTestSelect(ctx.doc, ctx.view, ctx.options, at, ctx.view.currentZ, false);
 }
 
 void PointerTool::doubleClick(ToolContext& ctx, SurfacePoint at) {
   if (const auto label = labelAt(ctx.doc, ctx.view, ctx.options, at, ctx.view.currentZ))
     openLabelBoxToEdit(ctx, *label);
+}
+
+void PointerTool::release(ToolContext& ctx, SurfacePoint) {
+  if (move_) move_->release(ctx);
+  move_.reset();
+}
+
+void PointerTool::overlay(Overlays& out) const {
+  if (move_) move_->overlay(out);
 }
 
 }  // namespace cartovane

@@ -177,6 +177,26 @@ std::optional<std::size_t> labelAt(const MapDocument& doc, const View& view,
   return best;
 }
 
+bool selectedRecordUnder(const MapDocument& doc, const View& view, const RenderOptions& options,
+                         SurfacePoint at, float z) {
+  const MapVertex m = view.screenToWorld(at);
+  const Press p{m.x, m.y, hitReach(view.currentScale)};
+  if (options.showLines) {
+    for (const MapLine& l : doc.lines())
+      if (l.selected && lineUnderPoint(l, p) && layerShown(l.layer, options) &&
+          !outsideHeightWindow(l.start.z, z, options))
+        return true;
+  }
+  const MapLayer active = doc.activeLayer();
+  if (options.showLabels && layerShown(active, options)) {
+    for (const MapLabel& l : doc.labels())
+      if (l.selected && l.layer == active && labelUnderPoint(l, p, z, options.heightFilterOn)) return true;
+  }
+  return false;
+}
+
+float clickReach(const View& view) { return hitReach(view.currentScale); }
+
 void updateRubberBand(MapFeedback& feedback, SurfacePoint from, SurfacePoint to) {
   ControlRect& box = feedback.selectBox;
   box.left = std::min(from.x, to.x);

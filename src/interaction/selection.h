@@ -23,6 +23,11 @@ bool hitTestSelect(MapDocument& doc, const View& view, const RenderOptions& opti
 // without changing the selection.
 std::optional<std::size_t> labelAt(const MapDocument& doc, const View& view,
                                    const RenderOptions& options, SurfacePoint at, float z);
+// Whether a press there would take a record that is selected now, by the same rules.
+bool selectedRecordUnder(const MapDocument& doc, const View& view, const RenderOptions& options,
+                         SurfacePoint at, float z);
+// How near, in map units, a press at the view's scale must come to what it takes.
+float clickReach(const View& view);
 // The select box spanning two surface points, shown.
 void updateRubberBand(MapFeedback& feedback, SurfacePoint from, SurfacePoint to);
 // Adds the records of the active layer with an end inside the box to the selection.

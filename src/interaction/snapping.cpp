@@ -10,7 +10,8 @@ namespace cartovane {
 
 std::optional<SnapTarget> nearestEndPoint(const MapDocument& doc, const View& view,
                                           const RenderOptions& options, SurfacePoint at,
-                                          std::size_t lineCount) {
+                                          std::size_t lineCount,
+                                          std::span<const std::uint64_t> skipped) {
   if (!options.showLines) return std::nullopt;
   // Read once into locals: the loop runs over every line of a large map on each hover.
   const std::array<bool, kLayerCount> visible = options.layerVisible;
@@ -22,13 +23,15 @@ std::optional<SnapTarget> nearestEndPoint(const MapDocument& doc, const View& vi
   // Squared distances: a NaN coordinate gives a NaN, which is never below the best.
   float best = kSnapTolerance * kSnapTolerance;
   const MapVertex* found = nullptr;
-  const auto consider = [&](const MapVertex& v) {
+  const auto consider = [&](const MapVertex& v, std::uint64_t key) {
     // Projected as View::toSurface projects, so the end taken is the one drawn there.
     const float dx = (ox + v.x * scale) - px;
     const float dy = (oy + v.y * scale) - py;
     const float d = dx * dx + dy * dy;
     // "Within" the tolerance includes it; a later end only wins by being nearer.
     if (d < best || (!found && d == best)) {
+      // Only the few ends nearer than any before come this far.
+      if (!skipped.empty() && std::binary_search(skipped.begin(), skipped.end(), key)) return;
       best = d;
       found = &v;
     }
@@ -39,8 +42,8 @@ std::optional<SnapTarget> nearestEndPoint(const MapDocument& doc, const View& vi
     const MapLine& l = lines[i];
     if (l.layer < 0 || l.layer >= kLayerCount || !visible[l.layer]) continue;
     if (filterOn && std::fabs(l.start.z - currentZ) > range) continue;
-    consider(l.start);
-    consider(l.end);
+    consider(l.start, endPointKey(i, false));
+    consider(l.end, endPointKey(i, true));
   }
   if (!found) return std::nullopt;
   return SnapTarget{*found, view.toSurface(*found)};

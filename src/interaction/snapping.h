@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <span>
 
 #include "document/map_document.h"
 #include "render/render_options.h"
@@ -26,10 +27,14 @@ struct SnapTarget {
 // lines a frame draws now: lines shown, of a visible layer, and within the height window
 // when the filter is on (judged, as the frame judges it, by the line's first end). Only
 // the first `lineCount` lines count. Of two end points equally near, the first line's
-// wins. One pass over the lines.
+// wins. One pass over the lines. The end points in `skipped` do not count: each is
+// endPointKey(line, end), and the list is sorted.
 std::optional<SnapTarget> nearestEndPoint(const MapDocument& doc, const View& view,
                                           const RenderOptions& options, SurfacePoint at,
-                                          std::size_t lineCount = SIZE_MAX);
+                                          std::size_t lineCount = SIZE_MAX,
+                                          std::span<const std::uint64_t> skipped = {});
+// One end point of a line: its start (end false) or its end.
+constexpr std::uint64_t endPointKey(std::size_t line, bool end) { return std::uint64_t{line} * 2 + end; }
 
 // The end point a drawing tool takes at `at`, of the first `lineCount` lines: none when
 // snapping is off.

@@ -83,6 +83,7 @@ void ToolBox::release(ToolContext& ctx, MouseButton button, Modifiers, SurfacePo
   // open selects, and the next freehand stroke starts afresh. Only the left button's
   // release of a freehand stroke may end it on an end point.
   select_.release(ctx, at);
+  if (button == MouseButton::left && current_ == Tool::pointer) pointer_.release(ctx, at);
   if (button == MouseButton::left && current_ == Tool::freehand)
     freehand_.release(ctx, at);
   else
@@ -113,6 +114,7 @@ void ToolBox::hideSnapMarkers() {
 
 Overlays ToolBox::overlays() const {
   Overlays out;
+  pointer_.overlay(out);
   line_.overlay(out);
   freehand_.overlay(out);
   crosshair_.overlay(out);

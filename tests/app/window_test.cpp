@@ -74,8 +74,9 @@ void describeMenu(const QList<QAction*>& actions, const QString& indent, QString
 }
 
 // The original menu had no shortcuts; Save, Exit, Undo and Redo have the usual ones (Redo
-// has Ctrl+Shift+Z as well), Whole Zone, the fit, Readme, Snap to End Points and the
-// game's entries theirs. Every caption has its Alt key, unique within its menu.
+// has Ctrl+Shift+Z as well), Whole Zone, the fit, Readme, Snap to End Points, the game's
+// entries, the moves and Select by Height theirs; the layers to move to are Alt and their
+// number. Every caption has its Alt key, unique within its menu.
 TEST_F(WindowTest, MenusCarryTheirCaptionsInOrderWithTheUsualShortcuts) {
   QStringList described;
   describeMenu(window->menuBar()->actions(), QString(), described);
@@ -109,6 +110,14 @@ TEST_F(WindowTest, MenusCarryTheirCaptionsInOrderWithTheUsualShortcuts) {
       "  &Copy\tCtrl+C",
       "  &Paste\tCtrl+V",
       "  Select &All\tCtrl+A",
+      "  -",
+      "  &Move Selection...\tCtrl+M",
+      "  Select by &Height...\tCtrl+H",
+      "  Move Selection to &Layer",
+      "    &0 Base Layer\tAlt+0",
+      "    &1 Layer 1\tAlt+1",
+      "    &2 Layer 2\tAlt+2",
+      "    &3 Layer 3\tAlt+3",
       "&Tools",
       "  Plot &Intersection",
       "  &Find Label by Keyword",

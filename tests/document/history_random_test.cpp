@@ -13,6 +13,7 @@
 #include "editor/editor.h"
 #include "editor/layers.h"
 #include "editor/map_input.h"
+#include "editor/move_commands.h"
 #include "editor/open_map.h"
 #include "editor/palette_commands.h"
 #include "editor/tool_commands.h"
@@ -66,7 +67,7 @@ class RandomEdits {
   // One random edit through the handlers the shell forwards to; some change nothing
   // (a refused intersection, a selection of nothing).
   void edit() {
-    last = pick(0, 11);
+    last = pick(0, 15);
     switch (last) {
       case 0:  // the next press of a chain: each segment is a step, the first press none
         if (ed_.tools.current() != Tool::line) chooseTool(ed_, Tool::line);
@@ -131,8 +132,35 @@ class RandomEdits {
       case 10:
         if (pick(0, 5) == 0) closeAllLayers(ed_);
         break;
-      default:
+      case 11:
         setActiveLayer(ed_, pick(0, 3));  // not a step, but later edits go elsewhere
+        break;
+      case 12:  // a Pointer drag of the selection from a selected line's middle
+      case 13: {  // or of one of its end points, with the ends joined to it
+        if (ed_.doc.lines().empty()) break;
+        selectAtRandom(0.03);
+        const auto index = static_cast<std::size_t>(pick(0, ed_.doc.lineCount() - 1));
+        const MapLine* grabbed = &ed_.doc.line(index);
+        ed_.doc.setLineSelected(index, true);
+        ed_.render.layerVisible[static_cast<std::size_t>(grabbed->layer)] = true;
+        chooseTool(ed_, Tool::pointer);
+        const MapVertex middle{(grabbed->start.x + grabbed->end.x) / 2, (grabbed->start.y + grabbed->end.y) / 2, 0};
+        SurfacePoint p = ed_.view.toSurface(last == 12 ? middle : grabbed->start);
+        mapPress(ed_, MouseButton::left, {}, p);
+        for (int i = pick(1, 8); i > 0; --i) mapMove(ed_, MouseButton::left, {}, {p.x += delta(), p.y += delta()});
+        mapRelease(ed_, MouseButton::left, {}, p);
+        break;
+      }
+      case 14:
+        selectAtRandom(0.05);
+        f_.dialogs.inputAnswers.push_back(std::to_string(pick(-500, 500)) + ", " + std::to_string(pick(-500, 500)) +
+                                          ", " + std::to_string(pick(-50, 50)));
+        askMoveSelection(ed_);
+        f_.dialogs.inputAnswers.clear();
+        break;
+      default:
+        selectAtRandom(0.05);
+        moveSelectionToLayer(ed_, pick(0, 3));
         break;
     }
   }

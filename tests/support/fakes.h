@@ -125,6 +125,18 @@ class FakeDialogs : public Dialogs {
   void message(const std::string& text) override { messages.push_back(text); }
   std::string input(const std::string& prompt, const std::string& title,
                     const std::string& proposed) override;
+  // Every list offered, in order; the answer is scripted as a plain input's is, and the
+  // offer is recorded among the prompts as well, with its proposed choice.
+  struct ChoiceOffer {
+    std::vector<std::string> choices;
+    std::size_t current = 0;
+  };
+  std::vector<ChoiceOffer> choiceOffers;
+  std::string inputWithChoices(const std::string& prompt, const std::string& title,
+                               const std::vector<std::string>& choices, std::size_t current) override {
+    choiceOffers.push_back({choices, current});
+    return input(prompt, title, current < choices.size() ? choices[current] : std::string());
+  }
   void setClipboardText(const std::string& text) override { clipboard = text; }
   // What was last put there, or what a test scripts as the clipboard's text.
   std::string clipboardText() override { return clipboard; }
