@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include <QFile>
 #include <QFontMetrics>
@@ -170,10 +171,75 @@ void QImageSurface::line(float x1, float y1, float x2, float y2) {
   lines(std::span<const SurfaceSegment>(&one, 1));
 }
 
+void QImageSurface::setOwnLineRaster(bool on, int bands) {
+  ownRaster_ = on;
+  if (bands != bandCount_) bands_.reset();
+  bandCount_ = bands;
+}
+
+bool QImageSurface::rasterizes() const {
+  return ownRaster_ && ratio_ == 1.0 && line_raster::drawsPenWidth(penWidth_) && !image_.isNull() &&
+         image_.format() == QImage::Format_RGB32;
+}
+
+RasterTarget QImageSurface::rasterTarget() {
+  // The painter is ended first: the image's bits are only ours while no painter holds them.
+  endPainting();
+  return {reinterpret_cast<std::uint32_t*>(image_.bits()), image_.bytesPerLine() / 4,
+          image_.width(), image_.height()};
+}
+
+RasterBands& QImageSurface::bands() {
+  if (!bands_) bands_ = std::make_unique<RasterBands>(bandCount_ > 0 ? bandCount_ : RasterBands::defaultCount());
+  return *bands_;
+}
+
+void QImageSurface::paintLines(const std::vector<QLineF>& lines, Rgb colour) {
+  if (lines.empty()) return;
+  QPainter* p = painter();
+  if (!p) return;
+  usePen(*p, colour);
+  p->drawLines(lines.data(), static_cast<int>(lines.size()));
+}
+
+namespace {
+
+std::uint32_t devicePixel(Rgb c) {
+  return 0xff000000u | static_cast<std::uint32_t>(c.red) << 16 | static_cast<std::uint32_t>(c.green) << 8 | c.blue;
+}
+
+RasterLine deviceLine(const SurfaceSegment& s) { return {px(s.x1), px(s.y1), px(s.x2), px(s.y2)}; }
+
+constexpr double kNowhere = std::numeric_limits<double>::quiet_NaN();
+
+}  // namespace
+
 void QImageSurface::lines(std::span<const SurfaceSegment> segments) {
   ++serial_;
+  if (segments.empty()) return;
+  if (rasterizes()) {
+    // Lines our rasterizer cannot match go to the painter; one colour over all of them, so
+    // which of the two draws first makes no difference.
+    const RasterTarget target = rasterTarget();
+    rasterLines_.clear();
+    lineBuffer_.clear();
+    for (const SurfaceSegment& s : segments) {
+      const RasterLine l = deviceLine(s);
+      switch (line_raster::classify(l, penWidth_, target.width, target.height)) {
+        case line_raster::Classification::exact: rasterLines_.push_back(l); break;
+        case line_raster::Classification::painter: lineBuffer_.emplace_back(l.x1, l.y1, l.x2, l.y2); break;
+        case line_raster::Classification::nothing: break;
+      }
+    }
+    const std::uint32_t colour = devicePixel(pen_);
+    bands().run(target.height, rasterLines_.size(), [&](int rowBegin, int rowEnd) {
+      line_raster::fill(target, rasterLines_, penWidth_, colour, rowBegin, rowEnd);
+    });
+    paintLines(lineBuffer_, pen_);
+    return;
+  }
   QPainter* p = painter();
-  if (!p || segments.empty()) return;
+  if (!p) return;
   usePen(*p, pen_);
   // Converted and painted a cache-sized piece at a time, so a run of many thousand lines
   // does not stream through a second copy of itself in memory.
@@ -188,6 +254,64 @@ void QImageSurface::lines(std::span<const SurfaceSegment> segments) {
     }
     p->drawLines(lineBuffer_.data(), static_cast<int>(lineBuffer_.size()));
   }
+}
+
+void QImageSurface::stereoLines(std::span<const StereoLine> run) {
+  if (run.empty()) return;
+  if (!rasterizes()) {
+    Surface::stereoLines(run);
+    return;
+  }
+  // Two owner layers: for each pixel, the last line whose red image covers it and the last
+  // whose cyan image does. Line k's red is drawn before its cyan and both before line
+  // k + 1's, so the pixel shows cyan exactly when its cyan owner is the same line or a
+  // later one than its red owner. An image the painter must draw breaks that, so such a
+  // run is drawn image by image as it always was.
+  const RasterTarget target = rasterTarget();
+  rasterLines_.resize(run.size());
+  cyanLines_.resize(run.size());
+  redColours_.resize(run.size());
+  cyanColours_.resize(run.size());
+  const RasterLine nowhere{kNowhere, kNowhere, kNowhere, kNowhere};
+  const Rgb* last = nullptr;
+  for (std::size_t i = 0; i < run.size(); ++i) {
+    const StereoLine& l = run[i];
+    rasterLines_[i] = l.redSeen ? deviceLine(l.red) : nowhere;
+    cyanLines_[i] = l.cyanSeen ? deviceLine(l.cyan) : nowhere;
+    for (const RasterLine& image : {rasterLines_[i], cyanLines_[i]})
+      if (line_raster::classify(image, penWidth_, target.width, target.height) ==
+          line_raster::Classification::painter) {
+        Surface::stereoLines(run);
+        return;
+      }
+    redColours_[i] = devicePixel(l.redColour);
+    cyanColours_[i] = devicePixel(l.cyanColour);
+    if (l.redSeen) last = &l.redColour;
+    if (l.cyanSeen) last = &l.cyanColour;
+  }
+  ++serial_;
+  if (last) pen_ = *last;
+  const std::size_t pixels = static_cast<std::size_t>(target.stride) * static_cast<std::size_t>(target.height);
+  redOwners_.resize(pixels);
+  cyanOwners_.resize(pixels);
+  bands().run(target.height, run.size(), [&](int rowBegin, int rowEnd) {
+    const std::ptrdiff_t first = rowBegin * target.stride, end = rowEnd * target.stride;
+    std::fill(redOwners_.begin() + first, redOwners_.begin() + end, -1);
+    std::fill(cyanOwners_.begin() + first, cyanOwners_.begin() + end, -1);
+    line_raster::own(redOwners_.data(), target, rasterLines_, penWidth_, rowBegin, rowEnd);
+    line_raster::own(cyanOwners_.data(), target, cyanLines_, penWidth_, rowBegin, rowEnd);
+    for (int y = rowBegin; y < rowEnd; ++y) {
+      std::uint32_t* row = target.bits + y * target.stride;
+      const std::int32_t* red = redOwners_.data() + y * target.stride;
+      const std::int32_t* cyan = cyanOwners_.data() + y * target.stride;
+      for (int x = 0; x < target.width; ++x) {
+        if (cyan[x] >= 0 && cyan[x] >= red[x])
+          row[x] = cyanColours_[static_cast<std::size_t>(cyan[x])];
+        else if (red[x] >= 0)
+          row[x] = redColours_[static_cast<std::size_t>(red[x])];
+      }
+    }
+  });
 }
 
 void QImageSurface::circle(float cx, float cy, float radius, Rgb outline) {

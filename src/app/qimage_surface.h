@@ -16,6 +16,7 @@
 #include <QSize>
 #include <QStaticText>
 
+#include "render/line_raster.h"
 #include "render/surface.h"
 
 namespace cartovane {
@@ -89,6 +90,7 @@ class QImageSurface : public Surface {
   }
   void line(float x1, float y1, float x2, float y2) override;
   void lines(std::span<const SurfaceSegment> segments) override;
+  void stereoLines(std::span<const StereoLine> run) override;
   void circle(float cx, float cy, float radius, Rgb outline) override;
   void setFont(float points, bool bold) override;
   void text(float x, float y, std::string_view latin1) override;
@@ -96,6 +98,11 @@ class QImageSurface : public Surface {
   Status writePicture(const std::string& path, PictureFormat format) const override;
 
   std::uint64_t contentSerial() const override { return serial_; }
+
+  // Lines of a pen two pixels or wider are drawn by our own rasterizer, in horizontal bands
+  // on `bands` threads (0: one per core, at most 8), with the painter's pixels exactly;
+  // off, every line goes through the painter. For tests that compare the two.
+  void setOwnLineRaster(bool on, int bands = 0);
 
  private:
   struct PenKey {
@@ -119,6 +126,12 @@ class QImageSurface : public Surface {
   };
 
   QPainter* painter();  // nullptr when there is nothing to paint on
+  // Whether lines in the current pen can go to our rasterizer: a pen it draws exactly, on
+  // an image of device pixels.
+  bool rasterizes() const;
+  RasterTarget rasterTarget();
+  RasterBands& bands();
+  void paintLines(const std::vector<QLineF>& lines, Rgb colour);
   void endPainting() const;
   void usePen(QPainter& p, Rgb colour);
   const QStaticText& laidOut(std::string_view latin1);
@@ -136,6 +149,12 @@ class QImageSurface : public Surface {
   int fontAscent_ = 0;
   qreal fontLayoutAscent_ = 0;  // where a laid-out text's baseline lies below its top
   std::vector<QLineF> lineBuffer_;
+  bool ownRaster_ = true;
+  int bandCount_ = 0;
+  std::unique_ptr<RasterBands> bands_;
+  std::vector<RasterLine> rasterLines_, cyanLines_;
+  std::vector<std::uint32_t> redColours_, cyanColours_;
+  std::vector<std::int32_t> redOwners_, cyanOwners_;
   std::uint64_t serial_ = 1;
 
   // The pen the painter holds (none right after it began), and the pens made lately: in
