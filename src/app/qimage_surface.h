@@ -81,6 +81,8 @@ class QImageSurface : public Surface {
     ++serial_;
   }
   void setPenWidth(int pixels) override {
+    // The lines waiting for the rasterizer share one width.
+    if (pixels != penWidth_) drawQueuedLines();
     penWidth_ = pixels;
     ++serial_;
   }
@@ -129,9 +131,13 @@ class QImageSurface : public Surface {
   // Whether lines in the current pen can go to our rasterizer: a pen it draws exactly, on
   // an image of device pixels.
   bool rasterizes() const;
-  RasterTarget rasterTarget();
-  RasterBands& bands();
-  void paintLines(const std::vector<QLineF>& lines, Rgb colour);
+  RasterTarget rasterTarget() const;
+  RasterBands& bands() const;
+  // Lines for the rasterizer wait, over several calls and colours, until anything else is
+  // drawn or the image is looked at; then they are drawn all at once in bands, which is
+  // what makes the bands pay on a map of many short runs.
+  void drawQueuedLines() const;
+  void prepareWalks(std::span<const RasterLine> lines) const;
   void endPainting() const;
   void usePen(QPainter& p, Rgb colour);
   const QStaticText& laidOut(std::string_view latin1);
@@ -151,9 +157,13 @@ class QImageSurface : public Surface {
   std::vector<QLineF> lineBuffer_;
   bool ownRaster_ = true;
   int bandCount_ = 0;
-  std::unique_ptr<RasterBands> bands_;
-  std::vector<RasterLine> rasterLines_, cyanLines_;
-  std::vector<std::uint32_t> redColours_, cyanColours_;
+  mutable std::unique_ptr<RasterBands> bands_;
+  mutable std::vector<RasterLine> queued_;
+  mutable std::vector<std::uint32_t> queuedColours_;
+  mutable std::vector<line_raster::LineWalk> walks_;
+  std::vector<RasterLine> cyanLines_;
+  std::vector<std::uint32_t> cyanColours_;
+  std::vector<line_raster::LineWalk> cyanWalks_;
   std::vector<std::int32_t> redOwners_, cyanOwners_;
   std::uint64_t serial_ = 1;
 

@@ -23,7 +23,6 @@ bool samePoint(Point a, Point b) {
   return same(a.x, b.x) && same(a.y, b.y);
 }
 
-using Fixed = int;  // 16.16
 Fixed toFixed(double v) { return static_cast<int>(v * 65536.); }
 // A slope can be as steep as a division by nothing; the fixed-point form saturates.
 Fixed toFixedSaturated(double v) {
@@ -40,11 +39,6 @@ Fixed advance(Fixed f, Fixed step, int times) {
 
 double snap(double v) { return std::floor(v * 64) * (1 / 64.0); }
 bool same26Dot6(double a, double b) { return static_cast<int>((b - a) * 64.) == 0; }
-
-struct Clip {
-  int left, top, right, bottom;  // inclusive
-  int rowBegin, rowEnd;          // the rows written, within top..bottom
-};
 
 // A line made ready for the engine's walk: its ends, its ends with the caps on, and its
 // width relative to its length.
@@ -100,8 +94,12 @@ Classification setup(const RasterLine& l, double penWidth, int width, int height
   return Classification::painter;
 }
 
-template <class Span>
-void rasterize(const Setup& s, const Clip& c, Span&& span) {
+// Everything of a line's walk that does not depend on the rows drawn, worked out once.
+void prepare(const Setup& s, int pictureWidth, int pictureHeight, LineWalk& walk) {
+  walk = LineWalk{};
+  const struct {
+    int left, top, right, bottom;
+  } c{0, 0, pictureWidth - 1, pictureHeight - 1};
   const Point a = s.a, b = s.b;
   Point pa = s.pa, pb = s.pb;
   double width = s.width;
@@ -138,10 +136,12 @@ void rasterize(const Setup& s, const Clip& c, Span&& span) {
     if (same26Dot6(left, right) || same26Dot6(pa.y, pb.y)) return;
     const int iLeft = static_cast<int>(left + 0.5f);
     const int iRight = static_cast<int>(right + 0.5f);
-    const int iTop = std::max(static_cast<int>(pa.y + 0.5f), c.rowBegin);
-    const int iBottom = std::min(static_cast<int>(pb.y + 0.5f), c.rowEnd);
-    if (iRight - iLeft > 0)
-      for (int y = iTop; y < iBottom; ++y) span(y, iLeft, iRight - iLeft);
+    if (iRight - iLeft <= 0) return;
+    walk.upright = true;
+    walk.xBegin = iLeft;
+    walk.xEnd = iRight;
+    walk.rowBegin = std::max(static_cast<int>(pa.y + 0.5f), c.top);
+    walk.rowEnd = std::min(static_cast<int>(pb.y + 0.5f), c.bottom + 1);
     return;
   }
 
@@ -190,51 +190,52 @@ void rasterize(const Setup& s, const Clip& c, Span&& span) {
   // through rows above the picture; an edge from a side corner that lies above the picture
   // starts afresh at its first row. That is where the engine's truncated steps begin adding
   // up, which decides the pixels where an edge passes within a step's error of a centre.
-  struct Edge {
-    Fixed x;
-    int row;
-    Fixed step;
-    Fixed at(int y) const { return advance(x, step, y - row); }
-  };
   const auto edge = [&](Point from, double offset, double slope, Fixed step, int row) {
-    return Edge{toFixed(from.x + offset + (row + 0.5f - from.y) * slope), row, step};
+    return LineWalk::Edge{toFixed(from.x + offset + (row + 0.5f - from.y) * slope), row, step};
   };
   const int leftRow = std::max(iLeft, c.top), rightRow = std::max(iRight, c.top);
-  const Edge leftA = edge(top, 0.5f, topLeftSlope, topLeftStep, iTop);
-  const Edge leftB = edge(left, 0.5f, bottomLeftSlope, bottomLeftStep, leftRow);
-  const Edge rightA = edge(top, -0.5f, topRightSlope, topRightStep, iTop);
-  const Edge rightB = edge(right, -0.5f, bottomRightSlope, bottomRightStep, rightRow);
+  walk.leftA = edge(top, 0.5f, topLeftSlope, topLeftStep, iTop);
+  walk.leftB = edge(left, 0.5f, bottomLeftSlope, bottomLeftStep, leftRow);
+  walk.rightA = edge(top, -0.5f, topRightSlope, topRightStep, iTop);
+  walk.rightB = edge(right, -0.5f, bottomRightSlope, bottomRightStep, rightRow);
+  walk.top = iTop;
+  walk.middle = iMiddle;
+  walk.leftFirst = iMiddle == iLeft;
+  walk.second = walk.leftFirst ? iRight : iLeft;
+  walk.bottom = iBottom;
+  walk.rowBegin = std::max(iTop, c.top);
+  walk.rowEnd = std::min(iBottom, c.bottom + 1);
+  walk.lastColumn = c.right;
+}
 
-  int y = std::max(iTop, c.rowBegin);
-  const auto segment = [&](int next, const Edge& l, const Edge& r) {
-    next = std::min(next, c.rowEnd);
+template <class Span>
+void walkRows(const LineWalk& w, int rowBegin, int rowEnd, Span&& span) {
+  rowBegin = std::max(rowBegin, w.rowBegin);
+  rowEnd = std::min(rowEnd, w.rowEnd);
+  if (rowBegin >= rowEnd) return;
+  if (w.upright) {
+    for (int y = rowBegin; y < rowEnd; ++y) span(y, w.xBegin, w.xEnd - w.xBegin);
+    return;
+  }
+  int y = rowBegin;
+  const auto segment = [&](int next, const LineWalk::Edge& l, const LineWalk::Edge& r) {
+    next = std::min(next, rowEnd);
     if (y >= next) return;
     Fixed li = l.at(y), ri = r.at(y);
     for (; y < next; ++y) {
-      const int x1 = std::max(fixedToInt(li), c.left);
-      const int x2 = std::min(fixedToInt(ri), c.right);
+      const int x1 = std::max(fixedToInt(li), 0);
+      const int x2 = std::min(fixedToInt(ri), w.lastColumn);
       if (x2 >= x1) span(y, x1, x2 - x1 + 1);
       li = advance(li, l.step, 1);
       ri = advance(ri, r.step, 1);
     }
   };
-  segment(iMiddle, leftA, rightA);
-  if (iMiddle == iLeft)
-    segment(iRight, leftB, rightA);
+  segment(w.middle, w.leftA, w.rightA);
+  if (w.leftFirst)
+    segment(w.second, w.leftB, w.rightA);
   else
-    segment(iLeft, leftA, rightB);
-  segment(iBottom, leftB, rightB);
-}
-
-template <class Span>
-void stroke(const RasterLine& l, double penWidth, int width, int height, const Clip& clip,
-            Span&& span) {
-  Setup s;
-  if (setup(l, penWidth, width, height, s) == Classification::exact) rasterize(s, clip, span);
-}
-
-Clip clipOf(int width, int height, int rowBegin, int rowEnd) {
-  return {0, 0, width - 1, height - 1, std::max(rowBegin, 0), std::min(rowEnd, height)};
+    segment(w.second, w.leftA, w.rightB);
+  segment(w.bottom, w.leftB, w.rightB);
 }
 
 }  // namespace
@@ -244,24 +245,33 @@ Classification classify(const RasterLine& line, double penWidth, int width, int 
   return setup(line, penWidth, width, height, s);
 }
 
-void fill(const RasterTarget& t, std::span<const RasterLine> lines, double penWidth,
-          std::uint32_t colour, int rowBegin, int rowEnd) {
-  if (t.width <= 0 || t.height <= 0) return;
-  const Clip clip = clipOf(t.width, t.height, rowBegin, rowEnd);
-  for (const RasterLine& l : lines)
-    stroke(l, penWidth, t.width, t.height, clip, [&](int y, int x, int n) {
-      std::fill_n(t.bits + y * t.stride + x, n, colour);
-    });
+void prepare(std::span<const RasterLine> lines, double penWidth, int width, int height,
+             LineWalk* walks) {
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    Setup s;
+    if (setup(lines[i], penWidth, width, height, s) == Classification::exact)
+      prepare(s, width, height, walks[i]);
+    else
+      walks[i] = LineWalk{};
+  }
 }
 
-void own(std::int32_t* owners, const RasterTarget& t, std::span<const RasterLine> lines,
-         double penWidth, int rowBegin, int rowEnd) {
-  if (t.width <= 0 || t.height <= 0) return;
-  const Clip clip = clipOf(t.width, t.height, rowBegin, rowEnd);
-  for (std::size_t i = 0; i < lines.size(); ++i) {
+void fill(const RasterTarget& t, std::span<const LineWalk> walks,
+          std::span<const std::uint32_t> colours, int rowBegin, int rowEnd) {
+  for (std::size_t i = 0; i < walks.size(); ++i) {
+    const std::uint32_t colour = colours[i];
+    walkRows(walks[i], rowBegin, rowEnd, [&](int y, int x, int n) {
+      std::fill_n(t.bits + y * t.stride + x, n, colour);
+    });
+  }
+}
+
+void own(std::int32_t* owners, std::ptrdiff_t stride, std::span<const LineWalk> walks,
+         int rowBegin, int rowEnd) {
+  for (std::size_t i = 0; i < walks.size(); ++i) {
     const auto index = static_cast<std::int32_t>(i);
-    stroke(lines[i], penWidth, t.width, t.height, clip, [&](int y, int x, int n) {
-      std::fill_n(owners + y * t.stride + x, n, index);
+    walkRows(walks[i], rowBegin, rowEnd, [&](int y, int x, int n) {
+      std::fill_n(owners + y * stride + x, n, index);
     });
   }
 }

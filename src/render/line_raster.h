@@ -30,8 +30,8 @@ struct RasterLine {
 // in 16.16 fixed point from corners snapped to 1/64 pixel, so the same arithmetic in the same
 // order is what gives its pixels, down to the rows where a rounding tips one way.
 //
-// Every call computes each line against the whole target and writes only rows
-// [rowBegin, rowEnd), so horizontal bands drawn apart give the picture drawn whole.
+// A line is worked out against the whole picture and then drawn a band of rows at a time,
+// so horizontal bands drawn apart give the picture drawn whole.
 namespace line_raster {
 
 // Whether this rasterizer draws a pen of `penWidth` pixels exactly as Qt does: the widths
@@ -45,16 +45,47 @@ inline bool drawsPenWidth(int penWidth) { return penWidth >= 2 && penWidth <= 16
 enum class Classification { nothing, exact, painter };
 Classification classify(const RasterLine& line, double penWidth, int width, int height);
 
-// These two draw only the lines classified `exact` and pass over the rest.
+using Fixed = int;  // 16.16
 
-// Lines in one colour, later lines over earlier ones.
-void fill(const RasterTarget& target, std::span<const RasterLine> lines, double penWidth,
-          std::uint32_t colour, int rowBegin, int rowEnd);
+// One line made ready to draw: which rows it covers within the picture and how its edges
+// step from row to row. Working this out is most of the cost of a short line, so it is
+// done once and every band walks only its own rows of it.
+struct LineWalk {
+  struct Edge {
+    Fixed x;    // where the edge crosses row `row`'s centre, with the engine's half pixel
+    int row;
+    Fixed step;
+    // Qt's edges step in plain machine integers, which wrap where a saturated slope runs
+    // over many rows; the same wrapping, stated.
+    Fixed at(int y) const {
+      return static_cast<Fixed>(static_cast<std::uint32_t>(x) +
+                                static_cast<std::uint32_t>(step) * static_cast<std::uint32_t>(y - row));
+    }
+  };
+  int rowBegin = 0, rowEnd = 0;  // empty: draws nothing
+  bool upright = false;          // a rectangle of columns [xBegin, xEnd)
+  int xBegin = 0, xEnd = 0;
+  // Otherwise a parallelogram: rows up to `middle` between the edges from the top corner,
+  // up to `second` between one of those and one from a side corner, up to `bottom`
+  // between the edges from the side corners.
+  int top = 0, middle = 0, second = 0, bottom = 0, lastColumn = 0;
+  bool leftFirst = false;
+  Edge leftA{}, rightA{}, leftB{}, rightB{};
+};
 
-// Writes the index of each line into `owners` (one entry per pixel, `target`'s geometry)
-// for every pixel it covers, later lines over earlier ones.
-void own(std::int32_t* owners, const RasterTarget& target, std::span<const RasterLine> lines,
-         double penWidth, int rowBegin, int rowEnd);
+// Makes each line ready for a picture of width x height; a line not classified `exact`
+// gets a walk that draws nothing.
+void prepare(std::span<const RasterLine> lines, double penWidth, int width, int height,
+             LineWalk* walks);
+
+// Each line in its colour within rows [rowBegin, rowEnd), later lines over earlier ones.
+void fill(const RasterTarget& target, std::span<const LineWalk> walks,
+          std::span<const std::uint32_t> colours, int rowBegin, int rowEnd);
+
+// Writes each line's index into `owners` (a picture of indices, `stride` apart) for every
+// pixel it covers within the rows, later lines over earlier ones.
+void own(std::int32_t* owners, std::ptrdiff_t stride, std::span<const LineWalk> walks,
+         int rowBegin, int rowEnd);
 
 }  // namespace line_raster
 

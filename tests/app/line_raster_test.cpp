@@ -146,7 +146,10 @@ int differsFromThePainter(const RasterLine& l, int width) {
   }
   if (line_raster::classify(l, width, 48, 36) == line_raster::Classification::painter) return 0;
   const RasterTarget t{reinterpret_cast<std::uint32_t*>(ours.bits()), ours.bytesPerLine() / 4, 48, 36};
-  line_raster::fill(t, {&l, 1}, width, 0xffc80000u, 0, 36);
+  line_raster::LineWalk walk;
+  line_raster::prepare({&l, 1}, width, 48, 36, &walk);
+  const std::uint32_t colour = 0xffc80000u;
+  line_raster::fill(t, {&walk, 1}, {&colour, 1}, 0, 36);
   return differingPixels(ours, painted);
 }
 
