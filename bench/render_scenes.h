@@ -13,7 +13,11 @@
 #include <utility>
 #include <vector>
 
+// Tests that draw these scenes define CARTOVANE_SCENES_ONLY: they do not link the
+// benchmark library.
+#ifndef CARTOVANE_SCENES_ONLY
 #include <benchmark/benchmark.h>
+#endif
 
 #include <QFont>
 #include <QFontMetrics>
@@ -31,6 +35,7 @@ namespace cartovane::bench {
 
 inline const QSize kPixels(1000, 700);
 
+#ifndef CARTOVANE_SCENES_ONLY
 // The main of every frame benchmark: fonts and pictures need a Qt application, and the
 // benchmarks must run without a display.
 inline int runOffscreenBenchmarks(int argc, char** argv) {
@@ -42,6 +47,7 @@ inline int runOffscreenBenchmarks(int argc, char** argv) {
   benchmark::Shutdown();
   return 0;
 }
+#endif
 
 // Scale and offset that put the lines' bounding box inside the surface with a margin.
 inline void fitView(Editor& ed) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include <QFile>
 #include <QFontMetrics>
@@ -66,6 +67,7 @@ QImageSurface::~QImageSurface() { endPainting(); }
 void QImageSurface::resizePixels(QSize pixels) { resizePixels(pixels, ratio_); }
 
 void QImageSurface::resizePixels(QSize pixels, qreal devicePixelRatio) {
+  drawQueuedLines();
   endPainting();
   pixels = pixels.expandedTo(QSize(0, 0));
   devicePixelRatio = usableRatio(devicePixelRatio);
@@ -85,11 +87,13 @@ void QImageSurface::resizePixels(QSize pixels, qreal devicePixelRatio) {
 }
 
 const QImage& QImageSurface::image() const {
+  drawQueuedLines();
   endPainting();
   return image_;
 }
 
 QPainter* QImageSurface::painter() {
+  drawQueuedLines();
   if (painter_.isActive()) return &painter_;
   if (image_.isNull() || !painter_.begin(&image_)) return nullptr;
   painterPen_.reset();
@@ -145,6 +149,9 @@ const QStaticText& QImageSurface::laidOut(std::string_view latin1) {
 
 void QImageSurface::clear() {
   ++serial_;
+  // Lines still waiting would be covered whole by the background.
+  queued_.clear();
+  queuedColours_.clear();
   if (QPainter* p = painter()) {
     p->setCompositionMode(QPainter::CompositionMode_Source);
     p->fillRect(QRectF(QPointF(0, 0), image_.deviceIndependentSize()), toQColor(background_));
@@ -170,10 +177,101 @@ void QImageSurface::line(float x1, float y1, float x2, float y2) {
   lines(std::span<const SurfaceSegment>(&one, 1));
 }
 
+void QImageSurface::setOwnLineRaster(bool on, int bands) {
+  drawQueuedLines();
+  ownRaster_ = on;
+  if (bands != bandCount_) bands_.reset();
+  bandCount_ = bands;
+}
+
+bool QImageSurface::rasterizes() const {
+  return ownRaster_ && ratio_ == 1.0 && line_raster::drawsPenWidth(penWidth_) && !image_.isNull() &&
+         image_.format() == QImage::Format_RGB32;
+}
+
+RasterTarget QImageSurface::rasterTarget() const {
+  // The painter is ended first: the image's bits are only ours while no painter holds them.
+  endPainting();
+  return {reinterpret_cast<std::uint32_t*>(image_.bits()), image_.bytesPerLine() / 4,
+          image_.width(), image_.height()};
+}
+
+RasterBands& QImageSurface::bands() const {
+  if (!bands_) bands_ = std::make_unique<RasterBands>(bandCount_ > 0 ? bandCount_ : RasterBands::defaultCount());
+  return *bands_;
+}
+
+namespace {
+
+std::uint32_t devicePixel(Rgb c) {
+  return 0xff000000u | static_cast<std::uint32_t>(c.red) << 16 | static_cast<std::uint32_t>(c.green) << 8 | c.blue;
+}
+
+RasterLine deviceLine(const SurfaceSegment& s) { return {px(s.x1), px(s.y1), px(s.x2), px(s.y2)}; }
+
+constexpr double kNowhere = std::numeric_limits<double>::quiet_NaN();
+
+}  // namespace
+
+void QImageSurface::prepareWalks(std::span<const RasterLine> lines) const {
+  walks_.resize(lines.size());
+  const int w = image_.width(), h = image_.height();
+  // Split by lines rather than rows: every line is worked out once, by one thread.
+  bands().run(static_cast<int>(lines.size()), lines.size(), [&](int first, int end) {
+    line_raster::prepare(lines.subspan(first, end - first), penWidth_, w, h, walks_.data() + first);
+  });
+}
+
+void QImageSurface::drawQueuedLines() const {
+  if (queued_.empty()) return;
+  const RasterTarget target = rasterTarget();
+  if (bands().count() == 1 || queued_.size() < RasterBands::kMinimumWork) {
+    // On one thread each line is drawn as soon as it is worked out, while it is in cache.
+    line_raster::LineWalk walk;
+    for (std::size_t i = 0; i < queued_.size(); ++i) {
+      line_raster::prepare({&queued_[i], 1}, penWidth_, target.width, target.height, &walk);
+      line_raster::fill(target, {&walk, 1}, {&queuedColours_[i], 1}, 0, target.height);
+    }
+    queued_.clear();
+    queuedColours_.clear();
+    return;
+  }
+  prepareWalks(queued_);
+  bands().run(target.height, walks_.size(), [&](int rowBegin, int rowEnd) {
+    line_raster::fill(target, walks_, queuedColours_, rowBegin, rowEnd);
+  });
+  queued_.clear();
+  queuedColours_.clear();
+}
+
 void QImageSurface::lines(std::span<const SurfaceSegment> segments) {
   ++serial_;
+  if (segments.empty()) return;
+  if (rasterizes()) {
+    const std::uint32_t colour = devicePixel(pen_);
+    lineBuffer_.clear();
+    for (const SurfaceSegment& s : segments) {
+      const RasterLine l = deviceLine(s);
+      switch (line_raster::classify(l, penWidth_, image_.width(), image_.height())) {
+        case line_raster::Classification::exact:
+          queued_.push_back(l);
+          queuedColours_.push_back(colour);
+          break;
+        case line_raster::Classification::painter: lineBuffer_.emplace_back(l.x1, l.y1, l.x2, l.y2); break;
+        case line_raster::Classification::nothing: break;
+      }
+    }
+    // Lines the rasterizer cannot match go to the painter, over everything queued before
+    // them; they share this call's colour with its queued lines, so those may come first.
+    if (lineBuffer_.empty()) return;
+    QPainter* p = painter();
+    if (!p) return;
+    usePen(*p, pen_);
+    p->drawLines(lineBuffer_.data(), static_cast<int>(lineBuffer_.size()));
+    return;
+  }
   QPainter* p = painter();
-  if (!p || segments.empty()) return;
+  if (!p) return;
   usePen(*p, pen_);
   // Converted and painted a cache-sized piece at a time, so a run of many thousand lines
   // does not stream through a second copy of itself in memory.
@@ -188,6 +286,73 @@ void QImageSurface::lines(std::span<const SurfaceSegment> segments) {
     }
     p->drawLines(lineBuffer_.data(), static_cast<int>(lineBuffer_.size()));
   }
+}
+
+void QImageSurface::stereoLines(std::span<const StereoLine> run) {
+  if (run.empty()) return;
+  if (!rasterizes()) {
+    Surface::stereoLines(run);
+    return;
+  }
+  // Two owner layers: for each pixel, the last line whose red image covers it and the last
+  // whose cyan image does. Line k's red is drawn before its cyan and both before line
+  // k + 1's, so the pixel shows cyan exactly when its cyan owner is the same line or a
+  // later one than its red owner. An image the painter must draw breaks that, so such a
+  // run is drawn image by image as it always was.
+  const int w = image_.width(), h = image_.height();
+  const RasterLine nowhere{kNowhere, kNowhere, kNowhere, kNowhere};
+  std::vector<RasterLine>& red = queued_;  // nothing waits in it: drawn before any run
+  drawQueuedLines();
+  red.resize(run.size());
+  cyanLines_.resize(run.size());
+  queuedColours_.resize(run.size());
+  cyanColours_.resize(run.size());
+  const Rgb* last = nullptr;
+  for (std::size_t i = 0; i < run.size(); ++i) {
+    const StereoLine& l = run[i];
+    red[i] = l.redSeen ? deviceLine(l.red) : nowhere;
+    cyanLines_[i] = l.cyanSeen ? deviceLine(l.cyan) : nowhere;
+    if (line_raster::classify(red[i], penWidth_, w, h) == line_raster::Classification::painter ||
+        line_raster::classify(cyanLines_[i], penWidth_, w, h) == line_raster::Classification::painter) {
+      red.clear();
+      queuedColours_.clear();
+      Surface::stereoLines(run);
+      return;
+    }
+    queuedColours_[i] = devicePixel(l.redColour);
+    cyanColours_[i] = devicePixel(l.cyanColour);
+    if (l.redSeen) last = &l.redColour;
+    if (l.cyanSeen) last = &l.cyanColour;
+  }
+  ++serial_;
+  if (last) pen_ = *last;
+  const RasterTarget target = rasterTarget();
+  prepareWalks(cyanLines_);
+  cyanWalks_.swap(walks_);
+  prepareWalks(red);
+  const std::size_t pixels = static_cast<std::size_t>(target.stride) * static_cast<std::size_t>(target.height);
+  redOwners_.resize(pixels);
+  cyanOwners_.resize(pixels);
+  bands().run(target.height, run.size(), [&](int rowBegin, int rowEnd) {
+    const std::ptrdiff_t first = rowBegin * target.stride, end = rowEnd * target.stride;
+    std::fill(redOwners_.begin() + first, redOwners_.begin() + end, -1);
+    std::fill(cyanOwners_.begin() + first, cyanOwners_.begin() + end, -1);
+    line_raster::own(redOwners_.data(), target.stride, walks_, rowBegin, rowEnd);
+    line_raster::own(cyanOwners_.data(), target.stride, cyanWalks_, rowBegin, rowEnd);
+    for (int y = rowBegin; y < rowEnd; ++y) {
+      std::uint32_t* row = target.bits + y * target.stride;
+      const std::int32_t* redOwner = redOwners_.data() + y * target.stride;
+      const std::int32_t* cyanOwner = cyanOwners_.data() + y * target.stride;
+      for (int x = 0; x < target.width; ++x) {
+        if (cyanOwner[x] >= 0 && cyanOwner[x] >= redOwner[x])
+          row[x] = cyanColours_[static_cast<std::size_t>(cyanOwner[x])];
+        else if (redOwner[x] >= 0)
+          row[x] = queuedColours_[static_cast<std::size_t>(redOwner[x])];
+      }
+    }
+  });
+  red.clear();
+  queuedColours_.clear();
 }
 
 void QImageSurface::circle(float cx, float cy, float radius, Rgb outline) {
@@ -235,6 +400,7 @@ void QImageSurface::text(float x, float y, std::string_view latin1) {
 }
 
 void QImageSurface::show() {
+  drawQueuedLines();
   endPainting();
   if (onShow_) onShow_();
 }

@@ -16,6 +16,7 @@
 #include <QSize>
 #include <QStaticText>
 
+#include "render/line_raster.h"
 #include "render/surface.h"
 
 namespace cartovane {
@@ -80,6 +81,8 @@ class QImageSurface : public Surface {
     ++serial_;
   }
   void setPenWidth(int pixels) override {
+    // The lines waiting for the rasterizer share one width.
+    if (pixels != penWidth_) drawQueuedLines();
     penWidth_ = pixels;
     ++serial_;
   }
@@ -89,6 +92,7 @@ class QImageSurface : public Surface {
   }
   void line(float x1, float y1, float x2, float y2) override;
   void lines(std::span<const SurfaceSegment> segments) override;
+  void stereoLines(std::span<const StereoLine> run) override;
   void circle(float cx, float cy, float radius, Rgb outline) override;
   void setFont(float points, bool bold) override;
   void text(float x, float y, std::string_view latin1) override;
@@ -96,6 +100,11 @@ class QImageSurface : public Surface {
   Status writePicture(const std::string& path, PictureFormat format) const override;
 
   std::uint64_t contentSerial() const override { return serial_; }
+
+  // Lines of a pen two pixels or wider are drawn by our own rasterizer, in horizontal bands
+  // on `bands` threads (0: one per core, at most 8), with the painter's pixels exactly;
+  // off, every line goes through the painter. For tests that compare the two.
+  void setOwnLineRaster(bool on, int bands = 0);
 
  private:
   struct PenKey {
@@ -119,6 +128,16 @@ class QImageSurface : public Surface {
   };
 
   QPainter* painter();  // nullptr when there is nothing to paint on
+  // Whether lines in the current pen can go to our rasterizer: a pen it draws exactly, on
+  // an image of device pixels.
+  bool rasterizes() const;
+  RasterTarget rasterTarget() const;
+  RasterBands& bands() const;
+  // Lines for the rasterizer wait, over several calls and colours, until anything else is
+  // drawn or the image is looked at; then they are drawn all at once in bands, which is
+  // what makes the bands pay on a map of many short runs.
+  void drawQueuedLines() const;
+  void prepareWalks(std::span<const RasterLine> lines) const;
   void endPainting() const;
   void usePen(QPainter& p, Rgb colour);
   const QStaticText& laidOut(std::string_view latin1);
@@ -136,6 +155,16 @@ class QImageSurface : public Surface {
   int fontAscent_ = 0;
   qreal fontLayoutAscent_ = 0;  // where a laid-out text's baseline lies below its top
   std::vector<QLineF> lineBuffer_;
+  bool ownRaster_ = true;
+  int bandCount_ = 0;
+  mutable std::unique_ptr<RasterBands> bands_;
+  mutable std::vector<RasterLine> queued_;
+  mutable std::vector<std::uint32_t> queuedColours_;
+  mutable std::vector<line_raster::LineWalk> walks_;
+  std::vector<RasterLine> cyanLines_;
+  std::vector<std::uint32_t> cyanColours_;
+  std::vector<line_raster::LineWalk> cyanWalks_;
+  std::vector<std::int32_t> redOwners_, cyanOwners_;
   std::uint64_t serial_ = 1;
 
   // The pen the painter holds (none right after it began), and the pens made lately: in

@@ -174,6 +174,10 @@ void linesPass(const Frame& f, bool noSelected, const VisibleArea& area, FrameFa
   const RecordFilter shown(f);
   const bool invert = o.invert;
   LineBatch batch(s);
+  // Stereo lines reach the surface as one run, so that a surface can draw the alternating
+  // red and cyan images without switching its pen for each of them. Kept between frames.
+  static thread_local std::vector<StereoLine> pairs;
+  pairs.clear();
   bool drewAny = false;
   for (const MapLine& line : f.doc.lines()) {
     if (!shown.shows(line.layer, line.start.z)) continue;
@@ -206,11 +210,11 @@ void linesPass(const Frame& f, bool noSelected, const VisibleArea& area, FrameFa
     if (!redSeen && !cyanSeen) continue;
     const std::uint8_t shade =
         line.selected ? highlightColour(o, line.colour()).red : stereoShade(o, line.start.z);
-    if (redSeen) batch.add({shade, 0, 0}, seg);
-    if (cyanSeen) batch.add({0, shade, shade}, cyan);
+    pairs.push_back({seg, cyan, {shade, 0, 0}, {0, shade, shade}, redSeen, cyanSeen});
     facts.usedFlash |= line.selected && pulses(o, line.colour());
   }
   batch.flush();
+  if (!pairs.empty()) s.stereoLines(pairs);
   // Every line leaves the pen black behind it; the labels pass and the tools start from there.
   if (drewAny) s.setPenColour(kBlack);
 }

@@ -5,6 +5,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "document/colour.h"
 #include "document/status.h"
@@ -40,6 +41,14 @@ struct SurfaceSegment {
   float x1, y1, x2, y2;
 };
 
+// One map line in stereo: its red image and its cyan one (shifted), each in its own shade
+// of the line's colour, and whether each can touch the surface at all.
+struct StereoLine {
+  SurfaceSegment red, cyan;
+  Rgb redColour, cyanColour;
+  bool redSeen = true, cyanSeen = true;
+};
+
 // What the renderer and the tools need of the map surface. Positions and sizes are twips
 // (15 per logical pixel, the surface is treated as 96 dpi); pen widths are pixels and font
 // sizes points. The surface keeps its image between calls and clips to its area.
@@ -69,6 +78,29 @@ class Surface {
   // Several lines in the current pen, as one call; the same picture as one line() each.
   virtual void lines(std::span<const SurfaceSegment> segments) {
     for (const SurfaceSegment& s : segments) line(s.x1, s.y1, s.x2, s.y2);
+  }
+  // A run of stereo lines in the current pen width: line k's red image, then its cyan one,
+  // then line k + 1's, each seen image in its colour, consecutive images of one colour as
+  // one lines() call. The pen colour is left as the last image drawn set it.
+  virtual void stereoLines(std::span<const StereoLine> run) {
+    std::vector<SurfaceSegment> pending;
+    Rgb colour{};
+    const auto flush = [&] {
+      if (pending.empty()) return;
+      setPenColour(colour);
+      lines(pending);
+      pending.clear();
+    };
+    const auto add = [&](Rgb c, const SurfaceSegment& seg) {
+      if (!pending.empty() && c != colour) flush();
+      colour = c;
+      pending.push_back(seg);
+    };
+    for (const StereoLine& l : run) {
+      if (l.redSeen) add(l.redColour, l.red);
+      if (l.cyanSeen) add(l.cyanColour, l.cyan);
+    }
+    flush();
   }
   // Outlined in `outline` with the pen width, filled with the fill colour.
   virtual void circle(float cx, float cy, float radius, Rgb outline) = 0;

@@ -1,0 +1,348 @@
+#include "render/line_raster.h"
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+
+namespace cartovane {
+namespace line_raster {
+namespace {
+
+struct Point {
+  double x, y;
+};
+
+// Qt compares coordinates with a relative tolerance of 1e-12, and against zero with an
+// absolute one; which lines count as dots or as level follows from it.
+bool fuzzyEqual(double a, double b) {
+  return std::fabs(a - b) * 1000000000000. <= std::min(std::fabs(a), std::fabs(b));
+}
+bool fuzzyNull(double d) { return std::fabs(d) <= 0.000000000001; }
+bool samePoint(Point a, Point b) {
+  const auto same = [](double p, double q) { return (p == 0 || q == 0) ? fuzzyNull(p - q) : fuzzyEqual(p, q); };
+  return same(a.x, b.x) && same(a.y, b.y);
+}
+
+Fixed toFixed(double v) { return static_cast<int>(v * 65536.); }
+// A slope can be as steep as a division by nothing; the fixed-point form saturates.
+Fixed toFixedSaturated(double v) {
+  constexpr double kMax = INT_MAX / 65536.0;
+  return toFixed(std::max(-kMax, std::min(kMax, v)));
+}
+int fixedToInt(Fixed f) { return f >> 16; }
+// The engine's edges step in plain machine integers, which wrap where a saturated slope
+// runs over many rows; the same wrapping, stated.
+Fixed advance(Fixed f, Fixed step, int times) {
+  return static_cast<Fixed>(static_cast<std::uint32_t>(f) +
+                            static_cast<std::uint32_t>(step) * static_cast<std::uint32_t>(times));
+}
+
+double snap(double v) { return std::floor(v * 64) * (1 / 64.0); }
+bool same26Dot6(double a, double b) { return static_cast<int>((b - a) * 64.) == 0; }
+
+// A line made ready for the engine's walk: its ends, its ends with the caps on, and its
+// width relative to its length.
+struct Setup {
+  Point a, b, pa, pb;
+  double width;
+};
+
+bool finite(const RasterLine& l) {
+  return std::isfinite(l.x1) && std::isfinite(l.y1) && std::isfinite(l.x2) && std::isfinite(l.y2);
+}
+
+// A dot becomes a square of the pen's width, everything else a rectangle reaching half the
+// pen past each end. Qt first clips a line that reaches beyond the clip widened by the pen;
+// its clipped corners differ from ours in the last bits often enough to move a pixel, so
+// such a line is left to the painter, unless it lies too far outside to touch a pixel.
+Classification setup(const RasterLine& l, double penWidth, int width, int height, Setup& s) {
+  if (!finite(l) || !(penWidth > 0) || width <= 0 || height <= 0) return Classification::nothing;
+  Point a{l.x1, l.y1}, b{l.x2, l.y2};
+  bool squareCap = true;
+  if (samePoint(a, b)) {
+    a = {l.x1 - penWidth * 0.5, l.y1};
+    b = {l.x1 + penWidth * 0.5, l.y1};
+    squareCap = false;
+  }
+  const double w = penWidth / std::hypot(b.x - a.x, b.y - a.y);
+  if (samePoint(a, b) || !(w > 0.0)) return Classification::nothing;
+
+  Point pa = a, pb = b;
+  if (squareCap) {
+    const Point delta{pb.x - pa.x, pb.y - pa.y};
+    const double half = 0.5f * w;
+    pa = {pa.x - half * delta.x, pa.y - half * delta.y};
+    pb = {pb.x + half * delta.x, pb.y + half * delta.y};
+  }
+  const Point offs{std::fabs(b.y - a.y) * w * 0.5, std::fabs(b.x - a.x) * w * 0.5};
+  const double clipLeft = 0 - offs.x, clipTop = 0 - offs.y;
+  const double clipRight = clipLeft + ((width + offs.x) - clipLeft);
+  const double clipBottom = clipTop + ((height + offs.y) - clipTop);
+  const auto inside = [&](Point p) {
+    if (clipLeft == clipRight || clipTop == clipBottom) return false;
+    return !(p.x < clipLeft || p.x > clipRight || p.y < clipTop || p.y > clipBottom);
+  };
+  if (inside(pa) && inside(pb)) {
+    s = {a, b, pa, pb, w};
+    return Classification::exact;
+  }
+  // Every pixel the engine fills lies within a pen's width and one pixel of the ends.
+  const double reach = penWidth + 1;
+  if (std::max(l.x1, l.x2) < -reach || std::min(l.x1, l.x2) > width + reach ||
+      std::max(l.y1, l.y2) < -reach || std::min(l.y1, l.y2) > height + reach)
+    return Classification::nothing;
+  return Classification::painter;
+}
+
+// Everything of a line's walk that does not depend on the rows drawn, worked out once.
+void prepare(const Setup& s, int pictureWidth, int pictureHeight, LineWalk& walk) {
+  walk = LineWalk{};
+  const struct {
+    int left, top, right, bottom;
+  } c{0, 0, pictureWidth - 1, pictureHeight - 1};
+  const Point a = s.a, b = s.b;
+  Point pa = s.pa, pb = s.pb;
+  double width = s.width;
+
+  {
+    const Point d0{a.x - b.x, a.y - b.y};
+    const double w0 = d0.x * d0.x + d0.y * d0.y;
+    const Point d{pa.x - pb.x, pa.y - pb.y};
+    const double w = d.x * d.x + d.y * d.y;
+    if (w == 0) return;
+    width *= std::sqrt(w0 / w);
+  }
+
+  if (same26Dot6(pa.y, pb.y)) {
+    // A level line becomes an upright one of the same rectangle.
+    const double x = (pa.x + pb.x) * 0.5f;
+    const double dx = std::fabs(pb.x - pa.x) * 0.5f;
+    const double y = pa.y;
+    const double dy = width * dx;
+    pa = {x, y - dy};
+    pb = {x, y + dy};
+    width = 1 / width;
+  }
+
+  if (same26Dot6(pa.x, pb.x)) {
+    if (pa.y > pb.y) std::swap(pa, pb);
+    const double dy = pb.y - pa.y;
+    const double halfWidth = 0.5f * width * dy;
+    const double lo = c.left, hiX = c.right + 1, top = c.top, hiY = c.bottom + 1;
+    const double left = std::clamp(pa.x - halfWidth, lo, hiX);
+    const double right = std::clamp(pa.x + halfWidth, lo, hiX);
+    pa.y = std::clamp(pa.y, top, hiY);
+    pb.y = std::clamp(pb.y, top, hiY);
+    if (same26Dot6(left, right) || same26Dot6(pa.y, pb.y)) return;
+    const int iLeft = static_cast<int>(left + 0.5f);
+    const int iRight = static_cast<int>(right + 0.5f);
+    if (iRight - iLeft <= 0) return;
+    walk.upright = true;
+    walk.xBegin = iLeft;
+    walk.xEnd = iRight;
+    walk.rowBegin = std::max(static_cast<int>(pa.y + 0.5f), c.top);
+    walk.rowEnd = std::min(static_cast<int>(pb.y + 0.5f), c.bottom + 1);
+    return;
+  }
+
+  if (pa.y > pb.y) std::swap(pa, pb);
+  Point delta{pb.x - pa.x, pb.y - pa.y};
+  const double half = 0.5f * width;
+  delta = {delta.x * half, delta.y * half};
+  const Point perp{delta.y, -delta.x};
+
+  Point top, left, right, bottom;
+  if (pa.x < pb.x) {
+    top = {pa.x + perp.x, pa.y + perp.y};
+    left = {pa.x - perp.x, pa.y - perp.y};
+    right = {pb.x + perp.x, pb.y + perp.y};
+    bottom = {pb.x - perp.x, pb.y - perp.y};
+  } else {
+    top = {pa.x - perp.x, pa.y - perp.y};
+    left = {pb.x - perp.x, pb.y - perp.y};
+    right = {pa.x + perp.x, pa.y + perp.y};
+    bottom = {pb.x + perp.x, pb.y + perp.y};
+  }
+  for (Point* p : {&top, &left, &right, &bottom}) *p = {snap(p->x), snap(p->y)};
+
+  const Point topLeftEdge{left.x - top.x, left.y - top.y};
+  const Point topRightEdge{right.x - top.x, right.y - top.y};
+  const Point bottomLeftEdge{bottom.x - left.x, bottom.y - left.y};
+  const Point bottomRightEdge{bottom.x - right.x, bottom.y - right.y};
+
+  const double topLeftSlope = topLeftEdge.x / topLeftEdge.y;
+  const double bottomLeftSlope = bottomLeftEdge.x / bottomLeftEdge.y;
+  const double topRightSlope = topRightEdge.x / topRightEdge.y;
+  const double bottomRightSlope = bottomRightEdge.x / bottomRightEdge.y;
+
+  const Fixed topLeftStep = toFixedSaturated(topLeftSlope);
+  const Fixed topRightStep = toFixedSaturated(topRightSlope);
+  const Fixed bottomLeftStep = toFixedSaturated(bottomLeftSlope);
+  const Fixed bottomRightStep = toFixedSaturated(bottomRightSlope);
+
+  const int iTop = static_cast<int>(top.y + 0.5f);
+  const int iLeft = static_cast<int>(left.y + 0.5f);
+  const int iRight = static_cast<int>(right.y + 0.5f);
+  const int iBottom = static_cast<int>(bottom.y + 0.5f);
+  const int iMiddle = std::min(iLeft, iRight);
+
+  // An edge from the top corner starts at the corner's row and steps down from there, even
+  // through rows above the picture; an edge from a side corner that lies above the picture
+  // starts afresh at its first row. That is where the engine's truncated steps begin adding
+  // up, which decides the pixels where an edge passes within a step's error of a centre.
+  const auto edge = [&](Point from, double offset, double slope, Fixed step, int row) {
+    return LineWalk::Edge{toFixed(from.x + offset + (row + 0.5f - from.y) * slope), row, step};
+  };
+  const int leftRow = std::max(iLeft, c.top), rightRow = std::max(iRight, c.top);
+  walk.leftA = edge(top, 0.5f, topLeftSlope, topLeftStep, iTop);
+  walk.leftB = edge(left, 0.5f, bottomLeftSlope, bottomLeftStep, leftRow);
+  walk.rightA = edge(top, -0.5f, topRightSlope, topRightStep, iTop);
+  walk.rightB = edge(right, -0.5f, bottomRightSlope, bottomRightStep, rightRow);
+  walk.top = iTop;
+  walk.middle = iMiddle;
+  walk.leftFirst = iMiddle == iLeft;
+  walk.second = walk.leftFirst ? iRight : iLeft;
+  walk.bottom = iBottom;
+  walk.rowBegin = std::max(iTop, c.top);
+  walk.rowEnd = std::min(iBottom, c.bottom + 1);
+  walk.lastColumn = c.right;
+}
+
+template <class Span>
+void walkRows(const LineWalk& w, int rowBegin, int rowEnd, Span&& span) {
+  rowBegin = std::max(rowBegin, w.rowBegin);
+  rowEnd = std::min(rowEnd, w.rowEnd);
+  if (rowBegin >= rowEnd) return;
+  if (w.upright) {
+    for (int y = rowBegin; y < rowEnd; ++y) span(y, w.xBegin, w.xEnd - w.xBegin);
+    return;
+  }
+  int y = rowBegin;
+  const auto segment = [&](int next, const LineWalk::Edge& l, const LineWalk::Edge& r) {
+    next = std::min(next, rowEnd);
+    if (y >= next) return;
+    Fixed li = l.at(y), ri = r.at(y);
+    for (; y < next; ++y) {
+      const int x1 = std::max(fixedToInt(li), 0);
+      const int x2 = std::min(fixedToInt(ri), w.lastColumn);
+      if (x2 >= x1) span(y, x1, x2 - x1 + 1);
+      li = advance(li, l.step, 1);
+      ri = advance(ri, r.step, 1);
+    }
+  };
+  segment(w.middle, w.leftA, w.rightA);
+  if (w.leftFirst)
+    segment(w.second, w.leftB, w.rightA);
+  else
+    segment(w.second, w.leftA, w.rightB);
+  segment(w.bottom, w.leftB, w.rightB);
+}
+
+}  // namespace
+
+Classification classify(const RasterLine& line, double penWidth, int width, int height) {
+  Setup s;
+  return setup(line, penWidth, width, height, s);
+}
+
+void prepare(std::span<const RasterLine> lines, double penWidth, int width, int height,
+             LineWalk* walks) {
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    Setup s;
+    if (setup(lines[i], penWidth, width, height, s) == Classification::exact)
+      prepare(s, width, height, walks[i]);
+    else
+      walks[i] = LineWalk{};
+  }
+}
+
+void fill(const RasterTarget& t, std::span<const LineWalk> walks,
+          std::span<const std::uint32_t> colours, int rowBegin, int rowEnd) {
+  for (std::size_t i = 0; i < walks.size(); ++i) {
+    const std::uint32_t colour = colours[i];
+    walkRows(walks[i], rowBegin, rowEnd, [&](int y, int x, int n) {
+      std::fill_n(t.bits + y * t.stride + x, n, colour);
+    });
+  }
+}
+
+void own(std::int32_t* owners, std::ptrdiff_t stride, std::span<const LineWalk> walks,
+         int rowBegin, int rowEnd) {
+  for (std::size_t i = 0; i < walks.size(); ++i) {
+    const auto index = static_cast<std::int32_t>(i);
+    walkRows(walks[i], rowBegin, rowEnd, [&](int y, int x, int n) {
+      std::fill_n(owners + y * stride + x, n, index);
+    });
+  }
+}
+
+}  // namespace line_raster
+
+int RasterBands::defaultCount() {
+  const unsigned cores = std::thread::hardware_concurrency();
+  return static_cast<int>(std::clamp(cores, 1u, 8u));
+}
+
+RasterBands::RasterBands(int bands) : bands_(std::max(bands, 1)) {
+  threads_.reserve(static_cast<std::size_t>(bands_ - 1));
+  for (int band = 1; band < bands_; ++band) threads_.emplace_back([this, band] { serve(band); });
+}
+
+RasterBands::~RasterBands() {
+  {
+    std::lock_guard lock(mutex_);
+    stopping_ = true;
+  }
+  wake_.notify_all();
+  for (std::thread& t : threads_) t.join();
+}
+
+namespace {
+// Band k of n over `height` rows: the first rows of every band are where the one before ends.
+int bandStart(int band, int bands, int height) {
+  return static_cast<int>(static_cast<long long>(height) * band / bands);
+}
+}  // namespace
+
+void RasterBands::run(int height, std::size_t items, const std::function<void(int, int)>& work) {
+  if (height <= 0) return;
+  if (bands_ == 1 || items < kMinimumWork || height < bands_) {
+    work(0, height);
+    return;
+  }
+  {
+    std::lock_guard lock(mutex_);
+    work_ = &work;
+    height_ = height;
+    pending_ = bands_ - 1;
+    ++generation_;
+  }
+  wake_.notify_all();
+  work(0, bandStart(1, bands_, height));
+  std::unique_lock lock(mutex_);
+  done_.wait(lock, [this] { return pending_ == 0; });
+  work_ = nullptr;
+}
+
+void RasterBands::serve(int band) {
+  std::uint64_t seen = 0;
+  for (;;) {
+    const std::function<void(int, int)>* work = nullptr;
+    int height = 0;
+    {
+      std::unique_lock lock(mutex_);
+      wake_.wait(lock, [&] { return stopping_ || generation_ != seen; });
+      if (stopping_) return;
+      seen = generation_;
+      work = work_;
+      height = height_;
+    }
+    (*work)(bandStart(band, bands_, height), bandStart(band + 1, bands_, height));
+    {
+      std::lock_guard lock(mutex_);
+      if (--pending_ == 0) done_.notify_one();
+    }
+  }
+}
+
+}  // namespace cartovane

@@ -1,0 +1,315 @@
+// Our own line rasterizer must give the painter's pixels, not nearly them: every picture here
+// is drawn twice, once with the rasterizer and once with every line through QPainter, and
+// the two must not differ in a single pixel.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include <QImage>
+#include <QPainter>
+
+#define CARTOVANE_SCENES_ONLY
+#include "../../bench/render_scenes.h"
+#include "app/qimage_surface.h"
+#include "render/line_raster.h"
+#include "support/fakes.h"
+#include "window_fixture.h"
+
+namespace cartovane {
+namespace {
+
+constexpr float T = kTwipsPerPixel;
+
+// Segments in twips over a surface of w x h pixels, drawn by a generator of one kind.
+using Generator = std::function<SurfaceSegment(std::mt19937&, float w, float h)>;
+
+float uniform(std::mt19937& r, float lo, float hi) {
+  return std::uniform_real_distribution<float>(lo, hi)(r);
+}
+
+struct SegmentKind {
+  std::string name;
+  Generator make;
+};
+
+const std::vector<SegmentKind>& segmentKinds() {
+  static const std::vector<SegmentKind> kinds = {
+      {"anywhere", [](std::mt19937& r, float w, float h) {
+         return SurfaceSegment{uniform(r, -20 * T, w + 20 * T), uniform(r, -20 * T, h + 20 * T),
+                               uniform(r, -20 * T, w + 20 * T), uniform(r, -20 * T, h + 20 * T)};
+       }},
+      {"short, as a fitted map's", [](std::mt19937& r, float w, float h) {
+         const float x = uniform(r, -3 * T, w + 3 * T), y = uniform(r, -3 * T, h + 3 * T);
+         return SurfaceSegment{x, y, x + uniform(r, -2 * T, 2 * T), y + uniform(r, -2 * T, 2 * T)};
+       }},
+      {"sub-pixel", [](std::mt19937& r, float w, float h) {
+         const float x = uniform(r, 0, w), y = uniform(r, 0, h);
+         return SurfaceSegment{x, y, x + uniform(r, -T / 2, T / 2), y + uniform(r, -T / 2, T / 2)};
+       }},
+      {"zero length", [](std::mt19937& r, float w, float h) {
+         const float x = uniform(r, -2 * T, w + 2 * T), y = uniform(r, -2 * T, h + 2 * T);
+         return SurfaceSegment{x, y, x, y};
+       }},
+      {"axis aligned on half pixels", [](std::mt19937& r, float w, float h) {
+         const auto half = [&](float hi) { return std::round(uniform(r, -4 * T, hi + 4 * T) / (T / 2)) * (T / 2); };
+         const float x = half(w), y = half(h);
+         return r() % 2 ? SurfaceSegment{x, y, half(w), y} : SurfaceSegment{x, y, x, half(h)};
+       }},
+      {"nearly axis aligned", [](std::mt19937& r, float w, float h) {
+         const float x = uniform(r, 0, w), y = uniform(r, 0, h), d = uniform(r, -0.02f, 0.02f);
+         return r() % 2 ? SurfaceSegment{x, y, uniform(r, 0, w), y + d} : SurfaceSegment{x, y, x + d, uniform(r, 0, h)};
+       }},
+      {"diagonal", [](std::mt19937& r, float w, float h) {
+         const float x = uniform(r, 0, w), y = uniform(r, 0, h), d = uniform(r, -30 * T, 30 * T);
+         return SurfaceSegment{x, y, x + d, y + (r() % 2 ? d : -d)};
+       }},
+      {"whole and half pixels", [](std::mt19937& r, float w, float h) {
+         const auto grid = [&](float hi) { return std::round(uniform(r, -3 * T, hi + 3 * T) / (T / 2)) * (T / 2); };
+         return SurfaceSegment{grid(w), grid(h), grid(w), grid(h)};
+       }},
+      {"far outside and huge", [](std::mt19937& r, float w, float h) {
+         return SurfaceSegment{uniform(r, -1e9f, 1e9f), uniform(r, -1e9f, 1e9f),
+                               r() % 2 ? uniform(r, 0, w) : uniform(r, -1e9f, 1e9f), uniform(r, 0, h)};
+       }},
+      {"negative", [](std::mt19937& r, float, float) {
+         return SurfaceSegment{uniform(r, -60 * T, 2 * T), uniform(r, -60 * T, 2 * T),
+                               uniform(r, -60 * T, 2 * T), uniform(r, -60 * T, 2 * T)};
+       }},
+  };
+  return kinds;
+}
+
+// Draws the same runs of lines on a surface with our rasterizer and on one without: runs of
+// several colours and pen widths, so that the order of the calls shows too.
+struct Pair {
+  QImageSurface ours, painter;
+  Pair(QSize size, int bands) : ours(size), painter(size) {
+    ours.setOwnLineRaster(true, bands);
+    painter.setOwnLineRaster(false);
+  }
+  void run(Rgb colour, int width, const std::vector<SurfaceSegment>& segments) {
+    for (QImageSurface* s : {&ours, &painter}) {
+      s->setPenColour(colour);
+      s->setPenWidth(width);
+      s->lines(segments);
+    }
+  }
+  int differing() const { return differingPixels(ours.image(), painter.image()); }
+};
+
+TEST(LineRaster, GivesThePaintersPixelsForEveryKindOfSegment) {
+  const Rgb colours[] = {{200, 0, 0}, {0, 90, 255}, {20, 20, 20}, {0, 160, 0}};
+  for (const SegmentKind& kind : segmentKinds()) {
+    std::mt19937 random(7);
+    Pair pair(QSize(97, 61), 3);
+    for (int run = 0; run < 48; ++run) {
+      std::vector<SurfaceSegment> segments;
+      for (int i = 0; i < 300; ++i) segments.push_back(kind.make(random, 97 * T, 61 * T));
+      // The map's 2, the grid's 1, and wider pens up to where the clipping rows add up.
+      pair.run(colours[run % 4], 1 + run % 9, segments);
+    }
+    EXPECT_EQ(pair.differing(), 0) << kind.name;
+  }
+}
+
+TEST(LineRaster, ASingleLineAndOneInABatchGiveThePaintersPixels) {
+  // Small cases where a rounding decides: a line whose corner lands on the picture's edge,
+  // a near-level line, a dot at a half pixel, one crossing the whole picture from afar.
+  const SurfaceSegment cases[] = {{17.85f * T, 29.29f * T, -19.81f * T, 7.30f * T},
+                                  {30.36f * T, 16.004f * T, 26.08f * T, 16.001f * T},
+                                  {12.5f * T, 7.5f * T, 12.5f * T, 7.5f * T},
+                                  {-1e7f, 15 * T, 1e7f, 15.3f * T},
+                                  {36 * T, 1.5f * T, 5.5f * T, 16 * T}};
+  for (const SurfaceSegment& s : cases)
+    for (int width : {2, 3, 9}) {
+      Pair pair(QSize(48, 36), 1);
+      pair.run({0, 0, 160}, width, {s});
+      EXPECT_EQ(pair.differing(), 0) << s.x1 << "," << s.y1 << " " << s.x2 << "," << s.y2 << " width " << width;
+    }
+}
+
+// The rasterizer on its own against QPainter, one line to a picture, in device pixels.
+int differsFromThePainter(const RasterLine& l, int width) {
+  QImage painted(48, 36, QImage::Format_RGB32);
+  painted.fill(Qt::white);
+  QImage ours = painted.copy();
+  {
+    QPainter p(&painted);
+    p.setPen(QPen(QColor(200, 0, 0), width, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin));
+    const QLineF line(l.x1, l.y1, l.x2, l.y2);
+    p.drawLines(&line, 1);
+  }
+  if (line_raster::classify(l, width, 48, 36) == line_raster::Classification::painter) return 0;
+  const RasterTarget t{reinterpret_cast<std::uint32_t*>(ours.bits()), ours.bytesPerLine() / 4, 48, 36};
+  line_raster::LineWalk walk;
+  line_raster::prepare({&l, 1}, width, 48, 36, &walk);
+  const std::uint32_t colour = 0xffc80000u;
+  line_raster::fill(t, {&walk, 1}, {&colour, 1}, 0, 36);
+  return differingPixels(ours, painted);
+}
+
+TEST(LineRaster, LinesWhereOneRoundingDecidesAPixel) {
+  const struct {
+    RasterLine line;
+    int width;
+    const char* why;
+  } cases[] = {
+      {{22.863795576253157, 1.0617173942729368, 24.131976071530932, 0.81195532845356033}, 13,
+       "a side corner above the picture: its edge starts afresh at the top row"},
+      {{42.658310979912834, 0.45745076960194275, 43.121833087448202, 0.34827309984347243}, 12,
+       "the same, where the edge meets a pixel's centre exactly"},
+      {{36, 1.5, 5.5, 16}, 9, "the top corner above the picture: its edge steps down to the top row"},
+      {{12.00371611245043, 19.944433553137181, 11.999516244965456, 30.660354371521073}, 5,
+       "nearly upright, within 1/64 pixel: drawn as upright"},
+      {{30.357914418304919, 16.004348786132535, 26.084582718445127, 16.001087873998774}, 5,
+       "nearly level, within 1/64 pixel: drawn as level"},
+      {{2, -2, 35.5, 25}, 5, "rows above the picture between the top corner and a side one"},
+      {{10.25, 10.25, 10.25, 10.25}, 2, "a dot"},
+      {{5.5, 3.25, -2.75, 3.25}, 4, "level, off the left edge"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(differsFromThePainter(c.line, c.width), 0) << c.why;
+}
+
+TEST(LineRaster, ThousandsOfLinesOneByOneAgainstThePainter) {
+  std::mt19937_64 random(3);
+  const auto u = [&](double lo, double hi) { return std::uniform_real_distribution<double>(lo, hi)(random); };
+  int wrong = 0;
+  for (int i = 0; i < 20000; ++i) {
+    const int width = 2 + static_cast<int>(random() % 12);
+    const double x = u(-6, 54), y = u(-6, 42);
+    const RasterLine l = i % 2 ? RasterLine{x, y, u(-6, 54), u(-6, 42)}
+                               : RasterLine{x, y, x + u(-2, 2), y + u(-2, 2)};
+    wrong += differsFromThePainter(l, width) != 0;
+  }
+  EXPECT_EQ(wrong, 0);
+}
+
+TEST(LineRaster, AnyNumberOfBandsGivesTheSamePicture) {
+  std::mt19937 random(11);
+  std::vector<SurfaceSegment> segments;
+  for (int i = 0; i < 6000; ++i) segments.push_back(segmentKinds()[i % 3].make(random, 203 * T, 151 * T));
+  QImageSurface painter(QSize(203, 151));
+  painter.setOwnLineRaster(false);
+  painter.setPenColour({120, 0, 60});
+  painter.setPenWidth(2);
+  painter.lines(segments);
+  for (int bands : {1, 2, 3, 7, 64, 151}) {
+    QImageSurface ours(QSize(203, 151));
+    ours.setOwnLineRaster(true, bands);
+    ours.setPenColour({120, 0, 60});
+    ours.setPenWidth(2);
+    ours.lines(segments);
+    EXPECT_EQ(differingPixels(ours.image(), painter.image()), 0) << bands << " bands";
+  }
+}
+
+TEST(LineRaster, DrawsBetweenPaintedCallsInTheirOrder) {
+  // A painted text and circle before, our lines, then painted ones over them again.
+  Pair pair(QSize(80, 60), 2);
+  for (QImageSurface* s : {&pair.ours, &pair.painter}) {
+    s->setPenWidth(2);
+    s->setFillColour({0, 200, 0});
+    s->circle(40 * T, 30 * T, 20 * T, {0, 0, 0});
+    s->setPenColour({0, 0, 255});
+    s->setFont(20, false);
+    s->text(5 * T, 5 * T, "Wall");
+    s->setPenColour({255, 0, 0});
+    const SurfaceSegment cross[] = {{0, 0, 80 * T, 60 * T}, {80 * T, 0, 0, 60 * T}};
+    s->lines(cross);
+    s->circle(40 * T, 30 * T, 5 * T, {0, 0, 0});
+  }
+  EXPECT_EQ(pair.differing(), 0);
+}
+
+TEST(LineRaster, OnlyTheLinesOfAHighDensityScreenGoThroughThePainter) {
+  // At a device pixel ratio other than 1 the painter scales; our rasterizer keeps out.
+  QImageSurface ours(QSize(40, 30), 2.0), painter(QSize(40, 30), 2.0);
+  painter.setOwnLineRaster(false);
+  for (QImageSurface* s : {&ours, &painter}) {
+    s->setPenWidth(2);
+    s->line(3 * T, 4 * T, 37.3f * T, 22.6f * T);
+  }
+  EXPECT_EQ(differingPixels(ours.image(), painter.image()), 0);
+}
+
+// Real and generated documents, drawn whole as the window draws them.
+struct Frames {
+  std::unique_ptr<bench::Scene> ours, painter;
+  void each(const std::function<void(bench::Scene&)>& f) {
+    f(*ours);
+    f(*painter);
+  }
+  int differing() {
+    drawFrame(ours->ed);
+    drawFrame(painter->ed);
+    return differingPixels(ours->surface.image(), painter->surface.image());
+  }
+};
+
+// Read from where the tests find the real maps, which may not be where the benchmarks do.
+std::unique_ptr<bench::Scene> trakanon() {
+  auto scene = std::make_unique<bench::Scene>(false);
+  const Status st = readMapRows(scene->ed.doc, testing::sharedMap("trakanon.txt"), 0);
+  EXPECT_TRUE(st.ok()) << st.message();
+  bench::fitView(scene->ed);
+  return scene;
+}
+
+Frames trakanonFrames() {
+  Frames f{trakanon(), trakanon()};
+  f.painter->surface.setOwnLineRaster(false);
+  return f;
+}
+
+Frames generatedFrames() {
+  Frames f{bench::generated(), bench::generated()};
+  f.painter->surface.setOwnLineRaster(false);
+  return f;
+}
+
+void selectEveryThird(bench::Scene& s) {
+  std::vector<std::uint32_t> some;
+  for (std::uint32_t i = 0; i < s.ed.doc.lines().size(); i += 3) some.push_back(i);
+  s.ed.doc.selectLines(some, false);
+}
+
+void checkDocument(Frames f) {
+  EXPECT_EQ(f.differing(), 0) << "fitted";
+  f.each([](bench::Scene& s) { bench::zoomAboutCentre(s.ed, 3); });
+  EXPECT_EQ(f.differing(), 0) << "zoomed, lines crossing every edge";
+  f.each([](bench::Scene& s) { s.stereo(); });
+  EXPECT_EQ(f.differing(), 0) << "stereo, zoomed";
+  f.each([](bench::Scene& s) { bench::fitView(s.ed); });
+  EXPECT_EQ(f.differing(), 0) << "stereo, fitted";
+  f.each(selectEveryThird);
+  EXPECT_EQ(f.differing(), 0) << "stereo with a selection";
+  f.each([](bench::Scene& s) { s.ed.render.stereo = false; });
+  EXPECT_EQ(f.differing(), 0) << "a selection";
+}
+
+TEST(LineRaster, TrakanonIsDrawnAsThePainterDrawsIt) {
+  SKIP_WITHOUT_SHARED_MAPS("trakanon.txt");
+  checkDocument(trakanonFrames());
+}
+
+TEST(LineRaster, TheGeneratedDocumentIsDrawnAsThePainterDrawsIt) {
+  checkDocument(generatedFrames());
+}
+
+TEST(LineRaster, StereoOnAnyNumberOfBandsGivesTheSamePicture) {
+  SKIP_WITHOUT_SHARED_MAPS("trakanon.txt");
+  Frames f = trakanonFrames();
+  f.each([](bench::Scene& s) { s.stereo(); });
+  for (int bands : {1, 2, 3, 13}) {
+    f.ours->surface.setOwnLineRaster(true, bands);
+    EXPECT_EQ(f.differing(), 0) << bands << " bands";
+  }
+}
+
+}  // namespace
+}  // namespace cartovane
