@@ -26,9 +26,7 @@ class FloorsWindowTest : public WindowTest {
  protected:
   void SetUp() override {
     WindowTest::SetUp();
-    window->resize(900, 600);
-    activate();
-    QApplication::processEvents();
+    showSized(900, 600);
     ASSERT_GE(map()->width(), 400);
     ASSERT_GE(map()->height(), 400);
     folder = testing::makeTempDir();

@@ -26,9 +26,7 @@ class SnapWindowTest : public WindowTest {
  protected:
   void SetUp() override {
     WindowTest::SetUp();
-    window->resize(900, 600);
-    activate();
-    QApplication::processEvents();
+    showSized(900, 600);
     ASSERT_GE(map()->width(), 500);
     ASSERT_GE(map()->height(), 320);
   }

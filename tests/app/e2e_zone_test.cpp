@@ -56,10 +56,7 @@ class ZoneWindowTest : public WindowTest {
  protected:
   void SetUp() override {
     WindowTest::SetUp();
-    // A fixed size: the layout, and so the map's size, follows the window's.
-    window->resize(900, 600);
-    activate();
-    QApplication::processEvents();
+    showSized(900, 600);
     ASSERT_GE(map()->width(), 600);
     ASSERT_GE(map()->height(), 520);
     folder = testing::makeTempDir();

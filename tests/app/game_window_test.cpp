@@ -38,9 +38,7 @@ class GameWindowTest : public WindowTest {
  protected:
   void SetUp() override {
     WindowTest::SetUp();
-    window->resize(900, 600);
-    activate();
-    QApplication::processEvents();
+    showSized(900, 600);
     folder = testing::makeTempDir();
     log = folder + "/eqlog_Walker_test.txt";
   }

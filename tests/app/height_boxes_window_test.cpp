@@ -17,9 +17,7 @@ class HeightBoxesWindowTest : public WindowTest {
  protected:
   void SetUp() override {
     WindowTest::SetUp();
-    window->resize(900, 600);
-    activate();
-    QApplication::processEvents();
+    showSized(900, 600);
   }
 
   QLineEdit* box(const char* name) { return child<QLineEdit>(name); }

@@ -119,6 +119,13 @@ class WindowTest : public ::testing::Test {
     window->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
   }
+  // A fixed size, since the layout and so the map's size follow the window's, active and
+  // laid out.
+  void showSized(int width, int height) {
+    window->resize(width, height);
+    activate();
+    QApplication::processEvents();
+  }
   MapWidget* map() { return window->mapWidget(); }
 
   template <typename T>
