@@ -71,6 +71,7 @@ void QImageSurface::resizePixels(QSize pixels, qreal devicePixelRatio) {
   devicePixelRatio = usableRatio(devicePixelRatio);
   if (pixels == logical_ && devicePixelRatio == ratio_) return;
   ++serial_;
+  kept_.clear();
   logical_ = pixels;
   ratio_ = devicePixelRatio;
   // Both images carry their ratio, so the old content lands at its logical place: pixel
@@ -232,6 +233,33 @@ void QImageSurface::text(float x, float y, std::string_view latin1) {
   // The baseline stands a whole-pixel ascent below the corner; a laid-out text is placed
   // by its top, which lies the font's exact ascent above its baseline.
   p->drawStaticText(QPointF(px(x), px(y) + fontAscent_ - fontLayoutAscent_), laidOut(latin1));
+}
+
+bool QImageSurface::keepImage(int key) {
+  endPainting();
+  if (image_.isNull()) return false;
+  qsizetype held = 0;
+  for (const auto& [k, frame] : kept_)
+    if (k != key) held += frame.image.sizeInBytes();
+  if (held + image_.sizeInBytes() > kKeptBytes) return false;
+  kept_[key] = {image_, pen_, fill_, penWidth_, font_, fontAscent_, fontLayoutAscent_};
+  return true;
+}
+
+bool QImageSurface::restoreImage(int key) {
+  const auto found = kept_.find(key);
+  if (found == kept_.end()) return false;
+  endPainting();
+  ++serial_;
+  const Kept& k = found->second;
+  image_ = k.image;
+  pen_ = k.pen;
+  fill_ = k.fill;
+  penWidth_ = k.penWidth;
+  font_ = k.font;
+  fontAscent_ = k.fontAscent;
+  fontLayoutAscent_ = k.fontLayoutAscent;
+  return true;
 }
 
 void QImageSurface::show() {

@@ -97,6 +97,17 @@ class QImageSurface : public Surface {
 
   std::uint64_t contentSerial() const override { return serial_; }
 
+  // Copies share the image's pixels until either side is drawn on, so keeping the frame
+  // just drawn and putting a kept one back copy no pixels; each kept frame costs its own
+  // pixels once the next frame is drawn. Kept frames are bounded by kKeptBytes.
+  bool keepImage(int key) override;
+  bool restoreImage(int key) override;
+  void forgetKeptImages() override { kept_.clear(); }
+  // What the kept frames may hold together: the twelve levels of the selection's pulse in
+  // a window of 1920 x 1080 device pixels, or eight at 2560 x 1200; a larger
+  // window keeps fewer levels and draws the others.
+  static constexpr qsizetype kKeptBytes = 100 << 20;
+
  private:
   struct PenKey {
     Rgb colour;
@@ -116,6 +127,16 @@ class QImageSurface : public Surface {
   };
   struct TextKeyHash {
     std::size_t operator()(const TextKey& k) const noexcept;
+  };
+
+  // A frame's picture and the drawing settings it left.
+  struct Kept {
+    QImage image;
+    Rgb pen, fill;
+    int penWidth = 1;
+    QFont font;
+    int fontAscent = 0;
+    qreal fontLayoutAscent = 0;
   };
 
   QPainter* painter();  // nullptr when there is nothing to paint on
@@ -149,6 +170,8 @@ class QImageSurface : public Surface {
   static constexpr std::size_t kLaidOutTexts = 8192;
   std::unordered_map<TextKey, QStaticText, TextKeyHash> laidOut_;
   TextKey probe_;  // the lookup key, kept to reuse its buffer
+
+  std::unordered_map<int, Kept> kept_;
 };
 
 }  // namespace cartovane
