@@ -1,6 +1,6 @@
 // The floor of `cartovane-tool render` as a whole process: what reading a map file,
-// fitting it, painting the underlay and the lines with QPainter and writing the PNG costs
-// with nothing of the editor between them. Timed from outside against the render command:
+// fitting it, painting the underlay and the lines with QPainter and writing the PNG the
+// same way costs, with nothing of the editor between them (and no labels). Timed from outside against the render command:
 //   render_floor MAP.txt OUT.png [WIDTHxHEIGHT]
 // It also writes the generated benchmark document as a map file, for timing the real
 // command and the window on it:
@@ -18,6 +18,7 @@
 #include "app/artwork.h"
 #include "app/picture_file.h"
 #include "document/map_file.h"
+#include "interaction/zoom.h"
 #include "render_scenes.h"
 
 namespace {
@@ -38,16 +39,14 @@ int renderFloor(const std::string& mapPath, const std::string& out, int width, i
     std::fprintf(stderr, "%s\n", st.message().c_str());
     return 1;
   }
-  // Fitted to the lines' bounding box with a margin.
-  float minX = 1e30f, minY = 1e30f, maxX = -1e30f, maxY = -1e30f;
-  for (const MapLine& l : doc.lines())
-    for (const MapVertex& v : {l.start, l.end}) {
-      minX = std::min(minX, v.x), maxX = std::max(maxX, v.x);
-      minY = std::min(minY, v.y), maxY = std::max(maxY, v.y);
-    }
-  const float scale = 0.95f * std::min(width / std::max(maxX - minX, 1.0f),
-                                       height / std::max(maxY - minY, 1.0f));
-  const float ox = 0.025f * width - minX * scale, oy = 0.025f * height - minY * scale;
+  // Fitted as the render command fits the base layer after opening it.
+  View view;
+  ScaleReadout readout;
+  PointerState pointer;
+  fitToContent(Navigation{view, doc, readout, pointer, width * kTwipsPerPixel,
+                          height * kTwipsPerPixel, nullptr});
+  const float scale = view.currentScale / kTwipsPerPixel;
+  const float ox = view.offsetX / kTwipsPerPixel, oy = view.offsetY / kTwipsPerPixel;
 
   QImage image(width, height, QImage::Format_RGB32);
   {
