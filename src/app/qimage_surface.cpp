@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include <QFile>
 #include <QFontMetrics>
@@ -34,6 +35,40 @@ QImage surfaceImage(QSize logical, qreal ratio, Rgb fill) {
   image.setDevicePixelRatio(ratio);
   image.fill(toQColor(fill));
   return image;
+}
+
+// The pixels that differ between two images of one size, as tiles of 16 device pixels
+// merged along their rows, in logical pixels.
+QRegion differingTiles(const QImage& a, const QImage& b, qreal ratio) {
+  constexpr int kTile = 16;
+  const int w = a.width(), h = a.height();
+  QRegion region;
+  for (int top = 0; top < h; top += kTile) {
+    const int bottom = std::min(top + kTile, h);
+    int runStart = -1;
+    for (int left = 0;; left += kTile) {
+      bool differs = false;
+      if (left < w) {
+        const int right = std::min(left + kTile, w);
+        const std::size_t bytes = static_cast<std::size_t>(right - left) * 4;
+        for (int y = top; y < bottom && !differs; ++y)
+          differs = std::memcmp(a.constScanLine(y) + left * 4, b.constScanLine(y) + left * 4, bytes) != 0;
+      }
+      if (differs && runStart < 0) runStart = left;
+      if (!differs && runStart >= 0) {
+        const int runEnd = std::min(left, w);
+        // Outward to whole logical pixels, so that a fractional ratio loses no edge.
+        const int x1 = static_cast<int>(std::floor(runStart / ratio));
+        const int y1 = static_cast<int>(std::floor(top / ratio));
+        const int x2 = static_cast<int>(std::ceil(runEnd / ratio));
+        const int y2 = static_cast<int>(std::ceil(bottom / ratio));
+        region += QRect(x1, y1, x2 - x1, y2 - y1);
+        runStart = -1;
+      }
+      if (left >= w) break;
+    }
+  }
+  return region;
 }
 
 }  // namespace
@@ -71,7 +106,7 @@ void QImageSurface::resizePixels(QSize pixels, qreal devicePixelRatio) {
   devicePixelRatio = usableRatio(devicePixelRatio);
   if (pixels == logical_ && devicePixelRatio == ratio_) return;
   ++serial_;
-  kept_.clear();
+  forgetKeptImages();
   logical_ = pixels;
   ratio_ = devicePixelRatio;
   // Both images carry their ratio, so the old content lands at its logical place: pixel
@@ -252,6 +287,19 @@ bool QImageSurface::restoreImage(int key) {
   endPainting();
   ++serial_;
   const Kept& k = found->second;
+  // The frame put back replaces the one on show, so what differs between the two is all
+  // the window must copy again. Kept frames hold 32-bit pixels, one size for them all.
+  if (!image_.isNull() && image_.size() == k.image.size() && image_.format() == k.image.format() &&
+      image_.depth() == 32) {
+    const std::pair<qint64, qint64> key{image_.cacheKey(), k.image.cacheKey()};
+    auto change = changes_.find(key);
+    if (change == changes_.end()) {
+      if (changes_.size() >= 64) changes_.clear();
+      change = changes_.emplace(key, differingTiles(image_, k.image, ratio_)).first;
+    }
+    restoredChange_ = change->second;
+    restoredSerial_ = serial_;
+  }
   image_ = k.image;
   pen_ = k.pen;
   fill_ = k.fill;

@@ -3,6 +3,8 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <map>
+#include <utility>
 #include <memory>
 #include <optional>
 #include <string>
@@ -13,6 +15,7 @@
 #include <QImage>
 #include <QLineF>
 #include <QPainter>
+#include <QRegion>
 #include <QSize>
 #include <QStaticText>
 
@@ -102,11 +105,21 @@ class QImageSurface : public Surface {
   // pixels once the next frame is drawn. Kept frames are bounded by kKeptBytes.
   bool keepImage(int key) override;
   bool restoreImage(int key) override;
-  void forgetKeptImages() override { kept_.clear(); }
+  void forgetKeptImages() override {
+    kept_.clear();
+    changes_.clear();
+  }
   // What the kept frames may hold together: the twelve levels of the selection's pulse in
   // a window of 1920 x 1080 device pixels, or eight at 2560 x 1200; a larger
   // window keeps fewer levels and draws the others.
   static constexpr qsizetype kKeptBytes = 100 << 20;
+  // What the last call changed, in logical pixels, when that call put a kept frame back
+  // over the image it shows now: the pulse changes only the selected records' pixels, so
+  // the window need not copy the rest again. Nothing (meaning: anything may have changed)
+  // once anything else touched the image.
+  std::optional<QRegion> changedByRestore() const {
+    return serial_ == restoredSerial_ ? std::optional<QRegion>(restoredChange_) : std::nullopt;
+  }
 
  private:
   struct PenKey {
@@ -172,6 +185,11 @@ class QImageSurface : public Surface {
   TextKey probe_;  // the lookup key, kept to reuse its buffer
 
   std::unordered_map<int, Kept> kept_;
+  // The pixels that differ between two kept frames, by the images' cache keys: the pulse
+  // steps between the same frames over and over, so each pair is compared once.
+  std::map<std::pair<qint64, qint64>, QRegion> changes_;
+  QRegion restoredChange_;
+  std::uint64_t restoredSerial_ = 0;
 };
 
 }  // namespace cartovane

@@ -5,11 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 #include <memory>
 #include <set>
 #include <string>
 
 #include <QImage>
+#include <QRegion>
+#include <QScreen>
 
 #include "app/artwork.h"
 #include "app/qimage_surface.h"
@@ -187,6 +190,93 @@ TEST(KeptFrames, ComeBackAsTheyWereKept) {
   for (int i = 0; i < 1000; ++i) ASSERT_TRUE(s.keepImage(3));
   s.forgetKeptImages();
   EXPECT_FALSE(s.restoreImage(7));
+}
+
+// A kept frame put back names the pixels it changed against the frame on show, for the
+// window to copy those alone: every differing pixel must lie in it, at any density.
+TEST(KeptFrames, APutBackFrameNamesEveryPixelItChanged) {
+  const struct {
+    QSize size;
+    qreal ratio;
+  } surfaces[] = {{{120, 90}, 1}, {{120, 90}, 2}, {{101, 77}, 1.5}};
+  // Marks in device pixels: corners, both sides of a tile edge, the last pixel.
+  const QPoint marks[] = {{0, 0}, {15, 15}, {16, 16}, {17, 3}, {31, 32}, {60, 44}};
+  for (const auto& c : surfaces) {
+    QImageSurface s(c.size, c.ratio);
+    s.setBackgroundColour(Rgb{200, 190, 150});
+    s.clear();
+    const QImage first = s.image().copy();
+    ASSERT_TRUE(s.keepImage(1));
+    const QSize device = first.size();
+    for (const QPoint& mark : marks) {
+      SCOPED_TRACE(std::to_string(c.ratio) + " at " + std::to_string(mark.x()) + "," +
+                   std::to_string(mark.y()));
+      // The second frame: the first with one device pixel changed, and the far corner.
+      s.clear();
+      QImage second = s.image().copy();
+      second.setPixel(mark, qRgb(255, 0, 0));
+      second.setPixel(device.width() - 1, device.height() - 1, qRgb(0, 0, 255));
+      const QtPicture picture(second);
+      s.paintPicture(picture, 0, 0, s.width(), s.height(), PaintMode::Copy);
+      ASSERT_EQ(s.image(), second) << "the surface must hold the second frame";
+      ASSERT_TRUE(s.keepImage(2));
+      EXPECT_FALSE(s.changedByRestore()) << "drawn, not put back: anything may have changed";
+
+      ASSERT_TRUE(s.restoreImage(1));
+      const std::optional<QRegion> changed = s.changedByRestore();
+      ASSERT_TRUE(changed);
+      for (int y = 0; y < device.height(); ++y)
+        for (int x = 0; x < device.width(); ++x)
+          if (first.pixel(x, y) != second.pixel(x, y)) {
+            const QPoint logical(static_cast<int>(x / c.ratio), static_cast<int>(y / c.ratio));
+            EXPECT_TRUE(changed->contains(logical)) << x << "," << y;
+          }
+      int area = 0;
+      for (const QRect& r : *changed) area += r.width() * r.height();
+      EXPECT_LT(area, c.size.width() * c.size.height() / 2) << "two marks are not the whole picture";
+      // Back to the second and to itself again: the same pixels, and then none.
+      ASSERT_TRUE(s.restoreImage(2));
+      EXPECT_EQ(s.changedByRestore(), changed);
+      ASSERT_TRUE(s.restoreImage(2));
+      EXPECT_TRUE(s.changedByRestore()->isEmpty());
+      s.setPenColour(kBlack);
+      EXPECT_FALSE(s.changedByRestore());
+      ASSERT_TRUE(s.restoreImage(1));
+    }
+  }
+}
+
+// The real window's map, stepping through the pulse of a selection, shows on the screen
+// what its surface holds after every frame, though a step repaints only part of it.
+class PulseWindow : public WindowTest {};
+
+TEST_F(PulseWindow, TheScreenShowsEachFrameWhole) {
+  Editor& e = ed();
+  for (const char* row : {"10,10,0,300,200,0,0,0,255", "30,260,0,420,20,5,0,128,0",
+                          "200,5,0,200,300,-5,200,0,0"})
+    ASSERT_TRUE(e.doc.addLineFromText(row).ok());
+  ASSERT_TRUE(e.doc.addLabelFromText("150,120,0,90,0,90,2,Gate").ok());
+  e.view.currentScale = 1;
+  e.view.offsetX = 0;
+  e.view.offsetY = 0;
+  e.doc.setLineSelected(0, true);
+  e.doc.setLabelSelected(0, true);
+  QWidget* m = map();
+  const QPoint at = m->mapTo(window.get(), QPoint(0, 0));
+  const auto screen = [&] {
+    return m->screen()
+        ->grabWindow(window->winId(), at.x(), at.y(), m->width(), m->height())
+        .toImage()
+        .convertToFormat(QImage::Format_RGB32);
+  };
+  for (int frame = 0; frame < 30; ++frame) {
+    runFrame(e);
+    QApplication::processEvents();
+    const QImage& drawn = map()->surface().image();
+    ASSERT_FALSE(drawn.isNull());
+    ASSERT_EQ(differingPixels(screen(), drawn), 0) << "frame " << frame;
+  }
+  EXPECT_GT(e.frames.framesRestored, 10u) << "the pulse must have taken kept frames";
 }
 
 }  // namespace
