@@ -129,6 +129,7 @@ QPainter* QImageSurface::painter() {
   if (painter_.isActive()) return &painter_;
   if (image_.isNull() || !painter_.begin(&image_)) return nullptr;
   painterPen_.reset();
+  painterHasFont_ = false;
   // Hard-edged lines and circles keep one-pixel detail crisp and stay on the painter's
   // fast paths; text stays smooth.
   painter_.setRenderHint(QPainter::Antialiasing, false);
@@ -160,23 +161,38 @@ void QImageSurface::usePen(QPainter& p, Rgb colour) {
   p.setPen(slot.pen);
 }
 
-std::size_t QImageSurface::TextKeyHash::operator()(const TextKey& k) const noexcept {
-  return std::hash<std::string>()(k.bytes) ^ (static_cast<std::size_t>(k.pixelSize) << 1 | k.bold);
-}
-
 const QStaticText& QImageSurface::laidOut(std::string_view latin1) {
-  probe_.bytes.assign(latin1);
-  probe_.pixelSize = font_.pixelSize();
-  probe_.bold = font_.bold();
-  if (auto found = laidOut_.find(probe_); found != laidOut_.end()) return found->second;
-  // A document with more distinct texts than the cache holds starts it afresh rather than
-  // growing without end; the texts of the next frame fill it again.
-  if (laidOut_.size() >= kLaidOutTexts) laidOut_.clear();
+  if (!currentTexts_) {
+    const int size = font_.pixelSize();
+    const bool bold = font_.bold();
+    auto group = std::find_if(laidOut_.begin(), laidOut_.end(), [&](const FontTexts& g) {
+      return g.pixelSize == size && g.bold == bold;
+    });
+    if (group == laidOut_.end()) group = laidOut_.insert(laidOut_.end(), FontTexts{size, bold, 0, {}});
+    group->lastTaken = ++fontsTaken_;
+    currentTexts_ = &*group;
+  }
+  auto& texts = currentTexts_->texts;
+  if (auto found = texts.find(latin1); found != texts.end()) return found->second;
+  if (laidOutCount_ >= kLaidOutTexts) {
+    // The font taken up longest ago goes first; with no other, this one starts afresh.
+    auto oldest = laidOut_.end();
+    for (auto g = laidOut_.begin(); g != laidOut_.end(); ++g)
+      if (&*g != currentTexts_ && (oldest == laidOut_.end() || g->lastTaken < oldest->lastTaken)) oldest = g;
+    if (oldest == laidOut_.end()) {
+      laidOutCount_ -= texts.size();
+      texts.clear();
+    } else {
+      laidOutCount_ -= oldest->texts.size();
+      laidOut_.erase(oldest);  // a list: the current font's texts stay where they are
+    }
+  }
   QStaticText text(QString::fromLatin1(latin1.data(), static_cast<qsizetype>(latin1.size())));
   text.setTextFormat(Qt::PlainText);
   // Laid out for the device pixels it lands on, so the painter need not lay it out again.
   text.prepare(QTransform::fromScale(ratio_, ratio_), font_);
-  return laidOut_.emplace(probe_, std::move(text)).first->second;
+  ++laidOutCount_;
+  return currentTexts_->texts.emplace(std::string(latin1), std::move(text)).first->second;
 }
 
 void QImageSurface::clear() {
@@ -254,6 +270,8 @@ void QImageSurface::setFont(float points, bool bold) {
   if (size == font_.pixelSize() && bold == font_.bold()) return;
   font_.setPixelSize(size);
   font_.setBold(bold);
+  currentTexts_ = nullptr;
+  painterHasFont_ = false;
   fontAscent_ = QFontMetrics(font_).ascent();
   fontLayoutAscent_ = QFontMetricsF(font_).ascent();
 }
@@ -264,7 +282,10 @@ void QImageSurface::text(float x, float y, std::string_view latin1) {
   QPainter* p = painter();
   if (!p) return;
   usePen(*p, pen_);
-  p->setFont(font_);
+  if (!painterHasFont_) {
+    p->setFont(font_);
+    painterHasFont_ = true;
+  }
   // The baseline stands a whole-pixel ascent below the corner; a laid-out text is placed
   // by its top, which lies the font's exact ascent above its baseline.
   p->drawStaticText(QPointF(px(x), px(y) + fontAscent_ - fontLayoutAscent_), laidOut(latin1));
@@ -305,6 +326,8 @@ bool QImageSurface::restoreImage(int key) {
   fill_ = k.fill;
   penWidth_ = k.penWidth;
   font_ = k.font;
+  currentTexts_ = nullptr;
+  painterHasFont_ = false;
   fontAscent_ = k.fontAscent;
   fontLayoutAscent_ = k.fontLayoutAscent;
   return true;

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <list>
 #include <map>
 #include <utility>
 #include <memory>
@@ -132,14 +133,19 @@ class QImageSurface : public Surface {
     QPen pen;
     bool made = false;
   };
-  struct TextKey {
-    std::string bytes;
+  // Looked up by the bytes as given, without making a string of them.
+  struct BytesHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view bytes) const noexcept {
+      return std::hash<std::string_view>()(bytes);
+    }
+  };
+  // The texts laid out in one font, and when that font was last taken up.
+  struct FontTexts {
     int pixelSize = 0;
     bool bold = false;
-    friend bool operator==(const TextKey&, const TextKey&) = default;
-  };
-  struct TextKeyHash {
-    std::size_t operator()(const TextKey& k) const noexcept;
+    std::uint64_t lastTaken = 0;
+    std::unordered_map<std::string, QStaticText, BytesHash, std::equal_to<>> texts;
   };
 
   // A frame's picture and the drawing settings it left.
@@ -178,11 +184,16 @@ class QImageSurface : public Surface {
   std::array<CachedPen, 8> pens_{};
   std::size_t nextPen_ = 0;
 
-  // Texts laid out in their font. Bounded: a document of more distinct texts than this
-  // lays the rest out as it draws them, as it would without the cache.
-  static constexpr std::size_t kLaidOutTexts = 8192;
-  std::unordered_map<TextKey, QStaticText, TextKeyHash> laidOut_;
-  TextKey probe_;  // the lookup key, kept to reuse its buffer
+  // Texts laid out, by font. A laid-out text is tied to its pixel size, so each label
+  // size (a scale band) keeps texts of its own, and zooming back and forth across bands
+  // finds them all again. Bounded: past kLaidOutTexts in all, the font taken up longest
+  // ago gives its texts up; the current font alone starts afresh.
+  static constexpr std::size_t kLaidOutTexts = 16384;
+  std::list<FontTexts> laidOut_;
+  std::size_t laidOutCount_ = 0;
+  std::uint64_t fontsTaken_ = 0;
+  FontTexts* currentTexts_ = nullptr;  // those of font_, found again when it changes
+  bool painterHasFont_ = false;        // the painter holds font_
 
   std::unordered_map<int, Kept> kept_;
   // The pixels that differ between two kept frames, by the images' cache keys: the pulse
