@@ -4,6 +4,8 @@
 //   TrakanonFrameOverFloor              trakanon's full redraw against QPainter alone   <= 1.2
 //   GeneratedZoomed4OverFitted          four times the fitted scale about the centre   <= 0.35
 //   GeneratedUnchangedOverFull          a frame nothing changed against a full redraw  <= 0.02
+//   GeneratedPulseStepOverFull          a still selection's pulse step against a full redraw
+//                                       (no bound here: the idle window is measured itself)
 //   TrakanonStereoOverPlain, GeneratedStereoOverPlain   the stereo pair                 <= 2.2
 //   GeneratedLabelsOverLinesOnly        2,000 labels over 250,000 lines                 <= 1.25
 // and, for the stereo pair, what QPainter alone needs for it: line by line, red then cyan,
@@ -16,6 +18,7 @@
 #include <functional>
 
 #include "editor/editor.h"
+#include "editor/shell.h"
 #include "render_scenes.h"
 
 namespace cartovane {
@@ -80,6 +83,29 @@ void BM_Pair_GeneratedUnchangedOverFull(benchmark::State& state) {
   state.counters["drawn_again"] = static_cast<double>(unchanged->ed.frames.framesDrawn - 1);
 }
 
+// Every record selected and left still: the main loop's frame, which steps the pulse,
+// against a full redraw of the same selection. Once each level of the pulse is drawn, a
+// step takes the frame kept for its level.
+void selectEverything(Editor& ed) {
+  for (std::size_t i = 0; i < ed.doc.lines().size(); ++i) ed.doc.setLineSelected(i, true);
+  for (std::size_t i = 0; i < ed.doc.labels().size(); ++i) ed.doc.setLabelSelected(i, true);
+}
+void BM_Pair_GeneratedPulseStepOverFull(benchmark::State& state) {
+  auto full = generated();
+  auto still = generated();
+  selectEverything(full->ed);
+  selectEverything(still->ed);
+  still->ed.frames.skipUnchanged = true;
+  beginRunning(still->ed);
+  for (int i = 0; i < 12; ++i) runFrame(still->ed);
+  const std::uint64_t drawn = still->ed.frames.framesDrawn;
+  runPair(state, frameOf(*full), [&] {
+    runFrame(still->ed);
+    benchmark::DoNotOptimize(still->surface.image().constBits());
+  });
+  state.counters["drawn_again"] = static_cast<double>(still->ed.frames.framesDrawn - drawn);
+}
+
 void stereoOverPlain(benchmark::State& state, std::unique_ptr<Scene> plain,
                      std::unique_ptr<Scene> stereo) {
   stereo->stereo();
@@ -142,6 +168,7 @@ void BM_Pair_TrakanonStereoOverStereoFloor(benchmark::State& state) {
 BENCHMARK(BM_Pair_TrakanonFrameOverFloor)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Pair_GeneratedZoomed4OverFitted)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Pair_GeneratedUnchangedOverFull)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Pair_GeneratedPulseStepOverFull)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Pair_TrakanonStereoOverPlain)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Pair_GeneratedStereoOverPlain)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Pair_GeneratedLabelsOverLinesOnly)->UseManualTime()->Unit(benchmark::kMillisecond);

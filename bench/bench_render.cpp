@@ -93,6 +93,39 @@ void BM_DrawFrame_GeneratedLabelsOnly(benchmark::State& state) {
   scene->ed.render.showLines = false;
   runFrames(state, *scene);
 }
+// The labels of all zones at once (about 4,900) alone, zoomed in and out between two
+// scales whose labels take different font sizes, one frame at each in turn: what a user
+// zooming back and forth over a large document pays for the labels. The labels stand in
+// the middle quarter of the map, so that both views show them all.
+void BM_DrawFrame_5000LabelsZoomingBetweenTwoSizes(benchmark::State& state) {
+  auto scene = generated(0);
+  Editor& ed = scene->ed;
+  MapDocument labels;
+  generateMap(labels, 0, 5000);
+  {
+    UnobservedChanges unobserved(ed.doc);
+    for (MapLabel p : labels.labels()) {
+      p.position.x *= 0.25f;
+      p.position.y *= 0.25f;
+      ed.doc.addLabel(std::move(p));
+    }
+  }
+  ed.render.showLines = false;
+  const View fitted = ed.view;
+  View zoomed = fitted;
+  std::swap(ed.view, zoomed);
+  zoomAboutCentre(ed, 4);  // labels of floor(scale / 10) + 10 points: 10 and 11 here
+  std::swap(ed.view, zoomed);
+  bool in = false;
+  for (auto _ : state) {
+    ed.view = in ? zoomed : fitted;
+    in = !in;
+    drawFrame(ed);
+    benchmark::DoNotOptimize(scene->surface.image().constBits());
+  }
+  state.counters["points_fitted"] = std::floor(fitted.currentScale / 10) + 10;
+  state.counters["points_zoomed"] = std::floor(zoomed.currentScale / 10) + 10;
+}
 // Trakanon's lines with the generated map's 2,000 labels over them, against
 // BM_DrawFrame_Trakanon.
 void BM_DrawFrame_TrakanonWith2000Labels(benchmark::State& state) {
@@ -126,6 +159,7 @@ BENCHMARK(BM_DrawFrame_GeneratedZoomed4Unculled)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DrawFrame_GeneratedUnchanged)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DrawFrame_GeneratedNoLabels)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DrawFrame_GeneratedLabelsOnly)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DrawFrame_5000LabelsZoomingBetweenTwoSizes)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace cartovane

@@ -6,6 +6,8 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPaintEvent>
+#include <QRegion>
 #include <QUrl>
 #include <QWheelEvent>
 #include <string>
@@ -43,7 +45,14 @@ MapWidget::MapWidget(Editor& ed, std::function<void()> afterEvent, QWidget* pare
   setContextMenuPolicy(Qt::PreventContextMenu);
   // The whole widget is painted from the image on every update.
   setAttribute(Qt::WA_OpaquePaintEvent);
-  surface_.setShowCallback([this] { update(); });
+  surface_.setShowCallback([this] {
+    // A still selection's pulse puts kept frames back, which differ only where the
+    // selected records are; the rest of the widget is left as it is on the screen.
+    if (const std::optional<QRegion> changed = surface_.changedByRestore())
+      update(*changed);
+    else
+      update();
+  });
 }
 
 void MapWidget::forwarded() {
@@ -65,12 +74,22 @@ bool MapWidget::event(QEvent* event) {
   return QWidget::event(event);
 }
 
-void MapWidget::paintEvent(QPaintEvent*) {
+void MapWidget::paintEvent(QPaintEvent* event) {
   // A ratio that changed without a screen change (the screen's own scale was set anew)
   // shows here first.
   fitSurface();
   QPainter p(this);
-  p.drawImage(0, 0, surface_.image());
+  const QImage& image = surface_.image();
+  const qreal ratio = image.devicePixelRatio();
+  // Only what the event asks for is copied; a pulse step asks for a few tiles.
+  const QRectF whole(QPointF(0, 0), image.deviceIndependentSize());
+  for (const QRect& r : event->region()) {
+    const QRectF target = QRectF(r) & whole;
+    if (target.isEmpty()) continue;
+    const QRectF source(target.x() * ratio, target.y() * ratio, target.width() * ratio,
+                        target.height() * ratio);
+    p.drawImage(target, image, source);
+  }
 }
 
 void MapWidget::resizeEvent(QResizeEvent*) { fitSurface(); }

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <limits>
 
+#include <cstring>
+
 #include <QFile>
 #include <QFontMetrics>
 #include <QImageReader>
@@ -35,6 +37,40 @@ QImage surfaceImage(QSize logical, qreal ratio, Rgb fill) {
   image.setDevicePixelRatio(ratio);
   image.fill(toQColor(fill));
   return image;
+}
+
+// The pixels that differ between two images of one size, as tiles of 16 device pixels
+// merged along their rows, in logical pixels.
+QRegion differingTiles(const QImage& a, const QImage& b, qreal ratio) {
+  constexpr int kTile = 16;
+  const int w = a.width(), h = a.height();
+  QRegion region;
+  for (int top = 0; top < h; top += kTile) {
+    const int bottom = std::min(top + kTile, h);
+    int runStart = -1;
+    for (int left = 0;; left += kTile) {
+      bool differs = false;
+      if (left < w) {
+        const int right = std::min(left + kTile, w);
+        const std::size_t bytes = static_cast<std::size_t>(right - left) * 4;
+        for (int y = top; y < bottom && !differs; ++y)
+          differs = std::memcmp(a.constScanLine(y) + left * 4, b.constScanLine(y) + left * 4, bytes) != 0;
+      }
+      if (differs && runStart < 0) runStart = left;
+      if (!differs && runStart >= 0) {
+        const int runEnd = std::min(left, w);
+        // Outward to whole logical pixels, so that a fractional ratio loses no edge.
+        const int x1 = static_cast<int>(std::floor(runStart / ratio));
+        const int y1 = static_cast<int>(std::floor(top / ratio));
+        const int x2 = static_cast<int>(std::ceil(runEnd / ratio));
+        const int y2 = static_cast<int>(std::ceil(bottom / ratio));
+        region += QRect(x1, y1, x2 - x1, y2 - y1);
+        runStart = -1;
+      }
+      if (left >= w) break;
+    }
+  }
+  return region;
 }
 
 }  // namespace
@@ -73,6 +109,7 @@ void QImageSurface::resizePixels(QSize pixels, qreal devicePixelRatio) {
   devicePixelRatio = usableRatio(devicePixelRatio);
   if (pixels == logical_ && devicePixelRatio == ratio_) return;
   ++serial_;
+  forgetKeptImages();
   logical_ = pixels;
   ratio_ = devicePixelRatio;
   // Both images carry their ratio, so the old content lands at its logical place: pixel
@@ -97,6 +134,7 @@ QPainter* QImageSurface::painter() {
   if (painter_.isActive()) return &painter_;
   if (image_.isNull() || !painter_.begin(&image_)) return nullptr;
   painterPen_.reset();
+  painterHasFont_ = false;
   // Hard-edged lines and circles keep one-pixel detail crisp and stay on the painter's
   // fast paths; text stays smooth.
   painter_.setRenderHint(QPainter::Antialiasing, false);
@@ -128,23 +166,38 @@ void QImageSurface::usePen(QPainter& p, Rgb colour) {
   p.setPen(slot.pen);
 }
 
-std::size_t QImageSurface::TextKeyHash::operator()(const TextKey& k) const noexcept {
-  return std::hash<std::string>()(k.bytes) ^ (static_cast<std::size_t>(k.pixelSize) << 1 | k.bold);
-}
-
 const QStaticText& QImageSurface::laidOut(std::string_view latin1) {
-  probe_.bytes.assign(latin1);
-  probe_.pixelSize = font_.pixelSize();
-  probe_.bold = font_.bold();
-  if (auto found = laidOut_.find(probe_); found != laidOut_.end()) return found->second;
-  // A document with more distinct texts than the cache holds starts it afresh rather than
-  // growing without end; the texts of the next frame fill it again.
-  if (laidOut_.size() >= kLaidOutTexts) laidOut_.clear();
+  if (!currentTexts_) {
+    const int size = font_.pixelSize();
+    const bool bold = font_.bold();
+    auto group = std::find_if(laidOut_.begin(), laidOut_.end(), [&](const FontTexts& g) {
+      return g.pixelSize == size && g.bold == bold;
+    });
+    if (group == laidOut_.end()) group = laidOut_.insert(laidOut_.end(), FontTexts{size, bold, 0, {}});
+    group->lastTaken = ++fontsTaken_;
+    currentTexts_ = &*group;
+  }
+  auto& texts = currentTexts_->texts;
+  if (auto found = texts.find(latin1); found != texts.end()) return found->second;
+  if (laidOutCount_ >= kLaidOutTexts) {
+    // The font taken up longest ago goes first; with no other, this one starts afresh.
+    auto oldest = laidOut_.end();
+    for (auto g = laidOut_.begin(); g != laidOut_.end(); ++g)
+      if (&*g != currentTexts_ && (oldest == laidOut_.end() || g->lastTaken < oldest->lastTaken)) oldest = g;
+    if (oldest == laidOut_.end()) {
+      laidOutCount_ -= texts.size();
+      texts.clear();
+    } else {
+      laidOutCount_ -= oldest->texts.size();
+      laidOut_.erase(oldest);  // a list: the current font's texts stay where they are
+    }
+  }
   QStaticText text(QString::fromLatin1(latin1.data(), static_cast<qsizetype>(latin1.size())));
   text.setTextFormat(Qt::PlainText);
   // Laid out for the device pixels it lands on, so the painter need not lay it out again.
   text.prepare(QTransform::fromScale(ratio_, ratio_), font_);
-  return laidOut_.emplace(probe_, std::move(text)).first->second;
+  ++laidOutCount_;
+  return currentTexts_->texts.emplace(std::string(latin1), std::move(text)).first->second;
 }
 
 void QImageSurface::clear() {
@@ -383,6 +436,8 @@ void QImageSurface::setFont(float points, bool bold) {
   if (size == font_.pixelSize() && bold == font_.bold()) return;
   font_.setPixelSize(size);
   font_.setBold(bold);
+  currentTexts_ = nullptr;
+  painterHasFont_ = false;
   fontAscent_ = QFontMetrics(font_).ascent();
   fontLayoutAscent_ = QFontMetricsF(font_).ascent();
 }
@@ -393,10 +448,59 @@ void QImageSurface::text(float x, float y, std::string_view latin1) {
   QPainter* p = painter();
   if (!p) return;
   usePen(*p, pen_);
-  p->setFont(font_);
+  if (!painterHasFont_) {
+    p->setFont(font_);
+    painterHasFont_ = true;
+  }
   // The baseline stands a whole-pixel ascent below the corner; a laid-out text is placed
   // by its top, which lies the font's exact ascent above its baseline.
   p->drawStaticText(QPointF(px(x), px(y) + fontAscent_ - fontLayoutAscent_), laidOut(latin1));
+}
+
+bool QImageSurface::keepImage(int key) {
+  drawQueuedLines();
+  endPainting();
+  if (image_.isNull()) return false;
+  qsizetype held = 0;
+  for (const auto& [k, frame] : kept_)
+    if (k != key) held += frame.image.sizeInBytes();
+  if (held + image_.sizeInBytes() > kKeptBytes) return false;
+  kept_[key] = {image_, pen_, fill_, penWidth_, font_, fontAscent_, fontLayoutAscent_};
+  return true;
+}
+
+bool QImageSurface::restoreImage(int key) {
+  const auto found = kept_.find(key);
+  if (found == kept_.end()) return false;
+  // Lines still waiting would land on the frame put back, which is already whole.
+  queued_.clear();
+  queuedColours_.clear();
+  endPainting();
+  ++serial_;
+  const Kept& k = found->second;
+  // The frame put back replaces the one on show, so what differs between the two is all
+  // the window must copy again. Kept frames hold 32-bit pixels, one size for them all.
+  if (!image_.isNull() && image_.size() == k.image.size() && image_.format() == k.image.format() &&
+      image_.depth() == 32) {
+    const std::pair<qint64, qint64> key{image_.cacheKey(), k.image.cacheKey()};
+    auto change = changes_.find(key);
+    if (change == changes_.end()) {
+      if (changes_.size() >= 64) changes_.clear();
+      change = changes_.emplace(key, differingTiles(image_, k.image, ratio_)).first;
+    }
+    restoredChange_ = change->second;
+    restoredSerial_ = serial_;
+  }
+  image_ = k.image;
+  pen_ = k.pen;
+  fill_ = k.fill;
+  penWidth_ = k.penWidth;
+  font_ = k.font;
+  currentTexts_ = nullptr;
+  painterHasFont_ = false;
+  fontAscent_ = k.fontAscent;
+  fontLayoutAscent_ = k.fontLayoutAscent;
+  return true;
 }
 
 void QImageSurface::show() {

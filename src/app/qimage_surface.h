@@ -3,6 +3,9 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <list>
+#include <map>
+#include <utility>
 #include <memory>
 #include <optional>
 #include <string>
@@ -13,6 +16,7 @@
 #include <QImage>
 #include <QLineF>
 #include <QPainter>
+#include <QRegion>
 #include <QSize>
 #include <QStaticText>
 
@@ -106,6 +110,27 @@ class QImageSurface : public Surface {
   // off, every line goes through the painter. For tests that compare the two.
   void setOwnLineRaster(bool on, int bands = 0);
 
+  // Copies share the image's pixels until either side is drawn on, so keeping the frame
+  // just drawn and putting a kept one back copy no pixels; each kept frame costs its own
+  // pixels once the next frame is drawn. Kept frames are bounded by kKeptBytes.
+  bool keepImage(int key) override;
+  bool restoreImage(int key) override;
+  void forgetKeptImages() override {
+    kept_.clear();
+    changes_.clear();
+  }
+  // What the kept frames may hold together: the twelve levels of the selection's pulse in
+  // a window of 1920 x 1080 device pixels, or eight at 2560 x 1200; a larger
+  // window keeps fewer levels and draws the others.
+  static constexpr qsizetype kKeptBytes = 100 << 20;
+  // What the last call changed, in logical pixels, when that call put a kept frame back
+  // over the image it shows now: the pulse changes only the selected records' pixels, so
+  // the window need not copy the rest again. Nothing (meaning: anything may have changed)
+  // once anything else touched the image.
+  std::optional<QRegion> changedByRestore() const {
+    return serial_ == restoredSerial_ ? std::optional<QRegion>(restoredChange_) : std::nullopt;
+  }
+
  private:
   struct PenKey {
     Rgb colour;
@@ -117,14 +142,29 @@ class QImageSurface : public Surface {
     QPen pen;
     bool made = false;
   };
-  struct TextKey {
-    std::string bytes;
+  // Looked up by the bytes as given, without making a string of them.
+  struct BytesHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view bytes) const noexcept {
+      return std::hash<std::string_view>()(bytes);
+    }
+  };
+  // The texts laid out in one font, and when that font was last taken up.
+  struct FontTexts {
     int pixelSize = 0;
     bool bold = false;
-    friend bool operator==(const TextKey&, const TextKey&) = default;
+    std::uint64_t lastTaken = 0;
+    std::unordered_map<std::string, QStaticText, BytesHash, std::equal_to<>> texts;
   };
-  struct TextKeyHash {
-    std::size_t operator()(const TextKey& k) const noexcept;
+
+  // A frame's picture and the drawing settings it left.
+  struct Kept {
+    QImage image;
+    Rgb pen, fill;
+    int penWidth = 1;
+    QFont font;
+    int fontAscent = 0;
+    qreal fontLayoutAscent = 0;
   };
 
   QPainter* painter();  // nullptr when there is nothing to paint on
@@ -173,11 +213,23 @@ class QImageSurface : public Surface {
   std::array<CachedPen, 8> pens_{};
   std::size_t nextPen_ = 0;
 
-  // Texts laid out in their font. Bounded: a document of more distinct texts than this
-  // lays the rest out as it draws them, as it would without the cache.
-  static constexpr std::size_t kLaidOutTexts = 8192;
-  std::unordered_map<TextKey, QStaticText, TextKeyHash> laidOut_;
-  TextKey probe_;  // the lookup key, kept to reuse its buffer
+  // Texts laid out, by font. A laid-out text is tied to its pixel size, so each label
+  // size (a scale band) keeps texts of its own, and zooming back and forth across bands
+  // finds them all again. Bounded: past kLaidOutTexts in all, the font taken up longest
+  // ago gives its texts up; the current font alone starts afresh.
+  static constexpr std::size_t kLaidOutTexts = 16384;
+  std::list<FontTexts> laidOut_;
+  std::size_t laidOutCount_ = 0;
+  std::uint64_t fontsTaken_ = 0;
+  FontTexts* currentTexts_ = nullptr;  // those of font_, found again when it changes
+  bool painterHasFont_ = false;        // the painter holds font_
+
+  std::unordered_map<int, Kept> kept_;
+  // The pixels that differ between two kept frames, by the images' cache keys: the pulse
+  // steps between the same frames over and over, so each pair is compared once.
+  std::map<std::pair<qint64, qint64>, QRegion> changes_;
+  QRegion restoredChange_;
+  std::uint64_t restoredSerial_ = 0;
 };
 
 }  // namespace cartovane

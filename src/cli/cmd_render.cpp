@@ -13,6 +13,7 @@
 #include <QString>
 
 #include "app/artwork.h"
+#include "app/picture_file.h"
 #include "app/qimage_surface.h"
 #include "cli/commands.h"
 #include "editor/open_map.h"
@@ -130,13 +131,18 @@ std::optional<RenderArgs> parseArgs(const std::vector<std::string>& args, int& u
 // Replaces the output whole or not at all, like the editor's own saving.
 bool writePng(const QImage& image, const std::string& path) {
   QSaveFile file(QString::fromStdString(path));
-  if (!file.open(QIODevice::WriteOnly) || !image.save(&file, "PNG") || !file.commit()) {
-    const QString reason = file.errorString();
-    printFailure(path + ": cannot write: " +
-                 (reason.isEmpty() ? std::string("the picture could not be encoded") : reason.toStdString()));
-    return false;
+  QString reason;
+  if (!file.open(QIODevice::WriteOnly)) {
+    reason = file.errorString();
+  } else if (reason = writeFastPng(image, file); !reason.isEmpty()) {
+    if (file.error() != QFileDevice::NoError) reason = file.errorString();
+    file.cancelWriting();
+  } else if (!file.commit()) {
+    reason = file.errorString();
   }
-  return true;
+  if (reason.isEmpty()) return true;
+  printFailure(path + ": cannot write: " + reason.toStdString());
+  return false;
 }
 
 }  // namespace
@@ -170,8 +176,8 @@ int runRender(const std::vector<std::string>& args) {
   ed.surface = &surface;
   ed.dialogs = &dialogs;
   ed.settings = &settings;
+  // No tracing-paper mesh: the render never shows it.
   ed.underlay = std::make_unique<QtPicture>(parchmentImage());
-  ed.mesh = std::make_unique<QtPicture>(meshImage());
   startUp(ed);
   beginRunning(ed);
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <bitset>
 #include <cstdint>
 #include <optional>
 
@@ -46,11 +47,20 @@ struct FrameCache {
   // width the surface holds, so a view aid drawing with other widths restores this one.
   int surfacePenWidth = 1;
 
+  // While skipUnchanged is on, a frame whose selection pulsed is kept by the surface
+  // under its flash level, and a later frame at that level with nothing else changed
+  // takes the kept one instead of drawing: the pulse has few levels, so a still
+  // selection soon costs no drawing at all.
+  bool keepPulseFrames = true;
+
   std::optional<FrameInputs> drawnFrom;  // set only while skipUnchanged is on
   bool drawnWithFlash = false;           // a drawn selected record took the flash level
   int drawnFlashLevel = 0;
+  // The flash levels the surface holds a frame of, all drawn from drawnFrom's inputs.
+  std::bitset<256> keptLevels;
   std::uint64_t framesDrawn = 0;
   std::uint64_t framesSkipped = 0;
+  std::uint64_t framesRestored = 0;  // taken from a kept frame, not drawn
 
   // Whether a frame with these inputs and this flash level would draw the last one again.
   bool unchanged(const FrameInputs& inputs, int flashLevel) const {

@@ -341,11 +341,29 @@ void renderFrame(const MapDocument& doc, const View& view, const RenderOptions& 
                  const Pictures& pictures, const Overlays& overlays, Surface& s, FrameCache& cache,
                  bool noSelected) {
   std::optional<FrameInputs> inputs;
+  const int level = options.flashLevel;
+  const bool levelKeepable = level >= 0 && level < static_cast<int>(cache.keptLevels.size());
   if (cache.skipUnchanged && s.contentSerial() != 0) {
     inputs = frameInputs(doc, view, options, pictures, overlays, s, noSelected);
-    if (cache.unchanged(*inputs, options.flashLevel)) {
-      ++cache.framesSkipped;
-      return;
+    if (cache.drawnFrom && *cache.drawnFrom == *inputs) {
+      if (!cache.drawnWithFlash || cache.drawnFlashLevel == level) {
+        ++cache.framesSkipped;
+        return;
+      }
+      // Only the flash level moved, and a frame of this level was drawn from these very
+      // inputs: that frame, settings and all, is what drawing it again would leave.
+      if (levelKeepable && cache.keptLevels.test(static_cast<std::size_t>(level)) &&
+          s.restoreImage(level)) {
+        s.show();
+        ++cache.framesRestored;
+        cache.drawnFrom->surfaceSerial = s.contentSerial();
+        cache.drawnFlashLevel = level;
+        return;
+      }
+    } else if (cache.keptLevels.any()) {
+      // Kept frames show what the last inputs drew, and those are gone.
+      s.forgetKeptImages();
+      cache.keptLevels.reset();
     }
   }
 
@@ -367,7 +385,12 @@ void renderFrame(const MapDocument& doc, const View& view, const RenderOptions& 
     inputs->surfaceSerial = s.contentSerial();
     cache.drawnFrom = *inputs;
     cache.drawnWithFlash = facts.usedFlash;
-    cache.drawnFlashLevel = options.flashLevel;
+    cache.drawnFlashLevel = level;
+    if (facts.usedFlash && cache.keepPulseFrames && levelKeepable && s.keepImage(level))
+      cache.keptLevels.set(static_cast<std::size_t>(level));
+  } else if (cache.keptLevels.any()) {
+    s.forgetKeptImages();
+    cache.keptLevels.reset();
   }
 }
 

@@ -121,6 +121,15 @@ class Surface {
   // call, so a frame can tell that nothing touched the surface since it was drawn. A
   // surface that does not keep count returns 0, and then no frame on it is ever skipped.
   virtual std::uint64_t contentSerial() const { return 0; }
+
+  // Kept frames. A surface that holds its image may keep a copy of it, together with its
+  // drawing settings, under a key, and later put that copy back as if the frame had been
+  // drawn again. keepImage is false when the surface keeps no copies or has no room for
+  // another one; restoreImage is false when nothing is kept under the key, and moves the
+  // content serial on when it puts a copy back. A resize forgets every copy.
+  virtual bool keepImage(int /*key*/) { return false; }
+  virtual bool restoreImage(int /*key*/) { return false; }
+  virtual void forgetKeptImages() {}
 };
 
 }  // namespace cartovane
