@@ -189,16 +189,24 @@ void MainWindow::start() {
   map_->setFocus(Qt::OtherFocusReason);
   beginRunning(ed_);
   frameTimer_.start();
+  // The first frame as soon as the event loop runs, not a whole tick after the window
+  // shows.
+  QTimer::singleShot(0, this, [this] { loopFrame(false); });
   mirror();
 }
 
-void MainWindow::runOneFrame() {
+void MainWindow::runOneFrame() { loopFrame(true); }
+
+void MainWindow::loopFrame(bool stepsPulse) {
   // A modal box holds its caller's handler open; the loop waits for it, as it always has.
   if (QApplication::activeModalWidget()) return;
   flushMapInput();
   const auto started = std::chrono::steady_clock::now();
   const std::uint64_t drawnBefore = ed_.frames.framesDrawn;
-  runFrame(ed_);
+  if (stepsPulse)
+    runFrame(ed_);
+  else
+    drawFrame(ed_);
   if (frameLog_) {
     const std::chrono::duration<double, std::milli> took =
         std::chrono::steady_clock::now() - started;

@@ -60,6 +60,9 @@ class MainWindow : public QMainWindow {
   void closeEvent(QCloseEvent* event) override;
 
  private:
+  // One frame of the loop; the first frame, drawn at once after the window shows, leaves
+  // the selection's pulse where it starts.
+  void loopFrame(bool stepsPulse);
   void buildMenus();
   void buildEditMenu(QMenuBar* bar);
   void mirrorEditMenu();
