@@ -8,6 +8,7 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <thread>
 #include <vector>
 
 #include "editor/editor.h"
@@ -55,13 +56,21 @@ void linesFloor(benchmark::State& state, std::unique_ptr<Scene> scene) {
   state.counters["lines"] = static_cast<double>(scene->ed.doc.lineCount());
 }
 
-// `bands` 0: the surface's own choice, one per core up to 8.
-void linesOurs(benchmark::State& state, std::unique_ptr<Scene> scene, int bands) {
+// `bands` 0: the surface's own choice, one per core up to 8. `apart`: frames that far apart
+// (not timed), as a window draws them, so that the pool's threads have gone to sleep and
+// only being woken ahead at the clear hides their waking.
+void linesOurs(benchmark::State& state, std::unique_ptr<Scene> scene, int bands,
+               std::chrono::milliseconds apart = {}) {
   const std::vector<Run> runs = runsOf(scene->ed);
   QImageSurface& s = scene->surface;
   s.setOwnLineRaster(true, bands);
   s.setPenWidth(2);
   for (auto _ : state) {
+    if (apart.count() > 0) {
+      state.PauseTiming();
+      std::this_thread::sleep_for(apart);
+      state.ResumeTiming();
+    }
     s.clear();
     for (const Run& r : runs) {
       s.setPenColour(r.colour);
@@ -139,6 +148,9 @@ void BM_LinesBands_Generated(benchmark::State& s) { linesOurs(s, generated(0), 0
 void BM_LinesFloor_Trakanon(benchmark::State& s) { linesFloor(s, trakanon(false)); }
 void BM_LinesOneThread_Trakanon(benchmark::State& s) { linesOurs(s, trakanon(false), 1); }
 void BM_LinesBands_Trakanon(benchmark::State& s) { linesOurs(s, trakanon(false), 0); }
+void BM_LinesBandsFramesApart_Trakanon(benchmark::State& s) {
+  linesOurs(s, trakanon(false), 0, std::chrono::milliseconds(16));
+}
 
 // The stereo frame against the normal frame it is held to (at most 1.4 times).
 void BM_FrameNormal_Generated(benchmark::State& s) { frames(s, generated(), false); }
@@ -155,6 +167,7 @@ BENCHMARK(BM_LinesBands_Generated)->UseRealTime()->Unit(benchmark::kMillisecond)
 BENCHMARK(BM_LinesFloor_Trakanon)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LinesOneThread_Trakanon)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LinesBands_Trakanon)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LinesBandsFramesApart_Trakanon)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FrameNormal_Generated)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FrameStereo_Generated)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FrameNormal_Trakanon)->UseRealTime()->Unit(benchmark::kMillisecond);

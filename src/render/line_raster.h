@@ -185,7 +185,7 @@ class RasterBands {
   void wakeAhead();
 
   // How long a thread woken ahead, or done with a run, waits for work before it sleeps.
-  static constexpr std::chrono::microseconds kAwake{1000};
+  static constexpr std::chrono::microseconds kAwake{250};
 
  private:
   enum State : int { sleeping, awake, working };
