@@ -220,7 +220,6 @@ RasterBands& QImageSurface::bands() const {
   return *bands_;
 }
 
-
 void QImageSurface::drawQueuedLines() const {
   if (queue_.empty()) return;
   queue_.draw(rasterTarget(), bands());
