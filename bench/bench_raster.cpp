@@ -1,9 +1,14 @@
 // The lines of a fitted frame drawn by our rasterizer, on one thread and in bands, beside
 // their floor: the same lines painted with QPainter, one drawLines call per colour run, with
-// nothing between. And the stereo frame beside the normal one, both through drawFrame.
+// nothing between. And the stereo frame beside the normal one, both through drawFrame of
+// the same scene in the same view on the same surface, alone and timed alternately in one
+// iteration (StereoOverNormal), so that a machine busy with other work slows both alike.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
+#include <functional>
 #include <memory>
+#include <thread>
 #include <vector>
 
 #include "editor/editor.h"
@@ -51,13 +56,21 @@ void linesFloor(benchmark::State& state, std::unique_ptr<Scene> scene) {
   state.counters["lines"] = static_cast<double>(scene->ed.doc.lineCount());
 }
 
-// `bands` 0: the surface's own choice, one per core up to 8.
-void linesOurs(benchmark::State& state, std::unique_ptr<Scene> scene, int bands) {
+// `bands` 0: the surface's own choice, one per core up to 8. `apart`: frames that far apart
+// (not timed), as a window draws them, so that the pool's threads have gone to sleep and
+// only being woken ahead at the clear hides their waking.
+void linesOurs(benchmark::State& state, std::unique_ptr<Scene> scene, int bands,
+               std::chrono::milliseconds apart = {}) {
   const std::vector<Run> runs = runsOf(scene->ed);
   QImageSurface& s = scene->surface;
   s.setOwnLineRaster(true, bands);
   s.setPenWidth(2);
   for (auto _ : state) {
+    if (apart.count() > 0) {
+      state.PauseTiming();
+      std::this_thread::sleep_for(apart);
+      state.ResumeTiming();
+    }
     s.clear();
     for (const Run& r : runs) {
       s.setPenColour(r.colour);
@@ -77,12 +90,67 @@ void frames(benchmark::State& state, std::unique_ptr<Scene> scene, bool stereo) 
   }
 }
 
+// One scene switched between normal and stereo at every frame, each frame timed on its own:
+// the same records, view, surface and threads for both.
+void stereoOverNormal(benchmark::State& state, std::unique_ptr<Scene> scene) {
+  using Clock = std::chrono::steady_clock;
+  const auto frame = [&](bool stereo) {
+    scene->ed.render.stereo = stereo;
+    scene->surface.setBackgroundColour(stereo ? kBlack : kWhite);
+    const Clock::time_point t0 = Clock::now();
+    drawFrame(scene->ed);
+    benchmark::DoNotOptimize(scene->surface.image().constBits());
+    return std::chrono::duration<double>(Clock::now() - t0).count();
+  };
+  double normal = 0, stereo = 0;
+  for (auto _ : state) {
+    const double n = frame(false), s = frame(true);
+    normal += n;
+    stereo += s;
+    state.SetIterationTime(n + s);
+  }
+  const double n = static_cast<double>(state.iterations());
+  state.counters["normal_ms"] = normal / n * 1e3;
+  state.counters["stereo_ms"] = stereo / n * 1e3;
+  state.counters["stereo_over_normal"] = stereo / normal;
+}
+
+// The pool's own cost: waking its threads for strips that draw nothing.
+void BM_PoolRoundTrip(benchmark::State& state) {
+  RasterBands pool;
+  const std::function<void(int)> nothing = [](int strip) { benchmark::DoNotOptimize(strip); };
+  const int threads = static_cast<int>(state.range(0));
+  for (auto _ : state) pool.run(24, threads, nothing);
+  state.counters["threads"] = threads;
+}
+
+// The calling thread's own part of the lines: queued, then dropped by a clear, never drawn.
+void queueOnly(benchmark::State& state, std::unique_ptr<Scene> scene) {
+  const std::vector<Run> runs = runsOf(scene->ed);
+  QImageSurface& s = scene->surface;
+  s.setPenWidth(2);
+  for (auto _ : state) {
+    s.clear();
+    for (const Run& r : runs) {
+      s.setPenColour(r.colour);
+      s.lines(r.segments);
+    }
+    s.clear();
+  }
+}
+void BM_QueueOnly_Trakanon(benchmark::State& s) { queueOnly(s, trakanon(false)); }
+void BM_QueueOnly_Generated(benchmark::State& s) { queueOnly(s, generated(0)); }
+BENCHMARK(BM_QueueOnly_Trakanon)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_QueueOnly_Generated)->Unit(benchmark::kMillisecond);
 void BM_LinesFloor_Generated(benchmark::State& s) { linesFloor(s, generated(0)); }
 void BM_LinesOneThread_Generated(benchmark::State& s) { linesOurs(s, generated(0), 1); }
 void BM_LinesBands_Generated(benchmark::State& s) { linesOurs(s, generated(0), 0); }
 void BM_LinesFloor_Trakanon(benchmark::State& s) { linesFloor(s, trakanon(false)); }
 void BM_LinesOneThread_Trakanon(benchmark::State& s) { linesOurs(s, trakanon(false), 1); }
 void BM_LinesBands_Trakanon(benchmark::State& s) { linesOurs(s, trakanon(false), 0); }
+void BM_LinesBandsFramesApart_Trakanon(benchmark::State& s) {
+  linesOurs(s, trakanon(false), 0, std::chrono::milliseconds(16));
+}
 
 // The stereo frame against the normal frame it is held to (at most 1.4 times).
 void BM_FrameNormal_Generated(benchmark::State& s) { frames(s, generated(), false); }
@@ -90,16 +158,23 @@ void BM_FrameStereo_Generated(benchmark::State& s) { frames(s, generated(), true
 void BM_FrameNormal_Trakanon(benchmark::State& s) { frames(s, trakanon(false), false); }
 void BM_FrameStereo_Trakanon(benchmark::State& s) { frames(s, trakanon(false), true); }
 
+void BM_StereoOverNormal_Generated(benchmark::State& s) { stereoOverNormal(s, generated()); }
+void BM_StereoOverNormal_Trakanon(benchmark::State& s) { stereoOverNormal(s, trakanon(false)); }
+
 BENCHMARK(BM_LinesFloor_Generated)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LinesOneThread_Generated)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_LinesBands_Generated)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LinesBands_Generated)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LinesFloor_Trakanon)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LinesOneThread_Trakanon)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_LinesBands_Trakanon)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_FrameNormal_Generated)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_FrameStereo_Generated)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_FrameNormal_Trakanon)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_FrameStereo_Trakanon)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LinesBands_Trakanon)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LinesBandsFramesApart_Trakanon)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FrameNormal_Generated)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FrameStereo_Generated)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FrameNormal_Trakanon)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FrameStereo_Trakanon)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StereoOverNormal_Generated)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StereoOverNormal_Trakanon)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PoolRoundTrip)->Arg(2)->Arg(4)->Arg(8)->UseRealTime()->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace cartovane

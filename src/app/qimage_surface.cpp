@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 
 #include <cstring>
 
@@ -200,11 +199,27 @@ const QStaticText& QImageSurface::laidOut(std::string_view latin1) {
   return currentTexts_->texts.emplace(std::string(latin1), std::move(text)).first->second;
 }
 
+namespace {
+
+std::uint32_t devicePixel(Rgb c) {
+  return 0xff000000u | static_cast<std::uint32_t>(c.red) << 16 | static_cast<std::uint32_t>(c.green) << 8 | c.blue;
+}
+
+RasterLine deviceLine(const SurfaceSegment& s) { return {px(s.x1), px(s.y1), px(s.x2), px(s.y2)}; }
+
+}  // namespace
+
 void QImageSurface::clear() {
   ++serial_;
   // Lines still waiting would be covered whole by the background.
-  queued_.clear();
-  queuedColours_.clear();
+  queue_.clear();
+  if (clearsOwnWay()) {
+    // A frame begins: while the renderer queues its lines, the threads wake.
+    if (queue_.drewOnThreads()) bands().wakeAhead();
+    startQueue();
+    queue_.fillFirst(devicePixel(background_));
+    return;
+  }
   if (QPainter* p = painter()) {
     p->setCompositionMode(QPainter::CompositionMode_Source);
     p->fillRect(QRectF(QPointF(0, 0), image_.deviceIndependentSize()), toQColor(background_));
@@ -237,6 +252,10 @@ void QImageSurface::setOwnLineRaster(bool on, int bands) {
   bandCount_ = bands;
 }
 
+bool QImageSurface::clearsOwnWay() const {
+  return ownRaster_ && ratio_ == 1.0 && !image_.isNull() && image_.format() == QImage::Format_RGB32;
+}
+
 bool QImageSurface::rasterizes() const {
   return ownRaster_ && ratio_ == 1.0 && line_raster::drawsPenWidth(penWidth_) && !image_.isNull() &&
          image_.format() == QImage::Format_RGB32;
@@ -254,66 +273,39 @@ RasterBands& QImageSurface::bands() const {
   return *bands_;
 }
 
-namespace {
-
-std::uint32_t devicePixel(Rgb c) {
-  return 0xff000000u | static_cast<std::uint32_t>(c.red) << 16 | static_cast<std::uint32_t>(c.green) << 8 | c.blue;
-}
-
-RasterLine deviceLine(const SurfaceSegment& s) { return {px(s.x1), px(s.y1), px(s.x2), px(s.y2)}; }
-
-constexpr double kNowhere = std::numeric_limits<double>::quiet_NaN();
-
-}  // namespace
-
-void QImageSurface::prepareWalks(std::span<const RasterLine> lines) const {
-  walks_.resize(lines.size());
-  const int w = image_.width(), h = image_.height();
-  // Split by lines rather than rows: every line is worked out once, by one thread.
-  bands().run(static_cast<int>(lines.size()), lines.size(), [&](int first, int end) {
-    line_raster::prepare(lines.subspan(first, end - first), penWidth_, w, h, walks_.data() + first);
-  });
-}
-
 void QImageSurface::drawQueuedLines() const {
-  if (queued_.empty()) return;
-  const RasterTarget target = rasterTarget();
-  if (bands().count() == 1 || queued_.size() < RasterBands::kMinimumWork) {
-    // On one thread each line is drawn as soon as it is worked out, while it is in cache.
-    line_raster::LineWalk walk;
-    for (std::size_t i = 0; i < queued_.size(); ++i) {
-      line_raster::prepare({&queued_[i], 1}, penWidth_, target.width, target.height, &walk);
-      line_raster::fill(target, {&walk, 1}, {&queuedColours_[i], 1}, 0, target.height);
-    }
-    queued_.clear();
-    queuedColours_.clear();
-    return;
+  if (queue_.empty()) return;
+  queue_.draw(rasterTarget(), bands());
+}
+
+void QImageSurface::startQueue() {
+  if (queue_.empty())
+    queue_.start(image_.width(), image_.height(), penWidth_, kTwipsPerPixel, bands().count());
+}
+
+line_raster::Classification QImageSurface::queueLine(const SurfaceSegment& segment, std::uint32_t colour) {
+  const line_raster::Queue::Line l{segment.x1, segment.y1, segment.x2, segment.y2, colour};
+  if (queue_.surelyInside(l)) {
+    queue_.add(l);
+    return line_raster::Classification::exact;
   }
-  prepareWalks(queued_);
-  bands().run(target.height, walks_.size(), [&](int rowBegin, int rowEnd) {
-    line_raster::fill(target, walks_, queuedColours_, rowBegin, rowEnd);
-  });
-  queued_.clear();
-  queuedColours_.clear();
+  const auto c = line_raster::classify(queue_.pixels(l), penWidth_, image_.width(), image_.height());
+  if (c == line_raster::Classification::exact) queue_.add(l);
+  return c;
 }
 
 void QImageSurface::lines(std::span<const SurfaceSegment> segments) {
   ++serial_;
   if (segments.empty()) return;
   if (rasterizes()) {
-    const std::uint32_t colour = devicePixel(pen_);
     lineBuffer_.clear();
-    for (const SurfaceSegment& s : segments) {
-      const RasterLine l = deviceLine(s);
-      switch (line_raster::classify(l, penWidth_, image_.width(), image_.height())) {
-        case line_raster::Classification::exact:
-          queued_.push_back(l);
-          queuedColours_.push_back(colour);
-          break;
-        case line_raster::Classification::painter: lineBuffer_.emplace_back(l.x1, l.y1, l.x2, l.y2); break;
-        case line_raster::Classification::nothing: break;
+    startQueue();
+    const std::uint32_t colour = devicePixel(pen_);
+    for (const SurfaceSegment& s : segments)
+      if (queueLine(s, colour) == line_raster::Classification::painter) {
+        const RasterLine l = deviceLine(s);
+        lineBuffer_.emplace_back(l.x1, l.y1, l.x2, l.y2);
       }
-    }
     // Lines the rasterizer cannot match go to the painter, over everything queued before
     // them; they share this call's colour with its queued lines, so those may come first.
     if (lineBuffer_.empty()) return;
@@ -347,65 +339,28 @@ void QImageSurface::stereoLines(std::span<const StereoLine> run) {
     Surface::stereoLines(run);
     return;
   }
-  // Two owner layers: for each pixel, the last line whose red image covers it and the last
-  // whose cyan image does. Line k's red is drawn before its cyan and both before line
-  // k + 1's, so the pixel shows cyan exactly when its cyan owner is the same line or a
-  // later one than its red owner. An image the painter must draw breaks that, so such a
-  // run is drawn image by image as it always was.
-  const int w = image_.width(), h = image_.height();
-  const RasterLine nowhere{kNowhere, kNowhere, kNowhere, kNowhere};
-  std::vector<RasterLine>& red = queued_;  // nothing waits in it: drawn before any run
-  drawQueuedLines();
-  red.resize(run.size());
-  cyanLines_.resize(run.size());
-  queuedColours_.resize(run.size());
-  cyanColours_.resize(run.size());
-  const Rgb* last = nullptr;
-  for (std::size_t i = 0; i < run.size(); ++i) {
-    const StereoLine& l = run[i];
-    red[i] = l.redSeen ? deviceLine(l.red) : nowhere;
-    cyanLines_[i] = l.cyanSeen ? deviceLine(l.cyan) : nowhere;
-    if (line_raster::classify(red[i], penWidth_, w, h) == line_raster::Classification::painter ||
-        line_raster::classify(cyanLines_[i], penWidth_, w, h) == line_raster::Classification::painter) {
-      red.clear();
-      queuedColours_.clear();
-      Surface::stereoLines(run);
-      return;
-    }
-    queuedColours_[i] = devicePixel(l.redColour);
-    cyanColours_[i] = devicePixel(l.cyanColour);
-    if (l.redSeen) last = &l.redColour;
-    if (l.cyanSeen) last = &l.cyanColour;
-  }
+  // Our rasterizer takes a colour with every line, so the images go into the queue in
+  // their order, red and cyan alternating, and every pixel ends in the colour of the last
+  // image over it, as it would with a pen switched for each. An image only the painter
+  // draws exactly is painted where it comes, over everything queued before it.
   ++serial_;
-  if (last) pen_ = *last;
-  const RasterTarget target = rasterTarget();
-  prepareWalks(cyanLines_);
-  cyanWalks_.swap(walks_);
-  prepareWalks(red);
-  const std::size_t pixels = static_cast<std::size_t>(target.stride) * static_cast<std::size_t>(target.height);
-  redOwners_.resize(pixels);
-  cyanOwners_.resize(pixels);
-  bands().run(target.height, run.size(), [&](int rowBegin, int rowEnd) {
-    const std::ptrdiff_t first = rowBegin * target.stride, end = rowEnd * target.stride;
-    std::fill(redOwners_.begin() + first, redOwners_.begin() + end, -1);
-    std::fill(cyanOwners_.begin() + first, cyanOwners_.begin() + end, -1);
-    line_raster::own(redOwners_.data(), target.stride, walks_, rowBegin, rowEnd);
-    line_raster::own(cyanOwners_.data(), target.stride, cyanWalks_, rowBegin, rowEnd);
-    for (int y = rowBegin; y < rowEnd; ++y) {
-      std::uint32_t* row = target.bits + y * target.stride;
-      const std::int32_t* redOwner = redOwners_.data() + y * target.stride;
-      const std::int32_t* cyanOwner = cyanOwners_.data() + y * target.stride;
-      for (int x = 0; x < target.width; ++x) {
-        if (cyanOwner[x] >= 0 && cyanOwner[x] >= redOwner[x])
-          row[x] = cyanColours_[static_cast<std::size_t>(cyanOwner[x])];
-        else if (redOwner[x] >= 0)
-          row[x] = queuedColours_[static_cast<std::size_t>(redOwner[x])];
-      }
-    }
-  });
-  red.clear();
-  queuedColours_.clear();
+  startQueue();
+  const auto draw = [&](const SurfaceSegment& s, Rgb colour) {
+    pen_ = colour;
+    if (queueLine(s, devicePixel(colour)) != line_raster::Classification::painter) return;
+    // Painting empties the queue; what comes next starts it again.
+    QPainter* p = painter();
+    startQueue();
+    if (!p) return;
+    usePen(*p, colour);
+    const RasterLine l = deviceLine(s);
+    const QLineF line(l.x1, l.y1, l.x2, l.y2);
+    p->drawLines(&line, 1);
+  };
+  for (const StereoLine& l : run) {
+    if (l.redSeen) draw(l.red, l.redColour);
+    if (l.cyanSeen) draw(l.cyan, l.cyanColour);
+  }
 }
 
 void QImageSurface::circle(float cx, float cy, float radius, Rgb outline) {

@@ -171,13 +171,20 @@ class QImageSurface : public Surface {
   // Whether lines in the current pen can go to our rasterizer: a pen it draws exactly, on
   // an image of device pixels.
   bool rasterizes() const;
+  // Whether clear() fills the image itself, with the lines' strips, rather than through
+  // the painter: on an image of device pixels, while our rasterizer is on.
+  bool clearsOwnWay() const;
   RasterTarget rasterTarget() const;
   RasterBands& bands() const;
   // Lines for the rasterizer wait, over several calls and colours, until anything else is
   // drawn or the image is looked at; then they are drawn all at once in bands, which is
   // what makes the bands pay on a map of many short runs.
   void drawQueuedLines() const;
-  void prepareWalks(std::span<const RasterLine> lines) const;
+  // Sets the queue up for the current picture and pen when nothing waits in it.
+  void startQueue();
+  // Queues a line when the rasterizer draws it exactly; otherwise says whether the painter
+  // must draw it (`painter`) or nothing would show (`nothing`). After startQueue().
+  line_raster::Classification queueLine(const SurfaceSegment& segment, std::uint32_t colour);
   void endPainting() const;
   void usePen(QPainter& p, Rgb colour);
   const QStaticText& laidOut(std::string_view latin1);
@@ -198,13 +205,7 @@ class QImageSurface : public Surface {
   bool ownRaster_ = true;
   int bandCount_ = 0;
   mutable std::unique_ptr<RasterBands> bands_;
-  mutable std::vector<RasterLine> queued_;
-  mutable std::vector<std::uint32_t> queuedColours_;
-  mutable std::vector<line_raster::LineWalk> walks_;
-  std::vector<RasterLine> cyanLines_;
-  std::vector<std::uint32_t> cyanColours_;
-  std::vector<line_raster::LineWalk> cyanWalks_;
-  std::vector<std::int32_t> redOwners_, cyanOwners_;
+  mutable line_raster::Queue queue_;
   std::uint64_t serial_ = 1;
 
   // The pen the painter holds (none right after it began), and the pens made lately: in

@@ -266,14 +266,101 @@ void fill(const RasterTarget& t, std::span<const LineWalk> walks,
   }
 }
 
-void own(std::int32_t* owners, std::ptrdiff_t stride, std::span<const LineWalk> walks,
-         int rowBegin, int rowEnd) {
-  for (std::size_t i = 0; i < walks.size(); ++i) {
-    const auto index = static_cast<std::int32_t>(i);
-    walkRows(walks[i], rowBegin, rowEnd, [&](int y, int x, int n) {
-      std::fill_n(owners + y * stride + x, n, index);
-    });
+void Queue::start(int width, int height, int penWidth, double unit, int threads) {
+  width_ = width;
+  height_ = height;
+  pen_ = penWidth;
+  unit_ = unit;
+  const auto unitF = static_cast<float>(unit);
+  rowsPerUnit_ = 1 / unitF;
+  threads_ = std::max(threads, 1);
+  // A pen's width and a pixel cover the square caps, the corners' snapping and the rounding
+  // of these single-precision bounds; twice that is room to spare.
+  const float margin = static_cast<float>(penWidth + 1);
+  inside_[0] = margin * unitF;
+  inside_[1] = (static_cast<float>(width) - margin) * unitF;
+  inside_[2] = margin * unitF;
+  inside_[3] = (static_cast<float>(height) - margin) * unitF;
+  // A corner lies within 0.71 pen of its end and a row is counted from a rounding to the
+  // nearest; truncating toward zero instead of rounding down takes one row more.
+  reach_ = penWidth + 3;
+  // A few strips to a thread, so that a thread done early takes another.
+  const int most = 3 * threads_;
+  shift_ = 0;
+  while (height > 0 && shift_ < 30 && ((height - 1) >> shift_) + 1 > most) ++shift_;
+  lines_.clear();
+  filling_ = false;
+}
+
+void Queue::clear() {
+  lines_.clear();
+  filling_ = false;
+}
+
+void Queue::file(int piece) {
+  const int strips = ((height_ - 1) >> shift_) + 1;
+  std::vector<std::uint32_t>* lists = filed_.data() + static_cast<std::size_t>(piece) * static_cast<std::size_t>(strips);
+  for (int s = 0; s < strips; ++s) lists[s].clear();
+  const std::size_t n = lines_.size();
+  const std::size_t begin = n * static_cast<std::size_t>(piece) / static_cast<std::size_t>(pieces_);
+  const std::size_t end = n * static_cast<std::size_t>(piece + 1) / static_cast<std::size_t>(pieces_);
+  for (std::size_t i = begin; i < end; ++i) {
+    const Line& l = lines_[i];
+    // Only a line within a pen of the picture is queued, so these rows are small numbers.
+    const int top = std::max(static_cast<int>(std::min(l.y1, l.y2) * rowsPerUnit_) - reach_, 0);
+    const int bottom = std::min(static_cast<int>(std::max(l.y1, l.y2) * rowsPerUnit_) + reach_, height_ - 1);
+    for (int strip = top >> shift_; strip <= bottom >> shift_; ++strip)
+      lists[strip].push_back(static_cast<std::uint32_t>(i));
   }
+}
+
+void Queue::drawLine(const RasterTarget& t, const Line& l, int rowBegin, int rowEnd) const {
+  Setup s;
+  if (setup(pixels(l), pen_, width_, height_, s) != Classification::exact) return;
+  LineWalk walk;
+  prepare(s, width_, height_, walk);
+  const std::uint32_t colour = l.colour;
+  walkRows(walk, rowBegin, rowEnd, [&](int y, int x, int n) {
+    std::fill_n(t.bits + y * t.stride + x, n, colour);
+  });
+}
+
+void Queue::drawStrip(const RasterTarget& t, int strip) const {
+  const int rowBegin = strip << shift_;
+  const int rowEnd = std::min((strip + 1) << shift_, height_);
+  if (filling_)
+    for (int y = rowBegin; y < rowEnd; ++y) std::fill_n(t.bits + y * t.stride, t.width, fill_);
+  const std::size_t strips = static_cast<std::size_t>(((height_ - 1) >> shift_) + 1);
+  for (int piece = 0; piece < pieces_; ++piece)
+    for (const std::uint32_t i : filed_[static_cast<std::size_t>(piece) * strips + static_cast<std::size_t>(strip)])
+      drawLine(t, lines_[i], rowBegin, rowEnd);
+}
+
+void Queue::draw(const RasterTarget& target, RasterBands& pool) {
+  if (empty()) return;
+  if (height_ <= 0 || width_ <= 0) {
+    clear();
+    return;
+  }
+  const std::size_t work =
+      lines_.size() + (filling_ ? static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_) / kPixelsPerLine : 0);
+  const std::size_t wanted = std::max<std::size_t>(work / kLinesPerThread, 1);
+  const int threads = static_cast<int>(std::min<std::size_t>(wanted, static_cast<std::size_t>(std::min(threads_, pool.count()))));
+  drewOnThreads_ = threads > 1;
+  if (threads == 1) {
+    if (filling_)
+      for (int y = 0; y < height_; ++y) std::fill_n(target.bits + y * target.stride, target.width, fill_);
+    // Each line drawn as soon as it is worked out, while that is in cache.
+    for (const Line& l : lines_) drawLine(target, l, 0, height_);
+    clear();
+    return;
+  }
+  const int strips = ((height_ - 1) >> shift_) + 1;
+  pieces_ = threads;
+  filed_.resize(static_cast<std::size_t>(pieces_) * static_cast<std::size_t>(strips));
+  pool.run(pieces_, threads, [&](int piece) { file(piece); });
+  pool.run(strips, threads, [&](int strip) { drawStrip(target, strip); });
+  clear();
 }
 
 }  // namespace line_raster
@@ -283,64 +370,80 @@ int RasterBands::defaultCount() {
   return static_cast<int>(std::clamp(cores, 1u, 8u));
 }
 
-RasterBands::RasterBands(int bands) : bands_(std::max(bands, 1)) {
-  threads_.reserve(static_cast<std::size_t>(bands_ - 1));
-  for (int band = 1; band < bands_; ++band) threads_.emplace_back([this, band] { serve(band); });
+RasterBands::RasterBands(int threads) : threads_(std::max(threads, 1)) {
+  workers_.reserve(static_cast<std::size_t>(threads_ - 1));
+  for (int i = 1; i < threads_; ++i) {
+    auto worker = std::make_unique<Worker>();
+    Worker& self = *worker;
+    worker->thread = std::thread([this, &self] { serve(self); });
+    workers_.push_back(std::move(worker));
+  }
 }
 
 RasterBands::~RasterBands() {
-  {
-    std::lock_guard lock(mutex_);
-    stopping_ = true;
+  stopping_.store(true);
+  for (auto& worker : workers_) {
+    if (worker->state.exchange(working) == sleeping) worker->go.release();
+    worker->thread.join();
   }
-  wake_.notify_all();
-  for (std::thread& t : threads_) t.join();
 }
 
-namespace {
-// Band k of n over `height` rows: the first rows of every band are where the one before ends.
-int bandStart(int band, int bands, int height) {
-  return static_cast<int>(static_cast<long long>(height) * band / bands);
+void RasterBands::work() {
+  for (int t; (t = next_.fetch_add(1, std::memory_order_relaxed)) < tasks_;) (*task_)(t);
 }
-}  // namespace
 
-void RasterBands::run(int height, std::size_t items, const std::function<void(int, int)>& work) {
-  if (height <= 0) return;
-  if (bands_ == 1 || items < kMinimumWork || height < bands_) {
-    work(0, height);
+void RasterBands::wakeAhead() {
+  for (auto& worker : workers_) {
+    int expected = sleeping;
+    if (worker->state.compare_exchange_strong(expected, awake)) worker->go.release();
+  }
+}
+
+void RasterBands::run(int tasks, int threads, const std::function<void(int)>& task) {
+  if (tasks <= 0) return;
+  threads = std::min({std::max(threads, 1), threads_, tasks});
+  if (threads == 1) {
+    for (int t = 0; t < tasks; ++t) task(t);
     return;
   }
-  {
-    std::lock_guard lock(mutex_);
-    work_ = &work;
-    height_ = height;
-    pending_ = bands_ - 1;
-    ++generation_;
+  task_ = &task;
+  tasks_ = tasks;
+  next_.store(0, std::memory_order_relaxed);
+  busy_.store(threads - 1, std::memory_order_relaxed);
+  // A thread awake takes the run as soon as it sees it; only a sleeping one is woken.
+  for (int i = 0; i < threads - 1; ++i) {
+    Worker& worker = *workers_[static_cast<std::size_t>(i)];
+    if (worker.state.exchange(working) == sleeping) worker.go.release();
   }
-  wake_.notify_all();
-  work(0, bandStart(1, bands_, height));
-  std::unique_lock lock(mutex_);
-  done_.wait(lock, [this] { return pending_ == 0; });
-  work_ = nullptr;
+  work();
+  for (int left; (left = busy_.load(std::memory_order_acquire)) != 0;) busy_.wait(left, std::memory_order_acquire);
+  task_ = nullptr;
 }
 
-void RasterBands::serve(int band) {
-  std::uint64_t seen = 0;
+void RasterBands::serve(Worker& self) {
+  using Clock = std::chrono::steady_clock;
   for (;;) {
-    const std::function<void(int, int)>* work = nullptr;
-    int height = 0;
-    {
-      std::unique_lock lock(mutex_);
-      wake_.wait(lock, [&] { return stopping_ || generation_ != seen; });
-      if (stopping_) return;
-      seen = generation_;
-      work = work_;
-      height = height_;
-    }
-    (*work)(bandStart(band, bands_, height), bandStart(band + 1, bands_, height));
-    {
-      std::lock_guard lock(mutex_);
-      if (--pending_ == 0) done_.notify_one();
+    self.go.acquire();
+    // Awake, whether woken ahead or for a run; a run follows another soon (a frame draws
+    // its lines in two), so the thread stays awake a while after each.
+    Clock::time_point until = Clock::now() + kAwake;
+    for (;;) {
+      if (stopping_.load()) return;
+      if (self.state.load() == working) {
+        work();
+        // Awake again before the run is told it is done, so that the next run finds the
+        // thread awake and leaves it to this loop, or finds it asleep and wakes it.
+        self.state.store(awake);
+        if (busy_.fetch_sub(1, std::memory_order_acq_rel) == 1) busy_.notify_one();
+        until = Clock::now() + kAwake;
+        continue;
+      }
+      if (Clock::now() > until) {
+        int expected = awake;
+        if (self.state.compare_exchange_strong(expected, sleeping)) break;
+        continue;  // a run came just now
+      }
+      std::this_thread::yield();
     }
   }
 }

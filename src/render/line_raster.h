@@ -1,15 +1,20 @@
 #pragma once
 
-#include <condition_variable>
+#include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
-#include <mutex>
+#include <memory>
+#include <semaphore>
 #include <span>
 #include <thread>
 #include <vector>
 
 namespace cartovane {
+
+class RasterBands;
 
 // A picture of 32-bit pixels that the line rasterizer writes into: `stride` pixels from one
 // row to the next. Everything outside width x height is clipped away.
@@ -82,46 +87,125 @@ void prepare(std::span<const RasterLine> lines, double penWidth, int width, int 
 void fill(const RasterTarget& target, std::span<const LineWalk> walks,
           std::span<const std::uint32_t> colours, int rowBegin, int rowEnd);
 
-// Writes each line's index into `owners` (a picture of indices, `stride` apart) for every
-// pixel it covers within the rows, later lines over earlier ones.
-void own(std::int32_t* owners, std::ptrdiff_t stride, std::span<const LineWalk> walks,
-         int rowBegin, int rowEnd);
+// Lines waiting to be drawn in one pen width, each in its own colour, later over earlier.
+// Waiting costs only a copy of the line's ends and colour, on the thread that queues it.
+// When drawn, the threads first file the lines, a piece of the queue each, under every
+// strip of rows each may reach, judged cheaply from its ends; then each strip, taken by
+// whichever thread is free, works out and walks only its own lines and only their rows in
+// it, the pieces' lists in their order. Nothing of a line's walk is stored: working a short
+// line out again where it is drawn costs less than writing it to memory and reading it
+// back. The picture is the same for any number of strips or threads, because every pixel
+// still gets its last line.
+class Queue {
+ public:
+  struct Line {
+    float x1, y1, x2, y2;  // `unit` to a pixel
+    std::uint32_t colour;
+  };
+
+  // Sets what the next lines are drawn with; only while nothing waits.
+  void start(int width, int height, int penWidth, double unit, int threads);
+  // The whole picture is first filled with `pixel`, by the strips as they draw, so the
+  // fill is shared out like the lines and each strip's rows are in cache for its lines.
+  void fillFirst(std::uint32_t pixel) {
+    fill_ = pixel;
+    filling_ = true;
+  }
+  bool empty() const { return lines_.empty() && !filling_; }
+  // Whether the lines drawn last were enough to share out among threads: a frame like the
+  // last is likely to follow.
+  bool drewOnThreads() const { return drewOnThreads_; }
+  std::size_t size() const { return lines_.size(); }
+
+  // Where a line has its place in pixels.
+  RasterLine pixels(const Line& l) const {
+    return {l.x1 / unit_, l.y1 / unit_, l.x2 / unit_, l.y2 / unit_};
+  }
+  // A line with both ends this far inside the picture is drawn here exactly, without
+  // classifying it (which costs about as much as drawing it): only a line reaching past
+  // the picture can need the painter.
+  bool surelyInside(const Line& l) const {
+    return l.x1 >= inside_[0] && l.x1 <= inside_[1] && l.x2 >= inside_[0] && l.x2 <= inside_[1] &&
+           l.y1 >= inside_[2] && l.y1 <= inside_[3] && l.y2 >= inside_[2] && l.y2 <= inside_[3];
+  }
+  // A line this rasterizer draws exactly: classified `exact`, or surelyInside().
+  void add(const Line& l) { lines_.push_back(l); }
+  // Draws every waiting line into `target` (of the size given to start()) and empties the
+  // queue, keeping its memory for the next frame.
+  void draw(const RasterTarget& target, RasterBands& pool);
+  void clear();
+
+  // Below this many lines a second thread costs more to wake than it saves; filling this
+  // many pixels costs about as much as drawing a line.
+  static constexpr std::size_t kLinesPerThread = 384;
+  static constexpr std::size_t kPixelsPerLine = 512;
+
+ private:
+  void file(int piece);
+  void drawStrip(const RasterTarget& target, int strip) const;
+  void drawLine(const RasterTarget& target, const Line& l, int rowBegin, int rowEnd) const;
+
+  int width_ = 0, height_ = 0, threads_ = 1;
+  double pen_ = 0, unit_ = 1;
+  float rowsPerUnit_ = 1;
+  int reach_ = 0;  // rows a line may fill above and below its ends, and more
+  int shift_ = 0;  // a strip is 1 << shift_ rows
+  float inside_[4] = {1, 0, 1, 0};
+  std::vector<Line> lines_;
+  int pieces_ = 0;
+  // For piece p and strip s, at p * strips + s: the indices of the lines of piece p that
+  // may reach strip s, in their order.
+  std::vector<std::vector<std::uint32_t>> filed_;
+  bool filling_ = false;
+  std::uint32_t fill_ = 0;
+  bool drewOnThreads_ = false;
+};
 
 }  // namespace line_raster
 
-// A few threads kept for drawing horizontal bands of one picture at once. The calling
-// thread draws a band too, so a pool of one band has no thread at all.
+// A few threads kept for drawing parts of one picture at once. The calling thread works
+// too, so a pool of one has no thread at all.
 class RasterBands {
  public:
-  // Bands for this machine: one per core, at most 8.
+  // Threads for this machine: one per core, at most 8.
   static int defaultCount();
 
-  explicit RasterBands(int bands = defaultCount());
+  explicit RasterBands(int threads = defaultCount());
   ~RasterBands();
   RasterBands(const RasterBands&) = delete;
   RasterBands& operator=(const RasterBands&) = delete;
 
-  int count() const { return bands_; }
-  // Splits rows [0, height) into count() bands of nearly equal height and runs
-  // work(rowBegin, rowEnd) for each, returning when all are done. With fewer than
-  // `minimumWork` items of work it runs as one band on the calling thread, where starting
-  // the others costs more than it saves.
-  void run(int height, std::size_t items, const std::function<void(int, int)>& work);
+  int count() const { return threads_; }
+  // Runs task(0) .. task(tasks - 1), each once, on up to `threads` of the pool's threads,
+  // and returns when all are done. A task is taken by the first thread free for it.
+  void run(int tasks, int threads, const std::function<void(int)>& task);
+  // Work is coming soon: the threads are woken now and wait awake for a while, so that
+  // the next run() does not wait for the system to wake them one by one (tens of
+  // microseconds each, more than a small picture's lines take).
+  void wakeAhead();
 
-  static constexpr std::size_t kMinimumWork = 256;
+  // How long a thread woken ahead, or done with a run, waits for work before it sleeps.
+  static constexpr std::chrono::microseconds kAwake{250};
 
  private:
-  void serve(int band);
+  enum State : int { sleeping, awake, working };
+  struct Worker {
+    std::binary_semaphore go{0};
+    // sleeping: blocked on `go` or on its way there; awake: woken ahead, waiting without
+    // blocking; working: has been given the current run.
+    std::atomic<int> state{sleeping};
+    std::thread thread;
+  };
+  void serve(Worker& self);
+  void work();
 
-  int bands_;
-  std::vector<std::thread> threads_;
-  std::mutex mutex_;
-  std::condition_variable wake_, done_;
-  const std::function<void(int, int)>* work_ = nullptr;
-  int height_ = 0;
-  std::uint64_t generation_ = 0;
-  int pending_ = 0;
-  bool stopping_ = false;
+  int threads_;
+  std::vector<std::unique_ptr<Worker>> workers_;
+  const std::function<void(int)>* task_ = nullptr;
+  int tasks_ = 0;
+  std::atomic<int> next_{0};
+  std::atomic<int> busy_{0};
+  std::atomic<bool> stopping_{false};
 };
 
 }  // namespace cartovane

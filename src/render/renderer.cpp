@@ -174,10 +174,14 @@ void linesPass(const Frame& f, bool noSelected, const VisibleArea& area, FrameFa
   const RecordFilter shown(f);
   const bool invert = o.invert;
   LineBatch batch(s);
-  // Stereo lines reach the surface as one run, so that a surface can draw the alternating
-  // red and cyan images without switching its pen for each of them. Kept between frames.
+  // Stereo lines reach the surface in runs, so that a surface can draw the alternating red
+  // and cyan images without switching its pen for each of them; runs of a cache's size,
+  // so that the lines are still in cache when the surface reads them. Kept between frames.
+  constexpr std::size_t kStereoRun = 1024;
   static thread_local std::vector<StereoLine> pairs;
   pairs.clear();
+  float shadeZ = std::numeric_limits<float>::quiet_NaN();  // the height zShade is for
+  std::uint8_t zShade = 0;
   bool drewAny = false;
   for (const MapLine& line : f.doc.lines()) {
     if (!shown.shows(line.layer, line.start.z)) continue;
@@ -203,15 +207,23 @@ void linesPass(const Frame& f, bool noSelected, const VisibleArea& area, FrameFa
       facts.usedFlash |= line.selected && pulses(o, line.colour());
       continue;
     }
+    // Most lines are level, and the shift and the shade are functions of the height alone.
     const float s1 = stereoShift(f, line.start.z);
-    const float s2 = stereoShift(f, line.end.z);
+    const float s2 = line.end.z == line.start.z ? s1 : stereoShift(f, line.end.z);
     const SurfaceSegment cyan{seg.x1 + s1, seg.y1, seg.x2 + s2, seg.y2};
     const bool cyanSeen = area.touches(cyan.x1, cyan.y1, cyan.x2, cyan.y2, kLineReach);
     if (!redSeen && !cyanSeen) continue;
-    const std::uint8_t shade =
-        line.selected ? highlightColour(o, line.colour()).red : stereoShade(o, line.start.z);
+    if (!(line.start.z == shadeZ)) {
+      shadeZ = line.start.z;
+      zShade = stereoShade(o, shadeZ);
+    }
+    const std::uint8_t shade = line.selected ? highlightColour(o, line.colour()).red : zShade;
     pairs.push_back({seg, cyan, {shade, 0, 0}, {0, shade, shade}, redSeen, cyanSeen});
     facts.usedFlash |= line.selected && pulses(o, line.colour());
+    if (pairs.size() == kStereoRun) {
+      s.stereoLines(pairs);
+      pairs.clear();
+    }
   }
   batch.flush();
   if (!pairs.empty()) s.stereoLines(pairs);

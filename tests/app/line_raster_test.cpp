@@ -3,11 +3,14 @@
 // the two must not differ in a single pixel.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <cmath>
 #include <functional>
 #include <memory>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <QImage>
@@ -235,6 +238,78 @@ TEST(LineRaster, OnlyTheLinesOfAHighDensityScreenGoThroughThePainter) {
     s->line(3 * T, 4 * T, 37.3f * T, 22.6f * T);
   }
   EXPECT_EQ(differingPixels(ours.image(), painter.image()), 0);
+}
+
+TEST(LineRaster, AClearAmongPaintedAndQueuedCallsGivesThePaintersPicture) {
+  // The clear waits with the lines and is filled by their strips; everything painted must
+  // still land over it, and a second clear must drop the lines queued before it.
+  std::mt19937 random(5);
+  std::vector<SurfaceSegment> segments, inside;
+  for (int i = 0; i < 2000; ++i) segments.push_back(segmentKinds()[i % 3].make(random, 160 * T, 120 * T));
+  // Lines well inside are all queued, none painted, so they are still waiting at a clear.
+  for (int i = 0; i < 1000; ++i)
+    inside.push_back({uniform(random, 10 * T, 150 * T), uniform(random, 10 * T, 110 * T),
+                      uniform(random, 10 * T, 150 * T), uniform(random, 10 * T, 110 * T)});
+  const std::vector<SurfaceSegment> half(segments.begin(), segments.begin() + 1000);
+  for (int bands : {1, 4}) {
+    Pair pair(QSize(160, 120), bands);
+    for (QImageSurface* s : {&pair.ours, &pair.painter}) {
+      s->setBackgroundColour({30, 40, 50});
+      s->setPenWidth(2);
+      s->clear();
+      s->setPenColour({250, 250, 0});
+      s->lines(half);
+      s->setFillColour({0, 90, 0});
+      s->circle(80 * T, 60 * T, 30 * T, {255, 255, 255});
+      s->setPenWidth(3);
+      s->lines(segments);
+      s->lines(inside);
+      s->clear();
+      s->setPenWidth(2);
+      s->setPenColour({0, 200, 255});
+      s->lines(half);
+      s->setFont(14, true);
+      s->text(10 * T, 10 * T, "Over");
+    }
+    EXPECT_EQ(pair.differing(), 0) << bands << " bands";
+    // A clear and nothing after it.
+    for (QImageSurface* s : {&pair.ours, &pair.painter}) {
+      s->setBackgroundColour({200, 10, 10});
+      s->clear();
+    }
+    EXPECT_EQ(pair.differing(), 0) << bands << " bands, a clear alone";
+  }
+}
+
+TEST(LineRaster, ThePoolRunsEveryTaskOnceWhetherItsThreadsAreAsleepOrAwake) {
+  // The pool's threads are woken ahead, stay awake a while after a run and then sleep; a
+  // run that comes at any of those moments must get every task done exactly once (a wake
+  // lost between them hangs the run instead).
+  RasterBands pool(6);
+  const auto pause = [](std::chrono::microseconds d) { std::this_thread::sleep_for(d); };
+  const auto longerThanAwake = RasterBands::kAwake * 3;
+  const struct {
+    const char* when;
+    bool wakeAhead;
+    std::chrono::microseconds before;
+  } steps[] = {
+      {"the first run", false, {}},
+      {"right after a run", false, {}},
+      {"after the threads fell asleep", false, longerThanAwake},
+      {"woken ahead, at once", true, {}},
+      {"woken ahead, then asleep again", true, longerThanAwake},
+      {"woken ahead while awake", true, {}},
+  };
+  for (int round = 0; round < 20; ++round)
+    for (const auto& step : steps)
+      for (int threads : {2, 6, 9}) {
+        if (step.wakeAhead) pool.wakeAhead();
+        if (round < 2) pause(step.before);  // the sleeping cases twice, the rest many times
+        std::vector<std::atomic<int>> done(37);
+        pool.run(static_cast<int>(done.size()), threads, [&](int task) { done[static_cast<std::size_t>(task)]++; });
+        for (std::size_t t = 0; t < done.size(); ++t)
+          ASSERT_EQ(done[t].load(), 1) << step.when << ", " << threads << " threads, task " << t;
+      }
 }
 
 // Real and generated documents, drawn whole as the window draws them.
