@@ -428,8 +428,7 @@ bool QImageSurface::restoreImage(int key) {
   const auto found = kept_.find(key);
   if (found == kept_.end()) return false;
   // Lines still waiting would land on the frame put back, which is already whole.
-  queued_.clear();
-  queuedColours_.clear();
+  queue_.clear();
   endPainting();
   ++serial_;
   const Kept& k = found->second;
