@@ -1,12 +1,12 @@
 #include "editor/game_commands.h"
 
-#include <cmath>
 #include <optional>
 
 #include "document/map_file.h"
 #include "editor/editor.h"
 #include "editor/game_log.h"
 #include "editor/map_input.h"
+#include "editor/navigation_commands.h"
 #include "interaction/label_tool.h"
 
 namespace cartovane {
@@ -18,21 +18,9 @@ constexpr const char* kLogFolderKey = "previousLogFolder";
 constexpr const char* kLogFilter =
     "EverQuest Logs (eqlog_*.txt)|eqlog_*.txt|Text Files (*.txt)|*.txt|All Files(*.*)|*.*";
 
-// The view pans, at its scale, so that the map point lies at the centre of the map area;
-// a point so far out that the offset would leave the float range moves nothing.
-void centreViewOn(Editor& ed, const MapVertex& at) {
-  const float width = ed.surface ? ed.surface->width() : ed.controls.map.width;
-  const float height = ed.surface ? ed.surface->height() : ed.controls.map.height;
-  const float x = width / 2 - at.x * ed.view.currentScale;
-  const float y = height / 2 - at.y * ed.view.currentScale;
-  if (!std::isfinite(x) || !std::isfinite(y)) return;
-  ed.view.offsetX = x;
-  ed.view.offsetY = y;
-}
-
 void showPlayerAt(Editor& ed, const MapVertex& at, bool centre) {
   ed.tools.setPlayer(at);
-  if (centre) centreViewOn(ed, at);
+  if (centre) centreViewOn(ed, at.x, at.y);
   drawFrame(ed);
 }
 

@@ -10,6 +10,7 @@
 #include "document/field_text.h"
 #include "document/number_text.h"
 #include "editor/editor.h"
+#include "editor/navigation_commands.h"
 #include "interaction/crosshair_tool.h"
 
 namespace cartovane {
@@ -112,14 +113,7 @@ bool goToTypedLocation(Editor& ed, std::string_view xText, std::string_view yTex
   const std::optional<float> x = typedNumber(xText);
   const std::optional<float> y = typedNumber(yText);
   if (!x || !y) return false;
-  const float width = ed.surface ? ed.surface->width() : ed.controls.map.width;
-  const float height = ed.surface ? ed.surface->height() : ed.controls.map.height;
-  View moved = ed.view;
-  moved.offsetX = width / 2 - *x * moved.currentScale;
-  moved.offsetY = height / 2 - *y * moved.currentScale;
-  // A point so far out that the offset leaves the float range would lose the whole map.
-  if (!std::isfinite(moved.offsetX) || !std::isfinite(moved.offsetY)) return false;
-  ed.view = moved;
+  if (!centreViewOn(ed, *x, *y)) return false;
 
   const MapVertex centre{*x, *y, ed.view.currentZ};
   ed.controls.readoutX = numberText(*x);

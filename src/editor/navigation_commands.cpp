@@ -1,5 +1,7 @@
 #include "editor/navigation_commands.h"
 
+#include <cmath>
+
 #include "document/number_text.h"
 #include "editor/editor.h"
 #include "interaction/wheel.h"
@@ -34,6 +36,17 @@ void wheelTurned(Editor& ed, int delta) {
       break;
   }
   ed.dialogs->processEvents();
+}
+
+bool centreViewOn(Editor& ed, float x, float y) {
+  const float width = ed.surface ? ed.surface->width() : ed.controls.map.width;
+  const float height = ed.surface ? ed.surface->height() : ed.controls.map.height;
+  const float offsetX = width / 2 - x * ed.view.currentScale;
+  const float offsetY = height / 2 - y * ed.view.currentScale;
+  if (!std::isfinite(offsetX) || !std::isfinite(offsetY)) return false;
+  ed.view.offsetX = offsetX;
+  ed.view.offsetY = offsetY;
+  return true;
 }
 
 }  // namespace cartovane

@@ -16,5 +16,9 @@ void fitButtonReleased(Editor& ed);
 // with Z held steps the Z level, and lets the toolkit catch up. A step that would leave
 // the float range turns the wheel off.
 void wheelTurned(Editor& ed, int delta);
+// Pans, at the current scale, so that the map point (x, y) lies at the centre of the map
+// area. A point so far out that the offset would leave the float range moves nothing
+// (false).
+bool centreViewOn(Editor& ed, float x, float y);
 
 }  // namespace cartovane
