@@ -8,13 +8,14 @@
 #include "document/map_document.h"
 #include "interaction/tool.h"
 #include "render/overlays.h"
+#include "render/surface.h"
 
 namespace cartovane {
 
 // Twips the mouse must go from the press before a drag moves anything: a press and
 // release within the reach of a click (4 pixels) stay a click, so a hand that shakes a
 // little while clicking a selected record never shifts the map.
-inline constexpr float kDragStart = 4 * 15.0f;
+inline constexpr float kDragStart = 4 * kTwipsPerPixel;
 
 // A Pointer drag of what is selected: the whole selection, or one end point of a selected
 // line together with every end point drawn at exactly the same place (x, y and z), so that

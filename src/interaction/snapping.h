@@ -7,6 +7,7 @@
 
 #include "document/map_document.h"
 #include "render/render_options.h"
+#include "render/surface.h"
 #include "render/view.h"
 
 namespace cartovane {
@@ -16,7 +17,7 @@ struct ToolContext;
 // Twips: a drawing press or release this close to a drawn end point (8 pixels) takes it.
 // A click is at best a pixel off, so without this a chain never meets a wall exactly and
 // lint and the height filter see a gap.
-inline constexpr float kSnapTolerance = 8 * 15.0f;
+inline constexpr float kSnapTolerance = 8 * kTwipsPerPixel;
 
 struct SnapTarget {
   MapVertex end;    // the end point as its line holds it, height included
