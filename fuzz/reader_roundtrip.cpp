@@ -115,9 +115,11 @@ Status checkReaderAccount(std::string_view bytes, const Status& read, const MapD
   long row = 1;
   bool stopRowIsRecord = false;
   for (std::size_t p = 0; p < bytes.size(); ++row) {
-    const std::size_t lf = bytes.find('\n', p);
-    const std::string_view text = bytes.substr(p, lf == std::string_view::npos ? std::string_view::npos : lf - p);
-    p = lf == std::string_view::npos ? bytes.size() : lf + 1;
+    // A row ends at a line feed, a carriage return and line feed, or a carriage return.
+    std::size_t stop = p;
+    while (stop < bytes.size() && bytes[stop] != '\n' && bytes[stop] != '\r') ++stop;
+    const std::string_view text = bytes.substr(p, stop - p);
+    p = stop + (bytes.substr(stop, 2) == "\r\n" ? 2 : 1);
     const bool line = text.substr(0, 2) == "L ", label = text.substr(0, 2) == "P ";
     if (row == stopRow) {
       stopRowIsRecord = line || label;
@@ -151,10 +153,10 @@ Status checkInvariants(const MapDocument& doc) {
     const MapLabel& label = doc.label(i);
     if (!vertexOk(label.position))
       return Status::failure("label " + std::to_string(i) + " has a coordinate that is not finite");
-    // A space, comma or line feed in a stored text would change the row it is written to.
-    if (label.text.find_first_of(std::string_view(" ,\n", 3)) != std::string::npos)
+    // A space, comma or row end in a stored text would change the row it is written to.
+    if (label.text.find_first_of(std::string_view(" ,\n\r", 4)) != std::string::npos)
       return Status::failure("label " + std::to_string(i) + " text " + printable(label.text) +
-                             " holds a space, a comma or a line feed");
+                             " holds a space, a comma or a row end");
   }
   return Status::success();
 }

@@ -10,6 +10,7 @@ namespace cartovane {
 
 struct MapLine;
 struct MapLabel;
+struct SourceRows;
 class MapDocument;
 using MapLayer = int;
 
@@ -43,6 +44,10 @@ class DocumentObserver {
   virtual void lineReplaced(std::uint32_t index, const MapLine& before, const MapLine& now) = 0;
   virtual void labelReplaced(std::uint32_t index, const MapLabel& before, const MapLabel& now) = 0;
   virtual void layerRenamed(MapLayer layer, const std::string& before, const std::string& now) = 0;
+  // The layer's table of file rows was replaced; `before` is the table it held, the
+  // observer's to keep. A layer is tied to its file's rows as much as to its file's name,
+  // so whoever puts a layer back as it was puts its table back too.
+  virtual void layerSourceReplaced(MapLayer layer, SourceRows&& before) = 0;
 };
 
 }  // namespace cartovane

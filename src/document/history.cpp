@@ -417,4 +417,11 @@ void History::layerRenamed(MapLayer layer, const std::string& before, const std:
   current_.changes.emplace_back(Renamed{layer, before, now});
 }
 
+// The table is no record of the user's: swapping it marks no layer changed, the records
+// and the file name that come with it do.
+void History::layerSourceReplaced(MapLayer layer, SourceRows&& before) {
+  if (layer < 0 || layer >= kLayerCount) return;
+  current_.changes.emplace_back(SourceSwapped{layer, std::move(before)});
+}
+
 }  // namespace cartovane

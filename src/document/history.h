@@ -86,6 +86,7 @@ class History final : public DocumentObserver {
   void lineReplaced(std::uint32_t index, const MapLine& before, const MapLine& now) override;
   void labelReplaced(std::uint32_t index, const MapLabel& before, const MapLabel& now) override;
   void layerRenamed(MapLayer layer, const std::string& before, const std::string& now) override;
+  void layerSourceReplaced(MapLayer layer, SourceRows&& before) override;
 
  private:
   using Versions = std::array<std::uint64_t, kLayerCount>;

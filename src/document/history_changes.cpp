@@ -21,6 +21,10 @@ struct DocumentHistoryAccess {
     doc.changed();
     return doc.layerFileNames_[layer];
   }
+  static SourceRows& sourceOf(MapDocument& doc, MapLayer layer) {
+    doc.changed();
+    return doc.layerSources_[layer];
+  }
 };
 
 namespace {
@@ -120,6 +124,8 @@ bool fitsReapply(const Replaced<T>& c, ListSizes& s) { return fitsEither(c, s); 
 bool validLayer(MapLayer layer) { return layer >= 0 && layer < kLayerCount; }
 bool fitsRevert(const Renamed& c, ListSizes&) { return validLayer(c.layer); }
 bool fitsReapply(const Renamed& c, ListSizes&) { return validLayer(c.layer); }
+bool fitsRevert(const SourceSwapped& c, ListSizes&) { return validLayer(c.layer); }
+bool fitsReapply(const SourceSwapped& c, ListSizes&) { return validLayer(c.layer); }
 
 // --- applying
 
@@ -190,6 +196,8 @@ void redoChange(Replaced<T>& c, MapDocument& doc) {
 
 void undoChange(Renamed& c, MapDocument& doc) { DocumentHistoryAccess::fileNameOf(doc, c.layer) = c.before; }
 void redoChange(Renamed& c, MapDocument& doc) { DocumentHistoryAccess::fileNameOf(doc, c.layer) = c.now; }
+void undoChange(SourceSwapped& c, MapDocument& doc) { std::swap(DocumentHistoryAccess::sourceOf(doc, c.layer), c.other); }
+void redoChange(SourceSwapped& c, MapDocument& doc) { undoChange(c, doc); }
 
 // --- memory
 
@@ -220,6 +228,10 @@ std::pair<std::size_t, std::size_t> held(const Replaced<T>& c) {
 
 std::pair<std::size_t, std::size_t> held(const Renamed& c) {
   return {heapOf(c.before) + heapOf(c.now), 0};
+}
+
+std::pair<std::size_t, std::size_t> held(const SourceSwapped& c) {
+  return {heapOf(c.other.bytes) + c.other.rows.capacity() * sizeof(SourceRows::Row) + heapOf(c.other.rowEnd), 0};
 }
 
 }  // namespace

@@ -60,9 +60,18 @@ struct Renamed {
   std::string now;
 };
 
+// A layer's table of file rows replaced (a file read into it, the layer emptied): `other`
+// is the table the layer does not hold now, the one it had while the change is undone and
+// the one it got while it stands. Undo and redo trade it with the layer's, so the rows a
+// save copies back always belong to the file the layer is tied to.
+struct SourceSwapped {
+  MapLayer layer = 0;
+  SourceRows other;
+};
+
 using Change = std::variant<Appended<MapLine>, Appended<MapLabel>, Removed<MapLine>, Removed<MapLabel>,
                             Recoloured<MapLine>, Recoloured<MapLabel>, Replaced<MapLine>, Replaced<MapLabel>,
-                            Renamed>;
+                            Renamed, SourceSwapped>;
 
 // The sizes of the two lists, walked through a step before it is applied, so that a step
 // which does not fit the document (it was changed behind the history's back) is refused

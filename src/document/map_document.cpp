@@ -149,12 +149,10 @@ Status readLabelFields(std::string_view fieldText, MapLabel& label) {
 
 std::string_view SourceRows::rowText(std::size_t index) const {
   std::string_view text = rowBytes(index);
-  if (crRows()) {
-    if (!text.empty() && text.back() == '\r') text.remove_suffix(1);
-    return text;
-  }
-  if (!text.empty() && text.back() == '\n') text.remove_suffix(1);
-  if (!text.empty() && text.back() == '\r') text.remove_suffix(1);
+  if (text.ends_with("\r\n"))
+    text.remove_suffix(2);
+  else if (text.ends_with('\n') || text.ends_with('\r'))
+    text.remove_suffix(1);
   return text;
 }
 
@@ -197,7 +195,7 @@ SourceRows* MapDocument::startLayerSource(MapLayer layer, std::size_t maxRows) {
   const std::uint64_t wanted = std::min<std::uint64_t>(maxRows, kNoSourceRow);
   if (nextSourceRow_ > kNoSourceRow - wanted) nextSourceRow_ = 0;
   SourceRows& source = layerSources_[layer];
-  source = SourceRows{};
+  replaceLayerSource(layer, SourceRows{}, true);
   source.firstNumber = nextSourceRow_;
   nextSourceRow_ += static_cast<std::uint32_t>(wanted);
   return &source;
@@ -224,8 +222,16 @@ std::size_t MapDocument::removeWhere(LinePred linePred, LabelPred labelPred) {
   return n;
 }
 
+void MapDocument::replaceLayerSource(MapLayer layer, SourceRows&& now, bool evenIfEmpty) {
+  SourceRows before = std::exchange(layerSources_[layer], std::move(now));
+  // An empty table emptied again changes nothing; one about to be filled by a reader is
+  // told even when the layer had none, since undoing the read must empty it again.
+  if (observer_ && (evenIfEmpty || !before.bytes.empty() || !before.rows.empty()))
+    observer_->layerSourceReplaced(layer, std::move(before));
+}
+
 void MapDocument::removeLayerRecords(MapLayer layer) {
-  if (layer >= 0 && layer < kLayerCount) layerSources_[layer] = SourceRows{};
+  if (layer >= 0 && layer < kLayerCount) replaceLayerSource(layer, SourceRows{}, false);
   removeWhere([layer](const MapLine& l) { return l.layer == layer; },
               [layer](const MapLabel& p) { return p.layer == layer; });
 }
@@ -324,7 +330,7 @@ bool MapDocument::layerHasRecords(MapLayer layer) const {
 }
 
 void MapDocument::clearDocument() {
-  layerSources_.fill(SourceRows{});
+  for (MapLayer l = 0; l < kLayerCount; ++l) replaceLayerSource(l, SourceRows{}, false);
   if (lines_.empty() && labels_.empty()) return;
   changed();
   if (!observer_) {

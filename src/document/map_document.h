@@ -85,11 +85,10 @@ struct SourceRows {
   std::string bytes;
   std::vector<Row> rows;
   std::uint32_t firstNumber = 0;
-  // What ends a row (the first row end of the file: "\n", "\r\n", or "\r" for a file whose
-  // rows end in a carriage return alone); CR LF for a file without any.
+  // What ends the rows added to the file: its first row end ("\n", "\r\n" or "\r"); CR LF
+  // for a file without any. Every row read keeps its own.
   std::string rowEnd = "\r\n";
 
-  bool crRows() const { return rowEnd == "\r"; }
   // The index into rows of the entry numbered `number`; rows.size() when it is not one.
   std::size_t indexOf(std::uint32_t number) const {
     const std::uint32_t at = number - firstNumber;  // wraps for numbers below firstNumber
@@ -197,6 +196,7 @@ class MapDocument {
   friend struct DocumentHistoryAccess;
 
   MapLayer resolveLayer(MapLayer layer) const { return layer == 0 ? activeLayer_ : layer; }
+  void replaceLayerSource(MapLayer layer, SourceRows&& now, bool evenIfEmpty);
   template <typename LinePred, typename LabelPred>
   std::size_t removeWhere(LinePred linePred, LabelPred labelPred);
   void changed() { ++revision_; }

@@ -124,29 +124,22 @@ namespace {
 // The row end of the file's first row; CR LF, as the writer's own rows end, for a file
 // of one row without any.
 std::string firstRowEnd(std::string_view bytes) {
-  if (rowsEndInCarriageReturn(bytes)) return "\r";
-  const std::size_t lf = bytes.find('\n');
-  if (lf == std::string_view::npos) return "\r\n";
-  return lf > 0 && bytes[lf - 1] == '\r' ? "\r\n" : "\n";
+  const std::size_t at = bytes.find_first_of("\r\n");
+  if (at == std::string_view::npos) return "\r\n";
+  if (bytes[at] == '\n') return "\n";
+  return at + 1 < bytes.size() && bytes[at + 1] == '\n' ? "\r\n" : "\r";
 }
-
 
 Status readRowsOf(MapDocument& doc, std::string file, std::size_t markSize, MapLayer layer,
                   const std::string& name) {
   std::string_view bytes = std::string_view(file).substr(markSize);
-  // Rows are split by forEachFileRow; a carriage return as the very last byte of the file
-  // is the CR LF of a last row cut short.
-  const char* p = bytes.data();
-  const char* const end = p + bytes.size();
-  const char ender = rowsEndInCarriageReturn(bytes) ? '\r' : '\n';
-  std::size_t rows = 1;
-  for (const char* q = p; q != end && (q = static_cast<const char*>(std::memchr(q, ender, static_cast<std::size_t>(end - q)))); ++q)
-    ++rows;
+  // At most one row more than there are row ends of either kind (forEachFileRow).
+  const std::size_t rows = 1 + static_cast<std::size_t>(std::count(bytes.begin(), bytes.end(), '\n')) +
+                           static_cast<std::size_t>(std::count(bytes.begin(), bytes.end(), '\r'));
 
   // The layer's rows are this file's from now on, an empty file's too. A layer that does
   // not exist gets no table; its first record is refused below.
   SourceRows* source = doc.startLayerSource(layer == 0 ? doc.activeLayer() : layer, rows);
-  if (bytes.empty()) return Status::success();
   // Offsets in the table count from the start of the file, the mark included.
   const std::size_t base = source ? markSize : 0;
   if (source) {
@@ -155,6 +148,7 @@ Status readRowsOf(MapDocument& doc, std::string file, std::size_t markSize, MapL
     source->rowEnd = firstRowEnd(bytes);
     if (markSize) source->rows.push_back({0, SourceRows::kept});
   }
+  if (bytes.empty()) return Status::success();
 
   // Room for every row as a line, found by the count above, saves the copies of regrowing
   // the list; what a file of many labels leaves unused is given back below. No line row
@@ -183,10 +177,13 @@ Status readRowsOf(MapDocument& doc, std::string file, std::size_t markSize, MapL
     const std::string_view fields = text.substr(2);
     Status s = isLine ? doc.addLineFromText(fields, layer, number) : doc.addLabelFromText(fields, layer, number);
     if (s) return true;
-    // The table ends where the records do: the rows from the malformed one on were not read.
+    // A file read only in part is no file the layer is tied to: none of its rows may be
+    // copied into whatever file the records read so far are saved to later. They are
+    // written as new records.
     if (source) {
-      source->rows.pop_back();
-      source->bytes.resize(base + offset);
+      const std::uint32_t first = source->firstNumber;
+      *source = SourceRows{};
+      source->firstNumber = first;
     }
     result = Status::failure(name + ": row " + std::to_string(row) + ": " + s.message());
     return false;
@@ -319,9 +316,11 @@ void forEachRowAsRead(const MapDocument& doc, MapLayer layer, std::string& buffe
   assignRows(doc.lines(), layer, source, SourceRows::line, owner, asItWas, laterLines);
   assignRows(doc.labels(), layer, source, SourceRows::label, owner, asItWas, laterLabels);
 
-  char last = 0;  // the last byte written, once the buffer may have been flushed
+  // The last byte of the rows written, once the buffer may have been flushed. A leading
+  // byte-order mark is no row: the records of a file that held only the mark follow it.
+  char last = 0;
   const auto done = [&] {
-    if (!buffer.empty()) last = buffer.back();
+    if (!buffer.empty() && buffer != kUtf8Mark) last = buffer.back();
     return flush(buffer);
   };
   for (std::size_t at = 0; at < n; ++at) {
@@ -342,11 +341,9 @@ void forEachRowAsRead(const MapDocument& doc, MapLayer layer, std::string& buffe
   }
   if (laterLines.empty() && laterLabels.empty()) return;
 
-  // The file's last row may have had no row end, or a carriage return cut from its CR LF.
-  if (source.crRows()) {
-    if (last != 0 && last != '\r') buffer += '\r';
-  } else if (last == '\r') {
-    buffer += '\n';
+  // The file's last row may have had no row end, or only the carriage return of its CR LF.
+  if (last == '\r') {
+    if (source.rowEnd == "\r\n") buffer += '\n';
   } else if (last != 0 && last != '\n') {
     buffer += source.rowEnd;
   }

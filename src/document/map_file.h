@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -12,35 +13,40 @@ namespace cartovane {
 // Appends the "L " and "P " rows of a file to the document with the given layer argument
 // (0 = the active layer). On a malformed row the rows before it stay, reading stops and
 // the message names the file, the 1-based row number and the reason. The layer's table of
-// file rows (MapDocument::layerSource) becomes this file's, up to a malformed row. The file
-// is read by readFileBytes, whose refusals leave the document as it was.
+// file rows (MapDocument::layerSource) becomes this file's; after a malformed row it is
+// empty, so no row of a file read only in part is ever copied into another. The file is
+// read by readFileBytes, whose refusals leave the document as it was.
 Status readMapRows(MapDocument& doc, const std::string& path, MapLayer layer);
 
 // How the reader splits a map file into rows, for everything that must agree with it on
-// records and row numbers. A line feed ends a row and a carriage return just before it
-// belongs to the row end, so CR LF and LF files read alike; a lone carriage return
-// elsewhere is an ordinary byte of the row. A file without any line feed but with a
-// carriage return (an old Macintosh file) has rows that end in a carriage return alone.
-inline bool rowsEndInCarriageReturn(std::string_view bytes) {
-  return !bytes.empty() && !std::memchr(bytes.data(), '\n', bytes.size()) &&
-         std::memchr(bytes.data(), '\r', bytes.size());
-}
-
+// records and row numbers. A row ends at a line feed, at a carriage return and line feed,
+// or at a carriage return alone, wherever it stands: a file of CR LF rows with one row
+// ended by a lone carriage return (pasted from an old Macintosh file) reads whole, and
+// each row keeps its own row end.
 // Calls onRow(rowNumber, offset, text) for every row of the file in order, rows counted
 // from 1, `offset` where the row starts, `text` the row without its row end; stops early
 // when it returns false.
 template <class OnRow>
 void forEachFileRow(std::string_view bytes, OnRow&& onRow) {
-  const char ender = rowsEndInCarriageReturn(bytes) ? '\r' : '\n';
   const char* p = bytes.data();
   const char* const end = p + bytes.size();
+  const auto next = [end](const char* from, char c) {
+    const void* at = std::memchr(from, c, static_cast<std::size_t>(end - from));
+    return at ? static_cast<const char*>(at) : end;
+  };
+  // The next line feed and carriage return at or after p, each looked for again only once
+  // p has passed it: a file without carriage returns looks for one once.
+  const char* lf = nullptr;
+  const char* cr = nullptr;
   for (long row = 1; p < end; ++row) {
-    const char* stop = static_cast<const char*>(std::memchr(p, ender, static_cast<std::size_t>(end - p)));
-    const char* rowEnd = stop ? stop : end;
-    std::string_view text(p, static_cast<std::size_t>(rowEnd - p));
+    if (!lf || lf < p) lf = next(p, '\n');
+    if (!cr || cr < p) cr = next(p, '\r');
+    const char* stop = std::min(lf, cr);
+    const char* following = stop == end ? end : stop + 1;
+    if (stop == cr && following == lf) ++following;  // CR LF
+    std::string_view text(p, static_cast<std::size_t>(stop - p));
     const std::size_t offset = static_cast<std::size_t>(p - bytes.data());
-    p = stop ? stop + 1 : end;
-    if (!text.empty() && text.back() == '\r') text.remove_suffix(1);
+    p = following;
     if (!onRow(row, offset, text)) return;
   }
 }

@@ -10,8 +10,6 @@ namespace {
 
 using namespace std::string_view_literals;
 
-constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF"sv;
-
 // How many bytes a character takes in wide text; 0 for text read byte by byte.
 int wideUnitByMark(std::string_view b) {
   // UTF-32 LE's mark begins with UTF-16 LE's, so it is looked for first.

@@ -12,6 +12,8 @@ namespace cartovane {
 // a thousand times that size is not a map, and reading it (with the records it would
 // make, about its own size again) could take the memory the other layers need.
 inline constexpr std::uint64_t kLargestMapFile = std::uint64_t{512} << 20;
+// The UTF-8 byte-order mark a Windows editor may put in front of the first row.
+inline constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
 
 // Checks that the bytes of a map file (named `name` in messages) are text the reader
 // understands, and sets `rows` to the part that holds the rows:

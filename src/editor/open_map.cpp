@@ -87,16 +87,25 @@ std::string unopenedMessage(const std::vector<std::string>& unopened) {
 
 }  // namespace
 
-std::optional<std::string> readFileToLoad(Editor& ed, const std::string& path) {
-  std::string bytes;
-  if (Status read = readFileBytes(path, bytes); !read) {
-    ed.dialogs->message(read.message());
-    return std::nullopt;
-  }
-  return bytes;
+namespace {
+
+// A file that cannot be read, or is refused, is reported here, once.
+Status readReported(Editor& ed, const std::string& path, FileToLoad& file) {
+  Status read = readFileBytes(path, file.text, &file.leadingMark);
+  if (!read) ed.dialogs->message(read.message());
+  return read;
 }
 
-Status loadMapText(Editor& ed, const std::string& path, std::string_view text, MapLayer layer) {
+}  // namespace
+
+std::optional<FileToLoad> readFileToLoad(Editor& ed, const std::string& path) {
+  FileToLoad file;
+  if (!readReported(ed, path, file)) return std::nullopt;
+  return file;
+}
+
+Status loadMapText(Editor& ed, const std::string& path, std::string_view text, MapLayer layer,
+                   std::string_view leadingMark) {
   if (layer < 0 || layer >= kLayerCount)
     return Status::failure("There is no layer " + std::to_string(layer) + " to load " + path +
                            " into.");
@@ -109,7 +118,7 @@ Status loadMapText(Editor& ed, const std::string& path, std::string_view text, M
   const int recordsBefore = recordCount(ed.doc);
   Status read;
   try {
-    read = readMapRowsFromBuffer(ed.doc, text, layer, path);
+    read = readMapRowsFromBuffer(ed.doc, text, layer, path, leadingMark);
   } catch (const std::bad_alloc&) {
     read = noMemoryForRecords(path, text.size());
   }
@@ -125,12 +134,9 @@ Status loadMapText(Editor& ed, const std::string& path, std::string_view text, M
 
 Status loadMapFile(Editor& ed, const std::string& path, MapLayer layer) {
   if (layer < 0 || layer >= kLayerCount) return loadMapText(ed, path, {}, layer);
-  std::string bytes;
-  if (Status read = readFileBytes(path, bytes); !read) {
-    ed.dialogs->message(read.message());
-    return read;
-  }
-  return loadMapText(ed, path, bytes, layer);
+  FileToLoad file;
+  if (Status read = readReported(ed, path, file); !read) return read;
+  return loadMapText(ed, path, file.text, layer, file.leadingMark);
 }
 
 void chooseAndLoadLayer(Editor& ed, MapLayer index) {
@@ -145,11 +151,11 @@ void chooseAndLoadLayer(Editor& ed, MapLayer index) {
 
 bool replaceLayerWithFile(Editor& ed, const std::string& path, MapLayer layer) {
   if (layer < 0 || layer >= kLayerCount) return false;
-  const std::optional<std::string> text = readFileToLoad(ed, path);
-  if (!text) return false;
+  const std::optional<FileToLoad> file = readFileToLoad(ed, path);
+  if (!file) return false;
   StepScope step(ed.history, openStepName(path));
   clearLayer(ed, layer);
-  if (!loadMapText(ed, path, *text, layer)) return false;
+  if (!loadMapText(ed, path, file->text, layer, file->leadingMark)) return false;
   setActiveLayer(ed, layer);
   rememberRecent(ed, {RecentEntry::Kind::layer, layer, path});
   return true;

@@ -21,10 +21,17 @@ inline constexpr const char* kMapFileFilter = "Text files (*.txt)|*.txt|All File
 // reported too; the rows read before stay and the layer is left without a file name, so
 // that saving asks for one instead of truncating the file.
 Status loadMapFile(Editor& ed, const std::string& path, MapLayer layer);
+// The checked text of a file, and the byte-order mark that stood before it ("" for none),
+// which the layer keeps so that a save gives it back.
+struct FileToLoad {
+  std::string text;
+  std::string leadingMark;
+};
 // The two halves of loadMapFile, for commands that must know the file can be read before
-// they empty a layer for it: the checked text of the file, or nullopt after a message.
-std::optional<std::string> readFileToLoad(Editor& ed, const std::string& path);
-Status loadMapText(Editor& ed, const std::string& path, std::string_view text, MapLayer layer);
+// they empty a layer for it: the file's text, or nullopt after a message.
+std::optional<FileToLoad> readFileToLoad(Editor& ed, const std::string& path);
+Status loadMapText(Editor& ed, const std::string& path, std::string_view text, MapLayer layer,
+                   std::string_view leadingMark = {});
 // Asks for a file and loads it into the layer, which is emptied only once a file has been
 // chosen and read; a cancelled dialog or a file that cannot be read changes nothing.
 void chooseAndLoadLayer(Editor& ed, MapLayer layer);

@@ -110,7 +110,7 @@ void openWholeZone(Editor& ed, const std::string& chosenPath) {
   // Every file is read before a layer is emptied: when none of them can be read, the
   // layers keep what they hold. The base file comes last: its load fits the view, which
   // then takes in every layer, and leaves the base layer active as a fresh start would.
-  std::array<std::optional<std::string>, kLayerCount> texts;
+  std::array<std::optional<FileToLoad>, kLayerCount> texts;
   bool anyRead = false;
   for (MapLayer layer = kLayerCount - 1; layer >= 0; --layer) {
     if (files[layer].empty()) continue;
@@ -124,7 +124,7 @@ void openWholeZone(Editor& ed, const std::string& chosenPath) {
   bool anyLoaded = false;
   for (MapLayer layer = kLayerCount - 1; layer >= 0; --layer) {
     if (!texts[layer]) continue;
-    if (!loadMapText(ed, files[layer], *texts[layer], layer)) continue;
+    if (!loadMapText(ed, files[layer], texts[layer]->text, layer, texts[layer]->leadingMark)) continue;
     makeLayerActive(ed, layer);
     anyLoaded = true;
   }

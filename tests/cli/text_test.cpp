@@ -82,17 +82,17 @@ TEST(ToolText, AFileWithoutMapRowsIsNotAMapFile) {
   EXPECT_EQ(readFileBytes(notes), "just some notes\n");
 }
 
-// A carriage return in the quoted field would send the cursor back over the message, a
-// NUL would end it, and a Latin-1 byte is no character in a UTF-8 terminal.
+// An escape byte in the quoted field would start a terminal's control sequence, a NUL
+// would end the message, and a Latin-1 byte is no character in a UTF-8 terminal.
 TEST(ToolText, MessagesShowControlAndNonAsciiBytesEscaped) {
   const std::string dir = makeTempDir();
   const std::string bad = dir + "/bad.txt";
-  writeFileBytes(bad, std::string("L 1,2\r3\0\xE9,3,4,5,6,7,8,9\r\n", 25));
+  writeFileBytes(bad, std::string("L 1,2\x1B" "3\0\xE9,3,4,5,6,7,8,9\r\n", 25));
   for (const char* command : {"check", "info", "lint"}) {
     SCOPED_TRACE(command);
     const auto r = runTool({command, bad});
     const std::string& shown = std::string(command) == "lint" ? r.out : r.err;
-    EXPECT_TRUE(contains(shown, "2\\r3\\0\\xE9")) << shown;
+    EXPECT_TRUE(contains(shown, "2\\x1B3\\0\\xE9")) << shown;
     EXPECT_EQ(r.err.find('\r'), std::string::npos);
     EXPECT_EQ(r.out.find('\r'), std::string::npos);
     EXPECT_EQ(r.err.find('\0'), std::string::npos);

@@ -164,11 +164,14 @@ TEST(MapFileKeptRows, TheStandardFormRewritesEveryRowAndLeavesTheRestOut) {
   EXPECT_EQ(layerFileText(doc, 0), "L 1,2,3,4,5,6,7,8,9\r\nP 1,2,3,4,5,6,7,x\r\n");
 }
 
-TEST(MapFileKeptRows, AFileReadUpToAMalformedRowKeepsTheRowsBeforeIt) {
+// The records read before the malformed row stay, but the file was not read whole: none
+// of its rows may reach the file those records are saved to.
+TEST(MapFileKeptRows, AFileReadUpToAMalformedRowKeepsItsRecordsButNoneOfItsRows) {
   MapDocument doc;
   EXPECT_FALSE(readMapRowsFromBuffer(doc, "# a\nL 1.0,2,3,4,5,6,7,8,9\n# b\nL 1,2\n# c\nL 3,3,3,3,3,3,3,3,3\n", 1, "bad"));
   ASSERT_EQ(doc.lineCount(), 1);
-  EXPECT_EQ(layerFileText(doc, 1, RowForm::asRead), "# a\nL 1.0,2,3,4,5,6,7,8,9\n# b\n");
+  EXPECT_TRUE(doc.layerSource(1).rows.empty());
+  EXPECT_EQ(layerFileText(doc, 1, RowForm::asRead), "L 1,2,3,4,5,6,7,8,9\r\n");
 }
 
 TEST(MapFileKeptRows, TheFileWrittenIsTheTextOfItsForm) {

@@ -64,18 +64,38 @@ TEST(MapFileRead, RowEndsOfEveryKindGiveTheSameRecords) {
   }
 }
 
-TEST(MapFileRead, ALoneCarriageReturnEndsARowOnlyInAFileWithoutLineFeeds) {
-  MapDocument doc;
-  ASSERT_TRUE(readMapRowsFromBuffer(doc, "P 1,2,3,4,5,6,7,a\rb\r\n", 0, "cr.txt").ok());
-  ASSERT_EQ(doc.labelCount(), 1);
-  EXPECT_EQ(doc.labels()[0].text, "a\rb");
-
-  // Old Macintosh row ends: every carriage return ends a row, and rows are counted by them.
-  MapDocument mac;
-  const Status s = readMapRowsFromBuffer(mac, "L 1,2,3,4,5,6,7,8,9\rL 1,2,3,4,5,6,7,8,9\rL 1,2\r", 0, "mac.txt");
-  EXPECT_EQ(mac.lineCount(), 2);
-  EXPECT_FALSE(s.ok());
-  EXPECT_NE(s.message().find("mac.txt: row 3: too few fields"), std::string::npos) << s.message();
+// A row ends at LF, CR LF or a lone CR, wherever it stands, and rows are counted by them;
+// a save gives every row its own row end back.
+TEST(MapFileRead, ALoneCarriageReturnEndsARowWhereverItStands) {
+  const struct {
+    const char* name;
+    std::string bytes;
+    int lines;
+    int labels;
+    const char* failure;  // "" when the whole file reads
+  } cases[] = {
+      {"CR LF rows, one ended by a lone CR", "L 1,2,3,4,5,6,7,8,9\r\nL 1,2,3,4,5,6,7,8,9\rL 1,2,3,4,5,6,7,8,9\r\n", 3, 0, ""},
+      {"LF rows, one ended by a lone CR", "L 1,2,3,4,5,6,7,8,9\rP 1,2,3,4,5,6,7,a\nL 1,2,3,4,5,6,7,8,9\n", 2, 1, ""},
+      {"a lone CR inside a label ends it", "P 1,2,3,4,5,6,7,a\rb\r\n", 0, 1, ""},
+      {"old Macintosh rows", "L 1,2,3,4,5,6,7,8,9\rL 1,2,3,4,5,6,7,8,9\rL 1,2\r", 2, 0, "mac.txt: row 3: too few fields"},
+      {"a bad row counted across mixed ends", "L 1,2,3,4,5,6,7,8,9\r\n# x\rL 1,2\n", 1, 0, "mac.txt: row 3: too few fields"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    MapDocument doc;
+    const Status s = readMapRowsFromBuffer(doc, c.bytes, 0, "mac.txt");
+    EXPECT_EQ(doc.lineCount(), c.lines);
+    EXPECT_EQ(doc.labelCount(), c.labels);
+    if (*c.failure) {
+      EXPECT_NE(s.message().find(c.failure), std::string::npos) << s.message();
+      continue;
+    }
+    ASSERT_TRUE(s.ok()) << s.message();
+    if (c.labels) {
+      EXPECT_EQ(doc.labels()[0].text, "a");
+    }
+    EXPECT_EQ(layerFileText(doc, 0, RowForm::asRead), c.bytes);
+  }
 }
 
 TEST(MapFileRead, LabelTextIsTheEighthFieldWithItsSpacesTurnedIntoUnderscores) {

@@ -270,7 +270,7 @@ TEST(MapFileRoundTrip, RandomRecordsComeBackRoundedToSevenDigits) {
     // and the space (stored as "_").
     for (int n = length(rng); n > 0; --n) {
       char c = char(byte(rng));
-      if (c != ',' && c != '\n' && c != ' ') p.text += c;
+      if (c != ',' && c != '\n' && c != '\r' && c != ' ') p.text += c;
     }
     doc.addLabel(p);
   }

@@ -19,12 +19,11 @@ namespace {
 using robustness::ScratchFolder;
 
 // Every byte a label can hold: all but the space (which the reader turns into "_"), the
-// comma (which ends the field) and the line feed (which ends the row). A carriage return
-// stays inside the text; only one right before the line feed belongs to the row end.
+// comma (which ends the field) and the line feed and carriage return (which end the row).
 std::string everyLabelByte() {
   std::string text;
   for (int b = 0; b < 256; ++b)
-    if (b != ' ' && b != ',' && b != '\n') text += static_cast<char>(b);
+    if (b != ' ' && b != ',' && b != '\n' && b != '\r') text += static_cast<char>(b);
   return text;
 }
 
