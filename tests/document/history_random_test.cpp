@@ -3,12 +3,16 @@
 #include <algorithm>
 #include <cstring>
 #include <functional>
+#include <optional>
 #include <random>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "document/history.h"
 #include "document/history_snapshot.h"
+#include "document/map_file.h"
+#include "editor/clipboard_commands.h"
 #include "editor/edit_menu.h"
 #include "editor/editor.h"
 #include "editor/layers.h"
@@ -16,6 +20,7 @@
 #include "editor/move_commands.h"
 #include "editor/open_map.h"
 #include "editor/palette_commands.h"
+#include "editor/save_map.h"
 #include "editor/tool_commands.h"
 #include "interaction/input.h"
 #include "interaction/palette.h"
@@ -60,14 +65,56 @@ std::size_t fingerprint(const Editor& ed) {
   return std::hash<std::string>{}(bytes);
 }
 
+// Copies of the real maps in a folder of the test's own, which the edits may save over,
+// and a file that is refused at its second row.
+struct ScratchMaps {
+  std::string dir = testing::makeTempDir();
+  std::string path(const std::string& name) const { return dir + "/" + name; }
+  std::string refused() const { return path("refused.txt"); }
+  ScratchMaps() {
+    for (const char* name : {"commons.txt", "butcher_1.txt", "trakanon_3.txt", "butcher_2.txt",
+                             "butcher_3.txt", "trakanon_2.txt"})
+      testing::writeFileBytes(path(name), testing::readFileBytes(sharedMap(name)));
+    testing::writeFileBytes(refused(), "hello\nL 1,2\n");
+  }
+};
+
+// The rows of a layer in the standard form, sorted: a save keeps the file's order of rows,
+// which need not be the order of the records in the document (a record moved in from
+// another layer may come before the layer's own).
+std::vector<std::string> sortedRows(const MapDocument& doc, MapLayer layer) {
+  std::vector<std::string> rows;
+  forEachFileRow(layerFileText(doc, layer), [&](long, std::size_t, std::string_view text) {
+    rows.emplace_back(text);
+    return true;
+  });
+  std::sort(rows.begin(), rows.end());
+  return rows;
+}
+
+// Every layer that holds what its file holds, by the history's account, holds what the
+// file on disk reads as: a save wrote what the layer shows, and nothing else.
+void expectFilesHoldTheirLayers(const Editor& ed, const std::string& when) {
+  for (MapLayer l = 0; l < kLayerCount; ++l) {
+    const std::string& path = ed.doc.layerFileName(l);
+    if (path.empty() || ed.history.layerChanged(l, path)) continue;
+    MapDocument read;
+    ASSERT_TRUE(readMapRows(read, path, 1)) << when << ": layer " << l;
+    ASSERT_EQ(sortedRows(read, 1), sortedRows(ed.doc, l)) << when << ": layer " << l << " " << path;
+  }
+}
+
 class RandomEdits {
  public:
-  RandomEdits(EditorFixture& f, unsigned seed) : f_(f), ed_(f.ed), rng_(seed) {}
+  // With `savesAs`, Save Layer As is among the edits; it ties a layer to a new file outside
+  // the history, so a model of the history's states cannot have it.
+  RandomEdits(EditorFixture& f, const ScratchMaps& maps, unsigned seed, bool savesAs = false)
+      : f_(f), ed_(f.ed), maps_(maps), rng_(seed), savesAs_(savesAs) {}
 
   // One random edit through the handlers the shell forwards to; some change nothing
-  // (a refused intersection, a selection of nothing).
+  // (a refused intersection, a selection of nothing, a save of layers already saved).
   void edit() {
-    last = pick(0, 15);
+    last = pick(0, 19);
     switch (last) {
       case 0:  // the next press of a chain: each segment is a step, the first press none
         if (ed_.tools.current() != Tool::line) chooseTool(ed_, Tool::line);
@@ -151,6 +198,28 @@ class RandomEdits {
         mapRelease(ed_, MouseButton::left, {}, p);
         break;
       }
+      case 16:
+        f_.dialogs.openAnswers.push_back(maps_.refused());
+        chooseAndLoadLayer(ed_, pick(0, 3));
+        break;
+      case 17:
+        for (MapLayer l = 0; l < kLayerCount; ++l) saved.insert(ed_.doc.layerFileName(l));
+        saveAllLayers(ed_);
+        expectFilesHoldTheirLayers(ed_, "after a save");
+        break;
+      case 18:
+        if (!savesAs_) break;
+        setActiveLayer(ed_, pick(0, 3));
+        f_.dialogs.saveAnswers.push_back(maps_.path("saved_as_" + std::to_string(++savedAs_) + ".txt"));
+        saveActiveLayerAs(ed_);
+        f_.dialogs.saveAnswers.clear();
+        expectFilesHoldTheirLayers(ed_, "after a save under a new name");
+        break;
+      case 19:
+        f_.dialogs.clipboard = "L " + std::to_string(pick(0, 900)) + ",1,2,300,400,5,6,7,8\r\n# no record\r\nP 5," +
+                               std::to_string(pick(0, 900)) + ",0,1,2,3,2,Pasted\r\n";
+        pasteClipboard(ed_);
+        break;
       case 14:
         selectAtRandom(0.05);
         f_.dialogs.inputAnswers.push_back(std::to_string(pick(-500, 500)) + ", " + std::to_string(pick(-500, 500)) +
@@ -158,7 +227,7 @@ class RandomEdits {
         askMoveSelection(ed_);
         f_.dialogs.inputAnswers.clear();
         break;
-      default:
+      case 15:
         selectAtRandom(0.05);
         moveSelectionToLayer(ed_, pick(0, 3));
         break;
@@ -166,6 +235,7 @@ class RandomEdits {
   }
 
   int last = -1;  // the kind of the last edit, named in failure messages
+  std::set<std::string> saved;  // the files a save may have written
   int pick(int low, int high) { return std::uniform_int_distribution<int>(low, high)(rng_); }
 
  private:
@@ -174,7 +244,7 @@ class RandomEdits {
   std::uint8_t byte() { return static_cast<std::uint8_t>(pick(0, 255)); }
   std::string smallFile() {
     static const char* const kFiles[] = {"butcher_2.txt", "butcher_3.txt", "trakanon_2.txt", "trakanon_3.txt"};
-    return sharedMap(kFiles[pick(0, 3)]);
+    return maps_.path(kFiles[pick(0, 3)]);
   }
   void selectAtRandom(double p) {
     std::bernoulli_distribution chosen(p);
@@ -184,7 +254,10 @@ class RandomEdits {
 
   EditorFixture& f_;
   Editor& ed_;
+  const ScratchMaps& maps_;
   std::mt19937 rng_;
+  bool savesAs_;
+  int savedAs_ = 0;
 };
 
 class HistoryRandom : public ::testing::TestWithParam<unsigned> {
@@ -193,14 +266,16 @@ class HistoryRandom : public ::testing::TestWithParam<unsigned> {
     // The loaded zone, and the small files the edits open at random.
     SKIP_WITHOUT_SHARED_MAPS("commons.txt", "butcher_1.txt", "trakanon_3.txt", "butcher_2.txt",
                              "butcher_3.txt", "trakanon_2.txt");
-    ASSERT_TRUE(loadMapFile(ed, sharedMap("commons.txt"), 0));
-    ASSERT_TRUE(loadMapFile(ed, sharedMap("butcher_1.txt"), 1));
-    ASSERT_TRUE(loadMapFile(ed, sharedMap("trakanon_3.txt"), 3));
+    maps.emplace();
+    ASSERT_TRUE(loadMapFile(ed, maps->path("commons.txt"), 0));
+    ASSERT_TRUE(loadMapFile(ed, maps->path("butcher_1.txt"), 1));
+    ASSERT_TRUE(loadMapFile(ed, maps->path("trakanon_3.txt"), 3));
     setCurrentScale(navigation(ed), 0.6f);
   }
 
   EditorFixture f;
   Editor& ed = f.ed;
+  std::optional<ScratchMaps> maps;
 };
 
 // A model of the history: the fingerprint of every state, and where the document is
@@ -209,7 +284,7 @@ class HistoryRandom : public ::testing::TestWithParam<unsigned> {
 // Frames know the records changed only by the document's revision, so whatever changed
 // them (an edit, an undo, a redo) must have moved it on, and it never goes back.
 TEST_P(HistoryRandom, EditsUndoneAndRedoneAtRandomMatchEveryEarlierState) {
-  RandomEdits edits(f, GetParam());
+  RandomEdits edits(f, *maps, GetParam());
   const std::string start = documentText(ed);
   const std::size_t base = ed.history.undoDepth();
   std::vector<std::size_t> states{fingerprint(ed)};
@@ -254,7 +329,12 @@ TEST_P(HistoryRandom, EditsUndoneAndRedoneAtRandomMatchEveryEarlierState) {
   for (std::size_t i = at; i-- > 0;) undo(ed);
   ASSERT_EQ(ed.history.undoDepth(), base);
   EXPECT_EQ(firstDifference(documentText(ed), start), "");
-  for (MapLayer l = 0; l < kLayerCount; ++l) EXPECT_FALSE(ed.history.layerChanged(l, ed.doc.layerFileName(l))) << l;
+  // A layer is unchanged again unless a save wrote a later state over its file.
+  for (MapLayer l = 0; l < kLayerCount; ++l) {
+    if (edits.saved.count(ed.doc.layerFileName(l))) continue;
+    EXPECT_FALSE(ed.history.layerChanged(l, ed.doc.layerFileName(l))) << l;
+  }
+  expectFilesHoldTheirLayers(ed, "everything undone");
 
   // Everything redone: the end state again.
   while (ed.history.canRedo()) redo(ed);
@@ -306,23 +386,50 @@ TEST(HistoryFingerprint, TellsApartEveryKeptField) {
   }
 }
 
+// documentText without the layers' file names and captions, which a save under a new name
+// changes outside the history.
+std::string withoutFileNames(const std::string& text) {
+  std::string out;
+  for (std::size_t p = 0; p < text.size();) {
+    const std::size_t end = std::min(text.find('\n', p), text.size());
+    if (text.compare(p, 6, "layer ") != 0) out.append(text, p, end + 1 - p);
+    p = end + 1;
+  }
+  return out;
+}
+
+// Saves among the edits, under the layers' own names and new ones: undone to the start and
+// saved, each layer's file holds the bytes of the file the layer was loaded from.
 TEST_P(HistoryRandom, LongSequenceUndoneToTheStartWritesTheLoadedFilesAgain) {
-  RandomEdits edits(f, GetParam() * 7919u);
-  std::array<std::string, kLayerCount> loaded;
-  for (MapLayer l = 0; l < kLayerCount; ++l) loaded[l] = layerFileText(ed.doc, l);
-  const std::string start = documentText(ed);
+  RandomEdits edits(f, *maps, GetParam() * 7919u, true);
+  std::array<std::string, kLayerCount> loaded, loadedBytes;
+  for (MapLayer l = 0; l < kLayerCount; ++l) {
+    loaded[l] = layerFileText(ed.doc, l);
+    if (!ed.doc.layerFileName(l).empty()) loadedBytes[l] = testing::readFileBytes(ed.doc.layerFileName(l));
+  }
+  const std::string start = withoutFileNames(documentText(ed));
   const std::size_t base = ed.history.undoDepth();
 
-  for (int i = 0; i < 600; ++i) edits.edit();
-  const std::string end = documentText(ed);
+  for (int i = 0; i < 600; ++i) {
+    edits.edit();
+    if (HasFatalFailure()) FAIL() << "edit " << i << " (kind " << edits.last << ")";
+  }
+  const std::string end = withoutFileNames(documentText(ed));
   ASSERT_NE(end, start);
 
   while (ed.history.undoDepth() > base) undo(ed);
   for (MapLayer l = 0; l < kLayerCount; ++l) EXPECT_EQ(layerFileText(ed.doc, l), loaded[l]) << l;
-  EXPECT_EQ(firstDifference(documentText(ed), start), "");
+  EXPECT_EQ(firstDifference(withoutFileNames(documentText(ed)), start), "");
+  f.dialogs.saveAnswers.clear();
+  saveAllLayers(ed);
+  for (MapLayer l = 0; l < kLayerCount; ++l) {
+    if (ed.doc.layerFileName(l).empty()) continue;
+    EXPECT_TRUE(testing::readFileBytes(ed.doc.layerFileName(l)) == loadedBytes[l])
+        << "layer " << l << " " << ed.doc.layerFileName(l);
+  }
 
   while (ed.history.canRedo()) redo(ed);
-  EXPECT_EQ(firstDifference(documentText(ed), end), "");
+  EXPECT_EQ(firstDifference(withoutFileNames(documentText(ed)), end), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, HistoryRandom, ::testing::Values(1u, 20261218u, 4242u));
