@@ -192,6 +192,53 @@ TEST(KeptFrames, ComeBackAsTheyWereKept) {
   EXPECT_FALSE(s.restoreImage(7));
 }
 
+// Lines are queued and drawn only when the picture is wanted; those waiting when a kept
+// frame is put back belong to the frame that was being drawn, not to the one put back.
+// What is drawn after it lands on it as on any frame: the same pixels as the painter's.
+TEST(KeptFrames, APutBackFrameDropsTheLinesStillWaiting) {
+  const struct {
+    const char* name;
+    int bands;  // 0: every line through the painter
+    bool clearFirst;
+  } cases[] = {
+      {"lines through the painter", 0, false},
+      {"queued lines, one band", 1, false},
+      {"queued lines, four bands", 4, false},
+      {"a queued clear and lines, four bands", 4, true},
+  };
+  const auto crossing = [](QImageSurface& s, Rgb colour) {
+    s.setPenColour(colour);
+    const SurfaceSegment lines[] = {{5 * T, 5 * T, 75 * T, 55 * T}, {75 * T, 5 * T, 5 * T, 55 * T},
+                                    {10 * T, 30 * T, 70 * T, 31 * T}};
+    s.lines(lines);
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    QImageSurface s(QSize(80, 60)), painter(QSize(80, 60));
+    s.setOwnLineRaster(c.bands > 0, c.bands);
+    painter.setOwnLineRaster(false);
+    for (QImageSurface* each : {&s, &painter}) {
+      each->setBackgroundColour(Rgb{200, 190, 150});
+      each->setPenWidth(2);
+      each->clear();
+      crossing(*each, {0, 0, 255});
+    }
+    const QImage kept = s.image().copy();
+    ASSERT_TRUE(s.keepImage(5));
+
+    s.setBackgroundColour(Rgb{10, 10, 10});
+    if (c.clearFirst) s.clear();
+    crossing(s, {255, 0, 0});
+    ASSERT_TRUE(s.restoreImage(5));
+    EXPECT_EQ(differingPixels(s.image(), kept), 0);
+
+    s.setPenWidth(2);
+    crossing(s, {0, 160, 0});
+    crossing(painter, {0, 160, 0});
+    EXPECT_EQ(differingPixels(s.image(), painter.image()), 0) << "drawn over the frame put back";
+  }
+}
+
 // A kept frame put back names the pixels it changed against the frame on show, for the
 // window to copy those alone: every differing pixel must lie in it, at any density.
 TEST(KeptFrames, APutBackFrameNamesEveryPixelItChanged) {

@@ -5,6 +5,7 @@
 
 #include "document/history.h"
 #include "document/history_snapshot.h"
+#include "document/map_file.h"
 #include "editor/edit_menu.h"
 #include "editor/editor.h"
 #include "editor/layers.h"
@@ -177,6 +178,83 @@ TEST(HistoryStepRecords, ComeBackUnselected) {
   undo(ed);
   for (const MapLine& l : ed.doc.lines()) EXPECT_FALSE(l.selected);
   for (const MapLabel& p : ed.doc.labels()) EXPECT_FALSE(p.selected);
+}
+
+// Which records are selected, as "L 0100 P 10": a digit per line, then per label.
+std::string selectionOf(const MapDocument& doc) {
+  std::string out = "L ";
+  for (const MapLine& l : doc.lines()) out += l.selected ? '1' : '0';
+  out += " P ";
+  for (const MapLabel& p : doc.labels()) out += p.selected ? '1' : '0';
+  return out;
+}
+
+// What the user selected is no part of a step: a record an undo or redo brings back comes
+// unselected, and every other record keeps the selection it has at that moment, also one
+// changed by the step.
+TEST(HistoryStepRecords, UndoAndRedoLeaveTheSelectionOfTheRecordsThatStay) {
+  struct SelectionCase {
+    const char* name;
+    void (*before)(MapDocument&);  // selects, before the step
+    void (*act)(MapDocument&);     // the step
+    void (*after)(MapDocument&);   // selects, after the step
+    const char* undone;
+    const char* redone;
+  };
+  const auto moveLine0 = [](MapDocument& d) {
+    MapLine l = d.line(0);
+    l.start.x += 5;
+    d.replaceLine(0, l);
+  };
+  const SelectionCase cases[] = {
+      {"a removal undone and redone",
+       [](MapDocument& d) {
+         d.setLineSelected(1, true);
+         d.setLabelSelected(0, true);
+       },
+       [](MapDocument& d) { d.removeSelected(); },
+       [](MapDocument& d) {
+         d.setLineSelected(0, true);
+         d.setLabelSelected(0, true);  // the label that was second
+       },
+       "L 1000 P 01", "L 100 P 1"},
+      {"the newest line taken back while another is selected",
+       [](MapDocument& d) { d.setLineSelected(3, true); }, [](MapDocument& d) { d.removeLastLine(); },
+       [](MapDocument& d) { d.setLineSelected(0, true); }, "L 1000 P 00", "L 100 P 00"},
+      {"a line drawn, selected, taken back and drawn again",
+       [](MapDocument&) {},
+       [](MapDocument& d) { ASSERT_TRUE(d.addLineFromText("9,9,9,8,8,8,0,0,0", 1)); },
+       [](MapDocument& d) {
+         d.setLineSelected(4, true);
+         d.setLineSelected(2, true);
+       },
+       "L 0010 P 00", "L 00100 P 00"},
+      {"a replaced record selected after the step", [](MapDocument&) {}, moveLine0,
+       [](MapDocument& d) { d.setLineSelected(0, true); }, "L 1000 P 00", "L 1000 P 00"},
+      {"a record selected while it was replaced, unselected after", [](MapDocument& d) { d.setLineSelected(0, true); },
+       moveLine0, [](MapDocument& d) { d.setLineSelected(0, false); }, "L 0000 P 00", "L 0000 P 00"},
+  };
+  for (const SelectionCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    EditorFixture f;
+    Editor& ed = f.ed;
+    ASSERT_TRUE(readMapRowsFromBuffer(ed.doc,
+                                      "L 0,0,0,1,1,1,0,0,0\nL 1,1,1,2,2,2,0,0,0\nL 2,2,2,3,3,3,0,0,0\n"
+                                      "L 3,3,3,4,4,4,0,0,0\nP 0,0,0,0,0,0,1,a\nP 1,1,1,0,0,0,1,b\n",
+                                      1, "zone_1.txt"));
+    ed.history.clear();
+    c.before(ed.doc);
+    {
+      StepScope step(ed.history, "Step");
+      c.act(ed.doc);
+    }
+    ed.doc.clearSelection();
+    c.after(ed.doc);
+    undo(ed);
+    EXPECT_EQ(selectionOf(ed.doc), c.undone) << "undone";
+    redo(ed);
+    EXPECT_EQ(selectionOf(ed.doc), c.redone) << "redone";
+  }
 }
 
 TEST(HistoryStepRecords, ChangesThatChangeNothingAreNoStep) {

@@ -76,6 +76,62 @@ TEST_F(ReplaceRecords, NothingDifferentOrOutOfRangeIsNoChange) {
   EXPECT_FALSE(history.canUndo());
 }
 
+// One step may replace a record more than once (a command that moves a record and then
+// gives it to another layer, say): undo gives back the record from before the step, redo
+// the last it became, whatever else the step replaced in between.
+TEST_F(ReplaceRecords, ARecordReplacedTwiceInOneStepComesBackAsItWasAndAsItLastWas) {
+  struct TwiceCase {
+    const char* name;
+    void (*step)(MapDocument&);
+  };
+  const TwiceCase cases[] = {
+      {"a line moved twice",
+       [](MapDocument& d) {
+         for (float dx : {10.0f, 25.0f}) {
+           MapLine l = d.line(0);
+           l.start.x += dx;
+           d.replaceLine(0, l);
+         }
+       }},
+      {"a label renamed, then given another layer and size",
+       [](MapDocument& d) {
+         MapLabel p = d.label(0);
+         p.text = "North_gate";
+         d.replaceLabel(0, p);
+         p.layer = 2;
+         p.size = 3;
+         d.replaceLabel(0, p);
+       }},
+      {"a line moved, another line moved, the first moved again and back to its layer",
+       [](MapDocument& d) {
+         MapLine first = d.line(0);
+         first.layer = 2;
+         d.replaceLine(0, first);
+         MapLine second = d.line(1);
+         second.end.y -= 4;
+         d.replaceLine(1, second);
+         first.layer = 1;
+         first.end.z = 99;
+         d.replaceLine(0, first);
+       }},
+  };
+  for (const TwiceCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string before = documentText(ed);
+    {
+      StepScope step(history, "Change");
+      c.step(doc);
+    }
+    const std::string after = documentText(ed);
+    ASSERT_NE(after, before);
+    ASSERT_TRUE(history.undo(doc).applied);
+    EXPECT_EQ(testing::firstDifference(documentText(ed), before), "");
+    ASSERT_TRUE(history.redo(doc).applied);
+    EXPECT_EQ(testing::firstDifference(documentText(ed), after), "");
+    ASSERT_TRUE(history.undo(doc).applied);  // the next case starts from the files again
+  }
+}
+
 // Every move of a drag replaces the records again; the step keeps what they were before
 // the drag, so one undo puts them back and the history does not grow with the drag.
 TEST_F(ReplaceRecords, ADragOfManyMovesIsOneStepThatKeepsTheStart) {

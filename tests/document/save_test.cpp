@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -233,6 +234,75 @@ TEST(SaveRealMaps, AnEditedMapDiffersFromTheOriginalInTheEditedRowsOnly) {
     EXPECT_TRUE(at == written.end()) << "row " << (at - written.begin()) + 1 << ": " << *at;
   }
   EXPECT_GT(maps, 0) << "no map in " << sharedMapsFolder();
+}
+
+// A record changed in place keeps the file row it came from, but that row may be written
+// back as it stood only while it still reads as the record: one case per kind of change,
+// each saved and read back. The rows are spaced as no writer would write them, so a row
+// copied from the old file shows.
+TEST_F(SaveTest, AChangedRecordIsSavedFromItsFieldsInItsRowsPlace) {
+  const std::string oneRows =
+      "# one\n"
+      "L 1.5, 2, 3,  4, 5, 6,  10, 20, 30\n"
+      "P 0, 0, 0,  200, 0, 0,  2,  Gate\n"
+      "# end\n";
+  const std::string twoRows = "L 0, 0, 0, 1, 1, 1, 9, 9, 9\n";
+  struct ChangeCase {
+    const char* name;
+    std::function<void(MapLine&, MapLabel&)> change;
+    std::string one, two;  // the files as saved
+  };
+  const ChangeCase cases[] = {
+      {"label renamed", [](MapLine&, MapLabel& p) { p.text = "North_gate"; },
+       "# one\nL 1.5, 2, 3,  4, 5, 6,  10, 20, 30\nP 0,0,0,200,0,0,2,North_gate\n# end\n", twoRows},
+      {"label recoloured", [](MapLine&, MapLabel& p) { p.setColour({0, 200, 0}); },
+       "# one\nL 1.5, 2, 3,  4, 5, 6,  10, 20, 30\nP 0,0,0,0,200,0,2,Gate\n# end\n", twoRows},
+      {"label moved", [](MapLine&, MapLabel& p) { p.position = {-5.5f, 7, 0.25f}; },
+       "# one\nL 1.5, 2, 3,  4, 5, 6,  10, 20, 30\nP -5.5,7,0.25,200,0,0,2,Gate\n# end\n", twoRows},
+      {"label resized", [](MapLine&, MapLabel& p) { p.size = 3; },
+       "# one\nL 1.5, 2, 3,  4, 5, 6,  10, 20, 30\nP 0,0,0,200,0,0,3,Gate\n# end\n", twoRows},
+      {"label moved to another layer", [](MapLine&, MapLabel& p) { p.layer = 2; },
+       "# one\nL 1.5, 2, 3,  4, 5, 6,  10, 20, 30\n# end\n", twoRows + "P 0,0,0,200,0,0,2,Gate\n"},
+      {"line recoloured", [](MapLine& l, MapLabel&) { l.setColour({1, 2, 3}); },
+       "# one\nL 1.5,2,3,4,5,6,1,2,3\nP 0, 0, 0,  200, 0, 0,  2,  Gate\n# end\n", twoRows},
+      {"line moved", [](MapLine& l, MapLabel&) { l.end = {40, 50, -6}; },
+       "# one\nL 1.5,2,3,40,50,-6,10,20,30\nP 0, 0, 0,  200, 0, 0,  2,  Gate\n# end\n", twoRows},
+      {"line moved to another layer", [](MapLine& l, MapLabel&) { l.layer = 2; },
+       "# one\nP 0, 0, 0,  200, 0, 0,  2,  Gate\n# end\n", twoRows + "L 1.5,2,3,4,5,6,10,20,30\n"},
+  };
+  for (const ChangeCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    EditorFixture fixture;
+    Editor& ed = fixture.ed;
+    const std::string paths[] = {dir + "/zone_1.txt", dir + "/zone_2.txt"};
+    writeFileBytes(paths[0], oneRows);
+    writeFileBytes(paths[1], twoRows);
+    ASSERT_TRUE(loadMapFile(ed, paths[0], 1));
+    ASSERT_TRUE(loadMapFile(ed, paths[1], 2));
+    MapLine line = ed.doc.line(0);
+    MapLabel label = ed.doc.label(0);
+    c.change(line, label);
+    {
+      StepScope step(ed.history, "Change");
+      ed.doc.replaceLine(0, line);
+      ed.doc.replaceLabel(0, label);
+    }
+
+    ASSERT_TRUE(saveAllLayers(ed));
+
+    EXPECT_EQ(readFileBytes(paths[0]), c.one);
+    EXPECT_EQ(readFileBytes(paths[1]), c.two);
+    // Read back, each layer holds the records the document held (in the file's order).
+    for (MapLayer layer = 1; layer <= 2; ++layer) {
+      MapDocument back;
+      ASSERT_TRUE(readMapRows(back, paths[layer - 1], layer));
+      std::vector<std::string> read = rowsOf(layerFileText(back, layer));
+      std::vector<std::string> held = rowsOf(layerFileText(ed.doc, layer));
+      std::sort(read.begin(), read.end());
+      std::sort(held.begin(), held.end());
+      EXPECT_EQ(read, held) << "layer " << layer;
+    }
+  }
 }
 
 TEST_F(SaveTest, AnUntouchedLayersFileIsNotWritten) {

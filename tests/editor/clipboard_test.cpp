@@ -176,6 +176,12 @@ TEST_F(ClipboardTest, APasteWithoutReadableRowsChangesNothingAndSaysWhy) {
       {"old Macintosh rows", "notes\rP 1,2,3,4,5,6,x,Camp\r",
        "The clipboard: 1 of 1 map row could not be read and was not pasted:\n"
        "row 2: field 7 (size) is not a number: \"x\""},
+      {"as many bad rows as a box holds", manyBad.substr(0, 20 * 8), [] {
+         std::string m = "The clipboard: 20 of 20 map rows could not be read and were not pasted:";
+         for (int row = 1; row <= 20; ++row)
+           m += "\nrow " + std::to_string(row) + ": too few fields: a line needs 9, this one has 3";
+         return m;
+       }()},
       {"more bad rows than a box holds", manyBad, [] {
          std::string m = "The clipboard: 25 of 25 map rows could not be read and were not pasted:";
          for (int row = 1; row <= 20; ++row)

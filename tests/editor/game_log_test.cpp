@@ -153,6 +153,21 @@ TEST_F(GameLogReaderTest, ALogStartedAfreshIsReadFromItsStart) {
   EXPECT_TRUE(isAt(reader.poll(), -5, -4, 6));
 }
 
+// A half row already read when the game starts the log afresh belongs to the old log: the
+// new log's first row is read as it stands, not as the end of that half.
+TEST_F(GameLogReaderTest, AHalfRowReadBeforeTheLogIsStartedAfreshIsDropped) {
+  append("[Mon Dec 18 20:00:00 2026] Your Location is 10, 20, 30\r\n"
+         "[Mon Dec 18 20:00:01 2026] a long row of chat that makes the old log longer than the new\r\n");
+  GameLogReader reader(path);
+  EXPECT_TRUE(isAt(reader.poll(), -20, -10, 30));
+  append("[Mon Dec 18 20:00:02 2026] You say, 'Your Loc");
+  EXPECT_FALSE(reader.poll().location) << "half a row waits";
+  replaceWith("[Tue Dec 19 08:00:00 2026] Your Location is 1, 2, 3\r\n");
+  EXPECT_TRUE(isAt(reader.poll(), -2, -1, 3)) << "the new log's first row, whole";
+  append("[Tue Dec 19 08:00:01 2026] Your Location is 4, 5, 6\r\n");
+  EXPECT_TRUE(isAt(reader.poll(), -5, -4, 6));
+}
+
 TEST_F(GameLogReaderTest, AMissingFileOrAFolderIsAnErrorAndALaterFileIsRead) {
   GameLogReader reader(path);
   GameLogReader::Poll p = reader.poll();
@@ -193,6 +208,44 @@ TEST_F(GameLogReaderTest, ALongLogIsReadFromItsLastPartOn) {
   const GameLogReader::Poll p = later.poll();
   EXPECT_TRUE(p.error.empty()) << p.error;
   EXPECT_FALSE(p.location);
+}
+
+// The first read of a long log takes its last kFirstReadBytes: a location row that begins
+// exactly where that part begins is in it, one that begins a byte before is cut and left
+// out, as any row the part begins inside of.
+TEST_F(GameLogReaderTest, ALocationRowAtTheBoundOfTheFirstReadIsFoundWhenItBeginsThere) {
+  const std::string chat = "[Mon Dec 18 20:00:01 2026] Someone shouts, 'a row of chat'\n";
+  const std::string location = "[Mon Dec 18 20:10:00 2026] Your Location is 1, 2, 3\n";
+  const struct {
+    const char* name;
+    long fromBound;  // where the location row begins, in bytes after the first read's bound
+    bool found;
+  } cases[] = {
+      {"a byte before the bound", -1, false},
+      {"at the bound", 0, true},
+      {"a byte after the bound", 1, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string before = "[Mon Dec 18 20:00:00 2026] Your Location is 99, 99, 99\n";
+    while (before.size() < 300) before += chat;
+    // The rows after the location, to the end of the log, padded at the front of the first.
+    const std::size_t tail =
+        static_cast<std::size_t>(static_cast<long>(GameLogReader::kFirstReadBytes) - c.fromBound);
+    std::string after;
+    while (after.size() + chat.size() < tail - location.size()) after += chat;
+    after = std::string(tail - location.size() - after.size(), 'x') + after;
+    replaceWith(before + location + after);
+    ASSERT_EQ(location.size() + after.size(), tail);
+
+    GameLogReader reader(path);
+    const GameLogReader::Poll p = reader.poll();
+    EXPECT_TRUE(p.error.empty()) << p.error;
+    if (c.found)
+      EXPECT_TRUE(isAt(p, -2, -1, 3));
+    else
+      EXPECT_FALSE(p.location);
+  }
 }
 
 TEST_F(GameLogReaderTest, ARowWithoutAnEndIsDroppedOnceItIsLongerThanAnyLocation) {

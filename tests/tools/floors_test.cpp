@@ -64,6 +64,8 @@ const FloorCase kFloorCases[] = {
     {"TwoFloors",
      repeated({{0, 30}, {4, 20}, {18, 1}, {44, 25}, {47, 10}}),
      {{0, 24, 51}, {24, 47, 35}}},
+    // A height exactly on the bound between two floors counts for the lower one alone.
+    {"AHeightOnABoundCountsBelow", repeated({{0, 50}, {100, 50}, {50, 1}}), {{0, 50, 51}, {50, 100, 50}}},
     // Neighbouring dense slices are one floor, however many.
     {"ThickFloor", repeated({{1, 10}, {11, 10}, {21, 10}, {31, 10}}), {{1, 31, 40}}},
     // A ramp climbs evenly: no slice stands out, so it is one floor from foot to top.

@@ -181,6 +181,41 @@ TEST_F(RecordDragTest, AClickOrACtrlDragOnTheSelectionMovesNothing) {
   EXPECT_FALSE(ed.history.canUndo());
 }
 
+// The drag starts once the mouse has gone the start distance, 4 pixels, from the press:
+// at exactly that distance the selection moves, however the distance is made up; short
+// of it the press and release stay a click.
+TEST_F(RecordDragTest, AMoveOfTheStartDistanceMovesTheSelection) {
+  const struct {
+    const char* name;
+    float dx, dy;  // twips from the press
+    bool moves;
+  } cases[] = {
+      {"4 pixels across", 4 * kTwipsPerPixel, 0, true},
+      {"4 pixels up", 0, -4 * kTwipsPerPixel, true},
+      {"2.4 and 3.2 pixels: 4 on the slant", 36, 48, true},
+      {"just short of 4 pixels", 4 * kTwipsPerPixel - 0.5f, 0, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    clearRecords();
+    addLine(100, 100, 200, 100, 0, 0, 0, true);
+    const SurfacePoint press = at(150, 100);
+    const SurfacePoint there{press.x + c.dx, press.y + c.dy};
+    down(MouseButton::left, press);
+    move(MouseButton::left, there);
+    up(MouseButton::left, there);
+    if (c.moves) {
+      // A map unit is a pixel, 15 twips.
+      expectVertex(line(0).start, {100 + c.dx / kTwipsPerPixel, 100 + c.dy / kTwipsPerPixel, 0});
+      EXPECT_TRUE(line(0).selected);
+      EXPECT_EQ(editMenu(ed).undoCaption, "Undo Move 1 record");
+    } else {
+      expectVertex(line(0).start, {100, 100, 0});
+      EXPECT_FALSE(line(0).selected) << "the click's toggle";
+    }
+  }
+}
+
 // An undo in the middle of a drag (its key works while the button is held) puts the
 // records back; the rest of the drag leaves them there and makes no step.
 TEST_F(RecordDragTest, AnUndoDuringTheDragLetsGoOfTheRecords) {

@@ -89,6 +89,18 @@ TEST_F(SnappingTest, APressTakesAnEndPointWithinEightPixelsOfAVisibleLine) {
          e.view.currentZ = 100;  // the first end at 10 is 90 below, within 100
        },
        true},
+      {"height_filter_keeps_a_line_at_the_edge_of_the_range", 1, 2, 0,
+       [](Editor& e) {
+         e.render.heightFilterOn = true;
+         e.view.currentZ = 110;  // the first end at 10 is exactly 100 below: drawn
+       },
+       true},
+      {"height_filter_keeps_a_line_at_the_upper_edge", 1, 2, 0,
+       [](Editor& e) {
+         e.render.heightFilterOn = true;
+         e.view.currentZ = -90;  // the first end at 10 is exactly 100 above
+       },
+       true},
       {"height_window_far_but_filter_off", 1, 2, 0, [](Editor& e) { e.view.currentZ = 5000; }, true},
       {"snapping_off", 1, 0, 0, [](Editor& e) { e.pointer.snapToEndPoints = false; }, false},
   };
