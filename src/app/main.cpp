@@ -9,6 +9,7 @@
 
 #include "app/app_info.h"
 #include "app/main_window.h"
+#include "app/map_font.h"
 #include "editor/command_line.h"
 
 int main(int argc, char** argv) {
@@ -43,6 +44,8 @@ int main(int argc, char** argv) {
   if (QStyle* style = QStyleFactory::create(QStringLiteral("Fusion"))) QApplication::setStyle(style);
   // The window ends the program itself, two seconds after an exit request.
   QApplication::setQuitOnLastWindowClosed(false);
+  // The map's own font, before the first frame is drawn; the widgets keep the desktop's.
+  cartovane::registerMapFont();
 
   cartovane::MainWindow window;
   window.start();

@@ -9,6 +9,8 @@
 #include <QFontMetrics>
 #include <QImageReader>
 
+#include "app/map_font.h"
+
 namespace cartovane {
 namespace {
 
@@ -91,9 +93,8 @@ std::unique_ptr<Picture> loadQtPicture(const std::string& path, std::string& err
 QImageSurface::QImageSurface(QSize pixels, qreal devicePixelRatio)
     : logical_(pixels.expandedTo(QSize(0, 0))),
       ratio_(usableRatio(devicePixelRatio)),
-      image_(surfaceImage(logical_, ratio_, kWhite)) {
-  font_.setFamily(QStringLiteral("DejaVu Sans"));
-  font_.setStyleHint(QFont::SansSerif);
+      image_(surfaceImage(logical_, ratio_, kWhite)),
+      font_(mapFont()) {
   setFont(8.25f, false);
 }
 

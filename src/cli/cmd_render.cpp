@@ -13,6 +13,7 @@
 #include <QString>
 
 #include "app/artwork.h"
+#include "app/map_font.h"
 #include "app/picture_file.h"
 #include "app/qimage_surface.h"
 #include "cli/commands.h"
@@ -168,6 +169,7 @@ int runRender(const std::vector<std::string>& args) {
   static char* argv[] = {name, nullptr};
   std::unique_ptr<QGuiApplication> app;
   if (!QGuiApplication::instance()) app = std::make_unique<QGuiApplication>(argc, argv);
+  registerMapFont();
 
   QImageSurface surface(QSize(request->width, request->height));
   ConsoleDialogs dialogs;

@@ -9,6 +9,7 @@
 #include <QFontMetricsF>
 #include <QImage>
 
+#include "app/map_font.h"
 #include "app/qimage_surface.h"
 #include "document/map_document.h"
 #include "render/renderer.h"
@@ -31,8 +32,7 @@ QImage frameOf(const MapDocument& doc, const View& view, bool cull) {
 
 // How wide the text is drawn at the labels' size at scale 1 (10 points, 13 pixels).
 qreal textPixels(const std::string& text) {
-  QFont font(QStringLiteral("DejaVu Sans"));
-  font.setStyleHint(QFont::SansSerif);
+  QFont font = mapFont();
   font.setPixelSize(13);
   return QFontMetricsF(font).horizontalAdvance(QString::fromLatin1(text.c_str()));
 }

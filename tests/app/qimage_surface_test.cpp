@@ -6,10 +6,14 @@
 #include <limits>
 #include <string>
 
+#include <QFile>
+#include <QFontInfo>
 #include <QImage>
+#include <QRawFont>
 #include <QRect>
 
 #include "app/artwork.h"
+#include "app/map_font.h"
 #include "app/qimage_surface.h"
 #include "support/fakes.h"
 
@@ -407,6 +411,62 @@ TEST(QImageSurface, ResizingKeepsTheContentAtItsLogicalPlaceAtAnyRatio) {
   s.setBackgroundColour({0, 0, 90});
   s.clear();
   EXPECT_TRUE(inkedDevice(s.image(), qRgb(0, 0, 90)).isNull());
+}
+
+QByteArray fileBytes(const QString& path) {
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Whatever DejaVu Sans the machine has, or none, the map is drawn in the faces it carries:
+// the ones Qt takes for its font are those files, table for table.
+TEST(MapFont, TheRegularAndBoldFacesTakenAreTheCarriedFiles) {
+  const FontRegistration& registered = registerMapFont();
+  EXPECT_EQ(registered.family, "DejaVu Sans");
+  EXPECT_TRUE(registered.problem.isEmpty()) << registered.problem.toStdString();
+  const QStringList carried = carriedMapFontFiles();
+  ASSERT_EQ(carried.size(), 2);
+  for (const bool bold : {false, true}) {
+    SCOPED_TRACE(bold ? "bold" : "regular");
+    QFont font = mapFont();
+    font.setPixelSize(17);
+    font.setBold(bold);
+    const QRawFont taken = QRawFont::fromFont(font);
+    const QRawFont file(fileBytes(carried[bold ? 1 : 0]), 17);
+    ASSERT_TRUE(file.isValid());
+    EXPECT_EQ(QFontInfo(font).family(), "DejaVu Sans");
+    EXPECT_EQ(taken.styleName(), file.styleName());
+    for (const char* table : {"head", "hmtx", "glyf"})
+      EXPECT_TRUE(taken.fontTable(table) == file.fontTable(table)) << table;
+  }
+}
+
+TEST(MapFont, AFaceThatCannotBeRegisteredIsNamedWithTheReason) {
+  const std::string dir = testing::makeTempDir();
+  const QString text = QString::fromStdString(dir + "/label.ttf");
+  const QString cut = QString::fromStdString(dir + "/cut.ttf");
+  const QString missing = QString::fromStdString(dir + "/missing.ttf");
+  testing::writeFileBytes(text.toStdString(), "P 1, 2, 3, 0, 0, 0, 2, North_gate\r\n");
+  const QByteArray bold = fileBytes(carriedMapFontFiles()[1]);
+  testing::writeFileBytes(cut.toStdString(), bold.left(40).toStdString());
+  const struct {
+    QStringList files;
+    QString failing;
+    const char* reason;
+  } cases[] = {
+      {{missing}, missing, "no such file"},
+      {{text}, text, "not a font"},
+      {{cut}, cut, "not a font"},
+      // The regular face alone is not the map's font: bold labels would come from elsewhere.
+      {{carriedMapFontFiles()[0], cut}, cut, "not a font"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.files.join(", ").toStdString());
+    const FontRegistration r = registerFontFiles(c.files);
+    EXPECT_TRUE(r.family.isEmpty()) << r.family.toStdString();
+    EXPECT_TRUE(r.problem.startsWith(c.failing)) << r.problem.toStdString();
+    EXPECT_TRUE(r.problem.contains(QLatin1String(c.reason))) << r.problem.toStdString();
+  }
 }
 
 class LoadPicture : public ::testing::Test {

@@ -1,13 +1,20 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include <QColor>
+#include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QString>
 
+#include "app/map_font.h"
 #include "support/fakes.h"
 
 namespace cartovane {
@@ -28,6 +35,52 @@ ProgramRun render(const std::vector<std::string>& args) {
 using cartovane::testing::contains;
 
 QImage readPng(const std::string& path) { return QImage(QString::fromStdString(path), "PNG"); }
+
+// This program's environment with FONTCONFIG_FILE set to `config`.
+std::vector<std::string> withFontConfig(const std::string& config) {
+  std::vector<std::string> env;
+  for (char** e = environ; *e; ++e)
+    if (std::string(*e).rfind("FONTCONFIG_FILE=", 0) != 0) env.emplace_back(*e);
+  env.push_back("FONTCONFIG_FILE=" + config);
+  return env;
+}
+
+// A machine's own "DejaVu Sans" that is not the one the program carries: the carried faces
+// with every advance a sixth of an em wider, so that any text set in them comes out longer.
+// Written to `dir` with a font configuration that offers them and nothing else; returns
+// the configuration's path.
+std::string writeOtherDejaVu(const std::string& dir) {
+  std::filesystem::create_directories(dir + "/fonts");
+  const auto u16 = [](const QByteArray& b, qsizetype at) {
+    return static_cast<unsigned>(static_cast<std::uint8_t>(b[at])) << 8 | static_cast<std::uint8_t>(b[at + 1]);
+  };
+  const auto u32 = [&](const QByteArray& b, qsizetype at) { return u16(b, at) << 16 | u16(b, at + 2); };
+  for (const QString& carried : carriedMapFontFiles()) {
+    QFile file(carried);
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << carried.toStdString();
+    QByteArray face = file.readAll();
+    qsizetype hhea = -1, hmtx = -1;
+    for (unsigned i = 0, tables = u16(face, 4); i < tables; ++i) {
+      const qsizetype record = 12 + 16 * qsizetype(i);
+      const QByteArray tag = face.mid(record, 4);
+      if (tag == "hhea") hhea = u32(face, record + 8);
+      if (tag == "hmtx") hmtx = u32(face, record + 8);
+    }
+    EXPECT_TRUE(hhea > 0 && hmtx > 0) << carried.toStdString();
+    if (hhea <= 0 || hmtx <= 0) return {};
+    for (unsigned g = 0, metrics = u16(face, hhea + 34); g < metrics; ++g) {
+      const qsizetype at = hmtx + 4 * qsizetype(g);
+      const unsigned advance = u16(face, at) + 2048 / 6;
+      face[at] = static_cast<char>(advance >> 8);
+      face[at + 1] = static_cast<char>(advance & 0xff);
+    }
+    writeFileBytes(dir + "/fonts/" + QFileInfo(carried).fileName().toStdString(), face.toStdString());
+  }
+  const std::string config = dir + "/fonts.conf";
+  writeFileBytes(config, "<?xml version=\"1.0\"?>\n<fontconfig>\n  <dir>" + dir + "/fonts</dir>\n  <cachedir>" +
+                             dir + "/cache</cachedir>\n</fontconfig>\n");
+  return config;
+}
 
 class RenderTool : public ::testing::Test {
  protected:
@@ -117,6 +170,43 @@ TEST_F(RenderTool, BadArgumentsAreUsageErrors) {
     EXPECT_EQ(run.exitCode, 2) << args.back();
     EXPECT_TRUE(contains(run.err, "cartovane-tool:")) << run.err;
     EXPECT_FALSE(std::filesystem::exists(out));
+  }
+}
+
+TEST_F(RenderTool, LabelsComeOutTheSameWhateverFontsTheMachineHas) {
+  const struct {
+    const char* machine;
+    std::optional<std::string> fontConfig;
+  } machines[] = {
+      {"this machine's fonts", std::nullopt},
+      {"no DejaVu at all", testData("fonts/no-dejavu.conf")},
+      {"a DejaVu Sans of its own", writeOtherDejaVu(dir + "/other")},
+  };
+  QImage first;
+  for (const auto& m : machines) {
+    SCOPED_TRACE(m.machine);
+    std::filesystem::remove(out);
+    const ProgramRun run = runProgram(CARTOVANE_TOOL_PATH,
+                                      {"render", testData("small_zone.txt"), "-o", out, "--size", "400x300"},
+                                      m.fontConfig ? std::optional(withFontConfig(*m.fontConfig)) : std::nullopt);
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_FALSE(contains(run.err, "font")) << run.err;
+    const QImage image = readPng(out);
+    ASSERT_FALSE(image.isNull());
+    if (first.isNull()) {
+      // The picture holds the blue label "North gate"; comparing pictures without text
+      // would show nothing.
+      int blue = 0;
+      for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+          const QColor c = image.pixelColor(x, y);
+          blue += c.blue() > 200 && c.red() < 80 && c.green() < 80;
+        }
+      EXPECT_GT(blue, 20);
+      first = image;
+    } else {
+      EXPECT_TRUE(image == first) << "the picture differs from the one drawn with " << machines[0].machine;
+    }
   }
 }
 
