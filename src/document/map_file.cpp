@@ -133,9 +133,16 @@ std::string firstRowEnd(std::string_view bytes) {
 Status readRowsOf(MapDocument& doc, std::string file, std::size_t markSize, MapLayer layer,
                   const std::string& name) {
   std::string_view bytes = std::string_view(file).substr(markSize);
-  // At most one row more than there are row ends of either kind (forEachFileRow).
-  const std::size_t rows = 1 + static_cast<std::size_t>(std::count(bytes.begin(), bytes.end(), '\n')) +
-                           static_cast<std::size_t>(std::count(bytes.begin(), bytes.end(), '\r'));
+  // At most one row more than there are row ends of either kind (forEachFileRow); memchr
+  // counts them many times faster than a loop over the bytes.
+  const auto countOf = [&bytes](char c) {
+    std::size_t n = 0;
+    const char* const end = bytes.data() + bytes.size();
+    for (const char* q = bytes.data(); q != end; ++q, ++n)
+      if (!(q = static_cast<const char*>(std::memchr(q, c, static_cast<std::size_t>(end - q))))) break;
+    return n;
+  };
+  const std::size_t rows = 1 + countOf('\n') + countOf('\r');
 
   // The layer's rows are this file's from now on, an empty file's too. A layer that does
   // not exist gets no table; its first record is refused below.
