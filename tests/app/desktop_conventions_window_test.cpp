@@ -78,6 +78,7 @@ TEST_F(DesktopConventions, TheStatusBarTellsTheSelectionTheLastCommandAndTheTool
 
   QTest::mouseClick(child<QWidget>("imgTool(3)"), Qt::LeftButton);
   EXPECT_TRUE(bar("sbToolHint").startsWith("Line:")) << bar("sbToolHint").toStdString();
+  EXPECT_TRUE(map()->hasFocus()) << "a click on a tool button leaves the keys with the map";
   // The hint never widens the window: it is cut short where there is no room.
   EXPECT_LT(status->minimumSizeHint().width(), 300);
 }
