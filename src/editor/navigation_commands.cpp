@@ -27,10 +27,11 @@ constexpr float kSelectionFill = 0.9f;
 // float range.
 void showAtCentre(Editor& ed, float scale, float x, float y) {
   const View before = ed.view;
+  const ScaleReadout shown = ed.controls;
   setCurrentScale(navigation(ed), scale);
   if (!centreViewOn(ed, x, y)) {
     ed.view = before;
-    setCurrentScale(navigation(ed), before.currentScale);
+    static_cast<ScaleReadout&>(ed.controls) = shown;
   }
 }
 

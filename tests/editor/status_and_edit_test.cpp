@@ -343,6 +343,19 @@ TEST_F(StatusAndEditTest, ZoomToSelectionFitsTheSelectedRecords) {
   const View before = ed.view;
   zoomToSelection(ed);
   EXPECT_EQ(ed.view, before);
+
+  // A point so far out that no offset brings it to the middle at this scale (past the
+  // strip's end, as the map's keys leave it): nothing moves, the readout included.
+  ed.view.currentScale = 150;
+  ed.controls.scaleCaption = scaleCaption(150);
+  MapLabel far = doc.label(0);
+  far.position.x = 3e38f;
+  doc.replaceLabel(0, far);
+  doc.setLabelSelected(0, true);
+  const View close = ed.view;
+  zoomToSelection(ed);
+  EXPECT_EQ(ed.view, close);
+  EXPECT_EQ(ed.controls.scaleCaption, scaleCaption(150));
 }
 
 TEST_F(StatusAndEditTest, ArrowKeysOnAColourSliderStepItAsOneEdit) {
