@@ -146,8 +146,11 @@ GuideWindow::GuideWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
   connect(findNext, &QShortcut::activated, this, [this] { findFromBox(false); });
   auto* findPrevious = new QShortcut(QKeySequence::FindPrevious, this);
   connect(findPrevious, &QShortcut::activated, this, [this] { findFromBox(true); });
-  auto* closeKey = new QShortcut(QKeySequence::Close, this);
-  connect(closeKey, &QShortcut::activated, this, &QWidget::close);
+  // Ctrl+W as the desktop has it, and Escape as a window of help is closed.
+  for (const QKeySequence& keys : {QKeySequence(QKeySequence::Close), QKeySequence(Qt::Key_Escape)}) {
+    auto* closeKey = new QShortcut(keys, this);
+    connect(closeKey, &QShortcut::activated, this, &QWidget::close);
+  }
 
   // A page of the guide at a comfortable reading width, never larger than the screen.
   QSize size(760, 860);

@@ -18,7 +18,7 @@ QString guideHtml(const QString& text);
 
 // A window of the program showing the user's guide, with a find box: Ctrl+F goes to the
 // box, Enter and F3 find the next match, Shift+Enter and Shift+F3 the one before; the
-// search wraps around the ends.
+// search wraps around the ends. Escape (or Ctrl+W) closes it.
 class GuideWindow : public QWidget {
   Q_OBJECT
  public:

@@ -26,6 +26,7 @@
 #include "editor/game_commands.h"
 #include "editor/label_commands.h"
 #include "editor/shell.h"
+#include "editor/status_text.h"
 #include "editor/window_title.h"
 
 namespace cartovane {
@@ -123,6 +124,7 @@ MainWindow::MainWindow(Dialogs* dialogs, SettingsStore* settings, QWidget* paren
   buildMap(central);
   buildToolPanel(central);
   buildOptionPanel(central);
+  buildStatusBar();
 
   frameTimer_.setInterval(kFrameIntervalMs);
   connect(&frameTimer_, &QTimer::timeout, this, [this] { runOneFrame(); });
@@ -339,8 +341,9 @@ void MainWindow::mirror() {
   if (following && !gameLogTimer_.isActive()) gameLogTimer_.start();
   if (!following && gameLogTimer_.isActive()) gameLogTimer_.stop();
 
-  // Edit menu.
+  // Edit menu and status bar.
   mirrorEditMenu();
+  mirrorStatusBar();
 
   // Readouts.
   const bool mapTakesFocus = c.mapFocusRequests != shownFocusRequests_;

@@ -19,6 +19,7 @@ class QSlider;
 
 namespace cartovane {
 
+class ElidedLabel;
 class FrameLog;
 class ImageButton;
 class MapWidget;
@@ -74,6 +75,8 @@ class MainWindow : public QMainWindow {
   void buildShowGroup(QWidget* panel);
   void buildHeightGroup(QWidget* panel);
   void buildReadouts(QWidget* panel);
+  void buildStatusBar();
+  void mirrorStatusBar();
   WrappingCheckBox* checkBox(QWidget* panel, const char* name, const char* caption, ControlRect twips,
                              void (*command)(Editor&, bool));
   void applyLayout();
@@ -145,6 +148,11 @@ class MainWindow : public QMainWindow {
   QLineEdit* lblY_ = nullptr;
   QLineEdit* lblZ_ = nullptr;
   QLabel* lblLoc_ = nullptr;
+
+  // The status bar: what the last command did, the chosen tool's hint, the selection.
+  ElidedLabel* sbLastCommand_ = nullptr;
+  ElidedLabel* sbToolHint_ = nullptr;
+  QLabel* sbSelection_ = nullptr;
 
   QAction* mnuFadeByHeight_ = nullptr;
   QAction* mnuGrid_ = nullptr;

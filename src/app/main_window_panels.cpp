@@ -199,7 +199,8 @@ void MainWindow::buildMenus() {
   entry(file, "mnuCloseUnderlay", "Close Underlay &Image", closeUnderlay);
   file->addSeparator()->setObjectName(QStringLiteral("mnuFileSep2"));
   shortcut(entry(file, "mnuFileSave", "&Save all layers", saveAllLayers), QKeySequence(Qt::CTRL | Qt::Key_S));
-  entry(file, "mnuFileSaveLayerAs", "Save Layer &As...", saveActiveLayerAs);
+  shortcut(entry(file, "mnuFileSaveLayerAs", "Save Layer &As...", saveActiveLayerAs),
+           QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
   entry(file, "mnuExportPicture", "&Export Picture...", exportPicture);
   file->addSeparator()->setObjectName(QStringLiteral("mnuFileSep3"));
   shortcut(entry(file, "mnuFollowGameLog", "Follow &Game Log...", chooseGameLog),
@@ -253,6 +254,15 @@ void MainWindow::buildMenus() {
                    fitButtonReleased(ed);
                  }),
            QKeySequence(Qt::CTRL | Qt::Key_0));
+  // Steps of a quarter about the centre of the map, beside the map's own fine steps on
+  // "+" and "-" and the wheel's about the mouse.
+  QAction* zoomIn = entry(view, "mnuZoomIn", "Zoom &In", [](Editor& ed) { zoomAboutCentre(ed, kZoomFactor); });
+  shortcut(zoomIn, QKeySequence(Qt::CTRL | Qt::Key_Equal));
+  // Ctrl with "+" too, as a keyboard layout may put it.
+  zoomIn->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Equal), QKeySequence(Qt::CTRL | Qt::Key_Plus)});
+  shortcut(entry(view, "mnuZoomOut", "Zoom &Out", [](Editor& ed) { zoomAboutCentre(ed, 1 / kZoomFactor); }),
+           QKeySequence(Qt::CTRL | Qt::Key_Minus));
+  entry(view, "mnuZoomToSelection", "Zoom to &Selection", zoomToSelection);
 
   QMenu* help = bar->addMenu(QStringLiteral("&Help"));
   help->setObjectName(QStringLiteral("mnuHelp"));
@@ -286,16 +296,24 @@ void MainWindow::buildEditMenu(QMenuBar* bar) {
   // label box keeps these keys while it has the focus, since Qt lets a focused line edit
   // claim its own editing keys before the window's shortcuts see them.
   edit->addSeparator();
-  const auto clipboardEntry = [&](const char* name, const char* caption, void (*handler)(Editor&),
-                                  Qt::Key key) {
+  const auto keyedEntry = [&](const char* name, const char* caption, void (*handler)(Editor&),
+                              const QKeySequence& keys) {
     QAction* a = edit->addAction(QString::fromLatin1(caption));
     a->setObjectName(QString::fromLatin1(name));
     connect(a, &QAction::triggered, this, [this, handler] { forward([&] { handler(ed_); }); });
-    addMenuShortcut(a, QKeySequence(Qt::CTRL | key), ed_, [this] { mirror(); });
+    addMenuShortcut(a, keys, ed_, [this] { mirror(); });
   };
+  const auto clipboardEntry = [&](const char* name, const char* caption, void (*handler)(Editor&),
+                                  Qt::Key key) { keyedEntry(name, caption, handler, QKeySequence(Qt::CTRL | key)); };
+  clipboardEntry("mnuEditCut", "Cu&t", cutSelection, Qt::Key_X);
   clipboardEntry("mnuEditCopy", "&Copy", copySelection, Qt::Key_C);
   clipboardEntry("mnuEditPaste", "&Paste", pasteClipboard, Qt::Key_V);
+  // Over the map the Delete key stays the map's own (MapWidget takes it first), which
+  // with nothing selected takes back the newest line; elsewhere in the window it is this.
+  keyedEntry("mnuEditDelete", "&Delete", deleteSelectedRecords, QKeySequence(Qt::Key_Delete));
   clipboardEntry("mnuEditSelectAll", "Select &All", selectAllOfActiveLayer, Qt::Key_A);
+  edit->addSeparator();
+  clipboardEntry("mnuEditFindLabel", "&Find Label...", findLabelsByKeyword, Qt::Key_F);
 
   // Moving records and making layers of floors; like the clipboard entries, each tells the
   // user when there is nothing selected to act on.
@@ -435,6 +453,7 @@ void MainWindow::buildPalette(QWidget* panel) {
   lblActiveColor_->setObjectName(QStringLiteral("lblActiveColor"));
   lblActiveColor_->setToolTip(QStringLiteral("This is the active color"));
   lblActiveColor_->setGeometry(toPixelRect(300, 480, 1395, 195));
+  lblActiveColor_->setFocusPolicy(Qt::NoFocus);  // it only shows the colour
 
   for (int i = 0; i < kPresetCount; ++i) {
     auto* s = new Swatch(panel);
@@ -445,6 +464,7 @@ void MainWindow::buildPalette(QWidget* panel) {
     connect(s, &Swatch::mousePressed, this, [this, i](MouseButton button, QPoint) {
       forward([&] { pressPreset(ed_, i, button); });
     });
+    connect(s, &Swatch::activated, this, [this, i] { forward([&] { pressPreset(ed_, i, MouseButton::left); }); });
     lblColor_[i] = s;
   }
   lblColor_[kPresetCount - 1]->setToolTip(QStringLiteral(
@@ -471,6 +491,8 @@ void MainWindow::buildPalette(QWidget* panel) {
       forward([&] { moveOnColourSlider(ed_, i, held, toTwips(at.x()), toTwips(s->width())); });
     });
     connect(s, &Swatch::doubleClicked, this, [this, i] { forward([&] { askChannelValue(ed_, i); }); });
+    connect(s, &Swatch::activated, this, [this, i] { forward([&] { askChannelValue(ed_, i); }); });
+    connect(s, &Swatch::stepped, this, [this, i](int delta) { forward([&] { stepColourSlider(ed_, i, delta); }); });
     sldColor_[i] = s;
   }
 }
@@ -505,7 +527,8 @@ void MainWindow::buildBackgroundGroup(QWidget* panel) {
   lblBkgColor_->setToolTip(QStringLiteral(
       "Click to set background of the map to the active color (underlay must be off)"));
   lblBkgColor_->setGeometry(toPixelRect(1980, 2160, 1575, 195));
-  connect(lblBkgColor_, &Swatch::clicked, this, [this] { forward([&] { setBackgroundToActiveColour(ed_); }); });
+  for (auto signal : {&Swatch::clicked, &Swatch::activated})
+    connect(lblBkgColor_, signal, this, [this] { forward([&] { setBackgroundToActiveColour(ed_); }); });
 }
 
 void MainWindow::buildShowGroup(QWidget* panel) {
@@ -526,7 +549,8 @@ void MainWindow::buildShowGroup(QWidget* panel) {
     marker->setObjectName(indexedName("lbActiveLayer", i));
     marker->setToolTip(QStringLiteral("Set to active layer"));
     marker->setGeometry(toPixelRect(120, top, 195, 195));
-    connect(marker, &Swatch::clicked, this, [this, i] { forward([&] { setActiveLayer(ed_, i); }); });
+    for (auto signal : {&Swatch::clicked, &Swatch::activated})
+      connect(marker, signal, this, [this, i] { forward([&] { setActiveLayer(ed_, i); }); });
     lbActiveLayer_[i] = marker;
 
     auto* box = new WrappingCheckBox(QString::fromStdString(c.layerCaption[i]), panel);

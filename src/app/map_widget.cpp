@@ -68,6 +68,15 @@ bool MapWidget::fitSurface() {
 }
 
 bool MapWidget::event(QEvent* event) {
+  // Delete, with or without Shift, is the map's own key (with nothing selected it takes
+  // back the newest line or label) before Edit > Delete, whose shortcut it also is.
+  if (event->type() == QEvent::ShortcutOverride) {
+    const auto* key = static_cast<QKeyEvent*>(event);
+    if (key->key() == Qt::Key_Delete && !(key->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier))) {
+      event->accept();
+      return true;
+    }
+  }
   // Qt tells a widget that its window moved to another screen by this event; the
   // screen's density may differ. The changed surface makes the next frame draw again.
   if (event->type() == QEvent::ScreenChangeInternal && fitSurface()) update();

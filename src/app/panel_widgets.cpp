@@ -1,5 +1,7 @@
 #include "app/panel_widgets.h"
 
+#include <QKeyEvent>
+#include <QMetaMethod>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyle>
@@ -10,9 +12,31 @@
 
 namespace cartovane {
 
+namespace {
+
+// Tab reaches the panel's own controls, but a click leaves the keyboard with the map: its
+// keys keep working after a tool or a colour is picked with the mouse.
+constexpr Qt::FocusPolicy kPanelFocus = Qt::TabFocus;
+
+bool isActivationKey(int key) { return key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter; }
+
+// The dotted focus frame just inside a control's edge.
+void paintFocus(QWidget* w, QPainter& p) {
+  if (!w->hasFocus()) return;
+  QStyleOptionFocusRect focus;
+  focus.initFrom(w);
+  focus.rect = w->rect().adjusted(2, 2, -2, -2);
+  w->style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, &p, w);
+}
+
+}  // namespace
+
 // ------------------------------------------------------------------ Swatch
 
-Swatch::Swatch(QWidget* parent) : QWidget(parent) { setMouseTracking(true); }
+Swatch::Swatch(QWidget* parent) : QWidget(parent) {
+  setMouseTracking(true);
+  setFocusPolicy(kPanelFocus);
+}
 
 void Swatch::setColour(const QColor& colour) {
   if (colour == colour_) return;
@@ -42,6 +66,7 @@ void Swatch::paintEvent(QPaintEvent*) {
     p.setPen(captionColour_);
     p.drawText(rect(), Qt::AlignCenter, caption_);
   }
+  paintFocus(this, p);
 }
 
 void Swatch::mousePressEvent(QMouseEvent* event) {
@@ -63,9 +88,57 @@ void Swatch::mouseDoubleClickEvent(QMouseEvent* event) {
   if (event->button() == Qt::LeftButton) emit doubleClicked();
 }
 
+void Swatch::keyPressEvent(QKeyEvent* event) {
+  if (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) return QWidget::keyPressEvent(event);
+  if (isActivationKey(event->key())) {
+    if (!event->isAutoRepeat()) emit activated();
+    return;
+  }
+  int delta = 0;
+  switch (event->key()) {
+    case Qt::Key_Right:
+    case Qt::Key_Up:
+      delta = 1;
+      break;
+    case Qt::Key_Left:
+    case Qt::Key_Down:
+      delta = -1;
+      break;
+    case Qt::Key_PageUp:
+      delta = 16;
+      break;
+    case Qt::Key_PageDown:
+      delta = -16;
+      break;
+    case Qt::Key_End:
+      delta = 255;
+      break;
+    case Qt::Key_Home:
+      delta = -255;
+      break;
+    default:
+      return QWidget::keyPressEvent(event);
+  }
+  // Only a colour slider takes steps; other swatches leave the keys to the window.
+  if (!isSignalConnected(QMetaMethod::fromSignal(&Swatch::stepped))) return QWidget::keyPressEvent(event);
+  emit stepped(delta);
+}
+
+void Swatch::focusInEvent(QFocusEvent* event) {
+  QWidget::focusInEvent(event);
+  update();
+}
+
+void Swatch::focusOutEvent(QFocusEvent* event) {
+  QWidget::focusOutEvent(event);
+  update();
+}
+
 // ------------------------------------------------------------------ ImageButton
 
-ImageButton::ImageButton(const QImage& image, QWidget* parent) : QWidget(parent), image_(image) {}
+ImageButton::ImageButton(const QImage& image, QWidget* parent) : QWidget(parent), image_(image) {
+  setFocusPolicy(kPanelFocus);
+}
 
 void ImageButton::setSunken(bool sunken) {
   if (sunken == sunken_) return;
@@ -79,6 +152,7 @@ void ImageButton::paintEvent(QPaintEvent*) {
   target.moveCenter(rect().center());
   p.drawImage(target, image_);
   if (sunken_) qDrawShadePanel(&p, rect(), palette(), true, 1);
+  paintFocus(this, p);
 }
 
 void ImageButton::mousePressEvent(QMouseEvent* event) {
@@ -89,6 +163,34 @@ void ImageButton::mouseReleaseEvent(QMouseEvent* event) {
   emit mouseReleased(mouseButton(event->button()));
   if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
     emit clicked();
+}
+
+void ImageButton::keyPressEvent(QKeyEvent* event) {
+  if (!isActivationKey(event->key()) || (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
+    return QWidget::keyPressEvent(event);
+  if (event->isAutoRepeat()) return;
+  emit mousePressed(MouseButton::left);
+  // Enter is a whole click; Space is held as a mouse button is, and lets go on its release.
+  if (event->key() != Qt::Key_Space) {
+    emit mouseReleased(MouseButton::left);
+    emit clicked();
+  }
+}
+
+void ImageButton::keyReleaseEvent(QKeyEvent* event) {
+  if (event->key() != Qt::Key_Space || event->isAutoRepeat()) return QWidget::keyReleaseEvent(event);
+  emit mouseReleased(MouseButton::left);
+  emit clicked();
+}
+
+void ImageButton::focusInEvent(QFocusEvent* event) {
+  QWidget::focusInEvent(event);
+  update();
+}
+
+void ImageButton::focusOutEvent(QFocusEvent* event) {
+  QWidget::focusOutEvent(event);
+  update();
 }
 
 // ------------------------------------------------------------------ ZoomStrip
@@ -186,6 +288,22 @@ void WrappingCheckBox::mousePressEvent(QMouseEvent* event) {
 }
 
 bool WrappingCheckBox::hitButton(const QPoint& pos) const { return rect().contains(pos); }
+
+// ------------------------------------------------------------------ ElidedLabel
+
+ElidedLabel::ElidedLabel(QWidget* parent) : QLabel(parent) {
+  setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+}
+
+QSize ElidedLabel::minimumSizeHint() const { return {0, QLabel::minimumSizeHint().height()}; }
+
+void ElidedLabel::paintEvent(QPaintEvent*) {
+  QPainter p(this);
+  const QRect area = contentsRect();
+  p.setPen(palette().color(QPalette::WindowText));
+  p.drawText(area, Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine,
+             fontMetrics().elidedText(text(), Qt::ElideRight, area.width()));
+}
 
 // ------------------------------------------------------------------ OutlineBox
 

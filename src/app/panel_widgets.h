@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QColor>
 #include <QImage>
+#include <QLabel>
 #include <QWidget>
 
 // The small custom controls of the window's panels. They paint themselves and report raw
@@ -14,7 +15,9 @@
 namespace cartovane {
 
 // A coloured rectangle with an optional centred caption: the colour swatches, the
-// active-layer markers and the colour sliders.
+// active-layer markers and the colour sliders. Tab reaches it; Space or Enter there
+// reports an activation, and the arrow keys (Page Up and Page Down by 16, Home and End to
+// the ends) a step, which the colour sliders take.
 class Swatch : public QWidget {
   Q_OBJECT
  public:
@@ -32,6 +35,11 @@ class Swatch : public QWidget {
   // A left press and release over the swatch.
   void clicked();
   void doubleClicked();
+  // Space or Enter while the swatch has the keyboard: what a click does, or for a colour
+  // slider what a double-click does.
+  void activated();
+  // An arrow key and its kin while the swatch has the keyboard: up or right is +1.
+  void stepped(int delta);
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -39,6 +47,9 @@ class Swatch : public QWidget {
   void mouseMoveEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
   void mouseDoubleClickEvent(QMouseEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void focusInEvent(QFocusEvent* event) override;
+  void focusOutEvent(QFocusEvent* event) override;
 
  private:
   QColor colour_ = Qt::black;
@@ -47,6 +58,7 @@ class Swatch : public QWidget {
 };
 
 // A picture button with a flat or sunken border: the tool buttons and the fit button.
+// Tab reaches it; Space there presses it while held, Enter presses and releases it.
 class ImageButton : public QWidget {
   Q_OBJECT
  public:
@@ -64,6 +76,10 @@ class ImageButton : public QWidget {
   void paintEvent(QPaintEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void keyReleaseEvent(QKeyEvent* event) override;
+  void focusInEvent(QFocusEvent* event) override;
+  void focusOutEvent(QFocusEvent* event) override;
 
  private:
   QImage image_;
@@ -121,6 +137,18 @@ class WrappingCheckBox : public QCheckBox {
   int textFlags() const;
 
   bool elideMiddle_ = false;
+};
+
+// A line of the status bar: its text cut short with "..." where the bar has no room for
+// it all, so that a long text never widens the window. A screen reader reads it whole.
+class ElidedLabel : public QLabel {
+  Q_OBJECT
+ public:
+  explicit ElidedLabel(QWidget* parent = nullptr);
+  QSize minimumSizeHint() const override;
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
 };
 
 // A rectangle outline that lets the mouse through: the rubber band and the crosshair.

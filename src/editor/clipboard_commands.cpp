@@ -6,6 +6,7 @@
 #include "document/map_document.h"
 #include "document/map_file.h"
 #include "editor/editor.h"
+#include "editor/status_text.h"
 
 namespace cartovane {
 
@@ -14,6 +15,13 @@ namespace {
 // A message box holds a screenful; a paste of many broken rows names the first of them
 // and counts the rest.
 constexpr std::size_t kRowsNamed = 20;
+
+std::size_t selectedCount(const MapDocument& doc) {
+  std::size_t n = 0;
+  for (const MapLine& l : doc.lines()) n += l.selected;
+  for (const MapLabel& p : doc.labels()) n += p.selected;
+  return n;
+}
 
 std::vector<std::uint32_t> indicesFrom(std::size_t first, std::size_t end) {
   std::vector<std::uint32_t> indices;
@@ -77,11 +85,36 @@ std::string pasteMessage(const PasteResult& result) {
 
 void copySelection(Editor& ed) {
   const std::string rows = selectedRowsText(ed.doc);
-  if (!rows.empty()) ed.dialogs->setClipboardText(rows);
+  if (rows.empty()) {
+    reportDone(ed, "Nothing copied: no line or label is selected");
+    return;
+  }
+  ed.dialogs->setClipboardText(rows);
+  reportDone(ed, countedName("Copied", selectedCount(ed.doc), "record"));
+}
+
+void cutSelection(Editor& ed) {
+  const std::string rows = selectedRowsText(ed.doc);
+  if (rows.empty()) {
+    reportDone(ed, "Nothing cut: no line or label is selected");
+    return;
+  }
+  // On the clipboard before they go: whatever happens to the removal, the rows are not
+  // lost.
+  ed.dialogs->setClipboardText(rows);
+  std::size_t removed = 0;
+  {
+    StepScope step(ed.history);
+    removed = ed.doc.removeSelected();
+    ed.history.nameStep(countedName("Cut", removed, "record"));
+  }
+  reportDone(ed, countedName("Cut", removed, "record"));
+  drawFrame(ed);
 }
 
 void pasteClipboard(Editor& ed) {
   const PasteResult result = pasteRowsText(ed.doc, ed.history, ed.dialogs->clipboardText());
+  if (result.added) reportDone(ed, countedName("Pasted", result.added, "record"));
   if (const std::string text = pasteMessage(result); !text.empty()) ed.dialogs->message(text);
 }
 

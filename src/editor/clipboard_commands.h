@@ -36,6 +36,9 @@ std::string pasteMessage(const PasteResult& result);
 // Edit > Copy: the selected records to the clipboard as rows (selectedRowsText). With
 // nothing selected the clipboard keeps what it holds.
 void copySelection(Editor& ed);
+// Edit > Cut: the selected records to the clipboard as Copy puts them there, then
+// removed, as one step. With nothing selected the clipboard keeps what it holds.
+void cutSelection(Editor& ed);
 // Edit > Paste: the map rows of the clipboard's text into the active layer, selected, as
 // one step; the rows it could not read are named in one message.
 void pasteClipboard(Editor& ed);

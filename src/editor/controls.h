@@ -1,6 +1,8 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
+#include <optional>
 #include <string>
 
 #include "document/colour.h"
@@ -11,6 +13,18 @@
 #include "interaction/zoom.h"
 
 namespace cartovane {
+
+// What the status bar shows. refreshStatusBar (editor/status_text.h) writes the tool's
+// hint and the selection's count; the commands that report what they did write
+// lastCommand through reportDone, and it stands until the next report.
+struct StatusBarTexts {
+  std::string toolHint;
+  std::string lastCommand;
+  std::string selection;  // "3 lines, 1 label selected"; "" with nothing selected
+  // The document revision the selection was counted at: the count is taken again only
+  // after the records or the selection changed.
+  std::optional<std::uint64_t> countedAt;
+};
 
 // The state of the window's controls as the core sees them: captions, colours, positions
 // (twips) and visibility, gathered from what the tools, the zoom and the palette show
@@ -31,6 +45,8 @@ struct Controls : MapFeedback, ScaleReadout, PaletteControls {
   // Layer panel.
   std::array<std::string, kLayerCount> layerCaption{"Base Layer", "Layer 1", "Layer 2", "Layer 3"};
   std::array<Rgb, kLayerCount> activeLayerMarker{kPureRed, kWhite, kWhite, kWhite};
+
+  StatusBarTexts status;
 };
 
 }  // namespace cartovane

@@ -2,6 +2,8 @@
 
 #include "document/map_file.h"
 #include "editor/editor.h"
+#include "editor/status_text.h"
+#include "interaction/selection.h"
 
 namespace cartovane {
 
@@ -21,9 +23,10 @@ void showRestoredNames(Editor& ed, LayerMask renamed) {
   }
 }
 
-void afterStep(Editor& ed, const History::Result& result) {
+void afterStep(Editor& ed, const History::Result& result, const char* done, const std::string& step) {
   if (!result.applied) return;
   showRestoredNames(ed, result.renamedLayers);
+  reportDone(ed, step.empty() ? std::string(done) : std::string(done) + ": " + step);
   drawFrame(ed);
 }
 
@@ -38,8 +41,27 @@ EditMenu editMenu(const Editor& ed) {
   return menu;
 }
 
-void undo(Editor& ed) { afterStep(ed, ed.history.undo(ed.doc)); }
+// The step's name is taken before the step moves to the other side of the history.
+void undo(Editor& ed) {
+  const std::string step = ed.history.canUndo() ? ed.history.undoName() : std::string();
+  afterStep(ed, ed.history.undo(ed.doc), "Undone", step);
+}
 
-void redo(Editor& ed) { afterStep(ed, ed.history.redo(ed.doc)); }
+void redo(Editor& ed) {
+  const std::string step = ed.history.canRedo() ? ed.history.redoName() : std::string();
+  afterStep(ed, ed.history.redo(ed.doc), "Redone", step);
+}
+
+void deleteSelectedRecords(Editor& ed) {
+  std::size_t selected = 0;
+  for (const MapLine& l : ed.doc.lines()) selected += l.selected;
+  for (const MapLabel& p : ed.doc.labels()) selected += p.selected;
+  if (!deleteSelection(ed.doc, ed.history)) {
+    reportDone(ed, "Nothing deleted: no line or label is selected");
+    return;
+  }
+  reportDone(ed, countedName("Deleted", selected, "record"));
+  drawFrame(ed);
+}
 
 }  // namespace cartovane

@@ -21,4 +21,9 @@ EditMenu editMenu(const Editor& ed);
 void undo(Editor& ed);
 void redo(Editor& ed);
 
+// Edit > Delete: the selected records of every layer go, as one step. Unlike the Delete
+// key over the map, nothing goes when nothing is selected: an entry named for the
+// selection takes back no newest line.
+void deleteSelectedRecords(Editor& ed);
+
 }  // namespace cartovane

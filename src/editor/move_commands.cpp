@@ -8,6 +8,7 @@
 #include "document/history.h"
 #include "document/number_text.h"
 #include "editor/editor.h"
+#include "editor/status_text.h"
 
 namespace cartovane {
 
@@ -101,23 +102,32 @@ void askMoveSelection(Editor& ed) {
     ed.dialogs->message("Move Selection: no line or label is selected. Select the records to move, then choose it again.");
     return;
   }
-  const std::string answer = ed.dialogs->input(
-      "Move the selected records by (map units) dx, dy, dz:", "Move Selection", "0, 0, 0");
-  if (answer.empty()) return;
-  const TypedNumbers typed = readTypedNumbers(answer, kOffsetNames, 2);
-  if (!typed.refusal.empty()) {
-    ed.dialogs->message("Move Selection: " + quoted(answer) + " is not an offset: " + typed.refusal +
-                        ". Type the distances to move by as dx, dy, dz, e.g. 10, -25, 0. Nothing was moved.");
+  // A refused offset is told, then asked for again with the text as it was typed, so a
+  // slip is mended in place; Cancel ends it.
+  for (std::string proposed = "0, 0, 0";;) {
+    const std::string answer =
+        ed.dialogs->input("Move the selected records by (map units) dx, dy, dz:", "Move Selection", proposed);
+    if (answer.empty()) return;
+    proposed = answer;
+    const TypedNumbers typed = readTypedNumbers(answer, kOffsetNames, 2);
+    if (!typed.refusal.empty()) {
+      ed.dialogs->message("Move Selection: " + quoted(answer) + " is not an offset: " + typed.refusal +
+                          ". Type the distances to move by as dx, dy, dz, e.g. 10, -25, 0. Nothing was moved.");
+      continue;
+    }
+    const MapVertex offset{typed.values[0], typed.values[1], typed.values.size() > 2 ? typed.values[2] : 0.0f};
+    if (offset.x == 0 && offset.y == 0 && offset.z == 0) return;
+    const std::size_t moved = moveSelectionBy(ed.doc, ed.history, offset);
+    if (moved == 0) {
+      ed.dialogs->message("Move Selection: moved by " + quoted(answer) +
+                          ", a record would lie beyond the range of map coordinates. Nothing was moved.");
+      continue;
+    }
+    reportDone(ed, countedName("Moved", moved, "record") + " by " + numberText(offset.x) + ", " +
+                       numberText(offset.y) + ", " + numberText(offset.z));
+    drawFrame(ed);
     return;
   }
-  const MapVertex offset{typed.values[0], typed.values[1], typed.values.size() > 2 ? typed.values[2] : 0.0f};
-  if (offset.x == 0 && offset.y == 0 && offset.z == 0) return;
-  if (moveSelectionBy(ed.doc, ed.history, offset) == 0) {
-    ed.dialogs->message("Move Selection: moved by " + quoted(answer) +
-                        ", a record would lie beyond the range of map coordinates. Nothing was moved.");
-    return;
-  }
-  drawFrame(ed);
 }
 
 std::size_t selectByHeight(MapDocument& doc, const RenderOptions& options, float low, float high) {
@@ -228,6 +238,7 @@ std::size_t moveSelectionToLayer(Editor& ed, MapLayer layer) {
     ed.dialogs->message("Move Selection to Layer: every selected record is on " + caption + " already.");
     return 0;
   }
+  reportDone(ed, countedName("Moved", count, "record") + " to " + caption);
   drawFrame(ed);
   return count;
 }

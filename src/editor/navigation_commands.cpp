@@ -1,13 +1,41 @@
 #include "editor/navigation_commands.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "document/number_text.h"
 #include "editor/editor.h"
+#include "editor/status_text.h"
 #include "interaction/wheel.h"
 #include "interaction/zoom.h"
 
 namespace cartovane {
+
+namespace {
+
+// Of the view's map area, in twips: the surface where there is one.
+float areaWidth(const Editor& ed) { return ed.surface ? ed.surface->width() : ed.controls.map.width; }
+float areaHeight(const Editor& ed) { return ed.surface ? ed.surface->height() : ed.controls.map.height; }
+
+// The share of the map area the selection fills after Zoom to Selection: a margin around
+// it keeps the outermost records off the edges.
+constexpr float kSelectionFill = 0.9f;
+
+// The scale (clamped as the zoom strip clamps it), then the offset that puts the map point
+// (x, y) at the centre of the map area. Nothing changes when the offset would leave the
+// float range.
+void showAtCentre(Editor& ed, float scale, float x, float y) {
+  const View before = ed.view;
+  const ScaleReadout shown = ed.controls;
+  setCurrentScale(navigation(ed), scale);
+  if (!centreViewOn(ed, x, y)) {
+    ed.view = before;
+    static_cast<ScaleReadout&>(ed.controls) = shown;
+  }
+}
+
+}  // namespace
 
 void zoomStripMoved(Editor& ed, MouseButton held, float x) {
   if (held != MouseButton::left) return;
@@ -47,6 +75,54 @@ bool centreViewOn(Editor& ed, float x, float y) {
   ed.view.offsetX = offsetX;
   ed.view.offsetY = offsetY;
   return true;
+}
+
+void zoomAboutCentre(Editor& ed, float factor) {
+  if (!(factor > 0) || !std::isfinite(factor)) return;
+  const float scale = ed.view.currentScale;
+  const float wanted = clampScale(scale * factor);
+  // At the end of the range the clamp would turn a zoom in into a zoom out (the keys may
+  // have taken the scale past the strip's ends); such a step does nothing.
+  if (factor > 1 ? wanted <= scale : wanted >= scale) return;
+  const MapVertex centre = ed.view.screenToWorld(areaWidth(ed) / 2, areaHeight(ed) / 2);
+  showAtCentre(ed, wanted, centre.x, centre.y);
+  drawFrame(ed);
+}
+
+void zoomToSelection(Editor& ed) {
+  constexpr float inf = std::numeric_limits<float>::infinity();
+  float minX = inf, minY = inf, maxX = -inf, maxY = -inf;
+  bool anySelected = false;
+  const auto extend = [&](const MapVertex& v) {
+    if (!std::isfinite(v.x) || !std::isfinite(v.y)) return;
+    minX = std::min(minX, v.x), maxX = std::max(maxX, v.x);
+    minY = std::min(minY, v.y), maxY = std::max(maxY, v.y);
+  };
+  for (const MapLine& l : ed.doc.lines()) {
+    if (!l.selected) continue;
+    anySelected = true;
+    extend(l.start);
+    extend(l.end);
+  }
+  for (const MapLabel& p : ed.doc.labels()) {
+    if (!p.selected) continue;
+    anySelected = true;
+    extend(p.position);
+  }
+  if (!anySelected || minX > maxX) {
+    reportDone(ed, "Zoom to Selection: no line or label is selected");
+    return;
+  }
+  // Extents in double: two far-apart floats can differ by more than a float holds.
+  const double width = double(maxX) - minX, height = double(maxY) - minY;
+  double scale = ed.view.currentScale;  // a single point keeps the scale
+  const double fitX = width > 0 ? areaWidth(ed) * kSelectionFill / width : inf;
+  const double fitY = height > 0 ? areaHeight(ed) * kSelectionFill / height : inf;
+  if (width > 0 || height > 0) scale = std::min(fitX, fitY);
+  showAtCentre(ed, static_cast<float>(std::min(scale, double(kMaxScale))),
+               static_cast<float>((double(minX) + maxX) / 2), static_cast<float>((double(minY) + maxY) / 2));
+  reportDone(ed, "Zoomed to the selection");
+  drawFrame(ed);
 }
 
 }  // namespace cartovane

@@ -20,5 +20,12 @@ void wheelTurned(Editor& ed, int delta);
 // area. A point so far out that the offset would leave the float range moves nothing
 // (false).
 bool centreViewOn(Editor& ed, float x, float y);
+// View > Zoom In and Zoom Out: the scale times `factor`, within the zoom strip's range,
+// about the centre of the map area. A step the range would turn round does nothing.
+inline constexpr float kZoomFactor = 1.25f;
+void zoomAboutCentre(Editor& ed, float factor);
+// View > Zoom to Selection: the selected records, of every layer, fill the map area (with
+// a margin) at their centre; one selected point is centred at the scale there is.
+void zoomToSelection(Editor& ed);
 
 }  // namespace cartovane

@@ -1,5 +1,6 @@
 #include "editor/palette_commands.h"
 
+#include <algorithm>
 #include <array>
 #include <string>
 
@@ -56,6 +57,18 @@ void moveOnColourSlider(Editor& ed, int index, MouseButton held, float x, float 
     ed.history.breakMerge();  // the drag is over
   }
   ed.controls.focusMap();
+}
+
+void stepColourSlider(Editor& ed, int index, int delta) {
+  if (!isChannelIndex(index) || delta == 0) return;
+  std::uint8_t& value = channel(ed.palette.sliderColor, index);
+  const int stepped = std::clamp(int(value) + delta, 0, 255);
+  if (stepped == value) return;
+  value = static_cast<std::uint8_t>(stepped);
+  // Held down, an arrow key repeats: the presses in a row are one step, as a drag is.
+  StepScope step(ed.history, {}, MergeKey::colourSlider);
+  applySliderColour(ed);
+  // The keys stay with the slider, unlike after a drag.
 }
 
 void askChannelValue(Editor& ed, int index) {

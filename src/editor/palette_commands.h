@@ -10,6 +10,9 @@ struct Editor;
 // with the left button held the channel takes the value there and the selection the new
 // colour, the moves of one drag being one step; any other move ends the drag.
 void moveOnColourSlider(Editor& ed, int channel, MouseButton held, float x, float sliderWidth);
+// A key on a colour slider that has the keyboard: the channel moves by `delta` (within 0
+// to 255) and the selection takes the new colour; presses in a row are one step.
+void stepColourSlider(Editor& ed, int channel, int delta);
 // Asks for the channel's value (0 to 255); a cancelled box sets it to 0.
 void askChannelValue(Editor& ed, int channel);
 // A press on a preset swatch: the left button takes its colour, the others store the

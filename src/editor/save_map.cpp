@@ -4,11 +4,13 @@
 #include <optional>
 #include <string>
 #include <system_error>
+#include <vector>
 
 #include "document/map_file.h"
 #include "editor/editor.h"
 #include "editor/layers.h"
 #include "editor/recent_files.h"
+#include "editor/status_text.h"
 
 namespace cartovane {
 
@@ -66,6 +68,18 @@ void tieLayer(Editor& ed, MapLayer layer, const std::string& path) {
   nameLayer(ed, layer, path);
 }
 
+// "Saved trakanon.txt, trakanon_2.txt"; a save that wrote nothing says why. What failed
+// was told in a message box of its own.
+void reportSaved(Editor& ed, const std::vector<std::string>& written, bool everyLayer) {
+  if (written.empty()) {
+    reportDone(ed, everyLayer ? "Nothing to save: no layer has changes" : "Nothing was saved");
+    return;
+  }
+  std::string text = "Saved ";
+  for (std::size_t i = 0; i < written.size(); ++i) text += (i ? ", " : "") + written[i];
+  reportDone(ed, text);
+}
+
 }  // namespace
 
 std::string withFilterExtension(const std::string& path, const std::string& filterList,
@@ -88,17 +102,24 @@ std::string withFilterExtension(const std::string& path, const std::string& filt
 
 bool saveAllLayers(Editor& ed) {
   bool everyLayer = true;
+  std::vector<std::string> written;
   for (MapLayer layer = 0; layer < kLayerCount; ++layer) {
     bool saved = true;
     const std::string& path = ed.doc.layerFileName(layer);
     // A file that already holds the layer is left alone: in a map pack kept under
     // version control a one-line edit stays a one-line change.
-    if (!path.empty())
-      saved = !ed.history.layerChanged(layer, path) || saveLayer(ed, layer);
-    else if (ed.doc.layerHasRecords(layer))
+    bool writes = false;
+    if (!path.empty()) {
+      writes = ed.history.layerChanged(layer, path);
+      saved = !writes || saveLayer(ed, layer);
+    } else if (ed.doc.layerHasRecords(layer)) {
+      writes = true;
       saved = askLayerFileName(ed, layer) && saveLayer(ed, layer);
+    }
+    if (writes && saved) written.push_back(fileNameOfPath(ed.doc.layerFileName(layer)));
     everyLayer = everyLayer && saved;
   }
+  reportSaved(ed, written, everyLayer);
   return everyLayer;
 }
 
@@ -126,6 +147,7 @@ bool saveActiveLayerAs(Editor& ed) {
   tieLayer(ed, layer, *chosen);
   ed.history.markWritten(layer, *chosen);
   rememberRecent(ed, {RecentEntry::Kind::layer, layer, *chosen});
+  reportSaved(ed, {fileNameOfPath(*chosen)}, true);
   return true;
 }
 

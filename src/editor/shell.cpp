@@ -174,41 +174,58 @@ void closeUnderlay(Editor& ed) {
   drawFrame(ed);
 }
 
-std::string aboutText() {
+std::string programFolder() {
+  std::error_code ec;
+  const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", ec);
+  return ec ? std::string() : program.parent_path().string();
+}
+
+GuidePlaces guidePlaces(const std::string& applicationFolder) {
+  // An installed program finds the guide where `cmake --install` puts documentation; one
+  // run from its build folder finds the copy beside it.
+  GuidePlaces places;
+  places.installed =
+      (std::filesystem::path(applicationFolder) / "../share/doc/cartovane/readme.txt").lexically_normal().string();
+  places.beside = applicationFolder + "/readme.txt";
+  std::error_code ec;
+  for (const std::string& candidate : {places.installed, places.beside}) {
+    if (std::filesystem::is_regular_file(candidate, ec)) {
+      places.found = candidate;
+      break;
+    }
+  }
+  return places;
+}
+
+std::string aboutText(const GuidePlaces& guide) {
+  const std::string where = guide.found.empty()
+                                ? "the user's guide, readme.txt, was not found (looked for " + guide.installed +
+                                      " and " + guide.beside + ")"
+                                : "everything you need is in the user's guide, " + guide.found + " (Help > Readme)";
   return "Cartovane - Offline Everquest map editor\r\n"
          "Author: The Cartovane developers\r\n"
          "Made by: the Cartovane project\r\n"
-         "Web: none - everything you need is in readme.txt beside the program\r\n"
+         "Web: none - " + where + "\r\n"
          "Version: " +
          std::string(CARTOVANE_VERSION);
 }
 
+std::string aboutText() { return aboutText(guidePlaces(programFolder())); }
+
 void showAbout(Editor& ed) { ed.dialogs->message(aboutText()); }
 
 void openReadme(Editor& ed, const std::string& applicationFolder) {
-  // An installed program finds the guide where `cmake --install` puts documentation; one
-  // run from its build folder finds the copy beside it.
-  const std::string installed =
-      (std::filesystem::path(applicationFolder) / "../share/doc/cartovane/readme.txt").lexically_normal().string();
-  const std::string beside = applicationFolder + "/readme.txt";
-  std::error_code ec;
-  std::string path;
-  for (const std::string& candidate : {installed, beside}) {
-    if (std::filesystem::is_regular_file(candidate, ec)) {
-      path = candidate;
-      break;
-    }
-  }
-  if (path.empty()) {
-    ed.dialogs->message("The user's guide was not found: neither \"" + installed + "\" nor \"" +
-                        beside + "\" is there");
+  const GuidePlaces places = guidePlaces(applicationFolder);
+  if (places.found.empty()) {
+    ed.dialogs->message("The user's guide was not found: neither \"" + places.installed + "\" nor \"" +
+                        places.beside + "\" is there");
     return;
   }
   // The program shows the guide itself: a desktop whose handler for text files is a
   // terminal program, or none at all, would otherwise show the user nothing.
   std::string error;
-  if (!ed.dialogs->showGuide(path, error))
-    ed.dialogs->message("Could not show the user's guide \"" + path + "\": " + error);
+  if (!ed.dialogs->showGuide(places.found, error))
+    ed.dialogs->message("Could not show the user's guide \"" + places.found + "\": " + error);
 }
 
 }  // namespace cartovane

@@ -36,6 +36,18 @@ void setUnderlayMode(Editor& ed, UnderlayMode mode);
 void closeUnderlay(Editor& ed);
 
 // Help.
+// The folder holding the running program, "" when the system does not tell.
+std::string programFolder();
+// Where Help > Readme looks for the user's guide from the program's folder: the installed
+// place (../share/doc/cartovane) first, then beside the program; `found` is the first of
+// them that is there, "" when neither is.
+struct GuidePlaces {
+  std::string installed, beside, found;
+};
+GuidePlaces guidePlaces(const std::string& applicationFolder);
+// Five lines; the fourth says where the guide was found, or where it was looked for.
+std::string aboutText(const GuidePlaces& guide);
+// The about text for the running program's own guide.
 std::string aboutText();
 void showAbout(Editor& ed);
 // applicationFolder: the folder holding the program, without a trailing "/".

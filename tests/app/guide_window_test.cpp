@@ -159,6 +159,18 @@ TEST_F(GuideFind, CtrlFGoesToTheFindBoxAndTypingFindsAsItGoes) {
   EXPECT_TRUE(result()->text().isEmpty());
 }
 
+// Escape closes the guide from wherever its keys are, the find box included.
+TEST_F(GuideFind, EscapeClosesTheWindow) {
+  for (QWidget* from : {static_cast<QWidget*>(guide.browser()), static_cast<QWidget*>(guide.findBox())}) {
+    guide.show();
+    guide.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&guide));
+    from->setFocus();
+    QTest::keyClick(from, Qt::Key_Escape);
+    EXPECT_FALSE(guide.isVisible()) << from->objectName().toStdString();
+  }
+}
+
 TEST(GuideWindow, AnUnreadableFileKeepsTheTextShownAndSaysWhy) {
   GuideWindow guide;
   const std::string folder = testing::makeTempDir();

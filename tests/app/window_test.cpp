@@ -74,7 +74,8 @@ void describeMenu(const QList<QAction*>& actions, const QString& indent, QString
 }
 
 // The original menu had no shortcuts; Save, Exit, Undo and Redo have the usual ones (Redo
-// has Ctrl+Shift+Z as well), Whole Zone, the fit, Readme, Snap to End Points, the game's
+// has Ctrl+Shift+Z as well), and so have Save Layer As, Cut, Delete, Find Label and the
+// zoom steps; Whole Zone, the fit, Readme, Snap to End Points, the game's
 // entries, the moves and Select by Height theirs; the layers to move to are Alt and their
 // number. Every caption has its Alt key, unique within its menu.
 TEST_F(WindowTest, MenusCarryTheirCaptionsInOrderWithTheUsualShortcuts) {
@@ -96,7 +97,7 @@ TEST_F(WindowTest, MenusCarryTheirCaptionsInOrderWithTheUsualShortcuts) {
       "  Close Underlay &Image",
       "  -",
       "  &Save all layers\tCtrl+S",
-      "  Save Layer &As...",
+      "  Save Layer &As...\tCtrl+Shift+S",
       "  &Export Picture...",
       "  -",
       "  Follow &Game Log...\tCtrl+Shift+G",
@@ -107,9 +108,13 @@ TEST_F(WindowTest, MenusCarryTheirCaptionsInOrderWithTheUsualShortcuts) {
       "  &Undo\tCtrl+Z",
       "  &Redo\tCtrl+Y",
       "  -",
+      "  Cu&t\tCtrl+X",
       "  &Copy\tCtrl+C",
       "  &Paste\tCtrl+V",
+      "  &Delete\tDel",
       "  Select &All\tCtrl+A",
+      "  -",
+      "  &Find Label...\tCtrl+F",
       "  -",
       "  &Move Selection...\tCtrl+M",
       "  Select by &Height...\tCtrl+H",
@@ -136,6 +141,9 @@ TEST_F(WindowTest, MenusCarryTheirCaptionsInOrderWithTheUsualShortcuts) {
       "  &Grid",
       "  -",
       "  Fit &Content to Screen\tCtrl+0",
+      "  Zoom &In\tCtrl+=",
+      "  Zoom &Out\tCtrl+-",
+      "  Zoom to &Selection",
       "&Help",
       "  &Readme\tF1",
       "  &About",

@@ -1,0 +1,51 @@
+// The window's status bar: three texts the editor computes (editor/status_text.h), shown
+// as they are.
+
+#include <QStatusBar>
+
+#include "app/main_window.h"
+#include "app/panel_widgets.h"
+#include "editor/status_text.h"
+
+namespace cartovane {
+
+namespace {
+
+void showText(QLabel* label, const std::string& text, bool withTip) {
+  const QString s = QString::fromStdString(text);
+  if (label->text() == s) return;
+  label->setText(s);
+  // A line cut short for room is there whole under the mouse.
+  if (withTip) label->setToolTip(s);
+}
+
+}  // namespace
+
+void MainWindow::buildStatusBar() {
+  QStatusBar* bar = statusBar();
+  bar->setObjectName(QStringLiteral("sbStatus"));
+  // What the user did comes first and the hint takes the rest; the count, short, stands
+  // at the right end where it is always whole.
+  sbLastCommand_ = new ElidedLabel(bar);
+  sbLastCommand_->setObjectName(QStringLiteral("sbLastCommand"));
+  sbLastCommand_->setAccessibleName(QStringLiteral("Last command"));
+  sbToolHint_ = new ElidedLabel(bar);
+  sbToolHint_->setObjectName(QStringLiteral("sbToolHint"));
+  sbToolHint_->setAccessibleName(QStringLiteral("Tool"));
+  sbSelection_ = new QLabel(bar);
+  sbSelection_->setObjectName(QStringLiteral("sbSelection"));
+  sbSelection_->setAccessibleName(QStringLiteral("Selection"));
+  bar->addWidget(sbLastCommand_, 2);
+  bar->addWidget(sbToolHint_, 3);
+  bar->addPermanentWidget(sbSelection_);
+}
+
+void MainWindow::mirrorStatusBar() {
+  refreshStatusBar(ed_);
+  const StatusBarTexts& status = ed_.controls.status;
+  showText(sbLastCommand_, status.lastCommand, true);
+  showText(sbToolHint_, status.toolHint, true);
+  showText(sbSelection_, status.selection, false);
+}
+
+}  // namespace cartovane

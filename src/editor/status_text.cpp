@@ -1,0 +1,48 @@
+#include "editor/status_text.h"
+
+#include <utility>
+
+#include "document/map_document.h"
+#include "editor/editor.h"
+#include "interaction/tool_hints.h"
+
+namespace cartovane {
+
+namespace {
+
+std::string counted(std::size_t n, const char* noun) {
+  return std::to_string(n) + " " + noun + (n == 1 ? "" : "s");
+}
+
+}  // namespace
+
+std::string selectionText(std::size_t lines, std::size_t labels) {
+  if (lines == 0 && labels == 0) return "";
+  std::string text;
+  if (lines) text = counted(lines, "line");
+  if (lines && labels) text += ", ";
+  if (labels) text += counted(labels, "label");
+  return text + " selected";
+}
+
+std::string selectionText(const MapDocument& doc) {
+  std::size_t lines = 0, labels = 0;
+  for (const MapLine& l : doc.lines()) lines += l.selected;
+  for (const MapLabel& p : doc.labels()) labels += p.selected;
+  return selectionText(lines, labels);
+}
+
+void refreshStatusBar(Editor& ed) {
+  StatusBarTexts& status = ed.controls.status;
+  status.toolHint = toolHint(ed.tools.current());
+  // The window mirrors after every event and every frame; a large map is counted again
+  // only when something in it changed.
+  if (status.countedAt != ed.doc.revision()) {
+    status.selection = selectionText(ed.doc);
+    status.countedAt = ed.doc.revision();
+  }
+}
+
+void reportDone(Editor& ed, std::string text) { ed.controls.status.lastCommand = std::move(text); }
+
+}  // namespace cartovane
