@@ -200,6 +200,15 @@ Given keepOwnerAndMode(int fd, const struct stat& old) {
   return ::fchmod(fd, old.st_mode & 07777) == 0 ? Given::yes : Given::failed;
 }
 
+// Writing clears the set-user and set-group bits of a file for a user without the
+// privilege to keep them: the owner puts them back. 0, or the reason.
+int keepModeAfterWrites(int fd, const struct stat& old) {
+  struct stat now {};
+  if (::fstat(fd, &now) != 0) return errno;
+  if ((now.st_mode & 07777) == (old.st_mode & 07777)) return 0;
+  return ::fchmod(fd, old.st_mode & 07777) == 0 ? 0 : errno;
+}
+
 // Copies the whole content of `from` to `to` at its offset; 0, or the reason.
 int copyContent(int from, int to) {
   std::vector<char> buffer(1 << 18);
@@ -248,13 +257,8 @@ Status writeInPlace(const std::string& path, const std::string& target, const st
   // The backup's name as durable as its content: a power cut in what follows must find it.
   (void)calls.flushFolder(folderForCalls(folder).c_str());
 
-  // The writes clear the set-user and set-group bits of a user without the privilege to
-  // keep them; the owner puts them back.
-  auto keepMode = [&] {
-    struct stat now {};
-    if (::fstat(fd, &now) == 0 && (now.st_mode & 07777) != (old.st_mode & 07777))
-      (void)::fchmod(fd, old.st_mode & 07777);
-  };
+  // Only the owner may put the bits back; the content matters more than they do.
+  auto keepMode = [&] { (void)keepModeAfterWrites(fd, old); };
   // After a failure that touched the file: the old content goes back from the backup, and
   // if even that fails the backup stays and the message says where it is.
   auto putBack = [&](const std::string& reason) {
@@ -339,6 +343,9 @@ Status replaceFile(const std::string& path, const std::function<Status(int fd)>&
     calls.close(fd);
     if (named) ::unlink(temp.c_str());
     return Status::failure(path + ": cannot write: " + s.message());
+  }
+  if (exists) {
+    if (const int error = keepModeAfterWrites(fd, old)) return fail(error, true);
   }
   // The content on the disk before it takes the target's name: renamed first, a power cut
   // could leave the name on a file that is still empty.

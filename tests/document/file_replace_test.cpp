@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <functional>
@@ -697,6 +698,79 @@ TEST(ReplaceFilePermissions, AsAnotherUserOwnerGroupAndModeAreKeptWhereTheyMayBe
     EXPECT_EQ(st.st_gid, c.groupAfter ? c.groupAfter : mine);
     EXPECT_EQ(st.st_mode & 07777, c.modeAfter);
   }
+}
+
+// A file of each of these modes, saved by replacing it and, with a second name, in place,
+// by the user `run` saves as, who owns the file and its folder: the mode is kept whole.
+// Returns why the saves could not be made, or "".
+std::string expectModesKept(uid_t owner, gid_t group, const std::function<Outcome(const std::function<Status()>&)>& run) {
+  const mode_t modes[] = {0644, 0600, 03664, 04755, 02755, 06775, 01666, 07777};
+  for (const bool linked : {false, true}) {
+    for (const mode_t mode : modes) {
+      SCOPED_TRACE((linked ? "in place, mode 0" : "replaced, mode 0") + ([mode] {
+        char text[8];
+        std::snprintf(text, sizeof text, "%o", static_cast<unsigned>(mode));
+        return std::string(text);
+      })());
+      const std::string dir = makeTempDir();
+      const std::string path = dir + "/zone.txt";
+      writeFileBytes(path, kOld);
+      if (linked) {
+        EXPECT_EQ(::link(path.c_str(), (dir + "/copy.txt").c_str()), 0);
+      }
+      EXPECT_EQ(::chown(dir.c_str(), owner, group), 0);
+      EXPECT_EQ(::chown(path.c_str(), owner, group), 0);
+      EXPECT_EQ(::chmod(path.c_str(), mode), 0);
+      const ino_t inode = inodeOf(path);
+
+      const Outcome out = run([&] { return replaceFile(path, writeNew); });
+      if (!out.skipped.empty()) return out.skipped;
+      EXPECT_TRUE(out.saved) << out.message;
+      EXPECT_EQ(readFileBytes(path), kNew);
+      struct stat st {};
+      EXPECT_EQ(::stat(path.c_str(), &st), 0);
+      EXPECT_EQ(st.st_mode & 07777, mode);
+      EXPECT_EQ(st.st_uid, owner);
+      EXPECT_EQ(st.st_gid, group);
+      if (linked) {
+        EXPECT_EQ(st.st_ino, inode);
+        EXPECT_EQ(readFileBytes(dir + "/copy.txt"), kNew);
+      }
+      const std::vector<std::string> names =
+          linked ? std::vector<std::string>{"copy.txt", "zone.txt"} : std::vector<std::string>{"zone.txt"};
+      EXPECT_EQ(namesIn(dir), names);
+    }
+  }
+  return "";
+}
+
+Outcome inThisProcess(const std::function<Status()>& write) {
+  const Status s = write();
+  return {"", s.ok(), s.message()};
+}
+
+TEST(ReplaceFileModes, TheOwnerKeepsTheSetUserSetGroupAndStickyBits) {
+  // The superuser may set any bits; the owner's own writes clear the set-user and
+  // set-group bits unless they are put back.
+  if (::geteuid() != 0) {
+    const std::string skipped = expectModesKept(::geteuid(), ::getegid(), inThisProcess);
+    if (!skipped.empty()) GTEST_SKIP() << skipped;
+    return;
+  }
+  const passwd* nobody = ::getpwnam("nobody");
+  if (!nobody || nobody->pw_uid == 0) GTEST_SKIP() << "the system has no unprivileged user \"nobody\" to save as";
+  const uid_t me = nobody->pw_uid;
+  const gid_t mine = nobody->pw_gid;
+  const std::string skipped = expectModesKept(me, mine, [&](const std::function<Status()>& write) {
+    return writeAs(me, mine, write);
+  });
+  if (!skipped.empty()) GTEST_SKIP() << "cannot save as user " << me << ": " << skipped;
+}
+
+TEST(ReplaceFileModes, TheSuperuserKeepsTheSetUserSetGroupAndStickyBitsOfAnotherUsersFile) {
+  if (::geteuid() != 0)
+    GTEST_SKIP() << "only the superuser may save a file as another user's; the tests run as user " << ::geteuid();
+  EXPECT_EQ(expectModesKept(kOtherUser, kOtherGroup, inThisProcess), "");
 }
 
 // The superuser saving someone else's file, as when editing a shared map pack: the file
