@@ -69,7 +69,7 @@ int ReplaceCalls::nameTemporary(int fd, char* pattern) {
   }
   char* unique = pattern + length - kUniqueLength;
   // linkat never overwrites nor follows an existing name, so a guessable name is no risk.
-  static std::minstd_rand random(static_cast<unsigned>(::getpid()) ^
+  thread_local std::minstd_rand random(static_cast<unsigned>(::getpid()) ^
                                  static_cast<unsigned>(std::chrono::steady_clock::now().time_since_epoch().count()));
   for (int attempt = 0; attempt < 100; ++attempt) {
     for (std::size_t i = 0; i < kUniqueLength; ++i) unique[i] = kNameLetters[random() % (sizeof kNameLetters - 1)];
@@ -227,7 +227,8 @@ int copyContent(int from, int to) {
 // other names of a hard-linked file would keep the old content, and a file the user
 // cannot give its owner or group would become the user's. The old content is on the disk
 // in a backup beside it before the file is touched.
-Status writeInPlace(const std::string& path, const std::string& target, const struct stat& old,
+Status writeInPlace(const std::string& path, const std::string& target, const std::string& folder,
+                    const std::string& name, const struct stat& old,
                     const std::function<Status(int fd)>& writeContent, ReplaceCalls& calls) {
   const int fd = ::open(target.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
   if (fd < 0) return Status::failure(fileFailure(path, "cannot write", errno));
@@ -237,8 +238,7 @@ Status writeInPlace(const std::string& path, const std::string& target, const st
     return Status::failure(path + ": cannot write: the file was replaced while it was being saved");
   }
 
-  const std::string folder = folderOfPath(target);
-  std::string backup = folder + backupNamePrefix(fileNameOfPath(target)) + "XXXXXX";
+  std::string backup = folder + backupNamePrefix(name) + "XXXXXX";
   const int copy = calls.createBackup(backup.data());
   if (copy < 0) {
     const int error = errno;
@@ -308,7 +308,7 @@ Status replaceFile(const std::string& path, const std::function<Status(int fd)>&
   const std::string folder = folderOfPath(target);
   const std::string name = folder.empty() ? target : fileNameOfPath(target);
   removeStaleTemporaries(folder, name);
-  if (exists && old.st_nlink > 1) return writeInPlace(path, target, old, writeContent, calls);
+  if (exists && old.st_nlink > 1) return writeInPlace(path, target, folder, name, old, writeContent, calls);
 
   std::string temp = folder + temporaryNamePrefix(name) + "XXXXXX";
   const int fd = calls.createTemporary(temp.data());
@@ -333,7 +333,7 @@ Status replaceFile(const std::string& path, const std::function<Status(int fd)>&
     if (given == Given::notAllowed) {
       calls.close(fd);
       if (named) ::unlink(temp.c_str());
-      return writeInPlace(path, target, old, writeContent, calls);
+      return writeInPlace(path, target, folder, name, old, writeContent, calls);
     }
   } else if (::fchmod(fd, newFileMode()) != 0) {
     return fail(errno, true);

@@ -537,6 +537,34 @@ TEST(ReplaceFileInPlace, EveryNameOfAHardLinkedFileSeesTheNewContent) {
   }
 }
 
+// A file named without its folder, in the working folder: its temporary file and its
+// backup go beside it there.
+TEST(ReplaceFileInPlace, AFileNamedWithoutItsFolderIsSavedInTheWorkingFolder) {
+  for (const bool linked : {false, true}) {
+    SCOPED_TRACE(linked ? "with a second name" : "with one name");
+    const std::string dir = makeTempDir();
+    writeFileBytes(dir + "/zone.txt", kOld);
+    if (linked) {
+      ASSERT_EQ(::link((dir + "/zone.txt").c_str(), (dir + "/other.txt").c_str()), 0);
+    }
+    writeFileBytes(dir + "/" + temporaryNamePrefix("zone.txt") + "Stale1", "L 5,5,5,5,5,5,5,5,5\r\n");
+    const std::filesystem::path before = std::filesystem::current_path();
+    std::filesystem::current_path(dir);
+    RecordingCalls calls;
+    const Status s = replaceFile("zone.txt", calls.writer(), calls);
+    std::filesystem::current_path(before);
+    ASSERT_TRUE(s.ok()) << s.message();
+    EXPECT_EQ(readFileBytes(dir + "/zone.txt"), kNew);
+    if (linked) {
+      EXPECT_EQ(readFileBytes(dir + "/other.txt"), kNew);
+      EXPECT_EQ(calls.backup.substr(0, calls.backup.size() - 6), backupNamePrefix("zone.txt"));
+    }
+    const std::vector<std::string> names =
+        linked ? std::vector<std::string>{"other.txt", "zone.txt"} : std::vector<std::string>{"zone.txt"};
+    EXPECT_EQ(namesIn(dir), names);
+  }
+}
+
 // A file that nobody may write is kept, also for a user whose rights would let the rename
 // through: the user is told, and the layer keeps its unsaved changes.
 TEST(ReplaceFileReadOnly, ASaveOfAReadOnlyFileIsRefusedAndTheLayerStaysUnsaved) {
