@@ -1,5 +1,7 @@
-// Replacing a file: the order of the steps that make it safe from a power cut, symbolic
-// links, and what the file's owner, group and mode allow.
+// Replacing a file: the order of the steps that make it safe from a power cut, the
+// temporary files a save makes and those killed saves left, symbolic and hard links, the
+// writing in place of a file a new one could not stand in for, and what the file's owner,
+// group and mode allow.
 #include <gtest/gtest.h>
 
 #include <grp.h>
