@@ -173,6 +173,9 @@ void removeStaleTemporaries(const std::string& folder, const std::string& name) 
   while (const dirent* entry = ::readdir(dir)) {
     const std::string_view entryName = entry->d_name;
     if (!entryName.starts_with(prefix) || !isUniquePart(entryName.substr(prefix.size()))) continue;
+    // Opening a device could do something to it.
+    struct stat seen {};
+    if (::fstatat(dirFd, entry->d_name, &seen, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(seen.st_mode)) continue;
     int fd = ::openat(dirFd, entry->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     if (fd < 0) fd = ::openat(dirFd, entry->d_name, O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     if (fd < 0) continue;
