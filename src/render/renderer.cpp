@@ -318,8 +318,9 @@ void paintOverlays(Surface& s, const View& view, const Overlays& overlays) {
   }
   if (overlays.rubberBand) {
     const Overlays::Band& band = *overlays.rubberBand;
+    const SurfacePoint from = band.drawnFrom(view);
     s.setPenColour(kBlack);
-    s.line(band.from.x, band.from.y, band.to.x, band.to.y);
+    s.line(from.x, from.y, band.to.x, band.to.y);
   }
   if (overlays.crosshair) {
     const Overlays::Mark& mark = *overlays.crosshair;
