@@ -2,6 +2,7 @@
 
 #include "document/map_file.h"
 #include "editor/editor.h"
+#include "editor/layers.h"
 
 namespace cartovane {
 
@@ -38,7 +39,12 @@ EditMenu editMenu(const Editor& ed) {
   return menu;
 }
 
-void undo(Editor& ed) { afterStep(ed, ed.history.undo(ed.doc)); }
+void undo(Editor& ed) {
+  const std::optional<ViewBeforeClose> reopened = viewBeforeClose(ed);
+  const History::Result result = ed.history.undo(ed.doc);
+  if (result.applied && reopened) putViewBack(ed, *reopened);
+  afterStep(ed, result);
+}
 
 void redo(Editor& ed) { afterStep(ed, ed.history.redo(ed.doc)); }
 
