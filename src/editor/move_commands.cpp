@@ -228,6 +228,9 @@ std::size_t moveSelectionToLayer(Editor& ed, MapLayer layer) {
     ed.dialogs->message("Move Selection to Layer: every selected record is on " + caption + " already.");
     return 0;
   }
+  // Records moved onto a hidden layer would vanish without a word: its box is ticked, so
+  // they stay in sight where they went.
+  ed.render.layerVisible[static_cast<std::size_t>(layer)] = true;
   drawFrame(ed);
   return count;
 }
