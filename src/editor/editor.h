@@ -54,6 +54,8 @@ struct Editor {
   ToolBox tools;
   PointerState pointer;
   PaletteState palette;
+  // Whether the underlay was on when stereo mode was entered, which took it off.
+  bool underlayBeforeStereo = true;
   // One for each "Close all layers" step the history may still undo.
   std::vector<ViewBeforeClose> viewsBeforeClose;
   bool wheelOn = false;
