@@ -43,10 +43,18 @@ void setInvert(Editor& ed, bool on) {
 }
 
 void setStereo(Editor& ed, bool on) {
+  if (on == ed.render.stereo) return;
   ed.render.stereo = on;
-  if (!on) return;
-  ed.render.underlayOn = false;
-  if (ed.surface) ed.surface->setBackgroundColour(kBlack);
+  if (on) {
+    ed.underlayBeforeStereo = ed.render.underlayOn;
+    ed.render.underlayOn = false;
+    if (ed.surface) ed.surface->setBackgroundColour(kBlack);
+    return;
+  }
+  // The swatch kept showing the user's background all along, and shows one chosen while
+  // in stereo too. An underlay switched on meanwhile stays on.
+  if (!ed.render.underlayOn) ed.render.underlayOn = ed.underlayBeforeStereo;
+  if (ed.surface) ed.surface->setBackgroundColour(ed.controls.backgroundSwatch);
 }
 
 void setKeepAspect(Editor& ed, bool on) { ed.render.keepAspect = on; }

@@ -15,7 +15,9 @@ void setHeightFilter(Editor& ed, bool on);
 void setFlash(Editor& ed, bool on);
 void setInvert(Editor& ed, bool on);
 // Entering stereo mode needs a black background and no underlay for the red and cyan
-// images to read; leaving it restores neither, the user sets them back.
+// images to read; leaving it puts back the background the swatch shows and the underlay
+// as it was before (unless it was switched on in the meantime). No redraw: the next frame
+// of the loop shows it.
 void setStereo(Editor& ed, bool on);
 void setKeepAspect(Editor& ed, bool on);
 void setStereoSeparation(Editor& ed, int value);

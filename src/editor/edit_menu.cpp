@@ -2,6 +2,7 @@
 
 #include "document/map_file.h"
 #include "editor/editor.h"
+#include "editor/layers.h"
 #include "editor/status_text.h"
 #include "interaction/selection.h"
 
@@ -44,7 +45,10 @@ EditMenu editMenu(const Editor& ed) {
 // The step's name is taken before the step moves to the other side of the history.
 void undo(Editor& ed) {
   const std::string step = ed.history.canUndo() ? ed.history.undoName() : std::string();
-  afterStep(ed, ed.history.undo(ed.doc), "Undone", step);
+  const std::optional<ViewBeforeClose> reopened = viewBeforeClose(ed);
+  const History::Result result = ed.history.undo(ed.doc);
+  if (result.applied && reopened) putViewBack(ed, *reopened);
+  afterStep(ed, result, "Undone", step);
 }
 
 void redo(Editor& ed) {

@@ -25,7 +25,7 @@ void drawFrame(Editor& ed, bool noSelected) {
   // The select box is outlined against the background.
   ed.controls.selectBoxOutline = s.backgroundColour() == kBlack ? kWhite : kBlack;
   renderFrame(ed.doc, ed.view, ed.render, {ed.underlay.get(), ed.mesh.get()}, ed.tools.overlays(), s,
-              ed.frames, noSelected);
+              ed.frames, noSelected ? SelectedRecords::linesLeftOut : SelectedRecords::highlighted);
 }
 
 }  // namespace cartovane

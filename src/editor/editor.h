@@ -3,6 +3,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "document/history.h"
 #include "document/map_document.h"
@@ -26,6 +27,13 @@ struct ShutdownState {
   bool ended = false;  // endProgram was called; the shell quits at once
 };
 
+// The view as it was before a "Close all layers", which its undo puts back.
+struct ViewBeforeClose {
+  std::size_t undoDepth = 0;  // the history's depth with the closing step on top
+  View view;
+  ScaleReadout readout;
+};
+
 // What the window owns: the document with its history, the view, the render options,
 // the tools, the palette and the controls the shell mirrors. The commands of the editor
 // layer take it whole; each hands the layers below only the parts they work on. The
@@ -46,6 +54,10 @@ struct Editor {
   ToolBox tools;
   PointerState pointer;
   PaletteState palette;
+  // Whether the underlay was on when stereo mode was entered, which took it off.
+  bool underlayBeforeStereo = true;
+  // One for each "Close all layers" step the history may still undo.
+  std::vector<ViewBeforeClose> viewsBeforeClose;
   bool wheelOn = false;
   ShutdownState shutdown;
   // The game's log while File > Follow Game Log follows it.

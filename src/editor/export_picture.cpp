@@ -42,11 +42,11 @@ void exportPicture(Editor& ed) {
   if (!chosen || chosen->empty()) return;
   const std::string path = picturePathFor(*chosen);
   // Drawn whole, whatever the window's last frame saved; the window's next frame puts the
-  // overlays back.
+  // overlays and the selection's colour back.
   FrameCache plain;
   plain.surfacePenWidth = ed.frames.surfacePenWidth;
   renderFrame(ed.doc, ed.view, ed.render, {ed.underlay.get(), ed.mesh.get()}, Overlays{},
-              *ed.surface, plain);
+              *ed.surface, plain, SelectedRecords::unmarked);
   ed.frames.surfacePenWidth = plain.surfacePenWidth;
   ed.frames.drawnFrom.reset();
   if (const Status written = ed.surface->writePicture(path, pictureFormatOf(path)); !written)

@@ -8,6 +8,8 @@ namespace cartovane {
 
 namespace {
 
+const std::string kCloseAllStep = "Close all layers";
+
 bool validLayer(MapLayer layer) { return layer >= 0 && layer < kLayerCount; }
 
 void markActive(Editor& ed, MapLayer layer) {
@@ -62,12 +64,40 @@ void clearLayer(Editor& ed, MapLayer layer) {
 }
 
 void closeAllLayers(Editor& ed) {
-  StepScope step(ed.history, "Close all layers");
-  ed.tools.stopAll();
-  ed.doc.clearDocument();
-  for (MapLayer i = 0; i < kLayerCount; ++i) unnameLayer(ed, i);
-  setActiveLayer(ed, 0);
-  resetView(navigation(ed));
+  const std::size_t depthBefore = ed.history.undoDepth();
+  const ViewBeforeClose before{0, ed.view, ed.controls};
+  {
+    StepScope step(ed.history, kCloseAllStep);
+    ed.tools.stopAll();
+    ed.doc.clearDocument();
+    for (MapLayer i = 0; i < kLayerCount; ++i) unnameLayer(ed, i);
+    setActiveLayer(ed, 0);
+    resetView(navigation(ed));
+  }
+  // Closing what was already closed makes no step, and so nothing for an undo to put back.
+  const std::size_t depth = ed.history.undoDepth();
+  if (depth <= depthBefore) return;
+  // Whatever stood at this depth or above was undone and dropped by the new step.
+  std::erase_if(ed.viewsBeforeClose, [&](const ViewBeforeClose& v) { return v.undoDepth >= depth; });
+  ed.viewsBeforeClose.push_back(before);
+  ed.viewsBeforeClose.back().undoDepth = depth;
+}
+
+std::optional<ViewBeforeClose> viewBeforeClose(const Editor& ed) {
+  if (ed.history.undoName() != kCloseAllStep) return std::nullopt;
+  const std::size_t depth = ed.history.undoDepth();
+  for (const ViewBeforeClose& v : ed.viewsBeforeClose)
+    if (v.undoDepth == depth) return v;
+  return std::nullopt;
+}
+
+void putViewBack(Editor& ed, const ViewBeforeClose& before) {
+  // The Z level is the user's own since, and closing did not change it.
+  ed.view.currentScale = before.view.currentScale;
+  ed.view.offsetX = before.view.offsetX;
+  ed.view.offsetY = before.view.offsetY;
+  ed.controls.scaleCaption = before.readout.scaleCaption;
+  ed.controls.scaleMarkerX = before.readout.scaleMarkerX;
 }
 
 }  // namespace cartovane

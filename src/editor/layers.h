@@ -1,11 +1,13 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "document/map_document.h"
 
 namespace cartovane {
 struct Editor;
+struct ViewBeforeClose;
 
 // The active layer: marker colours, its layer shown (as if its box had been ticked), a
 // redraw. Runs in full even when the layer is already active; a change of layer ends a
@@ -23,5 +25,10 @@ void nameLayer(Editor& ed, MapLayer layer, const std::string& path);
 void unnameLayer(Editor& ed, MapLayer layer);
 // Empties every layer and unties it from its file, as one step; the view starts afresh.
 void closeAllLayers(Editor& ed);
+// The view to put back when the step undo() takes next is a "Close all layers": the one
+// from before the close, so the zone comes back where the user was looking. None for
+// any other step.
+std::optional<ViewBeforeClose> viewBeforeClose(const Editor& ed);
+void putViewBack(Editor& ed, const ViewBeforeClose& before);
 
 }  // namespace cartovane

@@ -239,6 +239,9 @@ std::size_t moveSelectionToLayer(Editor& ed, MapLayer layer) {
     return 0;
   }
   reportDone(ed, countedName("Moved", count, "record") + " to " + caption);
+  // Records moved onto a hidden layer would vanish without a word: its box is ticked, so
+  // they stay in sight where they went.
+  ed.render.layerVisible[static_cast<std::size_t>(layer)] = true;
   drawFrame(ed);
   return count;
 }

@@ -53,8 +53,8 @@ void askSelectByHeight(Editor& ed);
 
 // Edit > Move Selection to Layer: the selected records of other layers go to `layer`, as
 // one step; both layers then differ from their files, and a save writes each record into
-// its new layer's file. With nothing selected, or all of it there already, a message says
-// so. The number moved.
+// its new layer's file. A hidden layer is shown, so the records stay in sight. With
+// nothing selected, or all of it there already, a message says so. The number moved.
 std::size_t moveSelectionToLayer(Editor& ed, MapLayer layer);
 
 }  // namespace cartovane

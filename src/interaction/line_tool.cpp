@@ -23,9 +23,9 @@ std::optional<Overlays::EndPoint> snapMarker(const std::optional<SnapTarget>& sn
 
 void LineTool::press(ToolContext& ctx, SurfacePoint at) {
   const std::optional<SnapTarget> snap = snapTarget(ctx, at);
+  const MapVertex b = drawingPoint(ctx, at, snap);
   if (inProgress_) {
-    const MapVertex a = startEnd_ ? *startEnd_ : drawingPoint(ctx, start_, std::nullopt);
-    const MapVertex b = drawingPoint(ctx, at, snap);
+    const MapVertex a = startIsEnd_ ? start_ : MapVertex{start_.x, start_.y, ctx.view.currentZ};
     // A press that snaps back onto the chain's own point would draw a line of no length.
     if (!snap || b.x != a.x || b.y != a.y) {
       StepScope step(ctx.history, "Draw line");
@@ -33,18 +33,17 @@ void LineTool::press(ToolContext& ctx, SurfacePoint at) {
     }
   }
   inProgress_ = true;
-  start_ = snap ? snap->at : at;
-  startEnd_.reset();
-  if (snap) startEnd_ = snap->end;
+  start_ = b;
+  startIsEnd_ = snap.has_value();
   marker_ = snapMarker(snap);
   // The band comes back with the next move, from the new point.
   bandEnd_.reset();
 }
 
-void LineTool::startAt(ToolContext& ctx, const MapVertex& from) {
+void LineTool::startAt(ToolContext&, const MapVertex& from) {
   inProgress_ = true;
-  startEnd_ = from;
-  start_ = ctx.view.toSurface(from);
+  start_ = from;
+  startIsEnd_ = true;
   bandEnd_.reset();
 }
 
@@ -53,7 +52,6 @@ void LineTool::hover(ToolContext& ctx, SurfacePoint at) {
   marker_ = snapMarker(snap);
   if (!inProgress_) return;
   // The band runs between the points the next press would join.
-  if (startEnd_) start_ = ctx.view.toSurface(*startEnd_);
   bandEnd_ = snap ? snap->at : at;
 }
 
@@ -65,13 +63,13 @@ bool LineTool::key(ToolContext&, Key key, Modifiers) {
 
 void LineTool::stop() {
   inProgress_ = false;
-  startEnd_.reset();
+  startIsEnd_ = false;
   bandEnd_.reset();
   marker_.reset();
 }
 
 void LineTool::overlay(Overlays& out) const {
-  if (inProgress_ && bandEnd_) out.rubberBand = Overlays::Band{start_, *bandEnd_};
+  if (inProgress_ && bandEnd_) out.rubberBand = Overlays::Band{{start_.x, start_.y}, *bandEnd_};
   if (marker_) out.snapMarker = *marker_;
 }
 

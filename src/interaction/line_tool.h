@@ -8,10 +8,12 @@
 namespace cartovane {
 
 // Presses join segments into a chain: the first press starts it, each later one draws a
-// segment from the last point at the current Z in the active colour. Between presses a
-// band follows the mouse. Escape, another tool or a change of layers ends the chain.
-// With snapping on, a press near a drawn end point takes that end point, height and all,
-// and a marker shows it while the mouse hovers near one.
+// segment from the last point at the current Z in the active colour. The last point is a
+// point of the map: a pan or a zoom between two presses moves it with the map, and the
+// band that follows the mouse between presses runs from where it is drawn now. Escape,
+// another tool or a change of layers ends the chain. With snapping on, a press near a
+// drawn end point takes that end point, height and all, and a marker shows it while the
+// mouse hovers near one.
 class LineTool final : public MapTool {
  public:
   void press(ToolContext& ctx, SurfacePoint at) override;
@@ -25,18 +27,18 @@ class LineTool final : public MapTool {
   void startAt(ToolContext& ctx, const MapVertex& from);
 
   bool chainOpen() const { return inProgress_; }
-  SurfacePoint chainPoint() const { return start_; }
+  // Where the view draws the chain's last point.
+  SurfacePoint chainPoint(const View& view) const { return view.toSurface(start_); }
   // The marker goes until the next hover finds an end point again (a pan moves the map
   // under the mouse, snapping was turned off).
   void hideMarker() { marker_.reset(); }
 
  private:
   bool inProgress_ = false;
-  // A surface position: after a pan or zoom the segment starts at whatever map point lies
-  // under it now. A chain point that is a snapped end point is that end instead, and the
-  // surface position follows it.
-  SurfacePoint start_;
-  std::optional<MapVertex> startEnd_;
+  // The map point the next segment starts from. Its height counts only for a snapped end
+  // point (startIsEnd_); any other start takes the current Z when the segment is drawn.
+  MapVertex start_;
+  bool startIsEnd_ = false;
   std::optional<SurfacePoint> bandEnd_;  // where the mouse went since the last press
   std::optional<Overlays::EndPoint> marker_;
 };

@@ -28,8 +28,13 @@ void PointerTool::drag(ToolContext& ctx, SurfacePoint at) {
 }
 
 void PointerTool::doubleClick(ToolContext& ctx, SurfacePoint at) {
-  if (const auto label = labelAt(ctx.doc, ctx.view, ctx.options, at, ctx.view.currentZ))
-    openLabelBoxToEdit(ctx, *label);
+  const auto label = labelAt(ctx.doc, ctx.view, ctx.options, at, ctx.view.currentZ);
+  if (!label) return;
+  // Each press of the double-click toggled the label, and platforms differ in how many
+  // presses they report for one: whatever they did, the label comes out unselected, so
+  // the next click on it selects it.
+  ctx.doc.setLabelSelected(*label, false);
+  openLabelBoxToEdit(ctx, *label);
 }
 
 void PointerTool::release(ToolContext& ctx, SurfacePoint) {

@@ -9,7 +9,8 @@ namespace cartovane {
 
 // A press toggles what lies under it, or clears the selection when it hits nothing (with
 // Ctrl held the selection stays, so a drag can add to it); a drag selects what it passes.
-// A double-click on a label opens the label box over it to edit its text.
+// A double-click on a label opens the label box over it to edit its text, and leaves the
+// label unselected.
 // A drag that starts on the selection without Ctrl moves it instead (RecordDrag): the
 // whole selection, or the end point of a selected line it starts on with the end points
 // joined to it. A click there still toggles, as any click does.

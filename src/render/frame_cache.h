@@ -13,6 +13,11 @@ namespace cartovane {
 
 class MapDocument;
 
+// How a frame draws the selected records: in the pulsing selection colour as the window
+// shows them, left out (the lines only), or in their own colour as if nothing were
+// selected, which is how a picture of the map shows them.
+enum class SelectedRecords : std::uint8_t { highlighted, linesLeftOut, unmarked };
+
 // Everything a frame is drawn from, except the flash level, which only matters while a
 // selected record takes its colour from it (see FrameCache). The records enter as the
 // document and its revision: the document moves the revision on with every change, so
@@ -28,7 +33,7 @@ struct FrameInputs {
   std::uint64_t surfaceSerial = 0;
   std::uint64_t underlayId = 0, meshId = 0;  // 0: no picture
   Rgb background;
-  bool noSelected = false;
+  SelectedRecords selected = SelectedRecords::highlighted;
 
   friend bool operator==(const FrameInputs&, const FrameInputs&) = default;
 };

@@ -163,7 +163,8 @@ void paintUnderlay(const Frame& f, const Pictures& pictures) {
   if (f.options.tracingPaperOn && pictures.mesh) paintTracingPaper(s, *pictures.mesh);
 }
 
-void linesPass(const Frame& f, bool noSelected, const VisibleArea& area, FrameFacts& facts) {
+void linesPass(const Frame& f, SelectedRecords selected, const VisibleArea& area, FrameFacts& facts) {
+  const bool marked = selected != SelectedRecords::unmarked;
   Surface& s = f.surface;
   const RenderOptions& o = f.options;
   const bool stereo = o.stereo;
@@ -185,7 +186,8 @@ void linesPass(const Frame& f, bool noSelected, const VisibleArea& area, FrameFa
   bool drewAny = false;
   for (const MapLine& line : f.doc.lines()) {
     if (!shown.shows(line.layer, line.start.z)) continue;
-    if (noSelected && line.selected) continue;
+    if (selected == SelectedRecords::linesLeftOut && line.selected) continue;
+    const bool highlighted = marked && line.selected;
 
     // The pen is set for the first line that passes, seen or not, as a plain redraw does:
     // the markers outline with it.
@@ -201,10 +203,10 @@ void linesPass(const Frame& f, bool noSelected, const VisibleArea& area, FrameFa
     const bool redSeen = area.touches(seg.x1, seg.y1, seg.x2, seg.y2, kLineReach);
     if (!stereo) {
       if (!redSeen) continue;
-      const Rgb c = line.selected ? highlightColour(o, line.colour())
+      const Rgb c = highlighted ? highlightColour(o, line.colour())
                                   : faded(inverted(invert, background, line.colour()), line.start.z);
       batch.add(c, seg);
-      facts.usedFlash |= line.selected && pulses(o, line.colour());
+      facts.usedFlash |= highlighted && pulses(o, line.colour());
       continue;
     }
     // Most lines are level, and the shift and the shade are functions of the height alone.
@@ -217,9 +219,9 @@ void linesPass(const Frame& f, bool noSelected, const VisibleArea& area, FrameFa
       shadeZ = line.start.z;
       zShade = stereoShade(o, shadeZ);
     }
-    const std::uint8_t shade = line.selected ? highlightColour(o, line.colour()).red : zShade;
+    const std::uint8_t shade = highlighted ? highlightColour(o, line.colour()).red : zShade;
     pairs.push_back({seg, cyan, {shade, 0, 0}, {0, shade, shade}, redSeen, cyanSeen});
-    facts.usedFlash |= line.selected && pulses(o, line.colour());
+    facts.usedFlash |= highlighted && pulses(o, line.colour());
     if (pairs.size() == kStereoRun) {
       s.stereoLines(pairs);
       pairs.clear();
@@ -233,7 +235,8 @@ void linesPass(const Frame& f, bool noSelected, const VisibleArea& area, FrameFa
 
 // A label out of sight still sets the surface's drawing settings, so that the frame leaves
 // them as a plain redraw does; only its drawing calls are left out.
-void labelsPass(const Frame& f, const VisibleArea& area, FrameFacts& facts) {
+void labelsPass(const Frame& f, SelectedRecords selected, const VisibleArea& area, FrameFacts& facts) {
+  const bool marked = selected != SelectedRecords::unmarked;
   Surface& s = f.surface;
   const RenderOptions& o = f.options;
   const bool stereo = o.stereo;
@@ -246,12 +249,13 @@ void labelsPass(const Frame& f, const VisibleArea& area, FrameFacts& facts) {
     if (!shown.shows(label.layer, label.position.z)) continue;
 
     const SurfacePoint q = f.view.toSurface(label.position);
-    const Rgb highlight = label.selected ? highlightColour(o, label.colour()) : Rgb{};
+    const bool highlighted = marked && label.selected;
+    const Rgb highlight = highlighted ? highlightColour(o, label.colour()) : Rgb{};
     bool seen = false;
     if (!stereo) {
       const float z = label.position.z;
-      const Rgb t = label.selected ? highlight : faded(displayColour(o, background, label.colour()), z);
-      const Rgb marker = label.selected ? kBlack : faded(kBlack, z);
+      const Rgb t = highlighted ? highlight : faded(displayColour(o, background, label.colour()), z);
+      const Rgb marker = highlighted ? kBlack : faded(kBlack, z);
       seen = labelTouches(area, q.x, q.y, radius, points, label.text.size());
       s.setFillColour(marker);
       if (seen) s.circle(q.x, q.y, radius, marker);
@@ -266,14 +270,14 @@ void labelsPass(const Frame& f, const VisibleArea& area, FrameFacts& facts) {
         const float x = q.x + static_cast<float>(k) * shift;
         const bool copySeen = labelTouches(area, x, q.y, radius, points, label.text.size());
         seen |= copySeen;
-        s.setPenColour(label.selected ? highlight : m);
+        s.setPenColour(highlighted ? highlight : m);
         s.setFillColour(m);
         if (copySeen) s.circle(x, q.y, radius, m);
         s.setFont(points, false);
         if (copySeen) s.text(x, q.y, label.text);
       }
     }
-    facts.usedFlash |= seen && label.selected && pulses(o, label.colour());
+    facts.usedFlash |= seen && highlighted && pulses(o, label.colour());
   }
 }
 
@@ -314,8 +318,9 @@ void paintOverlays(Surface& s, const View& view, const Overlays& overlays) {
   }
   if (overlays.rubberBand) {
     const Overlays::Band& band = *overlays.rubberBand;
+    const SurfacePoint from = band.drawnFrom(view);
     s.setPenColour(kBlack);
-    s.line(band.from.x, band.from.y, band.to.x, band.to.y);
+    s.line(from.x, from.y, band.to.x, band.to.y);
   }
   if (overlays.crosshair) {
     const Overlays::Mark& mark = *overlays.crosshair;
@@ -327,7 +332,7 @@ void paintOverlays(Surface& s, const View& view, const Overlays& overlays) {
 
 FrameInputs frameInputs(const MapDocument& doc, const View& view, const RenderOptions& options,
                         const Pictures& pictures, const Overlays& overlays, const Surface& s,
-                        bool noSelected) {
+                        SelectedRecords selected) {
   FrameInputs in;
   in.doc = &doc;
   in.revision = doc.revision();
@@ -343,7 +348,7 @@ FrameInputs frameInputs(const MapDocument& doc, const View& view, const RenderOp
   in.background = s.backgroundColour();
   in.underlayId = pictures.underlay ? pictures.underlay->id() : 0;
   in.meshId = pictures.mesh ? pictures.mesh->id() : 0;
-  in.noSelected = noSelected;
+  in.selected = selected;
   return in;
 }
 
@@ -351,12 +356,12 @@ FrameInputs frameInputs(const MapDocument& doc, const View& view, const RenderOp
 
 void renderFrame(const MapDocument& doc, const View& view, const RenderOptions& options,
                  const Pictures& pictures, const Overlays& overlays, Surface& s, FrameCache& cache,
-                 bool noSelected) {
+                 SelectedRecords selected) {
   std::optional<FrameInputs> inputs;
   const int level = options.flashLevel;
   const bool levelKeepable = level >= 0 && level < static_cast<int>(cache.keptLevels.size());
   if (cache.skipUnchanged && s.contentSerial() != 0) {
-    inputs = frameInputs(doc, view, options, pictures, overlays, s, noSelected);
+    inputs = frameInputs(doc, view, options, pictures, overlays, s, selected);
     if (cache.drawnFrom && *cache.drawnFrom == *inputs) {
       if (!cache.drawnWithFlash || cache.drawnFlashLevel == level) {
         ++cache.framesSkipped;
@@ -385,8 +390,8 @@ void renderFrame(const MapDocument& doc, const View& view, const RenderOptions& 
   s.clear();
   if (options.underlayOn) paintUnderlay(f, pictures);
   if (options.gridOn) paintGrid(s, view, cache.surfacePenWidth);
-  if (options.showLines) linesPass(f, noSelected, area, facts);
-  if (options.showLabels) labelsPass(f, area, facts);
+  if (options.showLines) linesPass(f, selected, area, facts);
+  if (options.showLabels) labelsPass(f, selected, area, facts);
   paintOverlays(s, view, overlays);
   s.show();
 

@@ -21,11 +21,11 @@ struct Pictures {
 
 // One complete frame of the map surface: the underlay, the grid, the lines, the labels and
 // the overlays, in that order. The window, an exported picture and the command-line render
-// all draw through here. With `noSelected` the selected lines are left out. The cache
-// keeps what the savings of the next frame need (see FrameCache).
+// all draw through here; `selected` says how the selected records look. The cache keeps
+// what the savings of the next frame need (see FrameCache).
 void renderFrame(const MapDocument& doc, const View& view, const RenderOptions& options,
                  const Pictures& pictures, const Overlays& overlays, Surface& surface,
-                 FrameCache& cache, bool noSelected = false);
+                 FrameCache& cache, SelectedRecords selected = SelectedRecords::highlighted);
 
 // The colour a record is drawn in: inverted where it would vanish into the background.
 Rgb displayColour(const RenderOptions& options, Rgb background, Rgb c);

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "editor/edit_menu.h"
 #include "editor/editor.h"
 #include "editor/layers.h"
 #include "editor/map_input.h"
@@ -153,6 +154,80 @@ TEST(CloseAll, EmptiesEveryLayerAndResetsTheView) {
   saveAllLayers(f.ed);
   EXPECT_TRUE(f.dialogs.messages.empty());
   EXPECT_TRUE(f.dialogs.saveRequests.empty());
+}
+
+// Its undo brings the zone back where the user was looking, through any number of undos
+// and redos; closing again, or closing what was already closed, keeps each close's own view.
+TEST(CloseAll, UndoPutsBackTheViewFromBeforeTheClose) {
+  struct Case {
+    const char* name;
+    void (*after)(Editor&);  // between the close and the undo that is checked
+  };
+  const Case cases[] = {
+      {"undo at once", [](Editor&) {}},
+      {"undo, redo, undo", [](Editor& e) {
+         undo(e);
+         redo(e);
+       }},
+      {"closed again while empty", [](Editor& e) {
+         e.view.offsetX = 77;
+         closeAllLayers(e);
+       }},
+      {"a close undone, then new ones in its place", [](Editor& e) {
+         undo(e);
+         setCurrentScale(navigation(e), 3);
+         e.view.offsetX = -5;
+         closeAllLayers(e);
+         undo(e);
+         EXPECT_EQ(e.view.currentScale, 3);
+         EXPECT_EQ(e.view.offsetX, -5);
+         setCurrentScale(navigation(e), 12);
+         e.view.offsetX = 400;
+         closeAllLayers(e);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EditorFixture f;
+    addLineOn(f.ed, 0, 1);
+    addLabelOn(f.ed, 1, "x");
+    f.ed.history.breakMerge();
+    setCurrentScale(navigation(f.ed), 12);
+    f.ed.view.offsetX = 400;
+    f.ed.view.offsetY = -90;
+    f.ed.view.currentZ = 30;
+    const std::string caption = f.ed.controls.scaleCaption;
+    const float marker = f.ed.controls.scaleMarkerX;
+
+    closeAllLayers(f.ed);
+    ASSERT_EQ(f.ed.view.currentScale, 1);
+    c.after(f.ed);
+    f.ed.view.currentZ = -8;  // the user's own since the close
+    undo(f.ed);
+
+    EXPECT_EQ(f.ed.doc.lineCount(), 1);
+    EXPECT_EQ(f.ed.doc.labelCount(), 1);
+    EXPECT_EQ(f.ed.view.currentScale, 12);
+    EXPECT_EQ(f.ed.view.offsetX, 400);
+    EXPECT_EQ(f.ed.view.offsetY, -90);
+    EXPECT_EQ(f.ed.view.currentZ, -8);
+    EXPECT_EQ(f.ed.controls.scaleCaption, caption);
+    EXPECT_EQ(f.ed.controls.scaleMarkerX, marker);
+  }
+}
+
+// Only the undo of a close moves the view.
+TEST(CloseAll, OtherUndosLeaveTheView) {
+  EditorFixture f;
+  addLineOn(f.ed, 0, 1);
+  closeAllLayers(f.ed);
+  undo(f.ed);
+  addLineOn(f.ed, 0, 2);
+  f.ed.history.breakMerge();
+  f.ed.view.offsetX = 55;
+  undo(f.ed);
+  EXPECT_EQ(f.ed.doc.lineCount(), 1);
+  EXPECT_EQ(f.ed.view.offsetX, 55);
 }
 
 // A chain's next segment would join two layers, or reach into a layer that is gone: a

@@ -158,7 +158,7 @@ TEST_F(GameCommandsTest, StartLineAtPlayerBeginsTheChainThereAndTheNextClickDraw
   const SurfacePoint click = ed.view.toSurface({40, 90, 0});
   mapMove(ed, MouseButton::none, {}, click);
   ASSERT_TRUE(ed.tools.overlays().rubberBand) << "the band runs from the player";
-  EXPECT_EQ(ed.tools.overlays().rubberBand->from, ed.view.toSurface({-70, 50, 0}));
+  EXPECT_EQ(ed.tools.overlays().rubberBand->drawnFrom(ed.view), ed.view.toSurface({-70, 50, 0}));
   mapPress(ed, MouseButton::left, {}, click);
   mapRelease(ed, MouseButton::left, {}, click);
   ASSERT_EQ(ed.doc.lineCount(), 1);

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cfloat>
 #include <string>
 #include <vector>
@@ -22,6 +24,7 @@ namespace {
 using testing::contains;
 using testing::documentText;
 using testing::EditorFixture;
+using testing::SurfaceCall;
 using testing::firstDifference;
 
 void expectVertex(const MapVertex& v, const MapVertex& want) {
@@ -187,6 +190,29 @@ TEST_F(MoveCommandsTest, MoveToLayerTakesTheSelectionToThatLayerAsOneStep) {
   EXPECT_EQ(moveSelectionToLayer(ed, 2), 1u);
   EXPECT_EQ(editMenu(ed).undoCaption, "Undo Move 1 record to Layer 2");
   EXPECT_EQ(doc.label(0).layer, 2);
+}
+
+// Records moved onto a hidden layer stay in sight: its box is ticked. A refused move, and
+// the other boxes, leave the ticks alone.
+TEST_F(MoveCommandsTest, MoveToAHiddenLayerTicksItsBox) {
+  const std::array<bool, kLayerCount> before{true, false, false, true};
+  ed.render.layerVisible = before;
+  doc.setLineSelected(1, true);
+  doc.setLabelSelected(1, true);
+  f.surface.reset();
+  ASSERT_EQ(moveSelectionToLayer(ed, 2), 2u);
+  EXPECT_TRUE(f.dialogs.messages.empty());
+  EXPECT_EQ(ed.render.layerVisible, (std::array<bool, kLayerCount>{true, false, true, true}));
+  // The frame that follows the move draws them on their new layer.
+  const auto texts = f.surface.ofKind(SurfaceCall::Text);
+  EXPECT_TRUE(std::any_of(texts.begin(), texts.end(), [](const SurfaceCall& c) { return c.text == "Stairs"; }));
+
+  ed.render.layerVisible = before;
+  EXPECT_EQ(moveSelectionToLayer(ed, 2), 0u) << "all of it is there already";
+  EXPECT_EQ(ed.render.layerVisible, before);
+  doc.clearSelection();
+  EXPECT_EQ(moveSelectionToLayer(ed, 1), 0u) << "nothing selected";
+  EXPECT_EQ(ed.render.layerVisible, before);
 }
 
 // A record's height is what the height filter judges by: a line's first end, a label's

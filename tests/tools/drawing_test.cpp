@@ -7,6 +7,7 @@
 #include "document/field_text.h"
 #include "document/number_text.h"
 #include "editor/layers.h"
+#include "editor/navigation_commands.h"
 #include "tools_fixture.h"
 #include "render/renderer.h"
 
@@ -69,7 +70,7 @@ TEST_F(DrawingTest, EscapeBetweenPressesAddsNothing) {
   click(at(200, 200));
   EXPECT_EQ(ed.doc.lineCount(), 0);
   EXPECT_TRUE(ed.tools.line().chainOpen());
-  EXPECT_FLOAT_EQ(ed.tools.line().chainPoint().x, 200);
+  EXPECT_FLOAT_EQ(ed.tools.line().chainPoint(ed.view).x, 200);
   click(at(300, 300));
   ASSERT_EQ(ed.doc.lineCount(), 1);
   expectVertex(ed.doc.lines()[0].start, 200, 200, 0);
@@ -106,7 +107,7 @@ TEST_F(DrawingTest, ChainEndsWhenTheToolOrTheLayersChange) {
     if (c.ends) {
       EXPECT_EQ(ed.doc.lineCount(), 0);
       EXPECT_TRUE(ed.tools.line().chainOpen());
-      EXPECT_EQ(ed.tools.line().chainPoint(), at(150, 400)) << "a new chain starts at the press";
+      EXPECT_EQ(ed.tools.line().chainPoint(ed.view), at(150, 400)) << "a new chain starts at the press";
       click(at(300, 300));
       ASSERT_EQ(ed.doc.lineCount(), 1);
       expectVertex(ed.doc.lines()[0].start, 150, 400, 0);
@@ -119,18 +120,63 @@ TEST_F(DrawingTest, ChainEndsWhenTheToolOrTheLayersChange) {
   }
 }
 
-TEST_F(DrawingTest, StartIsASurfacePositionReadInTheViewOfTheSecondPress) {
-  click({1000, 1000});
-  down(MouseButton::right, {0, 0});
-  move(MouseButton::right, {500, -200});  // pan
-  up(MouseButton::right, {500, -200});
-  key(Key::plus, kShift);  // zoom to 1.1
-  click({2000, 1000});
-  ASSERT_EQ(ed.doc.lineCount(), 1);
-  const float scale = ed.view.currentScale;
-  EXPECT_FLOAT_EQ(ed.doc.lines()[0].start.x, throughRowText((1000 - 500) / scale));
-  EXPECT_FLOAT_EQ(ed.doc.lines()[0].start.y, throughRowText((1000 + 200) / scale));
-  EXPECT_FLOAT_EQ(ed.doc.lines()[0].end.x, throughRowText((2000 - 500) / scale));
+// The chain's last point is a point of the map: whatever moves the view between two
+// presses, the next segment starts where the first press was on the map, and the band runs
+// from where the view draws that point now.
+TEST_F(DrawingTest, AChainGoesOnFromItsMapPointWhenTheViewMovesBetweenPresses) {
+  struct Case {
+    const char* name;
+    void (*between)(Editor&);
+  };
+  const Case cases[] = {
+      {"right drag",
+       [](Editor& e) {
+         mapPress(e, MouseButton::right, {}, {0, 0});
+         mapMove(e, MouseButton::right, {}, {900, -300});
+         mapRelease(e, MouseButton::right, {}, {900, -300});
+       }},
+      {"arrow key", [](Editor& e) { mapKeyDown(e, Key::right, kShift); }},
+      {"plus key", [](Editor& e) { mapKeyDown(e, Key::plus, kShift); }},
+      {"wheel", [](Editor& e) { wheelTurned(e, 120); }},
+      {"pan and zoom",
+       [](Editor& e) {
+         mapPress(e, MouseButton::right, {}, {0, 0});
+         mapMove(e, MouseButton::right, {}, {500, -200});
+         mapRelease(e, MouseButton::right, {}, {500, -200});
+         mapKeyDown(e, Key::plus, kShift);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    clearRecords();
+    key(Key::escape);
+    setView(1, 0, 0);
+    ed.pointer.mousePoint = {1500, 1200};
+    click({1000, 1000});
+    c.between(ed);
+    ASSERT_NE(ed.view, (View{})) << "the view moved";
+    const SurfacePoint startNow = ed.view.toSurface({1000, 1000, 0});
+    ASSERT_NE(startNow, (SurfacePoint{1000, 1000}));
+
+    f.surface.reset();
+    move(MouseButton::none, {2000, 1000});
+    const auto band = ed.tools.overlays().rubberBand;
+    ASSERT_TRUE(band);
+    EXPECT_EQ(band->drawnFrom(ed.view), startNow);
+    const std::optional<SurfaceCall> drawn = lastDrawingBeforeShow();
+    ASSERT_TRUE(drawn);
+    EXPECT_EQ(drawn->kind, SurfaceCall::Line);
+    EXPECT_FLOAT_EQ(drawn->x1, startNow.x);
+    EXPECT_FLOAT_EQ(drawn->y1, startNow.y);
+    EXPECT_FLOAT_EQ(drawn->x2, 2000);
+
+    click({2000, 1000});
+    ASSERT_EQ(ed.doc.lineCount(), 1);
+    expectVertex(ed.doc.lines()[0].start, 1000, 1000, 0);
+    const MapVertex end = ed.view.screenToWorld(2000, 1000);
+    EXPECT_FLOAT_EQ(ed.doc.lines()[0].end.x, throughRowText(end.x));
+    EXPECT_FLOAT_EQ(ed.doc.lines()[0].end.y, throughRowText(end.y));
+  }
 }
 
 TEST_F(DrawingTest, CoordinatesPassThroughTheirRowText) {
@@ -206,8 +252,10 @@ TEST_F(DrawingTest, KeysDuringAChainRedrawWithTheBandOnTop) {
     const std::optional<SurfaceCall> band = lastDrawingBeforeShow();
     ASSERT_TRUE(band);
     EXPECT_EQ(band->kind, SurfaceCall::Line);
-    EXPECT_FLOAT_EQ(band->x1, 100);
-    EXPECT_FLOAT_EQ(band->y1, 200);
+    // From the chain's map point where the view draws it now, to the mouse, which stayed.
+    const SurfacePoint from = ed.view.toSurface({100, 200, 0});
+    EXPECT_FLOAT_EQ(band->x1, from.x);
+    EXPECT_FLOAT_EQ(band->y1, from.y);
     EXPECT_FLOAT_EQ(band->x2, 400);
     EXPECT_FLOAT_EQ(band->y2, 500);
     EXPECT_EQ(band->pen, kBlack);

@@ -101,6 +101,38 @@ TEST_F(LabelEditTest, ADoubleClickAwayFromLabelsOrWithAnotherToolOpensNoBox) {
   EXPECT_FALSE(ed.controls.labelBoxVisible);
 }
 
+// Each press of a double-click toggles what it hits, and platforms differ in how many they
+// report: however many came, and whether the label was selected before, it comes out of
+// the edit unselected, so that the next click selects it. Other selected records stay.
+TEST_F(LabelEditTest, TheEditedLabelComesOutUnselectedAndTheNextClickSelectsIt) {
+  const std::size_t bank = 1;
+  for (int presses : {1, 2}) {
+    for (bool selectedBefore : {false, true}) {
+      SCOPED_TRACE(std::to_string(presses) + (selectedBefore ? " presses, selected before" : " presses"));
+      ed.doc.clearSelection();
+      ed.doc.setLabelSelected(bank, true);
+      ed.doc.setLabelSelected(gate, selectedBefore);
+      const SurfacePoint p = at(151, 79);
+      down(MouseButton::left, p);
+      up(MouseButton::left, p);
+      for (int i = 0; i < presses; ++i) down(MouseButton::left, p);
+      mapDoubleClick(ed, MouseButton::left, {}, p);
+      up(MouseButton::left, p);
+      ASSERT_TRUE(ed.controls.labelBoxVisible);
+      EXPECT_FALSE(label().selected);
+      labelBoxKey(ed, Key::enter, "South gate");
+      EXPECT_FALSE(label().selected);
+      EXPECT_TRUE(ed.doc.label(bank).selected);
+
+      down(MouseButton::left, p);
+      up(MouseButton::left, p);
+      EXPECT_TRUE(label().selected);
+      undo(ed);
+      ASSERT_EQ(label().text, "North_gate");
+    }
+  }
+}
+
 TEST_F(LabelEditTest, OfTwoLabelsUnderTheClickTheNearerIsEdited) {
   const std::size_t near = addLabel(153, 80, 0, 0, "Near");
   doubleClick(at(153.5f, 80));

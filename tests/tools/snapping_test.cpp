@@ -188,7 +188,7 @@ TEST_F(SnappingTest, AChainFromTheEndOfAWallContinuesItExactly) {
   expectVertex(first.end, under(free));
   expectVertex(second.start, under(free));
   expectVertex(second.end, wallStart);
-  EXPECT_EQ(ed.tools.line().chainPoint(), at(wallStart.x, wallStart.y)) << "the chain goes on from the end taken";
+  EXPECT_EQ(ed.tools.line().chainPoint(ed.view), at(wallStart.x, wallStart.y)) << "the chain goes on from the end taken";
 
   // The chain's own end point is an end point too: pressing on it again draws nothing,
   // the next free press goes on from it.
@@ -212,7 +212,7 @@ TEST_F(SnappingTest, TheBandRunsToTheEndPointThePressWouldTake) {
   move(MouseButton::none, near(1000, 1000, 4, 3));
   const auto band = ed.tools.overlays().rubberBand;
   ASSERT_TRUE(band);
-  EXPECT_EQ(band->from, at(0, 0));
+  EXPECT_EQ(band->drawnFrom(ed.view), at(0, 0));
   EXPECT_EQ(band->to, at(1000, 1000));
   move(MouseButton::none, near(1000, 1000, 40, 30));
   EXPECT_EQ(ed.tools.overlays().rubberBand->to, near(1000, 1000, 40, 30));

@@ -6,6 +6,7 @@
 #include "support/fakes.h"
 #include "interaction/input.h"
 #include "editor/display_options.h"
+#include "editor/palette_commands.h"
 #include "render/renderer.h"
 
 namespace cartovane {
@@ -76,7 +77,7 @@ TEST_F(DisplayOptionsTest, UntickingLinesHidesOnlyTheLines) {
   EXPECT_EQ(f.surface.ofKind(SurfaceCall::Line).size(), 1u);
 }
 
-TEST_F(DisplayOptionsTest, StereoBlackensTheBackgroundAndDropsTheUnderlayForGood) {
+TEST_F(DisplayOptionsTest, StereoBlackensTheBackgroundAndDropsTheUnderlayUntilItIsLeft) {
   ASSERT_TRUE(ed.render.underlayOn);
   const int focusBefore = ed.controls.mapFocusRequests;
   setStereo(ed, true);
@@ -88,8 +89,49 @@ TEST_F(DisplayOptionsTest, StereoBlackensTheBackgroundAndDropsTheUnderlayForGood
 
   setStereo(ed, false);
   EXPECT_FALSE(ed.render.stereo);
-  EXPECT_EQ(f.surface.backgroundColour(), kBlack);
-  EXPECT_FALSE(ed.render.underlayOn);
+  EXPECT_EQ(f.surface.backgroundColour(), kWhite);
+  EXPECT_TRUE(ed.render.underlayOn);
+  EXPECT_EQ(framesShown(), 0u);
+  EXPECT_EQ(ed.controls.mapFocusRequests, focusBefore);
+}
+
+// Leaving stereo mode puts back what entering it took: the background the swatch shows
+// and the underlay as it was; what the user changed while in stereo stays.
+TEST_F(DisplayOptionsTest, LeavingStereoPutsBackTheBackgroundAndTheUnderlay) {
+  static constexpr Rgb kDusk{30, 30, 60}, kSand{200, 180, 120};
+  const struct {
+    const char* name;
+    bool underlayBefore;
+    Rgb backgroundBefore;
+    void (*inStereo)(Editor&);
+    bool underlayAfter;
+    Rgb backgroundAfter;
+  } cases[] = {
+      {"underlay on, white", true, kWhite, nullptr, true, kWhite},
+      {"underlay off, coloured", false, kDusk, nullptr, false, kDusk},
+      {"underlay switched on in stereo", false, kDusk, [](Editor& e) { e.render.underlayOn = true; }, true, kDusk},
+      {"background chosen in stereo", true, kDusk,
+       [](Editor& e) {
+         e.palette.activeColor = kSand;
+         setBackgroundToActiveColour(e);
+       },
+       true, kSand},
+      {"ticked twice", true, kDusk, [](Editor& e) { setStereo(e, true); }, true, kDusk},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ed.render.underlayOn = c.underlayBefore;
+    ed.palette.activeColor = c.backgroundBefore;
+    setBackgroundToActiveColour(ed);
+    setStereo(ed, true);
+    ASSERT_EQ(f.surface.backgroundColour(), kBlack);
+    ASSERT_FALSE(ed.render.underlayOn);
+    if (c.inStereo) c.inStereo(ed);
+    setStereo(ed, false);
+    EXPECT_EQ(ed.render.underlayOn, c.underlayAfter);
+    EXPECT_EQ(f.surface.backgroundColour(), c.backgroundAfter);
+    EXPECT_EQ(ed.controls.backgroundSwatch, c.backgroundAfter);
+  }
 }
 
 TEST_F(DisplayOptionsTest, UntickingStereoLeavesAWhiteBackgroundAndUnderlayAlone) {
