@@ -34,10 +34,8 @@ class PlainSurface : public Surface {
 
 class QuietDialogs : public Dialogs {
  public:
-  std::optional<std::string> openFile(const std::string&, const std::string&) override {
-    return std::nullopt;
-  }
-  std::optional<std::string> saveFile(const std::string&) override { return std::nullopt; }
+  std::optional<std::string> openFile(const FileRequest&) override { return std::nullopt; }
+  std::optional<std::string> saveFile(const FileRequest&) override { return std::nullopt; }
   void message(const std::string&) override {}
   std::string input(const std::string&, const std::string&, const std::string&) override {
     return "";

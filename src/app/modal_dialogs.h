@@ -15,18 +15,17 @@ class ModalDialogs final : public Dialogs {
   ModalDialogs(Dialogs& inner, std::function<void()> beforeModal)
       : inner_(inner), beforeModal_(std::move(beforeModal)) {}
 
-  std::optional<std::string> openFile(const std::string& startFolder,
-                                      const std::string& filterList) override {
+  std::optional<std::string> openFile(const FileRequest& request) override {
     aboutToAsk();
-    return inner_.openFile(startFolder, filterList);
+    return inner_.openFile(request);
   }
-  std::optional<std::string> saveFile(const std::string& filterList) override {
+  std::optional<std::string> saveFile(const FileRequest& request) override {
     aboutToAsk();
-    return inner_.saveFile(filterList);
+    return inner_.saveFile(request);
   }
-  std::optional<SaveChoice> saveFileChoice(const std::string& filterList) override {
+  std::optional<SaveChoice> saveFileChoice(const FileRequest& request) override {
     aboutToAsk();
-    return inner_.saveFileChoice(filterList);
+    return inner_.saveFileChoice(request);
   }
   void message(const std::string& text) override {
     aboutToAsk();

@@ -5,6 +5,7 @@
 #include <QClipboard>
 #include <QCoreApplication>
 #include <QDialog>
+#include <QDir>
 #include <QFileDialog>
 #include <QGuiApplication>
 #include <QInputDialog>
@@ -25,6 +26,17 @@ namespace cartovane {
 namespace {
 
 QString applicationName() { return QString::fromLatin1(kApplicationName); }
+
+QString dialogTitle(const std::string& title) {
+  return title.empty() ? applicationName() : QString::fromStdString(title);
+}
+
+// Qt's dialogs take the folder and the proposed name as one path.
+QString startPath(const FileRequest& request) {
+  const QString folder = QString::fromStdString(request.startFolder);
+  if (request.startName.empty()) return folder;
+  return QDir(folder.isEmpty() ? QStringLiteral(".") : folder).filePath(QString::fromStdString(request.startName));
+}
 
 QStringList splitPatterns(const QString& patterns) {
   QStringList out;
@@ -87,27 +99,25 @@ QStringList qtNameFilters(const std::string& filterList) {
 
 QtDialogs::QtDialogs(QWidget* parent) : parent_(parent) {}
 
-std::optional<std::string> QtDialogs::openFile(const std::string& startFolder,
-                                               const std::string& filterList) {
-  const QStringList filters = qtNameFilters(filterList);
+std::optional<std::string> QtDialogs::openFile(const FileRequest& request) {
+  const QStringList filters = qtNameFilters(request.filterList);
   QString selected = filters.value(0);
-  const QString path = QFileDialog::getOpenFileName(parent_, applicationName(),
-                                                    QString::fromStdString(startFolder),
+  const QString path = QFileDialog::getOpenFileName(parent_, dialogTitle(request.title), startPath(request),
                                                     filters.join(QStringLiteral(";;")), &selected);
   if (path.isEmpty()) return std::nullopt;
   return path.toStdString();
 }
 
-std::optional<std::string> QtDialogs::saveFile(const std::string& filterList) {
-  std::optional<SaveChoice> choice = saveFileChoice(filterList);
+std::optional<std::string> QtDialogs::saveFile(const FileRequest& request) {
+  std::optional<SaveChoice> choice = saveFileChoice(request);
   if (!choice) return std::nullopt;
   return std::move(choice->path);
 }
 
-std::optional<SaveChoice> QtDialogs::saveFileChoice(const std::string& filterList) {
-  const QStringList filters = qtNameFilters(filterList);
+std::optional<SaveChoice> QtDialogs::saveFileChoice(const FileRequest& request) {
+  const QStringList filters = qtNameFilters(request.filterList);
   QString selected = filters.value(0);
-  const QString path = QFileDialog::getSaveFileName(parent_, applicationName(), QString(),
+  const QString path = QFileDialog::getSaveFileName(parent_, dialogTitle(request.title), startPath(request),
                                                     filters.join(QStringLiteral(";;")), &selected);
   if (path.isEmpty()) return std::nullopt;
   // The filters are offered in the order of the list, so the chosen one's place in it is

@@ -27,10 +27,9 @@ class QtDialogs : public Dialogs {
  public:
   explicit QtDialogs(QWidget* parent = nullptr);
 
-  std::optional<std::string> openFile(const std::string& startFolder,
-                                      const std::string& filterList) override;
-  std::optional<std::string> saveFile(const std::string& filterList) override;
-  std::optional<SaveChoice> saveFileChoice(const std::string& filterList) override;
+  std::optional<std::string> openFile(const FileRequest& request) override;
+  std::optional<std::string> saveFile(const FileRequest& request) override;
+  std::optional<SaveChoice> saveFileChoice(const FileRequest& request) override;
   void message(const std::string& text) override;
   std::string input(const std::string& prompt, const std::string& title,
                     const std::string& proposed) override;

@@ -37,10 +37,8 @@ class ConsoleDialogs : public Dialogs {
  public:
   bool told = false;
 
-  std::optional<std::string> openFile(const std::string&, const std::string&) override {
-    return std::nullopt;
-  }
-  std::optional<std::string> saveFile(const std::string&) override { return std::nullopt; }
+  std::optional<std::string> openFile(const FileRequest&) override { return std::nullopt; }
+  std::optional<std::string> saveFile(const FileRequest&) override { return std::nullopt; }
   void message(const std::string& text) override {
     told = true;
     printFailure(text);

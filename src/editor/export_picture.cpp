@@ -4,11 +4,23 @@
 
 #include "document/map_file.h"
 #include "editor/editor.h"
+#include "editor/file_dialogs.h"
 #include "render/renderer.h"
 
 namespace cartovane {
 
 namespace {
+
+constexpr const char* kPictureFolderKey = "previousPictureFolder";
+
+// The zone's name as a picture's: "butcher.txt" proposes "butcher.png".
+std::string proposedPictureName(const Editor& ed) {
+  std::string name = zoneFileName(ed);
+  if (name.empty()) return name;
+  const std::size_t dot = name.rfind('.');
+  if (dot != std::string::npos && dot != 0) name.erase(dot);
+  return name + ".png";
+}
 
 bool endsWithNoCase(std::string_view s, std::string_view ending) {
   if (s.size() < ending.size()) return false;
@@ -38,8 +50,10 @@ PictureFormat pictureFormatOf(const std::string& path) {
 
 void exportPicture(Editor& ed) {
   if (!ed.surface) return;
-  const auto chosen = ed.dialogs->saveFile(kPictureFilter);
+  const auto chosen = ed.dialogs->saveFile({"Export Picture", dialogFolder(ed, kPictureFolderKey),
+                                            proposedPictureName(ed), kPictureFilter});
   if (!chosen || chosen->empty()) return;
+  if (ed.settings) ed.settings->set("settings", kPictureFolderKey, folderOfPath(*chosen));
   const std::string path = picturePathFor(*chosen);
   // Drawn whole, whatever the window's last frame saved; the window's next frame puts the
   // overlays and the selection's colour back.

@@ -4,6 +4,7 @@
 
 #include "document/map_file.h"
 #include "editor/editor.h"
+#include "editor/file_dialogs.h"
 #include "editor/game_log.h"
 #include "editor/map_input.h"
 #include "editor/navigation_commands.h"
@@ -60,8 +61,8 @@ void goToGameLocation(Editor& ed) {
 }
 
 void chooseGameLog(Editor& ed) {
-  const std::string folder = ed.settings->get(kSettingsSection, kLogFolderKey, ".");
-  const std::optional<std::string> path = ed.dialogs->openFile(folder, kLogFilter);
+  const std::optional<std::string> path =
+      ed.dialogs->openFile({"Follow Game Log", dialogFolder(ed, kLogFolderKey), "", kLogFilter});
   if (!path) return;
   ed.settings->set(kSettingsSection, kLogFolderKey, folderOfPath(*path));
   followGameLogFile(ed, *path);

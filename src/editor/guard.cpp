@@ -20,12 +20,25 @@ std::string layerCaption(const Editor& ed, MapLayer layer) {
   return name.empty() ? path : name;
 }
 
+bool anyUnsavedWork(const Editor& ed, const LayerSet& layers) {
+  for (MapLayer l = 0; l < kLayerCount; ++l)
+    if (layers[l] && layerHasUnsavedWork(ed, l)) return true;
+  return false;
+}
+
 // The question, with the layers a save would write, so that the user knows what is at stake.
-std::string question(const Editor& ed) {
+std::string question(const Editor& ed, const std::string& asked, const LayerSet& layers) {
   std::string changed;
   for (MapLayer l = 0; l < kLayerCount; ++l)
-    if (layerHasUnsavedWork(ed, l)) changed += (changed.empty() ? "" : ", ") + layerCaption(ed, l);
-  return std::string(kQuestion) + "\n\nChanged: " + changed;
+    if (layers[l] && layerHasUnsavedWork(ed, l))
+      changed += (changed.empty() ? "" : ", ") + layerCaption(ed, l);
+  return asked + "\n\nChanged: " + changed;
+}
+
+LayerSet allLayers() {
+  LayerSet all;
+  all.fill(true);
+  return all;
 }
 
 }  // namespace
@@ -43,12 +56,26 @@ bool hasUnsavedWork(const Editor& ed) {
 
 bool mayClose(Editor& ed) {
   if (!hasUnsavedWork(ed)) return true;
-  switch (ed.dialogs->askSaveDiscardCancel(question(ed))) {
+  switch (ed.dialogs->askSaveDiscardCancel(question(ed, kQuestion, allLayers()))) {
     case SaveAnswer::save:
       // Only a layer with unsaved work that could not be written holds the editor open;
       // an untouched layer's file is not written at all, so one that has become
       // read-only or lost its folder does not.
       return saveAllLayers(ed) || !hasUnsavedWork(ed);
+    case SaveAnswer::discard:
+      return true;
+    case SaveAnswer::cancel:
+      break;
+  }
+  return false;
+}
+
+bool mayReplaceLayers(Editor& ed, const LayerSet& layers, const std::string& fileName) {
+  if (!anyUnsavedWork(ed, layers)) return true;
+  const std::string asked = "Save changes to the map layers before opening \"" + fileName + "\"?";
+  switch (ed.dialogs->askSaveDiscardCancel(question(ed, asked, layers))) {
+    case SaveAnswer::save:
+      return saveLayers(ed, layers) || !anyUnsavedWork(ed, layers);
     case SaveAnswer::discard:
       return true;
     case SaveAnswer::cancel:

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <string>
+
 #include "document/map_document.h"
+#include "editor/save_map.h"
 
 namespace cartovane {
 struct Editor;
@@ -18,5 +21,12 @@ bool hasUnsavedWork(const Editor& ed);
 // dialog or a failed write keeps it open); Discard closes; Cancel keeps the editor
 // running as it was.
 bool mayClose(Editor& ed);
+
+// Asked before a command puts a file's records in place of the marked layers' (Open Recent
+// opening a file again). Without unsaved work in them it may go on at once. Otherwise the
+// question names those layers and `fileName`, the file about to take their place: Save
+// writes them and lets the command go on only when none of them holds unsaved work
+// afterwards; Discard goes on; Cancel stops it.
+bool mayReplaceLayers(Editor& ed, const LayerSet& layers, const std::string& fileName);
 
 }  // namespace cartovane

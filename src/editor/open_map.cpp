@@ -1,11 +1,13 @@
 #include "editor/open_map.h"
 
+#include <algorithm>
 #include <array>
 #include <new>
 
 #include "document/map_file.h"
 #include "document/map_text.h"
 #include "editor/editor.h"
+#include "editor/file_dialogs.h"
 #include "editor/layers.h"
 #include "editor/recent_files.h"
 #include "editor/whole_zone.h"
@@ -49,8 +51,14 @@ bool layerIsFree(const Editor& ed, MapLayer layer) {
 // The layer each dropped file of a zone belongs to: a layer file (zone_2.txt) beside a base
 // file of the same drop (zone.txt, the same folder) goes to its layer, and the first such
 // base file to the base layer, each only while that layer is free and no earlier file of the
-// drop has claimed it. -1 for a file that takes the next free layer.
-std::vector<MapLayer> zoneLayersOfDrop(const Editor& ed, const std::vector<std::string>& files) {
+// drop has claimed it. -1 for a file that takes the next free layer. `isBase` marks the
+// base files of the zones, the file lines of a zone are drawn into.
+struct ZoneDrop {
+  std::vector<MapLayer> layers;
+  std::vector<bool> isBase;
+};
+
+ZoneDrop zoneLayersOfDrop(const Editor& ed, const std::vector<std::string>& files) {
   std::vector<MapLayer> claims(files.size(), -1);
   std::array<bool, kLayerCount> claimed{};
   const auto claim = [&](std::size_t file, MapLayer layer) {
@@ -69,8 +77,12 @@ std::vector<MapLayer> zoneLayersOfDrop(const Editor& ed, const std::vector<std::
       break;
     }
   }
-  for (std::size_t b : bases) claim(b, 0);
-  return claims;
+  std::vector<bool> isBase(files.size(), false);
+  for (std::size_t b : bases) {
+    claim(b, 0);
+    isBase[b] = true;
+  }
+  return {std::move(claims), std::move(isBase)};
 }
 
 std::string unopenedMessage(const std::vector<std::string>& unopened) {
@@ -83,6 +95,44 @@ std::string unopenedMessage(const std::vector<std::string>& unopened) {
     text += "  and " + std::to_string(more) + (more == 1 ? " more file\n" : " more files\n");
   }
   return text + "\nA layer is free when it has no file and no records; File, \"Close all layers\" frees them all.";
+}
+
+// The files of a drop on the recent list. A zone whose files all went to their layers
+// (its base file and each layer file Whole Zone finds beside it) is one entry that opens
+// the zone whole again, and a file of a zone dropped in part is one of its layer. Any
+// other file is remembered as dropped. `loadedInto` is the layer each file went to, -1
+// for one that did not load.
+void rememberDrop(Editor& ed, const std::vector<std::string>& files,
+                  const std::vector<MapLayer>& zoneLayers, const std::vector<MapLayer>& loadedInto) {
+  std::vector<bool> ofWholeZone(files.size(), false);
+  std::vector<std::string> zones;
+  for (std::size_t base = 0; base < files.size(); ++base) {
+    // Only a base file dropped with a layer file of its own went to the base layer as one.
+    if (zoneLayers[base] != 0 || loadedInto[base] != 0) continue;
+    const ZoneFiles zone = findZoneFiles(files[base]);
+    if (zone[0] != files[base]) continue;
+    std::vector<std::size_t> members{base};
+    bool whole = true;
+    for (MapLayer layer = 1; layer < kLayerCount && whole; ++layer) {
+      if (zone[layer].empty()) continue;
+      whole = false;
+      for (std::size_t i = 0; i < files.size() && !whole; ++i) {
+        whole = files[i] == zone[layer] && loadedInto[i] == layer;
+        if (whole) members.push_back(i);
+      }
+    }
+    if (!whole || members.size() < 2) continue;
+    for (std::size_t i : members) ofWholeZone[i] = true;
+    zones.push_back(files[base]);
+  }
+  for (std::size_t i = 0; i < files.size(); ++i) {
+    if (loadedInto[i] < 0 || ofWholeZone[i]) continue;
+    if (zoneLayers[i] >= 0)
+      rememberRecent(ed, {RecentEntry::Kind::layer, loadedInto[i], files[i]});
+    else
+      rememberRecent(ed, {RecentEntry::Kind::drop, 0, files[i]});
+  }
+  for (const std::string& zone : zones) rememberRecent(ed, {RecentEntry::Kind::wholeZone, 0, zone});
 }
 
 }  // namespace
@@ -141,8 +191,8 @@ Status loadMapFile(Editor& ed, const std::string& path, MapLayer layer) {
 
 void chooseAndLoadLayer(Editor& ed, MapLayer index) {
   if (index < 0 || index >= kLayerCount) return;
-  const std::string start = ed.settings->get(kSection, kMapFolderKey, ".");
-  const auto chosen = ed.dialogs->openFile(start, kMapFileFilter);
+  const auto chosen = ed.dialogs->openFile(
+      {"Open as " + layerDefaultName(index), dialogFolder(ed, kMapFolderKey), "", kMapFileFilter});
   // The layer is emptied only once there is a file to put in it: a cancelled dialog, or a
   // file that cannot be read, must not cost the user the layer's records.
   if (!chosen || chosen->empty()) return;
@@ -163,13 +213,16 @@ bool replaceLayerWithFile(Editor& ed, const std::string& path, MapLayer layer) {
 
 void openDroppedFiles(Editor& ed, const std::vector<std::string>& files) {
   StepScope step(ed.history, countedName("Drop", files.size(), "file"));
-  const std::vector<MapLayer> zoneLayers = zoneLayersOfDrop(ed, files);
+  const ZoneDrop zone = zoneLayersOfDrop(ed, files);
+  const std::vector<MapLayer>& zoneLayers = zone.layers;
   std::array<bool, kLayerCount> reserved{};
   for (MapLayer layer : zoneLayers)
     if (layer >= 0) reserved[layer] = true;
 
   std::vector<std::string> unopened;
-  bool baseLoaded = false;
+  std::vector<MapLayer> loadedInto(files.size(), -1);
+  MapLayer lowestLoaded = kLayerCount;
+  MapLayer baseLoaded = kLayerCount;
   for (std::size_t i = 0; i < files.size(); ++i) {
     MapLayer target = zoneLayers[i];
     if (target >= 0) {
@@ -183,11 +236,16 @@ void openDroppedFiles(Editor& ed, const std::vector<std::string>& files) {
       continue;
     }
     if (!loadMapFile(ed, files[i], target)) continue;
-    rememberRecent(ed, {RecentEntry::Kind::drop, 0, files[i]});
-    if (target == 0) baseLoaded = true;
+    loadedInto[i] = target;
+    lowestLoaded = std::min(lowestLoaded, target);
+    if (zone.isBase[i] && baseLoaded == kLayerCount) baseLoaded = target;
   }
-  // As after Whole Zone: the first line drawn goes into the base file, not a labels layer.
-  if (baseLoaded && ed.doc.activeLayer() != 0) makeLayerActive(ed, 0);
+  // As after Whole Zone: the first line drawn goes into the zone's base file, or without
+  // one into the lowest layer opened, not into the last file of the list (a labels layer,
+  // most often).
+  const MapLayer active = baseLoaded < kLayerCount ? baseLoaded : lowestLoaded;
+  if (active < kLayerCount && ed.doc.activeLayer() != active) makeLayerActive(ed, active);
+  rememberDrop(ed, files, zoneLayers, loadedInto);
   if (!unopened.empty()) ed.dialogs->message(unopenedMessage(unopened));
 }
 

@@ -45,9 +45,11 @@ bool replaceLayerWithFile(Editor& ed, const std::string& path, MapLayer layer);
 // layer, when those layers are free; every other file goes to the first free layer left.
 // A free layer has neither a file nor records, so no layer ever holds the records of two
 // files; a file that could not be read at all leaves its layer free for the next. The
-// files for which no layer is left are not opened and are named in one message. When the
-// base layer got a file it is the active layer afterwards. Each file that loads goes
-// on the recent list as a dropped file.
+// files for which no layer is left are not opened and are named in one message. The
+// layer of a zone's base file dropped with its layer files is the active layer afterwards,
+// else the lowest layer that got a file (zone_1.txt's, not zone_3.txt's). The files that load go on
+// the recent list: a zone all of whose files loaded into their layers as one whole zone,
+// the files of a zone dropped in part each as a file of its layer, any other as dropped.
 void openDroppedFiles(Editor& ed, const std::vector<std::string>& files);
 
 }  // namespace cartovane

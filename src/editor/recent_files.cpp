@@ -6,6 +6,7 @@
 
 #include "document/map_file.h"
 #include "editor/editor.h"
+#include "editor/guard.h"
 #include "editor/open_map.h"
 #include "editor/whole_zone.h"
 
@@ -27,6 +28,30 @@ void store(SettingsStore& settings, const std::vector<RecentEntry>& entries) {
 bool fileIsThere(const std::string& path) {
   std::error_code ec;
   return std::filesystem::exists(path, ec);
+}
+
+bool sameFile(const std::string& a, const std::string& b) {
+  if (a == b) return true;
+  std::error_code ec;
+  return !a.empty() && !b.empty() && std::filesystem::equivalent(a, b, ec);
+}
+
+// The layer that holds the file now, or -1.
+MapLayer layerOfFile(const Editor& ed, const std::string& path) {
+  for (MapLayer layer = 0; layer < kLayerCount; ++layer)
+    if (sameFile(ed.doc.layerFileName(layer), path)) return layer;
+  return -1;
+}
+
+std::string shownName(const std::string& path) {
+  const std::string name = fileNameOfPath(path);
+  return name.empty() ? path : name;
+}
+
+void reopenIntoLayer(Editor& ed, const std::string& path, MapLayer layer) {
+  LayerSet replaced{};
+  replaced[layer] = true;
+  if (mayReplaceLayers(ed, replaced, shownName(path))) replaceLayerWithFile(ed, path, layer);
 }
 
 }  // namespace
@@ -80,8 +105,14 @@ std::vector<RecentEntry> recentEntries(const SettingsStore& settings) {
 void rememberRecent(Editor& ed, const RecentEntry& entry) {
   if (!ed.settings || entry.path.empty()) return;
   std::vector<RecentEntry> entries = recentEntries(*ed.settings);
-  // One entry per file: the way it was opened last is the way it opens again.
-  std::erase_if(entries, [&](const RecentEntry& e) { return e.path == entry.path; });
+  // One entry per file: the way it was opened last is the way it opens again. A zone's
+  // entry stands for each of its files, so the entries of those go.
+  ZoneFiles covered{entry.path};
+  if (entry.kind == RecentEntry::Kind::wholeZone) covered = findZoneFiles(entry.path);
+  std::erase_if(entries, [&](const RecentEntry& e) {
+    return e.path == entry.path ||
+           std::find(covered.begin(), covered.end(), e.path) != covered.end();
+  });
   entries.insert(entries.begin(), entry);
   if (entries.size() > kRecentCount) entries.resize(kRecentCount);
   store(*ed.settings, entries);
@@ -99,21 +130,28 @@ void openRecent(Editor& ed, std::size_t index) {
     return;
   }
   switch (entry.kind) {
-    case RecentEntry::Kind::wholeZone:
-      openWholeZone(ed, entry.path);
+    case RecentEntry::Kind::wholeZone: {
+      LayerSet all;
+      all.fill(true);
+      if (mayReplaceLayers(ed, all, shownName(entry.path))) openWholeZone(ed, entry.path);
       break;
+    }
     case RecentEntry::Kind::layer:
-      replaceLayerWithFile(ed, entry.path, entry.layer);
+      reopenIntoLayer(ed, entry.path, entry.layer);
       break;
     case RecentEntry::Kind::drop:
-      openDroppedFiles(ed, {entry.path});
+      // A dropped file that a layer holds now opens there again, afresh from its file; any
+      // other opens as the drop did, into the first free layer.
+      if (const MapLayer holding = layerOfFile(ed, entry.path); holding >= 0)
+        reopenIntoLayer(ed, entry.path, holding);
+      else
+        openDroppedFiles(ed, {entry.path});
       break;
   }
 }
 
 std::string recentCaption(const RecentEntry& entry) {
-  const std::string name = fileNameOfPath(entry.path);
-  const std::string shown = name.empty() ? entry.path : name;
+  const std::string shown = shownName(entry.path);
   switch (entry.kind) {
     case RecentEntry::Kind::wholeZone:
       return shown + " (Whole Zone)";

@@ -13,9 +13,10 @@ class SettingsStore;
 
 // File > Open Recent: the last files opened, newest first, each remembered with the way it
 // was opened so that choosing it opens it the same way again: a whole zone again as a
-// whole zone, a file opened into a layer into that layer, a dropped file (or one named on
-// the command line) as a drop. They live in the settings store's section "recent", one
-// key per entry, apart from the other settings.
+// whole zone (also one whose files were dropped or named on the command line together),
+// a file opened into a layer into that layer, any other dropped file (or one named on the
+// command line) as a drop. They live in the settings store's section "recent", one key per
+// entry, apart from the other settings.
 struct RecentEntry {
   enum class Kind { wholeZone, layer, drop };
   Kind kind = Kind::drop;
@@ -27,11 +28,14 @@ struct RecentEntry {
 inline constexpr std::size_t kRecentCount = 10;
 
 std::vector<RecentEntry> recentEntries(const SettingsStore& settings);
-// Puts the entry first; an older entry of the same file goes, and the list keeps ten.
+// Puts the entry first; an older entry of the same file goes (for a whole zone, of any of
+// its files), and the list keeps ten.
 void rememberRecent(Editor& ed, const RecentEntry& entry);
-// Opens the entry at `index` as it was opened. A file that is no longer there is taken off
-// the list and named in a message; one that is there but cannot be read is reported as
-// any open is and stays on the list.
+// Opens the entry at `index` as it was opened. Where that replaces layers (a whole zone, a
+// layer's file, a dropped file that a layer holds now, which opens in that layer again)
+// the user is asked first about their unsaved work (see mayReplaceLayers). A file that is
+// no longer there is taken off the list and named in a message; one that is there but
+// cannot be read is reported as any open is and stays on the list.
 void openRecent(Editor& ed, std::size_t index);
 // The entry as the menu shows it: the file's name and how it opens, e.g.
 // "zone.txt (Whole Zone)", "zone_2.txt (Layer 2)", "notes.txt (Dropped)".

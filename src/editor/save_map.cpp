@@ -8,6 +8,7 @@
 
 #include "document/map_file.h"
 #include "editor/editor.h"
+#include "editor/file_dialogs.h"
 #include "editor/layers.h"
 #include "editor/recent_files.h"
 #include "editor/status_text.h"
@@ -44,11 +45,23 @@ std::string filterPattern(const std::string& filterList, std::size_t index) {
   return "";
 }
 
+// The save dialog for a layer's file starts at that file, so that a new name is typed over
+// the old one beside it; a layer without a file starts in the zone's folder.
+std::optional<SaveChoice> askLayerSaveChoice(Editor& ed, MapLayer layer, std::string title) {
+  const std::string& path = ed.doc.layerFileName(layer);
+  const std::string zone = zoneFolder(ed);
+  std::string folder = folderOfPath(path);
+  if (folder.empty()) folder = zone.empty() ? dialogFolder(ed, "previousMapFolder") : zone;
+  std::string name = fileNameOfPath(path);
+  if (name.empty()) name = path;  // a name without a folder
+  return ed.dialogs->saveFileChoice({std::move(title), folder, name, kSaveFilter});
+}
+
 // The file name the user chose, with the extension the filter adds. The dialog asked
 // about replacing the name as typed; a file under the name with the extension added is
 // not replaced unasked, but reported, and nothing is written.
-std::optional<std::string> askSaveName(Editor& ed) {
-  const auto chosen = ed.dialogs->saveFileChoice(kSaveFilter);
+std::optional<std::string> askSaveName(Editor& ed, MapLayer layer, std::string title) {
+  const auto chosen = askLayerSaveChoice(ed, layer, std::move(title));
   if (!chosen || chosen->path.empty()) return std::nullopt;
   const std::string path = withFilterExtension(chosen->path, kSaveFilter, chosen->filter);
   std::error_code ec;
@@ -101,9 +114,16 @@ std::string withFilterExtension(const std::string& path, const std::string& filt
 }
 
 bool saveAllLayers(Editor& ed) {
+  LayerSet all;
+  all.fill(true);
+  return saveLayers(ed, all);
+}
+
+bool saveLayers(Editor& ed, const LayerSet& layers) {
   bool everyLayer = true;
   std::vector<std::string> written;
   for (MapLayer layer = 0; layer < kLayerCount; ++layer) {
+    if (!layers[layer]) continue;
     bool saved = true;
     const std::string& path = ed.doc.layerFileName(layer);
     // A file that already holds the layer is left alone: in a map pack kept under
@@ -115,6 +135,8 @@ bool saveAllLayers(Editor& ed) {
     } else if (ed.doc.layerHasRecords(layer)) {
       writes = true;
       saved = askLayerFileName(ed, layer) && saveLayer(ed, layer);
+      // A file the layer was first saved to is one the user may want to open again.
+      if (saved) rememberRecent(ed, {RecentEntry::Kind::layer, layer, ed.doc.layerFileName(layer)});
     }
     if (writes && saved) written.push_back(fileNameOfPath(ed.doc.layerFileName(layer)));
     everyLayer = everyLayer && saved;
@@ -127,7 +149,7 @@ bool askLayerFileName(Editor& ed, MapLayer layer) {
   if (layer < 0 || layer >= kLayerCount) return false;
   ed.dialogs->message("The layer " + std::to_string(layer) +
                       " needs to have a file defined for me to save.");
-  const std::optional<std::string> chosen = askSaveName(ed);
+  const std::optional<std::string> chosen = askSaveName(ed, layer, "Save " + layerDefaultName(layer));
   if (!chosen) return false;
   tieLayer(ed, layer, *chosen);
   return true;
@@ -135,7 +157,8 @@ bool askLayerFileName(Editor& ed, MapLayer layer) {
 
 bool saveActiveLayerAs(Editor& ed) {
   const MapLayer layer = ed.doc.activeLayer();
-  const std::optional<std::string> chosen = askSaveName(ed);
+  const std::optional<std::string> chosen =
+      askSaveName(ed, layer, "Save " + layerDefaultName(layer) + " As");
   if (!chosen) return false;
   // Written before it is named: a file that cannot be written leaves the layer tied to
   // the file it had.

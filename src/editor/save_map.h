@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <string>
 
@@ -8,12 +9,17 @@
 namespace cartovane {
 struct Editor;
 
+// Layers marked by index, the base layer first.
+using LayerSet = std::array<bool, kLayerCount>;
+
 // Writes every named layer that differs from its file, and asks for a file for each
 // unnamed one holding records; a layer's file that holds the layer already is not
 // touched. A layer that cannot be written is reported in a message box; the others are
 // still saved. True when every layer with unsaved changes was written (nothing to write
 // counts).
 bool saveAllLayers(Editor& ed);
+// The same for the marked layers only.
+bool saveLayers(Editor& ed, const LayerSet& layers);
 bool askLayerFileName(Editor& ed, MapLayer layer);
 // File > Save Layer As: asks for a file, writes the active layer there and ties the layer
 // to it. Tying it is no edit of the history: undoing an earlier edit takes the edit back,

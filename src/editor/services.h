@@ -21,18 +21,27 @@ struct SaveChoice {
   std::size_t filter = 0;
 };
 
+// What a file dialog shows when it opens: its title (the service's name for an empty one),
+// the folder it starts in, the file name it proposes (save dialogs; "" for none) and the
+// file types, description and pattern pairs joined by "|", the first one chosen.
+struct FileRequest {
+  std::string title;
+  std::string startFolder;
+  std::string startName;
+  std::string filterList;
+};
+
 // The platform services the core talks to the user through. The Qt shell implements them;
 // tests use scripted fakes. Every box is modal and titled "Cartovane" unless a title is given.
 class Dialogs : public UserPrompts {
  public:
-  // filterList: description and pattern pairs joined by "|". nullopt when cancelled.
-  virtual std::optional<std::string> openFile(const std::string& startFolder,
-                                              const std::string& filterList) = 0;
-  virtual std::optional<std::string> saveFile(const std::string& filterList) = 0;
+  // The chosen file's path; nullopt when cancelled.
+  virtual std::optional<std::string> openFile(const FileRequest& request) = 0;
+  virtual std::optional<std::string> saveFile(const FileRequest& request) = 0;
   // The same dialog, telling which filter was left selected. A service that cannot tell
   // reports the first, the one every save dialog opens with.
-  virtual std::optional<SaveChoice> saveFileChoice(const std::string& filterList) {
-    std::optional<std::string> path = saveFile(filterList);
+  virtual std::optional<SaveChoice> saveFileChoice(const FileRequest& request) {
+    std::optional<std::string> path = saveFile(request);
     if (!path) return std::nullopt;
     return SaveChoice{std::move(*path), 0};
   }

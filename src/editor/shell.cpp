@@ -6,6 +6,7 @@
 
 #include "document/map_file.h"
 #include "editor/editor.h"
+#include "editor/file_dialogs.h"
 #include "editor/guard.h"
 #include "editor/palette_commands.h"
 #include "editor/window_title.h"
@@ -18,9 +19,11 @@ namespace {
 
 constexpr const char* kSettingsSection = "settings";
 constexpr const char* kImageFolderKey = "previousImageFolder";
+// Every kind the loader reads comes first, so that no picture is hidden when the dialog opens.
 constexpr const char* kUnderlayFilter =
-    "JPEG Images (*.jpg)|*.jpg|GIF Images (*.gif)|*.gif|Bitmap Images (*.bmp)|*.bmp|"
-    "All Files(*.*)|*.*";
+    "Images (*.png *.jpg *.jpeg *.gif *.bmp)|*.png;*.jpg;*.jpeg;*.gif;*.bmp|"
+    "PNG Images (*.png)|*.png|JPEG Images (*.jpg)|*.jpg;*.jpeg|GIF Images (*.gif)|*.gif|"
+    "Bitmap Images (*.bmp)|*.bmp|All Files(*.*)|*.*";
 
 }  // namespace
 
@@ -135,8 +138,8 @@ void endProgram(Editor& ed) {
 }
 
 void chooseUnderlay(Editor& ed) {
-  const std::string folder = ed.settings->get(kSettingsSection, kImageFolderKey, ".");
-  const auto path = ed.dialogs->openFile(folder, kUnderlayFilter);
+  const auto path = ed.dialogs->openFile(
+      {"Open Underlay Image", dialogFolder(ed, kImageFolderKey), "", kUnderlayFilter});
   if (!path) return;
   loadUnderlay(ed, *path);
 }

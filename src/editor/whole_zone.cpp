@@ -11,6 +11,7 @@
 #include "editor/open_map.h"
 #include "editor/recent_files.h"
 #include "editor/editor.h"
+#include "editor/file_dialogs.h"
 
 namespace cartovane {
 
@@ -134,8 +135,8 @@ void openWholeZone(Editor& ed, const std::string& chosenPath) {
 }
 
 void chooseWholeZone(Editor& ed) {
-  const std::string start = ed.settings->get("settings", "previousMapFolder", ".");
-  const auto chosen = ed.dialogs->openFile(start, kMapFileFilter);
+  const auto chosen =
+      ed.dialogs->openFile({"Open Zone", dialogFolder(ed, "previousMapFolder"), "", kMapFileFilter});
   if (!chosen || chosen->empty()) return;
   openWholeZone(ed, *chosen);
 }

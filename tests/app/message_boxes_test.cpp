@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFileDialog>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QTimer>
@@ -28,7 +29,7 @@ void whenOpen(std::function<void(T*)> look, int answer) {
     poll->stop();
     poll->deleteLater();
     look(box);
-    box->done(answer);
+    static_cast<QDialog*>(box)->done(answer);  // QFileDialog hides done()
   });
   poll->start();
 }
@@ -108,6 +109,45 @@ TEST_F(BoxTest, InputBoxesAreWideEnoughForTheirTitles) {
   // Cancelled, the answer is empty.
   whenOpen<QInputDialog>([](QInputDialog*) {}, QDialog::Rejected);
   EXPECT_EQ(dialogs.input("Set new value (0-255)", "Enter Color value", "7"), "");
+}
+
+// The file dialogs as Qt shows them: the title, the folder, the proposed name and the file
+// type chosen are the ones the command asked for.
+TEST_F(BoxTest, FileDialogsOpenAsAsked) {
+  const QString folder = QString::fromStdString(testing::makeTempDir());
+  const std::string filters = "Text Files (*.txt)|*.txt|All Files (*.*)|*.*";
+  const struct {
+    bool save;
+    FileRequest request;
+    QString selected;  // what the name box proposes, as a path
+  } cases[] = {
+      {false, {"Open Zone", folder.toStdString() + "/", "", filters}, QString()},
+      {true, {"Save Layer 2 As", folder.toStdString() + "/", "zone_2.txt", filters},
+       folder + QStringLiteral("/zone_2.txt")},
+      {true, {"", folder.toStdString(), "", filters}, QString()},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.request.title);
+    QString title, directory, filter, selected;
+    whenOpen<QFileDialog>(
+        [&](QFileDialog* box) {
+          title = box->windowTitle();
+          directory = box->directory().absolutePath();
+          filter = box->selectedNameFilter();
+          if (c.save) selected = box->selectedFiles().value(0);
+        },
+        QDialog::Rejected);
+    if (c.save)
+      EXPECT_EQ(dialogs.saveFile(c.request), std::nullopt);
+    else
+      EXPECT_EQ(dialogs.openFile(c.request), std::nullopt);
+    EXPECT_EQ(title, c.request.title.empty() ? QStringLiteral("Cartovane") : QString::fromStdString(c.request.title));
+    EXPECT_EQ(directory, folder);
+    EXPECT_EQ(filter, QStringLiteral("Text Files (*.txt *.TXT)"));
+    if (!c.selected.isEmpty()) {
+      EXPECT_EQ(selected, c.selected);
+    }
+  }
 }
 
 // The layer boxes' size on the panel: 1560 by 195 twips.

@@ -43,9 +43,9 @@ class WindowExtrasTest : public WindowTest {
 class CtrlReleasingDialogs : public PictureDialogs {
  public:
   QWidget* dialog = nullptr;
-  std::optional<std::string> saveFile(const std::string& filterList) override {
+  std::optional<std::string> saveFile(const FileRequest& request) override {
     if (dialog) QTest::keyRelease(dialog, Qt::Key_Control);
-    return PictureDialogs::saveFile(filterList);
+    return PictureDialogs::saveFile(request);
   }
 };
 

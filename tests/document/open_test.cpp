@@ -329,6 +329,9 @@ TEST_F(OpenTest, DroppedZoneFilesGoToTheirLayers) {
       {"_0 and _4 are not layer files", {}, {"zone.txt", "zone_4.txt", "zone_0.txt"}, {0, 1, 2}, 0},
       {"the layer file's layer is taken", {1}, {"zone.txt", "zone_1.txt", "zone_3.txt"}, {0, 2, 3}, 0},
       {"the base layer is taken", {0}, {"zone_1.txt", "zone.txt"}, {1, 2}, 2},
+      // Without its base file the lowest layer opened is active, not the last file's.
+      {"layer files without their base, the base layer taken", {0}, {"zone_1.txt", "zone_3.txt"}, {1, 2}, 1},
+      {"the lowest layer is not the first file's", {0, 1}, {"zone_3.txt", "zone_1.txt"}, {2, 3}, 2},
       {"two files for one layer", {}, {"zone.txt", "zone_1.txt", "ZONE_1.txt"}, {0, 1, 2}, 0},
       {"the base in another folder", {}, {"zone_2.txt", "elsewhere/zone.txt"}, {0, 1}, 0},
   };

@@ -4,12 +4,15 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "editor/editor.h"
 #include "editor/layers.h"
+#include "editor/command_line.h"
 #include "editor/open_map.h"
+#include "editor/save_map.h"
 #include "editor/recent_files.h"
 #include "editor/whole_zone.h"
 #include "support/fakes.h"
@@ -157,6 +160,125 @@ TEST_F(RecentFilesTest, LivesInASectionOfItsOwn) {
   }
   EXPECT_EQ(f.settings.get("recent", "file1", "?"), "zone:/maps/a:b.txt");
   EXPECT_EQ(f.settings.get("recent", "file2", "?"), "");
+}
+
+// A zone's files opened together are the zone, once, on the list; any other file of a drop is
+// a file of its own, one of a zone dropped in part remembered with its layer.
+TEST_F(RecentFilesTest, AZoneOpenedWholeByADropIsOneEntry) {
+  const std::string zone = file("zone.txt"), zone1 = file("zone_1.txt"), zone2 = file("zone_2.txt");
+  const std::string notes = file("notes.txt");
+  const struct {
+    const char* name;
+    std::vector<std::string> dropped;
+    std::vector<RecentEntry> expected;
+  } cases[] = {
+      {"the whole zone", {zone, zone1, zone2}, {{Kind::wholeZone, 0, zone}}},
+      {"the whole zone, layer files first", {zone2, zone1, zone}, {{Kind::wholeZone, 0, zone}}},
+      {"with a file of no zone", {zone, notes, zone1, zone2},
+       {{Kind::wholeZone, 0, zone}, {Kind::drop, 0, notes}}},
+      {"part of the zone", {zone, zone2}, {{Kind::layer, 2, zone2}, {Kind::layer, 0, zone}}},
+      {"a layer file alone", {zone2}, {{Kind::drop, 0, zone2}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EditorFixture g;
+    openDroppedFiles(g.ed, c.dropped);
+    EXPECT_TRUE(g.dialogs.messages.empty());
+    EXPECT_EQ(recentEntries(g.settings), c.expected);
+  }
+}
+
+TEST_F(RecentFilesTest, AZoneNamedOnTheCommandLineIsOneEntryThatOpensItWhole) {
+  const std::string zone = file("zone.txt"), zone1 = file("zone_1.txt"), zone3 = file("zone_3.txt");
+  // What an earlier version left: each file of the zone as a dropped file.
+  for (const std::string& path : {zone, zone1, zone3}) rememberRecent(f.ed, {Kind::drop, 0, path});
+  rememberRecent(f.ed, {Kind::drop, 0, dir + "/other.txt"});
+
+  openStartFiles(f.ed, {"zone.txt", "zone_1.txt", "zone_3.txt"}, dir);
+
+  const std::vector<RecentEntry> expected = {{Kind::wholeZone, 0, zone}, {Kind::drop, 0, dir + "/other.txt"}};
+  EXPECT_EQ(list(), expected);
+  EXPECT_EQ(recentCaption(expected[0]), "zone.txt (Whole Zone)");
+  closeAllLayers(f.ed);
+  openRecent(f.ed, 0);
+  EXPECT_EQ(layerFiles(), (std::vector<std::string>{zone, zone1, "", zone3}));
+  EXPECT_EQ(f.ed.doc.activeLayer(), 0);
+}
+
+// Open Recent on a file a layer holds reads the file into that layer again, also for a
+// dropped file an earlier version put on the list while the whole zone is open; the layer's
+// unsaved work is asked about first.
+TEST_F(RecentFilesTest, AFileALayerHoldsOpensInItsLayerAfterTheUnsavedWorkQuestion) {
+  const std::string zone = file("zone.txt"), zone1 = file("zone_1.txt");
+  const std::string zone3 = dir + "/zone_3.txt";
+  writeFileBytes(zone3, "P 5,5,0,0,0,0,2,Gate\r\n");
+  const struct {
+    const char* name;
+    RecentEntry entry;
+    bool edited;
+    std::optional<SaveAnswer> answer;  // nullopt: no question
+    bool reread;
+    const char* fileAfter;
+    int labels;
+  } cases[] = {
+      {"a dropped file, nothing changed", {Kind::drop, 0, zone3}, false, std::nullopt, true, "P 5,5,0,0,0,0,2,Gate\r\n", 1},
+      {"a layer's file, nothing changed", {Kind::layer, 3, zone3}, false, std::nullopt, true, "P 5,5,0,0,0,0,2,Gate\r\n", 1},
+      {"Save", {Kind::drop, 0, zone3}, true, SaveAnswer::save, true,
+       "P 5,5,0,0,0,0,2,Gate\r\nP 1,1,0,0,0,0,2,Camp\r\n", 2},
+      {"Discard", {Kind::drop, 0, zone3}, true, SaveAnswer::discard, true, "P 5,5,0,0,0,0,2,Gate\r\n", 1},
+      {"Cancel", {Kind::layer, 3, zone3}, true, SaveAnswer::cancel, false, "P 5,5,0,0,0,0,2,Gate\r\n", 2},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    writeFileBytes(zone3, "P 5,5,0,0,0,0,2,Gate\r\n");
+    EditorFixture g;
+    openDroppedFiles(g.ed, {zone, zone1, zone3});
+    if (c.edited) {
+      StepScope step(g.ed.history, "Add label");
+      ASSERT_TRUE(g.ed.doc.addLabelFromText("1,1,0,0,0,0,2,Camp", 3));
+    }
+    rememberRecent(g.ed, c.entry);
+    if (c.answer) g.dialogs.saveQuestionAnswers = {*c.answer};
+
+    openRecent(g.ed, 0);
+
+    EXPECT_TRUE(g.dialogs.messages.empty()) << g.dialogs.messages[0];
+    ASSERT_EQ(g.dialogs.saveQuestions.size(), c.answer ? 1u : 0u);
+    if (c.answer) {
+      EXPECT_EQ(g.dialogs.saveQuestions[0],
+                "Save changes to the map layers before opening \"zone_3.txt\"?\n\nChanged: zone_3.txt");
+    }
+    EXPECT_EQ(testing::readFileBytes(zone3), c.fileAfter);
+    EXPECT_EQ(g.ed.doc.layerFileName(3), zone3);
+    EXPECT_EQ(g.ed.doc.labelCount(), c.labels);
+    EXPECT_EQ(g.ed.doc.layerFileName(0), zone) << "the other layers stay";
+    EXPECT_EQ(g.ed.doc.activeLayer(), c.reread ? 3 : 0);
+  }
+}
+
+TEST_F(RecentFilesTest, AWholeZoneAsksAboutEveryLayersUnsavedWorkFirst) {
+  const std::string zone = file("zone.txt"), zone1 = file("zone_1.txt");
+  openDroppedFiles(f.ed, {zone, zone1});
+  {
+    StepScope step(f.ed.history, "Draw line");
+    ASSERT_TRUE(f.ed.doc.addLineFromText("1,2,3,4,5,6,7,8,9", 1));
+  }
+  f.dialogs.saveQuestionAnswers = {SaveAnswer::cancel};
+
+  openRecent(f.ed, 0);
+
+  ASSERT_EQ(f.dialogs.saveQuestions.size(), 1u);
+  EXPECT_EQ(f.dialogs.saveQuestions[0],
+            "Save changes to the map layers before opening \"zone.txt\"?\n\nChanged: zone_1.txt");
+  EXPECT_EQ(f.ed.doc.lineCount(), 3) << "Cancel keeps the layers as they are";
+}
+
+TEST_F(RecentFilesTest, AFileALayerIsFirstSavedToGoesOnTheList) {
+  ASSERT_TRUE(f.ed.doc.addLineFromText("1,2,3,4,5,6,7,8,9", 2));
+  f.dialogs.saveAnswers = {dir + "/new_2"};
+  ASSERT_TRUE(saveAllLayers(f.ed));
+  const std::vector<RecentEntry> expected = {{Kind::layer, 2, dir + "/new_2.txt"}};
+  EXPECT_EQ(list(), expected);
 }
 
 // What a hand-edited settings file may hold: anything that is no entry is left out.

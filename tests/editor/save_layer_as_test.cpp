@@ -55,8 +55,8 @@ TEST(FilterExtension, IsAddedOnlyToANameWithoutOneUnderAOneExtensionFilter) {
 // A save dialog on which the user picked "All Files".
 class AllFilesDialogs : public testing::FakeDialogs {
  public:
-  std::optional<SaveChoice> saveFileChoice(const std::string& filterList) override {
-    auto path = saveFile(filterList);
+  std::optional<SaveChoice> saveFileChoice(const FileRequest& request) override {
+    auto path = saveFile(request);
     if (!path) return std::nullopt;
     return SaveChoice{*path, 1};
   }

@@ -12,7 +12,9 @@ using testing::EditorFixture;
 using testing::FakePicture;
 
 constexpr const char* kFilter =
-    "JPEG Images (*.jpg)|*.jpg|GIF Images (*.gif)|*.gif|Bitmap Images (*.bmp)|*.bmp|All Files(*.*)|*.*";
+    "Images (*.png *.jpg *.jpeg *.gif *.bmp)|*.png;*.jpg;*.jpeg;*.gif;*.bmp|"
+    "PNG Images (*.png)|*.png|JPEG Images (*.jpg)|*.jpg;*.jpeg|GIF Images (*.gif)|*.gif|"
+    "Bitmap Images (*.bmp)|*.bmp|All Files(*.*)|*.*";
 
 std::string underlayName(const Editor& ed) {
   return static_cast<const FakePicture&>(*ed.underlay).name();

@@ -76,17 +76,16 @@ Status RecordingSurface::writePicture(const std::string& path, PictureFormat for
   return writeAnswer;
 }
 
-std::optional<std::string> FakeDialogs::openFile(const std::string& startFolder,
-                                                 const std::string& filterList) {
-  openRequests.push_back({startFolder, filterList});
+std::optional<std::string> FakeDialogs::openFile(const FileRequest& request) {
+  openRequests.push_back(request);
   if (openAnswers.empty()) return std::nullopt;
   auto a = openAnswers.front();
   openAnswers.pop_front();
   return a;
 }
 
-std::optional<std::string> FakeDialogs::saveFile(const std::string& filterList) {
-  saveRequests.push_back({"", filterList});
+std::optional<std::string> FakeDialogs::saveFile(const FileRequest& request) {
+  saveRequests.push_back(request);
   if (saveAnswers.empty()) return std::nullopt;
   auto a = saveAnswers.front();
   saveAnswers.pop_front();

@@ -107,9 +107,7 @@ class FakeDialogs : public Dialogs {
     std::string prompt, title, proposed;
   };
   std::vector<Prompt> prompts;
-  struct FileRequest {
-    std::string startFolder, filterList;
-  };
+  // Every file dialog asked for, in order: title, start folder and name, filter list.
   std::vector<FileRequest> openRequests, saveRequests;
   std::string clipboard;
   std::vector<std::pair<std::string, std::vector<std::string>>> started;
@@ -119,9 +117,8 @@ class FakeDialogs : public Dialogs {
   // Pictures the fake loader knows, by path; any other path fails.
   std::map<std::string, std::pair<int, int>> pictures;
 
-  std::optional<std::string> openFile(const std::string& startFolder,
-                                      const std::string& filterList) override;
-  std::optional<std::string> saveFile(const std::string& filterList) override;
+  std::optional<std::string> openFile(const FileRequest& request) override;
+  std::optional<std::string> saveFile(const FileRequest& request) override;
   void message(const std::string& text) override { messages.push_back(text); }
   std::string input(const std::string& prompt, const std::string& title,
                     const std::string& proposed) override;
