@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <new>
 #include <string>
 #include <string_view>
 
@@ -31,6 +32,18 @@ Status checkMapText(std::string_view bytes, const std::string& name, std::string
 Status tooLargeToRead(const std::string& name, std::uint64_t size);
 Status noMemoryToRead(const std::string& name, std::uint64_t size);
 Status noMemoryForRecords(const std::string& name, std::uint64_t size);
+
+// Runs `make`, which makes the records of the `size` bytes of file `name` and gives its
+// Status. Memory that runs out on the way is noMemoryForRecords: a message for the user,
+// not the end of the program and of the other files and layers it holds.
+template <typename Make>
+Status makingRecords(const std::string& name, std::uint64_t size, Make&& make) {
+  try {
+    return make();
+  } catch (const std::bad_alloc&) {
+    return noMemoryForRecords(name, size);
+  }
+}
 
 // How bytes quoted in a message are shown: control bytes as escapes (\r, \t, \0, \x1B;
 // a line feed stays a line break), so that a carriage return does not send a terminal's
