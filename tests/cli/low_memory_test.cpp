@@ -15,9 +15,10 @@ using cartovane::testing::contains;
 using cartovane::testing::makeTempDir;
 using cartovane::testing::writeFileBytes;
 
-// The tool itself takes some 80 MB of address space. With 224 MB its 64 MB of rows are
-// read, and the records they make, more than twice their size, are not: `check` of this
-// file needs about 330 MB.
+// The tool itself takes some 80 MB of address space. Under 224 MB the 64 MB of rows below
+// are read (they are from about 150 MB on) and the records they make, more than twice
+// their size, do not fit (`check` needs about 330 MB); the limit is far from both, so a
+// build of another size shows the same.
 constexpr const char* kLimitedRun = "ulimit -v 229376 && exec \"$0\" \"$@\"";
 
 cartovane::testing::ProgramRun runLimited(std::vector<std::string> args) {
