@@ -101,13 +101,9 @@ Status readMapRows(MapDocument& doc, const std::string& path, MapLayer layer) {
   std::string bytes;
   std::size_t markSize = 0;
   if (Status s = readMapFileBytes(path, bytes, markSize); !s) return s;
-  const std::size_t size = bytes.size();
-  try {
-    // The bytes become the layer's table of rows as they are, without a copy.
-    return readRowsOf(doc, std::move(bytes), markSize, layer, path);
-  } catch (const std::bad_alloc&) {
-    return noMemoryForRecords(path, size);
-  }
+  // The bytes become the layer's table of rows as they are, without a copy.
+  return makingRecords(path, bytes.size(),
+                       [&] { return readRowsOf(doc, std::move(bytes), markSize, layer, path); });
 }
 
 Status readMapRowsFromBuffer(MapDocument& doc, std::string_view bytes, MapLayer layer,

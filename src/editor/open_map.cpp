@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <new>
 
 #include "document/map_file.h"
 #include "document/map_text.h"
@@ -166,12 +165,8 @@ Status loadMapText(Editor& ed, const std::string& path, std::string_view text, M
   nameLayer(ed, layer, path);
   ed.settings->set(kSection, kMapFolderKey, folderOfPath(path));
   const int recordsBefore = recordCount(ed.doc);
-  Status read;
-  try {
-    read = readMapRowsFromBuffer(ed.doc, text, layer, path, leadingMark);
-  } catch (const std::bad_alloc&) {
-    read = noMemoryForRecords(path, text.size());
-  }
+  const Status read = makingRecords(
+      path, text.size(), [&] { return readMapRowsFromBuffer(ed.doc, text, layer, path, leadingMark); });
   if (!read) {
     reportFailedLoad(ed, layer, read, recordCount(ed.doc) > recordsBefore);
     return read;
