@@ -35,8 +35,13 @@ class CommandLineWindowTest : public WindowTest {
 };
 
 TEST_F(CommandLineWindowTest, AFiveFilePackFillsTheFourLayersAndTheFifthIsNotOpened) {
+  std::string titleBehindTheMessage;
+  dialogs.duringMessage = [&](const std::string&) { titleBehindTheMessage = window->windowTitle().toStdString(); };
   start({"mischiefplane.txt", "mischiefplane_1.txt", "mischiefplane_2.txt", "mischiefplane_3.txt",
          "mischiefplane_4.txt"});
+  // Nothing has changed while the message tells of the fifth file, nor after it.
+  EXPECT_EQ(titleBehindTheMessage, "mischiefplane.txt \u2014 Cartovane");
+  EXPECT_EQ(window->windowTitle().toStdString(), titleBehindTheMessage);
   EXPECT_EQ(caption(0), QStringLiteral("mischiefplane.txt"));
   for (int layer = 1; layer < kLayerCount; ++layer)
     EXPECT_EQ(caption(layer), QStringLiteral("mischiefplane_%1.txt").arg(layer));
