@@ -16,6 +16,7 @@ Navigation navigation(Editor& ed) {
     nav.surfaceHeight = ed.surface->height();
   }
   nav.prompts = ed.dialogs;
+  nav.surface = ed.surface;
   return nav;
 }
 
