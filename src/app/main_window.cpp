@@ -25,6 +25,7 @@
 #include "app/wheel_filter.h"
 #include "editor/game_commands.h"
 #include "editor/label_commands.h"
+#include "editor/map_input.h"
 #include "editor/shell.h"
 #include "editor/status_text.h"
 #include "editor/window_title.h"
@@ -346,6 +347,7 @@ void MainWindow::mirror() {
   mirrorStatusBar();
 
   // Readouts.
+  followViewUnderPointer(ed_);
   const bool mapTakesFocus = c.mapFocusRequests != shownFocusRequests_;
   setReadout(lblX_, c.readoutX, mapTakesFocus);
   setReadout(lblY_, c.readoutY, mapTakesFocus);
