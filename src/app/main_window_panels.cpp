@@ -17,6 +17,7 @@
 #include "app/main_window.h"
 #include "app/map_widget.h"
 #include "app/menu_shortcuts.h"
+#include "app/panel_scroll.h"
 #include "app/panel_widgets.h"
 #include "app/qt_convert.h"
 #include "app/key_translation.h"
@@ -446,6 +447,8 @@ void MainWindow::buildOptionPanel(QWidget* central) {
   buildShowGroup(frmStuff_);
   buildHeightGroup(frmStuff_);
   buildReadouts(frmStuff_);
+  // Built whole first, so that the scroll area takes the panel at its full size.
+  optionScroll_ = new PanelScroll(frmStuff_, central);
 }
 
 void MainWindow::buildPalette(QWidget* panel) {
