@@ -154,7 +154,12 @@ class FakeDialogs : public Dialogs {
     error = guideError;
     return guideError.empty();
   }
-  void processEvents() override { ++processEventsCalls; }
+  // Runs where the toolkit would let its events through (the window's tests let Qt's in).
+  std::function<void()> duringEvents;
+  void processEvents() override {
+    ++processEventsCalls;
+    if (duringEvents) duringEvents();
+  }
 };
 
 class MemorySettings : public SettingsStore {
