@@ -1,12 +1,15 @@
 #include <cstdio>
 
 #include "cli/commands.h"
+#include "document/label_checks.h"
 #include "document/lint.h"
 #include "document/zone_files.h"
 
 namespace cartovane::cli {
 
 static_assert(kFarSpreads == 10 && kMinFarSpread == 100, "the help text below states the far rule");
+static_assert(kSameLabelDistance == 50 && kFitWidth == 1000 && kFitHeight == 700,
+              "the help text below states the label rules");
 
 extern const char kLintDetails[] =
     "Reads each file as the editor would and prints one line per finding, \"FILE:ROW: message\"\n"
@@ -16,6 +19,9 @@ extern const char kLintDetails[] =
     "  - a line with the same ends, either way round, and the same colour as an earlier line:\n"
     "    the later row is reported and names the earlier one;\n"
     "  - a label with an empty text;\n"
+    "  - a label with the same text as an earlier label within 50 map units (in x, y and z);\n"
+    "  - a label whose text overlaps an earlier label's on the map fitted to 1000x700 pixels,\n"
+    "    the size 'render' draws;\n"
     "  - a coordinate far outside the rest of the file. For x, y and z separately, Q1 and Q3\n"
     "    are the 25th and 75th percentiles of every value of the file (line ends and label\n"
     "    points) and the spread is Q3 - Q1, but at least 100 map units; a value below\n"

@@ -21,7 +21,7 @@ constexpr Command kCommands[] = {
      "read a map file and write it back as the editor saves it (CR LF rows, no spaces)",
      runNormalize, kNormalizeDetails},
     {"lint", "[--viewers] [--zone BASE] FILE...",
-     "report zero-length and duplicate lines, empty labels, far-out points, and what viewers misread",
+     "report faulty lines and labels, far-out points, and what the viewers would misread",
      runLint, kLintDetails},
     {"render", "FILE... -o OUT.png [--size WxH]", "draw map files as the editor shows them, to a PNG",
      runRender, kRenderDetails},

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <unordered_map>
 
+#include "document/label_checks.h"
 #include "document/map_document.h"
 #include "document/map_file.h"
 #include "document/map_text.h"
@@ -196,7 +197,10 @@ LintReport lintRows(std::string_view bytes, bool marked, const LintOptions& opti
   report.labelCount = doc.labelCount();
   // The far check needs every value of the file; a file cut short at a bad row has none
   // of the rest, and judging by a part could both miss and invent findings.
-  if (report.complete) checkFar(doc, lines.rows(), labelRows, report.findings);
+  if (report.complete) {
+    checkFar(doc, lines.rows(), labelRows, report.findings);
+    checkLabels(doc, labelRows, report.findings);
+  }
   if (options.viewers) {
     std::vector<ViewerFinding> found =
         checkLayerFileForViewers(options.zoneLayer, report.lineCount + report.labelCount);

@@ -18,6 +18,8 @@ enum class LintKind {
   duplicateLine,  // same ends (in either direction) and same colour as an earlier line
   emptyLabel,     // a label whose text is empty
   farCoordinate,  // a coordinate far outside the rest of the file (see below)
+  duplicateLabel,     // the same text as an earlier label near it (label_checks.h)
+  overlappingLabels,  // a text that covers an earlier label's on the fitted map
   viewers,        // a form some viewer reads otherwise (viewer_checks.h), when asked for
 };
 
