@@ -17,7 +17,7 @@ constexpr Command kCommands[] = {
      runCheck, kCheckDetails},
     {"info", "FILE...", "show counts, the bounding box and the colours used of map files",
      runInfo, kInfoDetails},
-    {"normalize", "FILE -o OUT",
+    {"normalize", "FILE -o OUT [--for-viewers]",
      "read a map file and write it back as the editor saves it (CR LF rows, no spaces)",
      runNormalize, kNormalizeDetails},
     {"lint", "[--viewers] [--zone BASE] FILE...",

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "document/field_text.h"
+#include "document/file_replace.h"
 #include "document/map_file.h"
 
 namespace cartovane {
@@ -366,6 +367,14 @@ ViewerText normalizeForViewers(std::string_view rows) {
   });
   result.kept = checkRowsForViewers(result.text, false);
   return result;
+}
+
+Status normalizeFileForViewers(const std::string& input, const std::string& output, ViewerText& result) {
+  std::string bytes;
+  if (Status s = readFileBytes(input, bytes); !s) return s;
+  result = normalizeForViewers(bytes);
+  bytes = std::string();
+  return replaceFile(output, [&](int fd) { return writeAllBytes(fd, result.text); });
 }
 
 }  // namespace cartovane

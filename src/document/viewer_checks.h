@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "document/map_document.h"
+#include "document/status.h"
 
 namespace cartovane {
 
@@ -78,5 +79,9 @@ struct ViewerText {
 };
 // `rows` are the file's bytes after a byte-order mark, which the text leaves out.
 ViewerText normalizeForViewers(std::string_view rows);
+// Reads the map file `input` (as readFileBytes does), writes it to `output` in that form,
+// replacing it whole, and says in `result` what was done. The message names the file that
+// could not be read or written, and why.
+Status normalizeFileForViewers(const std::string& input, const std::string& output, ViewerText& result);
 
 }  // namespace cartovane

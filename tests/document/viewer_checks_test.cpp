@@ -89,7 +89,7 @@ const FormCase kForms[] = {
      kNParse | kZeal | kEqTool | kShowEq,
      "label has a comma: cut at \"North\" by nParse, Zeal, EQTool; refused by ShowEQ", false,
      "P 1,2,3,0,0,0,2,North_gate\n"},
-    {"EmptyLabel", "P 1,2,3,0,0,0,2,  \n", ViewerForm::emptyLabel, kEqTool,
+    {"EmptyLabel", "P 1,2,3,0,0,0,2,\n", ViewerForm::emptyLabel, kEqTool,
      "empty label: row dropped by EQTool", false, "P 1,2,3,0,0,0,2,a\n"},
     {"TrailingCommaOfALine", "L 1,2,3,4,5,6,7,8,9, \n", ViewerForm::trailingComma, kShowEq,
      "trailing comma: row refused by ShowEQ", true, "L 1,2,3,4,5,6,7,8,9\n"},
@@ -127,6 +127,66 @@ TEST_P(ViewerForms, AreFoundNamingTheViewersAndTheCleanTwinIsNot) {
 
 INSTANTIATE_TEST_SUITE_P(Table, ViewerForms, ::testing::ValuesIn(kForms),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// What can be rewritten without changing the map becomes the clean twin; what cannot stays
+// as it was and is reported again.
+TEST_P(ViewerForms, AreRewrittenAsTheCleanTwinWhereTheMapStaysTheSame) {
+  const FormCase& c = GetParam();
+  const ViewerText written = normalizeForViewers(c.text);
+  if (c.fixable) {
+    EXPECT_EQ(written.text, c.clean);
+    EXPECT_TRUE(written.kept.empty()) << written.kept.front().message;
+    EXPECT_EQ(written.rowsRewritten, c.text == c.clean ? 0 : 1);
+    return;
+  }
+  EXPECT_EQ(written.text, c.text);
+  EXPECT_EQ(written.rowsRewritten, 0);
+  ASSERT_EQ(written.kept.size(), 1u);
+  EXPECT_EQ(written.kept[0].form, c.form);
+  EXPECT_EQ(written.kept[0].message, checkRowsForViewers(c.text, false)[0].message);
+}
+
+TEST(ViewerNormalize, KeepsEveryRowEndCommentAndNumberAsItWas) {
+  const std::string text =
+      "# zone\r\n"
+      "l 1.50000, -2.0 ,3e1,  4,5,6,  240.0, 0, 0  \r\n"
+      "\r"
+      "P 1,2,3,0,0,0,3,  Bank  \n"
+      "L 1,2,3,4,5,6,7,8,9";
+  const std::string expected =
+      "# zone\r\n"
+      "L 1.50000, -2.0 ,3e1,  4,5,6,  240, 0, 0\r\n"
+      "\r"
+      "P 1,2,3,0,0,0,3,  Bank\n"
+      "L 1,2,3,4,5,6,7,8,9";
+  const ViewerText written = normalizeForViewers(text);
+  EXPECT_EQ(written.text, expected);
+  EXPECT_EQ(written.rowsRewritten, 2);
+  EXPECT_TRUE(written.kept.empty());
+  EXPECT_EQ(normalizeForViewers(expected).text, expected) << "a second pass changes nothing";
+}
+
+// A row nothing can read stays as it was, or the letter put right would make the editor
+// stop at a row it used to skip; one that only shows a text otherwise is put right around it.
+TEST(ViewerNormalize, RewritesARowWithAFormThatStaysOnlyWhereItStillReads) {
+  const std::string text = "l 1,2,z,4,5,6,7,8,9\np 1,2,3,0,0,0,2.0,East, docks,\nL 1,2,3,4,5,6,300.2,8,9\n";
+  const ViewerText written = normalizeForViewers(text);
+  EXPECT_EQ(written.text, "l 1,2,z,4,5,6,7,8,9\nP 1,2,3,0,0,0,2,East, docks\nL 1,2,3,4,5,6,300.2,8,9\n");
+  std::vector<std::pair<long, ViewerForm>> kept;
+  for (const ViewerFinding& f : written.kept) kept.emplace_back(f.row, f.form);
+  const std::vector<std::pair<long, ViewerForm>> expected = {{1, ViewerForm::lowerCaseLetter},
+                                                             {1, ViewerForm::badField},
+                                                             {2, ViewerForm::commaInLabel},
+                                                             {3, ViewerForm::colourNotWhole}};
+  EXPECT_EQ(kept, expected);
+
+  // What the editor reads of the rows it read before is the same.
+  MapDocument before, after;
+  (void)readMapRowsFromBuffer(before, "P 1,2,3,0,0,0,2.0,East, docks,\n", 0, "f");
+  ASSERT_TRUE(readMapRowsFromBuffer(after, "P 1,2,3,0,0,0,2,East, docks\n", 0, "f").ok());
+  EXPECT_EQ(after.label(0).text, before.label(0).text);
+  EXPECT_EQ(after.label(0).size, before.label(0).size);
+}
 
 TEST(ViewerChecks, RowsThatNoViewerTakesForRecordsAreLeftAlone) {
   const char* text =
