@@ -61,7 +61,8 @@ float fittedScale(const MapDocument& doc) {
   return std::min(scale, kLargestScale);
 }
 
-void checkLabels(const MapDocument& doc, const std::vector<long>& labelRows, std::vector<LintFinding>& findings) {
+void checkLabels(const MapDocument& doc, const std::vector<long>& labelRows,
+                 std::vector<LintFinding>& findings) {
   const std::vector<MapLabel>& labels = doc.labels();
   const float scale = fittedScale(doc);
   const float pixels = std::round((std::floor(scale / 10) + 10) * 4 / 3);
@@ -85,7 +86,8 @@ void checkLabels(const MapDocument& doc, const std::vector<long>& labelRows, std
                        if (same && *same <= j) return;
                        const double dx = double(q.position.x) - at.x, dy = double(q.position.y) - at.y,
                                     dz = double(q.position.z) - at.z;
-                       if (q.text == p.text && dx * dx + dy * dy + dz * dz <= double(kSameLabelDistance) * kSameLabelDistance)
+                       if (q.text == p.text &&
+                           dx * dx + dy * dy + dz * dz <= double(kSameLabelDistance) * kSameLabelDistance)
                          same = j;
                      });
     const TextBox box = boxOf(p);
@@ -98,18 +100,18 @@ void checkLabels(const MapDocument& doc, const std::vector<long>& labelRows, std
     near.add(at.x, at.y, id);
     drawn.add(box.x0, box.y0, box.x1, box.y1, id);
     if (same)
-      findings.push_back({labelRows[i], LintKind::duplicateLabel,
-                          "label " + quotedText(p.text) + " repeats the label in row " +
-                              std::to_string(labelRows[*same]) + ", " +
-                              numberText(std::hypot(labels[*same].position.x - at.x,
-                                                    labels[*same].position.y - at.y,
-                                                    labels[*same].position.z - at.z)) +
-                              " map units away"});
+      findings.push_back(
+          {labelRows[i], LintKind::duplicateLabel,
+           "label " + quotedText(p.text) + " repeats the label in row " + std::to_string(labelRows[*same]) +
+               ", " +
+               numberText(std::hypot(labels[*same].position.x - at.x, labels[*same].position.y - at.y,
+                                     labels[*same].position.z - at.z)) +
+               " map units away"});
     else if (under)
       findings.push_back({labelRows[i], LintKind::overlappingLabels,
                           "label " + quotedText(p.text) + " overlaps the label " +
-                              quotedText(labels[*under].text) + " in row " + std::to_string(labelRows[*under]) +
-                              " when the map is fitted to the window"});
+                              quotedText(labels[*under].text) + " in row " +
+                              std::to_string(labelRows[*under]) + " when the map is fitted to the window"});
   }
 }
 

@@ -25,6 +25,7 @@ float fittedScale(const MapDocument& doc);
 // same text within kSameLabelDistance, or else when its text overlaps an earlier label's
 // on the map at the fitted scale; the finding names the earliest such label by its row.
 // `labelRows` holds the file row of each label.
-void checkLabels(const MapDocument& doc, const std::vector<long>& labelRows, std::vector<LintFinding>& findings);
+void checkLabels(const MapDocument& doc, const std::vector<long>& labelRows,
+                 std::vector<LintFinding>& findings);
 
 }  // namespace cartovane

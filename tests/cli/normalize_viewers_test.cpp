@@ -40,15 +40,18 @@ TEST(NormalizeForViewers, WritesTheFormEveryViewerReadsAndReportsWhatStays) {
             "P 10, 20, 30,  0, 0, 240,  2,  North, gate\r\n"
             "L 1,2,3,4,5,6,7,8,9\r\n"
             "L 1,2,3,4,5,6,7,8\r\n");
-  EXPECT_EQ(r.out, out + ":3: label has a comma: cut at \"North\" by nParse, Zeal, EQTool; refused by ShowEQ\n" + out +
-                       ":5: too few fields: a line needs 9, this one has 8: nParse stops loading the map here, and "
-                       "keeps the one it showed before\n" +
-                       in + ": 3 rows rewritten for the viewers, 2 findings left as they are, written to " + out + "\n");
+  EXPECT_EQ(
+      r.out,
+      out + ":3: label has a comma: cut at \"North\" by nParse, Zeal, EQTool; refused by ShowEQ\n" + out +
+          ":5: too few fields: a line needs 9, this one has 8: nParse stops loading the map here, and "
+          "keeps the one it showed before\n" +
+          in + ": 3 rows rewritten for the viewers, 2 findings left as they are, written to " + out + "\n");
 
   // In place, and a second time: nothing more to do.
   const ProgramRun again = runTool({"normalize", out, "--for-viewers", "--output=" + out});
   EXPECT_EQ(again.exitCode, 0) << again.err;
-  EXPECT_TRUE(contains(again.out, ": 0 rows rewritten for the viewers, 2 findings left as they are")) << again.out;
+  EXPECT_TRUE(contains(again.out, ": 0 rows rewritten for the viewers, 2 findings left as they are"))
+      << again.out;
   EXPECT_EQ(readFileBytes(out).substr(0, 5), "L 1.5");
 }
 
@@ -60,7 +63,9 @@ TEST(NormalizeForViewers, FailsWithoutWritingWhenTheFileCannotBeRead) {
     int exitCode;
     std::string error;
   } cases[] = {
-      {{"normalize", "--for-viewers", dir + "/none.txt", "-o", dir + "/out.txt"}, 1, "No such file or directory"},
+      {{"normalize", "--for-viewers", dir + "/none.txt", "-o", dir + "/out.txt"},
+       1,
+       "No such file or directory"},
       {{"normalize", "--for-viewers", dir + "/wide.txt", "-o", dir + "/out.txt"}, 1, "UTF-16"},
       {{"normalize", "--for-viewers", dir + "/wide.txt"}, 2, "no output file given"},
   };

@@ -31,12 +31,12 @@ TEST(FittedScale, StepsAsTheFitDoesForAMapOf1000By700Pixels) {
   } cases[] = {
       {"", 100},
       {"P 5,5,5,0,0,0,2,a\n", 100},
-      {"L 0,0,0,1500,0,0,0,0,0\n", 10},        // 15000 twips wide: exactly in sight
-      {"L 0,0,0,1501,0,0,0,0,0\n", 9.5f},      //
-      {"L 0,0,0,0,-1050,0,0,0,0\n", 10},       // 10500 twips high
-      {"L 0,0,0,10000,0,0,0,0,0\n", 1.5f},     //
-      {"L 0,0,0,14000,9000,0,0,0,0\n", 1},     //
-      {"L 0,0,0,40000,0,0,0,0,0\n", 0.5f},     // out of sight at 1: the smallest scale
+      {"L 0,0,0,1500,0,0,0,0,0\n", 10},     // 15000 twips wide: exactly in sight
+      {"L 0,0,0,1501,0,0,0,0,0\n", 9.5f},   //
+      {"L 0,0,0,0,-1050,0,0,0,0\n", 10},    // 10500 twips high
+      {"L 0,0,0,10000,0,0,0,0,0\n", 1.5f},  //
+      {"L 0,0,0,14000,9000,0,0,0,0\n", 1},  //
+      {"L 0,0,0,40000,0,0,0,0,0\n", 0.5f},  // out of sight at 1: the smallest scale
       {"L 0,0,0,1,1,0,0,0,0\nP 0,0,0,0,0,0,2,a\n", 100},
   };
   for (const auto& c : cases) EXPECT_EQ(fittedScale(documentOf(c.text)), c.scale) << c.text;
@@ -77,7 +77,7 @@ TEST(LabelChecks, TheSameTextNearByIsARepeatAndFurtherOnAnOverlap) {
     Found found;
   } cases[] = {
       {"P 100,100,0,0,0,0,2,abcd\n", {{3, LintKind::duplicateLabel}}},
-      {"P 130,140,0,9,9,9,5,abcd\n", {{3, LintKind::duplicateLabel}}},  // 50 away, in x and y
+      {"P 130,140,0,9,9,9,5,abcd\n", {{3, LintKind::duplicateLabel}}},   // 50 away, in x and y
       {"P 100,100,50,0,0,0,2,abcd\n", {{3, LintKind::duplicateLabel}}},  // 50 away in z
       {"P 100,100,50.01,0,0,0,2,abcd\n", {{3, LintKind::overlappingLabels}}},
       {"P 100,100,0,0,0,0,2,abcD\n", {{3, LintKind::overlappingLabels}}},
