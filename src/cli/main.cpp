@@ -23,6 +23,9 @@ constexpr Command kCommands[] = {
     {"lint", "[--viewers] [--zone BASE] FILE...",
      "report faulty lines and labels, far-out points, and what the viewers would misread",
      runLint, kLintDetails},
+    {"diff", "[--tolerance U] OLD NEW | --zone OLDBASE NEWBASE",
+     "show the lines and labels added, removed and changed between two versions of a map", runDiff,
+     kDiffDetails},
     {"render", "FILE... -o OUT.png [--size WxH]", "draw map files as the editor shows them, to a PNG",
      runRender, kRenderDetails},
 };
