@@ -55,7 +55,8 @@ void BM_DiffCorpusWithNormalizedCopies(benchmark::State& state) {
     int differences = 0;
     for (const auto& [original, copy] : pairs) {
       std::vector<FileDiff> compared;
-      if (!diffFiles(original, copy, kDefaultDiffTolerance, compared)) state.SkipWithError("unreadable");
+      if (!diffFiles(original, copy, kDefaultDiffTolerance, compared).empty())
+        state.SkipWithError("unreadable");
       for (const FileDiff& f : compared) differences += int(f.diff.differences.size());
     }
     if (differences != 0) state.SkipWithError("a normalized copy differs");

@@ -67,12 +67,10 @@ int runDiff(const std::vector<std::string>& args) {
                                     : "two map files are needed, OLD and NEW");
 
   std::vector<FileDiff> compared;
-  const Status s = zones ? diffZones(files[0], files[1], tolerance, compared)
-                         : diffFiles(files[0], files[1], tolerance, compared);
-  if (!s) {
-    printFailure(s.message());
-    return kExitUsage;
-  }
+  const std::vector<Status> failures = zones ? diffZones(files[0], files[1], tolerance, compared)
+                                             : diffFiles(files[0], files[1], tolerance, compared);
+  for (const Status& s : failures) printFailure(s.message());
+  if (!failures.empty()) return kExitUsage;
   int added = 0, removed = 0, changed = 0;
   for (const FileDiff& f : compared) {
     if (zones && !f.diff.same())

@@ -250,35 +250,33 @@ std::string diffSummary(int added, int removed, int changed) {
 
 namespace {
 
-// Reads each of the files that is named; a failure's message joins those before it.
+// Reads each of the files that is named, adding the failures to `failures`.
 void readEach(std::initializer_list<std::pair<const std::string*, MapRecords*>> files,
-              std::string& failures) {
-  for (const auto& [path, records] : files) {
-    if (path->empty()) continue;
-    if (Status s = readMapRecords(*path, *records); !s)
-      failures += (failures.empty() ? "" : "\n") + s.message();
-  }
+              std::vector<Status>& failures) {
+  for (const auto& [path, records] : files)
+    if (!path->empty())
+      if (Status s = readMapRecords(*path, *records); !s) failures.push_back(std::move(s));
 }
 
 }  // namespace
 
-Status diffFiles(const std::string& oldPath, const std::string& newPath, float tolerance,
-                 std::vector<FileDiff>& out) {
+std::vector<Status> diffFiles(const std::string& oldPath, const std::string& newPath, float tolerance,
+                              std::vector<FileDiff>& out) {
   out.clear();
   FileDiff f{0, oldPath, newPath, {}, {}, {}};
-  std::string failures;
+  std::vector<Status> failures;
   readEach({{&f.oldPath, &f.old}, {&f.newPath, &f.now}}, failures);
-  if (!failures.empty()) return Status::failure(failures);
+  if (!failures.empty()) return failures;
   f.diff = diffRecords(f.old, f.now, tolerance);
   out.push_back(std::move(f));
-  return Status::success();
+  return failures;
 }
 
-Status diffZones(const std::string& oldBase, const std::string& newBase, float tolerance,
-                 std::vector<FileDiff>& out) {
+std::vector<Status> diffZones(const std::string& oldBase, const std::string& newBase, float tolerance,
+                              std::vector<FileDiff>& out) {
   out.clear();
   const ZoneFiles oldFiles = findZoneFiles(oldBase), newFiles = findZoneFiles(newBase);
-  std::string failures;
+  std::vector<Status> failures;
   for (MapLayer layer = 0; layer < kLayerCount; ++layer) {
     if (oldFiles[layer].empty() && newFiles[layer].empty()) continue;
     FileDiff f{layer, oldFiles[layer], newFiles[layer], {}, {}, {}};
@@ -287,10 +285,10 @@ Status diffZones(const std::string& oldBase, const std::string& newBase, float t
   }
   if (!failures.empty()) {
     out.clear();
-    return Status::failure(failures);
+    return failures;
   }
   for (FileDiff& f : out) f.diff = diffRecords(f.old, f.now, tolerance);
-  return Status::success();
+  return failures;
 }
 
 }  // namespace cartovane

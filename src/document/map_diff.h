@@ -70,11 +70,11 @@ struct FileDiff {
   MapDiff diff;
 };
 // The files compared, or of the zones of the two base files layer by layer: each layer for
-// which either zone has a file. Every file that cannot be read whole is named in the
-// message, one a row.
-Status diffFiles(const std::string& oldPath, const std::string& newPath, float tolerance,
-                 std::vector<FileDiff>& out);
-Status diffZones(const std::string& oldBase, const std::string& newBase, float tolerance,
-                 std::vector<FileDiff>& out);
+// which either zone has a file. Returns the failure of every file that cannot be read
+// whole, each naming its file; none when `out` holds the comparison.
+std::vector<Status> diffFiles(const std::string& oldPath, const std::string& newPath, float tolerance,
+                              std::vector<FileDiff>& out);
+std::vector<Status> diffZones(const std::string& oldBase, const std::string& newBase, float tolerance,
+                              std::vector<FileDiff>& out);
 
 }  // namespace cartovane
