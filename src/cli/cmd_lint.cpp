@@ -104,7 +104,7 @@ int runLint(const std::vector<std::string>& arguments) {
       if (!path.empty()) files.push_back(path);
   const std::vector<MapLayer> layers = zoneLayersAmong(files);
 
-  bool found = false, unreadable = false;
+  bool found = false, unreadable = false, checked = false;
   long perViewer[kViewerCount] = {};
   for (std::size_t i = 0; i < files.size(); ++i) {
     const std::string& path = files[i];
@@ -123,8 +123,9 @@ int runLint(const std::vector<std::string>& arguments) {
     }
     printSummary(path, report);
     found = found || !report.clean();
+    checked = true;
   }
-  if (viewers) {
+  if (viewers && checked) {
     std::string counts;
     for (int v = 0; v < kViewerCount; ++v)
       counts += std::string(v ? ", " : "") + viewerName(Viewer(v)) + " " + std::to_string(perViewer[v]);

@@ -5,6 +5,7 @@
 #include <bit>
 #include <cmath>
 #include <functional>
+#include <new>
 #include <optional>
 #include <tuple>
 #include <unordered_map>
@@ -258,6 +259,20 @@ void readEach(std::initializer_list<std::pair<const std::string*, MapRecords*>> 
       if (Status s = readMapRecords(*path, *records); !s) failures.push_back(std::move(s));
 }
 
+// Memory can run out for the matching of two large files that both read; that is a
+// message too, not the end of the program.
+void compareEach(std::vector<FileDiff>& files, float tolerance, std::vector<Status>& failures) {
+  for (FileDiff& f : files) {
+    try {
+      f.diff = diffRecords(f.old, f.now, tolerance);
+    } catch (const std::bad_alloc&) {
+      failures.push_back(
+          Status::failure(f.oldPath + " and " + f.newPath +
+                          ": not compared: there is not enough memory to match their records"));
+    }
+  }
+}
+
 }  // namespace
 
 std::vector<Status> diffFiles(const std::string& oldPath, const std::string& newPath, float tolerance,
@@ -267,8 +282,8 @@ std::vector<Status> diffFiles(const std::string& oldPath, const std::string& new
   std::vector<Status> failures;
   readEach({{&f.oldPath, &f.old}, {&f.newPath, &f.now}}, failures);
   if (!failures.empty()) return failures;
-  f.diff = diffRecords(f.old, f.now, tolerance);
   out.push_back(std::move(f));
+  compareEach(out, tolerance, failures);
   return failures;
 }
 
@@ -283,11 +298,8 @@ std::vector<Status> diffZones(const std::string& oldBase, const std::string& new
     readEach({{&f.oldPath, &f.old}, {&f.newPath, &f.now}}, failures);
     out.push_back(std::move(f));
   }
-  if (!failures.empty()) {
-    out.clear();
-    return failures;
-  }
-  for (FileDiff& f : out) f.diff = diffRecords(f.old, f.now, tolerance);
+  if (failures.empty()) compareEach(out, tolerance, failures);
+  if (!failures.empty()) out.clear();
   return failures;
 }
 

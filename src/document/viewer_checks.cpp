@@ -6,6 +6,7 @@
 #include "document/field_text.h"
 #include "document/file_replace.h"
 #include "document/map_file.h"
+#include "document/map_text.h"
 
 namespace cartovane {
 
@@ -372,7 +373,13 @@ ViewerText normalizeForViewers(std::string_view rows) {
 Status normalizeFileForViewers(const std::string& input, const std::string& output, ViewerText& result) {
   std::string bytes;
   if (Status s = readFileBytes(input, bytes); !s) return s;
-  result = normalizeForViewers(bytes);
+  if (Status s = makingRecords(input, bytes.size(),
+                               [&] {
+                                 result = normalizeForViewers(bytes);
+                                 return Status::success();
+                               });
+      !s)
+    return s;
   bytes = std::string();
   return replaceFile(output, [&](int fd) { return writeAllBytes(fd, result.text); });
 }

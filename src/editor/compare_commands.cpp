@@ -1,12 +1,14 @@
 #include "editor/compare_commands.h"
 
 #include <algorithm>
+#include <new>
 #include <optional>
 
 #include "document/map_file.h"
 #include "editor/editor.h"
 #include "editor/file_dialogs.h"
 #include "editor/open_map.h"
+#include "editor/status_text.h"
 
 namespace cartovane {
 
@@ -100,8 +102,16 @@ void refreshComparison(Editor& ed) {
   MapRecords now = layerRecords(ed.doc, c.layer);
   if (c.marks && sameRecords(now, c.compared)) return;
   c.compared = std::move(now);
-  c.diff = diffRecords(c.other, c.compared);
-  c.marks = marksOf(c);
+  try {
+    c.diff = diffRecords(c.other, c.compared);
+    c.marks = marksOf(c);
+  } catch (const std::bad_alloc&) {
+    // Inside a frame no box can ask; the status bar says why the marks went.
+    reportDone(ed, "Stopped comparing with " + fileNameOfPath(c.path) + ": there is not enough memory");
+    ed.comparison.reset();
+    ed.controls.status.comparison.clear();
+    return;
+  }
   ed.controls.status.comparison = countsText(c);
 }
 
