@@ -56,7 +56,7 @@ void printSummary(const std::string& path, const LintReport& report) {
                 counted(long(report.findings.size()), "finding", "findings").c_str(),
                 records.c_str());
   } else {
-    // Nothing after the malformed row is checked, so it is the last finding.
+    // Nothing after the malformed row is checked but for the viewers.
     std::printf("%s: %s (%s read; stopped at the malformed row %ld)\n", shown(path).c_str(),
                 counted(long(report.findings.size()), "finding", "findings").c_str(),
                 records.c_str(), report.malformedRow);
@@ -75,7 +75,10 @@ bool takeOptions(std::vector<std::string>& args, bool& viewers, std::vector<std:
     } else if (a == "--viewers") {
       viewers = true;
     } else if (a == "--zone") {
-      if (i + 1 == args.size()) return usageError("lint", "'--zone' needs a base file"), false;
+      if (i + 1 == args.size()) {
+        usageError("lint", "'--zone' needs a base file");
+        return false;
+      }
       zones.push_back(args[++i]);
     } else if (a.rfind("--zone=", 0) == 0) {
       zones.push_back(a.substr(7));

@@ -163,7 +163,6 @@ void checkFar(const MapDocument& doc, const std::vector<long>& lineRows,
     checkRecord(labelRows[i], {&doc.labels()[i].position});
 }
 
-
 // `bytes` are the rows of the file, after its byte-order mark if it had one (`marked`).
 LintReport lintRows(std::string_view bytes, bool marked, const LintOptions& options) {
   LintReport report;
