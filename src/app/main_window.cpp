@@ -353,6 +353,8 @@ void MainWindow::mirror() {
   if (mnuStopGameLog_->isEnabled() != following) mnuStopGameLog_->setEnabled(following);
   if (following && !gameLogTimer_.isActive()) gameLogTimer_.start();
   if (!following && gameLogTimer_.isActive()) gameLogTimer_.stop();
+  const bool comparing = ed_.comparison.has_value();
+  if (mnuStopComparing_->isEnabled() != comparing) mnuStopComparing_->setEnabled(comparing);
 
   // Edit menu and status bar.
   mirrorEditMenu();

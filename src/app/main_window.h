@@ -156,12 +156,14 @@ class MainWindow : public QMainWindow {
   ElidedLabel* sbLastCommand_ = nullptr;
   ElidedLabel* sbToolHint_ = nullptr;
   QLabel* sbSelection_ = nullptr;
+  QLabel* sbComparison_ = nullptr;
 
   QAction* mnuFadeByHeight_ = nullptr;
   QAction* mnuGrid_ = nullptr;
   QAction* mnuSnapToEnds_ = nullptr;
   std::array<QAction*, 3> mnuLabelSize_{};
   QAction* mnuStopGameLog_ = nullptr;
+  QAction* mnuStopComparing_ = nullptr;
   QAction* mnuEditUndo_ = nullptr;
   QAction* mnuEditRedo_ = nullptr;
   std::array<QAction*, kLayerCount> mnuMoveToLayer_{};

@@ -22,6 +22,7 @@
 #include "app/qt_convert.h"
 #include "app/key_translation.h"
 #include "editor/clipboard_commands.h"
+#include "editor/compare_commands.h"
 #include "editor/display_options.h"
 #include "editor/edit_menu.h"
 #include "editor/export_picture.h"
@@ -203,6 +204,9 @@ void MainWindow::buildMenus() {
   shortcut(entry(file, "mnuFileSaveLayerAs", "Save Layer &As...", saveActiveLayerAs),
            QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
   entry(file, "mnuExportPicture", "&Export Picture...", exportPicture);
+  entry(file, "mnuCompareWith", "Compare &with...", chooseComparison);
+  mnuStopComparing_ = entry(file, "mnuStopComparing", "Stop Co&mparing", stopComparing);
+  mnuStopComparing_->setEnabled(false);
   file->addSeparator()->setObjectName(QStringLiteral("mnuFileSep3"));
   shortcut(entry(file, "mnuFollowGameLog", "Follow &Game Log...", chooseGameLog),
            QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_G));

@@ -100,6 +100,8 @@ TEST_F(WindowTest, MenusCarryTheirCaptionsInOrderWithTheUsualShortcuts) {
       "  &Save all layers\tCtrl+S",
       "  Save Layer &As...\tCtrl+Shift+S",
       "  &Export Picture...",
+      "  Compare &with...",
+      "  Stop Co&mparing",
       "  -",
       "  Follow &Game Log...\tCtrl+Shift+G",
       "  S&top Following Game Log",
