@@ -1,0 +1,126 @@
+#!/usr/bin/env bash
+# The core on Windows, built and tested here: cross-builds the document layer,
+# cartovane-tool (without render, which needs Qt) and the document layer's tests with
+# MinGW-w64, runs the tests under Wine, then runs cartovane-tool.exe check, info,
+# normalize and lint on the test fixtures, the fuzz corpus and the real zone maps (when
+# ../shared/maps is there, or $CARTOVANE_MAPS) and compares what it prints and writes with
+# the Linux build's, byte for byte.
+#
+# Installs the Debian packages it needs as the set-up script does. Everything it makes is
+# in build-windows/ (or $CARTOVANE_WINDOWS_BUILD_DIR): the Windows build, the Linux build
+# it compares with, and a Wine prefix of its own, so nothing outside it is touched and no
+# display is needed. CARTOVANE_BUILD_JOBS is the number of jobs (one per processor unless
+# set).
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+out="${CARTOVANE_WINDOWS_BUILD_DIR:-$root/build-windows}"
+jobs="${CARTOVANE_BUILD_JOBS:-$(nproc)}"
+started=$SECONDS
+
+fail() {
+  echo "windows-test: FAILED: $*" >&2
+  exit 1
+}
+step() { echo "windows-test: $* ($((SECONDS - started)) s)"; }
+
+bash "$root/scripts/setup.sh" g++-mingw-w64-x86-64-posix wine64 googletest
+wine=/usr/lib/wine/wine64
+wineserver=/usr/lib/wine/wineserver64
+[ -x "$wine" ] || fail "$wine is missing although the wine64 package is installed"
+[ -d /usr/src/googletest/googletest ] || fail "/usr/src/googletest is missing although the googletest package is installed"
+
+# Wine, without a display and without asking anything: its own prefix, no messages of its
+# own, no offer to install Mono or Gecko, and every Wine process ended when this ends.
+mkdir -p "$out"
+export WINEPREFIX="$out/wine-prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" WINEARCH=win64
+unset DISPLAY WAYLAND_DISPLAY
+trap '"$wineserver" -k >/dev/null 2>&1 || true' EXIT
+if [ ! -f "$WINEPREFIX/system.reg" ]; then
+  step "making the Wine prefix $WINEPREFIX"
+  # Without the 32-bit half Wine says it cannot start rundll32 there; nothing needs it.
+  timeout 300 "$wine" wineboot --init >"$out/wineboot.log" 2>&1 ||
+    fail "wineboot --init did not make the prefix in 300 s; see $out/wineboot.log"
+  timeout 120 "$wineserver" -w || fail "Wine did not settle after making the prefix"
+fi
+
+step "cross-building for Windows in $out/windows"
+# The tests run under Wine with this prefix whoever runs them (ctest in that folder too).
+emulator="env;WINEPREFIX=$WINEPREFIX;WINEDEBUG=-all;WINEDLLOVERRIDES=mscoree,mshtml=;$wine"
+cmake -S "$root" -B "$out/windows" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCARTOVANE_WERROR=ON \
+  -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" -DCARTOVANE_DOCUMENT_ONLY=ON \
+  -DCARTOVANE_GTEST_SOURCE=/usr/src/googletest "-DCMAKE_CROSSCOMPILING_EMULATOR=$emulator" \
+  >"$out/windows-configure.log" 2>&1 || { cat "$out/windows-configure.log"; fail "configuring the Windows build"; }
+cmake --build "$out/windows" --parallel "$jobs" || fail "building for Windows"
+
+step "building the Linux tool to compare with in $out/linux"
+cmake -S "$root" -B "$out/linux" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCARTOVANE_WERROR=ON \
+  -DCARTOVANE_DOCUMENT_ONLY=ON -DCARTOVANE_BUILD_TESTS=OFF \
+  >"$out/linux-configure.log" 2>&1 || { cat "$out/linux-configure.log"; fail "configuring the Linux build"; }
+cmake --build "$out/linux" --parallel "$jobs" --target cartovane-tool || fail "building the Linux tool"
+
+step "running the document layer's tests under Wine"
+(cd "$out/windows" && ctest --output-on-failure --parallel "$jobs" --timeout 300) ||
+  fail "the document layer's tests under Wine (the failures are above)"
+
+# ---------------------------------------------------------------- the tool's output
+linux_tool="$out/linux/cartovane-tool"
+windows_tool="$out/windows/cartovane-tool.exe"
+compare="$out/compare"
+rm -rf "$compare"
+mkdir -p "$compare/linux" "$compare/windows" "$compare/input"
+
+maps="${CARTOVANE_MAPS:-$root/../shared/maps}"
+files=()
+while IFS= read -r f; do files+=("$f"); done < <(find "$root/tests/data" -name '*.txt' | LC_ALL=C sort)
+normalized=("${files[@]}")
+if [ -d "$maps" ]; then
+  while IFS= read -r f; do files+=("$f"); normalized+=("$f"); done < <(find "$maps" -maxdepth 1 -name '*.txt' | LC_ALL=C sort)
+else
+  echo "windows-test: the real zone maps are not compared: $maps is not a folder"
+fi
+# A name outside ASCII goes through the command line and the file calls in UTF-8.
+cp "$root/tests/data/small_zone.txt" "$compare/input/Zoné_Ærø.txt"
+files+=("$compare/input/Zoné_Ærø.txt")
+normalized+=("$compare/input/Zoné_Ærø.txt")
+corpus=()
+while IFS= read -r f; do corpus+=("$f"); done < <(find "$root/fuzz/corpus" -type f | LC_ALL=C sort)
+
+# run SIDE NAME ARGS...: the tool of that side, in its folder under $compare, with what it
+# prints and its exit status kept in NAME.out, NAME.err and NAME.status.
+run() {
+  local side=$1 name=$2
+  shift 2
+  local tool=("$linux_tool")
+  [ "$side" = windows ] && tool=(timeout 120 "$wine" "$windows_tool")
+  local status=0
+  (cd "$compare/$side" && "${tool[@]}" "$@" >"$name.out" 2>"$name.err") || status=$?
+  echo "$status" >"$compare/$side/$name.status"
+}
+both() {
+  run linux "$@"
+  run windows "$@"
+}
+
+step "running cartovane-tool on ${#files[@]} map files and ${#corpus[@]} files of the fuzz corpus"
+for command in check info lint "lint --viewers"; do
+  name=${command// /}
+  # shellcheck disable=SC2086  # the command's words
+  both "$name" $command -- "${files[@]}"
+  # shellcheck disable=SC2086
+  both "corpus-$name" $command -- "${corpus[@]}"
+done
+for i in "${!normalized[@]}"; do
+  f=${normalized[$i]}
+  base="$i-$(basename "$f" .txt)"  # numbered: files of one name lie in several folders
+  both "normalize-$base" normalize "$f" -o "$base.normalized.txt"
+  both "normalize-viewers-$base" normalize --for-viewers "$f" -o "$base.viewers.txt"
+done
+
+# The Windows side cannot leave out a file the Linux side wrote, nor write another.
+different=$(diff -r "$compare/linux" "$compare/windows" 2>&1) || true
+compared=$(find "$compare/linux" -type f | wc -l)
+if [ -n "$different" ]; then
+  echo "$different" | head -n 60
+  fail "cartovane-tool.exe does not print or write the Linux build's bytes (above; the files are in $compare)"
+fi
+step "the document layer's tests pass under Wine, and $compared outputs of cartovane-tool.exe are the Linux build's bytes"
