@@ -120,7 +120,7 @@ done
 different=$(diff -r "$compare/linux" "$compare/windows" 2>&1) || true
 compared=$(find "$compare/linux" -type f | wc -l)
 if [ -n "$different" ]; then
-  echo "$different" | head -n 60
+  head -n 60 <<<"$different"
   fail "cartovane-tool.exe does not print or write the Linux build's bytes (above; the files are in $compare)"
 fi
 step "the document layer's tests pass under Wine, and $compared outputs of cartovane-tool.exe are the Linux build's bytes"

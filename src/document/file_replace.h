@@ -107,8 +107,8 @@ Status replaceFile(const std::string& path, const std::function<Status(int fd)>&
 // no target yet. A failure leaves no temporary file, and the stale ones of this target
 // that killed saves left (which nobody holds open) are removed. A read-only file, and a
 // file another program holds open without letting it be replaced, are not replaced, and
-// the message says which. Hard and symbolic links are not followed as they are on Linux:
-// the name given gets the new file.
+// the message says which. Unlike Linux, the name given gets the new file whatever it was:
+// a symbolic link is not followed, and other hard links of the file keep the old content.
 Status replaceFile(const std::string& path, const std::function<Status(int fd)>& writeContent);
 #endif
 

@@ -204,7 +204,8 @@ std::string temporaryPrefix(const std::string& name) {
 
 bool isUniquePart(std::string_view part) {
   return part.size() == kUniqueLength &&
-         std::all_of(part.begin(), part.end(), [](char c) { return c != 0 && std::strchr(kNameLetters, c) != nullptr; });
+         std::all_of(part.begin(), part.end(),
+                     [](char c) { return c != 0 && std::strchr(kNameLetters, c) != nullptr; });
 }
 
 // Removes the temporary files of `name` that saves killed part-way left in the folder.
@@ -232,8 +233,9 @@ void removeStaleTemporaries(const std::string& folder, const std::string& name) 
 // Creates the temporary file beside the target, open for writing and shared with nobody;
 // INVALID_HANDLE_VALUE with the reason in `error` when it cannot be made.
 HANDLE createTemporary(const std::string& pattern, std::string& temp, std::wstring& wideTemp, DWORD& error) {
-  thread_local std::minstd_rand random(static_cast<unsigned>(::GetCurrentProcessId()) ^
-                                       static_cast<unsigned>(std::chrono::steady_clock::now().time_since_epoch().count()));
+  thread_local std::minstd_rand random(
+      static_cast<unsigned>(::GetCurrentProcessId()) ^
+      static_cast<unsigned>(std::chrono::steady_clock::now().time_since_epoch().count()));
   error = ERROR_FILE_EXISTS;
   for (int attempt = 0; attempt < 100 && error == ERROR_FILE_EXISTS; ++attempt) {
     temp = pattern;
@@ -280,7 +282,8 @@ Status replaceFile(const std::string& path, const std::function<Status(int fd)>&
     // Replacing the file takes its name away, which a program that holds it open without
     // delete sharing forbids: asked first, nothing is written before that is known (and
     // Wine's ReplaceFileW, failing on it, would leave an empty file of its own behind).
-    file = ::CreateFileW(target.c_str(), DELETE, kShareAll, nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    file = ::CreateFileW(target.c_str(), DELETE, kShareAll, nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS,
+                         nullptr);
     if (file != INVALID_HANDLE_VALUE)
       ::CloseHandle(file);
     else if (::GetLastError() == ERROR_SHARING_VIOLATION)

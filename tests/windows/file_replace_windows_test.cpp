@@ -80,7 +80,8 @@ class HeldOpen {
     const DWORD length = ::GetModuleFileNameW(nullptr, self, MAX_PATH);
     std::wstring program(self, length);
     program = program.substr(0, program.find_last_of(L"\\/") + 1) + L"hold_file.exe";
-    std::wstring command = L"\"" + program + L"\" \"" + wide(path) + L"\" " + (deleteSharing ? L"read-delete" : L"read");
+    std::wstring command =
+        L"\"" + program + L"\" \"" + wide(path) + L"\" " + (deleteSharing ? L"read-delete" : L"read");
 
     SECURITY_ATTRIBUTES inherited{sizeof inherited, nullptr, TRUE};
     HANDLE childInput = nullptr, childOutput = nullptr;

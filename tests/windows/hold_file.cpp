@@ -11,7 +11,8 @@ int wmain(int argc, wchar_t** argv) {
     std::fputs("usage: hold_file PATH read|read-delete\n", stderr);
     return 2;
   }
-  const DWORD sharing = std::wcscmp(argv[2], L"read-delete") == 0 ? FILE_SHARE_READ | FILE_SHARE_DELETE : FILE_SHARE_READ;
+  const bool deleteToo = std::wcscmp(argv[2], L"read-delete") == 0;
+  const DWORD sharing = deleteToo ? FILE_SHARE_READ | FILE_SHARE_DELETE : FILE_SHARE_READ;
   const HANDLE file = ::CreateFileW(argv[1], GENERIC_READ | GENERIC_WRITE, sharing, nullptr, OPEN_EXISTING,
                                     FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) {
