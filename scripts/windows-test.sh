@@ -116,6 +116,15 @@ for i in "${!normalized[@]}"; do
   both "normalize-viewers-$base" normalize --for-viewers "$f" -o "$base.viewers.txt"
 done
 
+# Render draws with Qt, which the Windows build is made without; the tool says so.
+run windows usage --help
+run windows render render small_zone.txt -o small_zone.png
+grep -q "^'render' is not in this build" "$compare/windows/usage.out" ||
+  fail "cartovane-tool.exe --help does not say that render is not in this build"
+[ "$(cat "$compare/windows/render.status")" = 2 ] && grep -q "'render' is not in this build" "$compare/windows/render.err" ||
+  fail "cartovane-tool.exe render does not end with exit status 2 saying that render is not in this build"
+rm "$compare"/windows/{usage,render}.*
+
 # The Windows side cannot leave out a file the Linux side wrote, nor write another.
 different=$(diff -r "$compare/linux" "$compare/windows" 2>&1) || true
 compared=$(find "$compare/linux" -type f | wc -l)
