@@ -46,8 +46,8 @@ std::string quotedRefusal(std::string_view typed, std::string_view reason) {
   return out;
 }
 
-// Three numbers, y, x and z, and nothing else; the reason when that is not what is there.
-std::optional<MapVertex> readThreeNumbers(std::string_view s, std::string& why) {
+// The parts of a location, split at commas and blanks.
+std::vector<std::string_view> partsOf(std::string_view s) {
   std::vector<std::string_view> parts;
   std::size_t i = 0;
   while (i < s.size()) {
@@ -56,28 +56,45 @@ std::optional<MapVertex> readThreeNumbers(std::string_view s, std::string& why) 
     while (i < s.size() && !isBlank(s[i]) && s[i] != ',') ++i;
     if (i > start) parts.push_back(s.substr(start, i - start));
   }
-  if (parts.size() != 3) {
-    why = "a location is three numbers, y, x and z, and this holds " + std::to_string(parts.size()) +
-          (parts.size() == 1 ? " part" : " parts");
-    return std::nullopt;
-  }
-  double v[3];
-  for (int k = 0; k < 3; ++k) {
-    std::string_view p = parts[static_cast<std::size_t>(k)];
+  return parts;
+}
+
+std::string partCount(std::size_t n) { return std::to_string(n) + (n == 1 ? " part" : " parts"); }
+
+// Each part as a number a map can hold; false, with the reason, at the first that is not.
+bool readParts(const std::vector<std::string_view>& parts, double* v, std::string& why) {
+  for (std::size_t k = 0; k < parts.size(); ++k) {
+    std::string_view p = parts[k];
     if (p.size() > 1 && p.front() == '+') p.remove_prefix(1);
     const auto [end, ec] = std::from_chars(p.data(), p.data() + p.size(), v[k]);
     if (ec != std::errc() || end != p.data() + p.size()) {
-      why = quotedRefusal(parts[static_cast<std::size_t>(k)], "is not a number");
-      return std::nullopt;
+      why = quotedRefusal(parts[k], "is not a number");
+      return false;
     }
     if (!std::isfinite(v[k]) || std::fabs(v[k]) > std::numeric_limits<float>::max()) {
-      why = quotedRefusal(parts[static_cast<std::size_t>(k)], "is too large for a map");
-      return std::nullopt;
+      why = quotedRefusal(parts[k], "is too large for a map");
+      return false;
     }
   }
-  // -0 would be written "-0" in a label row; the map has no use for the sign.
-  const auto mapValue = [](double d) { return d == 0 ? 0.0f : static_cast<float>(d); };
-  return MapVertex{mapValue(-v[1]), mapValue(-v[0]), mapValue(v[2])};
+  return true;
+}
+
+// -0 would be written "-0" in a label row; the map has no use for the sign.
+float mapValue(double d) { return d == 0 ? 0.0f : static_cast<float>(d); }
+
+// The game's y, x and z as the map point they mean.
+MapVertex gamePoint(const double* v) { return {mapValue(-v[1]), mapValue(-v[0]), mapValue(v[2])}; }
+
+// Three numbers, y, x and z, and nothing else; the reason when that is not what is there.
+std::optional<MapVertex> readThreeNumbers(std::string_view s, std::string& why) {
+  const std::vector<std::string_view> parts = partsOf(s);
+  if (parts.size() != 3) {
+    why = "a location is three numbers, y, x and z, and this holds " + partCount(parts.size());
+    return std::nullopt;
+  }
+  double v[3];
+  if (!readParts(parts, v, why)) return std::nullopt;
+  return gamePoint(v);
 }
 
 }  // namespace
@@ -98,6 +115,24 @@ std::optional<MapVertex> locationInLogRow(std::string_view row) {
   s.remove_prefix(kLocationWords.size());
   std::string why;
   return readThreeNumbers(s, why);
+}
+
+std::optional<MapVertex> readMapLocation(std::string_view text, std::string& why) {
+  const std::string_view s = trimmed(text);
+  // A time stamp or the game's words before the numbers say that the game wrote them.
+  if (withoutTimeStamp(s).size() != s.size() || startsWithNoCase(s, kLocationWords))
+    return readGameLocation(text, why);
+  const std::vector<std::string_view> parts = partsOf(s);
+  if (parts.size() != 2 && parts.size() != 3) {
+    why = parts.empty() ? std::string("there is no location in it")
+                        : "a map location is two numbers, x and y, or the game's location, three "
+                          "numbers, y, x and z, and this holds " + partCount(parts.size());
+    return std::nullopt;
+  }
+  double v[3];
+  if (!readParts(parts, v, why)) return std::nullopt;
+  if (parts.size() == 3) return gamePoint(v);
+  return MapVertex{mapValue(v[0]), mapValue(v[1]), 0};
 }
 
 }  // namespace cartovane

@@ -19,4 +19,10 @@ std::optional<MapVertex> readGameLocation(std::string_view text, std::string& wh
 // counts ("Your Location is" right after the time stamp), not a chat row quoting one.
 std::optional<MapVertex> locationInLogRow(std::string_view row);
 
+// A map location as typed for a point of the map: "x, y" in map units, the order and the
+// signs of a map file's rows, or the game's location as readGameLocation reads it (its
+// words or its time stamp, or three numbers). The map point; z is 0 for "x, y". nullopt,
+// with the reason in `why`, for any other text.
+std::optional<MapVertex> readMapLocation(std::string_view text, std::string& why);
+
 }  // namespace cartovane

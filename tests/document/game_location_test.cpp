@@ -96,5 +96,55 @@ TEST(GameLogRow, OnlyTheGamesLocationRowCounts) {
   }
 }
 
+// A calibration point's map location: the map's own "x, y", or whatever the game printed.
+const LocationCase kMapLocationCases[] = {
+    {"map_units_as_in_a_row", "-3209.6035, 1520.25", true, -3209.6035f, 1520.25f, 0},
+    {"map_units_without_blanks", "12,-7.5", true, 12, -7.5f, 0},
+    {"map_units_between_blanks", "  100   200 ", true, 100, 200, 0},
+    {"map_units_with_an_exponent", "1.5e3, -2E2", true, 1500, -200, 0},
+    {"map_zero_has_no_sign", "-0, 0", true, 0, 0, 0},
+    {"game_wording", "Your Location is 1234.56, -789.00, 12.34", true, 789, -1234.56f, 12.34f},
+    {"game_log_row", "[Mon Dec 18 20:15:03 2026] Your Location is -50, 70, -360.5", true, -70, 50, -360.5f},
+    {"game_numbers_alone", "1234.56, -789.00, 12.34", true, 789, -1234.56f, 12.34f},
+    {"game_wording_with_two_numbers", "Your Location is 1, 2", false, 0, 0, 0},
+    {"a_time_stamp_before_two_numbers", "[Mon Dec 18 20:15:03 2026] 1, 2", false, 0, 0, 0},
+    {"one_number", "42", false, 0, 0, 0},
+    {"four_numbers", "1, 2, 3, 4", false, 0, 0, 0},
+    {"a_word", "north, 3", false, 0, 0, 0},
+    {"beyond_a_float", "1e39, 2", false, 0, 0, 0},
+    {"empty", "  ", false, 0, 0, 0},
+};
+
+class MapLocationTest : public ::testing::TestWithParam<LocationCase> {};
+
+TEST_P(MapLocationTest, IsReadAsTheMapPointMeant) {
+  const LocationCase& c = GetParam();
+  std::string why;
+  const std::optional<MapVertex> at = readMapLocation(c.text, why);
+  ASSERT_EQ(at.has_value(), c.read) << why;
+  if (!c.read) {
+    EXPECT_FALSE(why.empty());
+    return;
+  }
+  EXPECT_FLOAT_EQ(at->x, c.x);
+  EXPECT_FLOAT_EQ(at->y, c.y);
+  EXPECT_FLOAT_EQ(at->z, c.z);
+  EXPECT_FALSE(std::signbit(at->x) && at->x == 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, MapLocationTest, ::testing::ValuesIn(kMapLocationCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(MapLocation, AReasonTellsWhatIsWrong) {
+  std::string why;
+  EXPECT_FALSE(readMapLocation("1, 2, 3, 4", why));
+  EXPECT_NE(why.find("two numbers, x and y, or the game's location"), std::string::npos) << why;
+  EXPECT_NE(why.find("4 parts"), std::string::npos) << why;
+  EXPECT_FALSE(readMapLocation("Your Location is 1, 2", why));
+  EXPECT_NE(why.find("three numbers"), std::string::npos) << why;
+  EXPECT_FALSE(readMapLocation("5, west", why));
+  EXPECT_NE(why.find("\"west\" is not a number"), std::string::npos) << why;
+}
+
 }  // namespace
 }  // namespace cartovane
