@@ -1,5 +1,7 @@
 #include "document/game_location.h"
 
+#include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -97,6 +99,56 @@ std::optional<MapVertex> readThreeNumbers(std::string_view s, std::string& why) 
   return gamePoint(v);
 }
 
+constexpr std::array<std::string_view, 12> kMonths = {"jan", "feb", "mar", "apr", "may", "jun",
+                                                      "jul", "aug", "sep", "oct", "nov", "dec"};
+constexpr std::array<std::string_view, 7> kWeekdays = {"mon", "tue", "wed", "thu", "fri", "sat", "sun"};
+
+bool isWord(std::string_view s, std::string_view lower) { return s.size() == lower.size() && startsWithNoCase(s, lower); }
+
+// A whole number of up to `digits` digits, and nothing else, within low..high.
+std::optional<int> wholeNumber(std::string_view s, std::size_t digits, int low, int high) {
+  if (s.empty() || s.size() > digits) return std::nullopt;
+  int v = 0;
+  const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+  if (ec != std::errc() || end != s.data() + s.size() || v < low || v > high) return std::nullopt;
+  return v;
+}
+
+// "Mon Dec 18 20:15:03 2026", the weekday optional; parts split at blanks.
+std::optional<LogTime> timeOfParts(std::vector<std::string_view> parts) {
+  if (parts.size() == 5) {
+    if (std::none_of(kWeekdays.begin(), kWeekdays.end(), [&](std::string_view d) { return isWord(parts[0], d); }))
+      return std::nullopt;
+    parts.erase(parts.begin());
+  }
+  if (parts.size() != 4) return std::nullopt;
+  LogTime t;
+  for (std::size_t m = 0; m < kMonths.size(); ++m)
+    if (isWord(parts[0], kMonths[m])) t.month = static_cast<int>(m) + 1;
+  const std::optional<int> day = wholeNumber(parts[1], 2, 1, 31);
+  const std::optional<int> year = wholeNumber(parts[3], 4, 1000, 9999);
+  const std::string_view clock = parts[2];
+  if (t.month == 0 || !day || !year || clock.size() != 8 || clock[2] != ':' || clock[5] != ':') return std::nullopt;
+  const std::optional<int> h = wholeNumber(clock.substr(0, 2), 2, 0, 23);
+  const std::optional<int> m = wholeNumber(clock.substr(3, 2), 2, 0, 59);
+  const std::optional<int> sec = wholeNumber(clock.substr(6, 2), 2, 0, 60);
+  if (!h || !m || !sec) return std::nullopt;
+  t.day = *day, t.year = *year, t.hour = *h, t.minute = *m, t.second = *sec;
+  return t;
+}
+
+std::vector<std::string_view> blankParts(std::string_view s) {
+  std::vector<std::string_view> parts;
+  std::size_t i = 0;
+  while (i < s.size()) {
+    while (i < s.size() && isBlank(s[i])) ++i;
+    const std::size_t start = i;
+    while (i < s.size() && !isBlank(s[i])) ++i;
+    if (i > start) parts.push_back(s.substr(start, i - start));
+  }
+  return parts;
+}
+
 }  // namespace
 
 std::optional<MapVertex> readGameLocation(std::string_view text, std::string& why) {
@@ -133,6 +185,41 @@ std::optional<MapVertex> readMapLocation(std::string_view text, std::string& why
   if (!readParts(parts, v, why)) return std::nullopt;
   if (parts.size() == 3) return gamePoint(v);
   return MapVertex{mapValue(v[0]), mapValue(v[1]), 0};
+}
+
+std::optional<LogTime> logTimeOfRow(std::string_view row) {
+  if (row.empty() || row.front() != '[') return std::nullopt;
+  const std::size_t close = row.find(']');
+  if (close == std::string_view::npos) return std::nullopt;
+  return timeOfParts(blankParts(row.substr(1, close - 1)));
+}
+
+std::optional<LogTime> readLogTime(std::string_view text, std::string& why) {
+  std::string_view s = trimmed(text);
+  std::optional<LogTime> t;
+  if (!s.empty() && s.front() == '[') {
+    t = logTimeOfRow(s);
+  } else {
+    std::vector<std::string_view> parts = blankParts(s);
+    // Five parts with the weekday, four without: whatever follows is the rest of a row.
+    for (std::size_t n : {std::size_t{5}, std::size_t{4}})
+      if (!t && parts.size() >= n) t = timeOfParts({parts.begin(), parts.begin() + static_cast<std::ptrdiff_t>(n)});
+  }
+  if (!t) why = quotedRefusal(s, "is not a time stamp of the game's log, such as Mon Dec 18 20:15:03 2026");
+  return t;
+}
+
+std::optional<std::string> zoneEnteredInLogRow(std::string_view row) {
+  constexpr std::string_view kEntered = "you have entered ";
+  std::string_view s = withoutTimeStamp(row);
+  if (!startsWithNoCase(s, kEntered)) return std::nullopt;
+  s.remove_prefix(kEntered.size());
+  // Parts of a zone, where levitation or fighting is not as elsewhere, are no zone.
+  if (startsWithNoCase(s, "an area") || startsWithNoCase(s, "an arena")) return std::nullopt;
+  if (!s.empty() && s.back() == '.') s.remove_suffix(1);
+  s = trimmed(s);
+  if (s.empty()) return std::nullopt;
+  return std::string(s);
 }
 
 }  // namespace cartovane

@@ -146,5 +146,60 @@ TEST(MapLocation, AReasonTellsWhatIsWrong) {
   EXPECT_NE(why.find("\"west\" is not a number"), std::string::npos) << why;
 }
 
+// The time stamps of the log order the rows in time: across a day, a month and a year.
+TEST(LogTime, IsReadFromARowAndAsTyped) {
+  const std::optional<LogTime> row = logTimeOfRow("[Mon Dec 18 20:15:03 2026] Your Location is 1, 2, 3");
+  ASSERT_TRUE(row);
+  EXPECT_EQ(*row, (LogTime{2026, 12, 18, 20, 15, 3}));
+  const struct {
+    const char* text;
+    std::optional<LogTime> time;
+  } typed[] = {
+      {"Mon Dec 18 20:15:03 2026", LogTime{2026, 12, 18, 20, 15, 3}},
+      {"[Tue Jan 02 08:00:00 2027]", LogTime{2027, 1, 2, 8, 0, 0}},
+      {"  Feb 9 23:59:59 2027  ", LogTime{2027, 2, 9, 23, 59, 59}},
+      {"Wed Mar 3 07:07:07 2027 You have entered The Feerrott.", LogTime{2027, 3, 3, 7, 7, 7}},
+      {"Dec 18 2026", std::nullopt},
+      {"Mon Dez 18 20:15:03 2026", std::nullopt},
+      {"Mon Dec 32 20:15:03 2026", std::nullopt},
+      {"Mon Dec 18 24:15:03 2026", std::nullopt},
+      {"Mon Dec 18 20:15 2026", std::nullopt},
+      {"Hol Dec 18 20:15:03 2026", std::nullopt},
+      {"yesterday", std::nullopt},
+  };
+  for (const auto& t : typed) {
+    SCOPED_TRACE(t.text);
+    std::string why;
+    const std::optional<LogTime> got = readLogTime(t.text, why);
+    EXPECT_EQ(got, t.time);
+    if (!t.time) {
+      EXPECT_NE(why.find("is not a time stamp of the game's log"), std::string::npos) << why;
+    }
+  }
+  EXPECT_LT((LogTime{2026, 12, 31, 23, 59, 59}), (LogTime{2027, 1, 1, 0, 0, 0}));
+  EXPECT_LT((LogTime{2026, 12, 18, 9, 0, 0}), (LogTime{2026, 12, 18, 10, 0, 0}));
+  EXPECT_FALSE(logTimeOfRow("Your Location is 1, 2, 3"));
+  EXPECT_FALSE(logTimeOfRow("[not a time] Your Location is 1, 2, 3"));
+}
+
+TEST(LogZone, OnlyTheGamesRowOfANewZoneNamesIt) {
+  const struct {
+    const char* row;
+    std::optional<std::string> zone;
+  } rows[] = {
+      {"[Mon Dec 18 20:15:03 2026] You have entered The Feerrott.", "The Feerrott"},
+      {"[Mon Dec 18 20:15:03 2026] You have entered Butcherblock Mountains.\r", "Butcherblock Mountains"},
+      {"You have entered Qeynos Hills.", "Qeynos Hills"},
+      {"[Mon Dec 18 20:15:04 2026] You have entered an area where levitation effects do not function.", std::nullopt},
+      {"[Mon Dec 18 20:15:05 2026] You have entered an Arena (PvP) area.", std::nullopt},
+      {"[Mon Dec 18 20:15:06 2026] Bob tells you, 'You have entered Qeynos.'", std::nullopt},
+      {"[Mon Dec 18 20:15:07 2026] You have entered", std::nullopt},
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.row);
+    EXPECT_EQ(zoneEnteredInLogRow(r.row), r.zone);
+  }
+}
+
 }  // namespace
 }  // namespace cartovane
