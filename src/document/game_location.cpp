@@ -48,17 +48,22 @@ std::string quotedRefusal(std::string_view typed, std::string_view reason) {
   return out;
 }
 
-// The parts of a location, split at commas and blanks.
-std::vector<std::string_view> partsOf(std::string_view s) {
+// The parts of a text between its gaps, a gap being any run of the characters `isGap` takes.
+std::vector<std::string_view> partsBetween(std::string_view s, bool (*isGap)(char)) {
   std::vector<std::string_view> parts;
   std::size_t i = 0;
   while (i < s.size()) {
-    while (i < s.size() && (isBlank(s[i]) || s[i] == ',')) ++i;
+    while (i < s.size() && isGap(s[i])) ++i;
     const std::size_t start = i;
-    while (i < s.size() && !isBlank(s[i]) && s[i] != ',') ++i;
+    while (i < s.size() && !isGap(s[i])) ++i;
     if (i > start) parts.push_back(s.substr(start, i - start));
   }
   return parts;
+}
+
+// The parts of a location, split at commas and blanks.
+std::vector<std::string_view> partsOf(std::string_view s) {
+  return partsBetween(s, [](char c) { return isBlank(c) || c == ','; });
 }
 
 std::string partCount(std::size_t n) { return std::to_string(n) + (n == 1 ? " part" : " parts"); }
@@ -137,17 +142,7 @@ std::optional<LogTime> timeOfParts(std::vector<std::string_view> parts) {
   return t;
 }
 
-std::vector<std::string_view> blankParts(std::string_view s) {
-  std::vector<std::string_view> parts;
-  std::size_t i = 0;
-  while (i < s.size()) {
-    while (i < s.size() && isBlank(s[i])) ++i;
-    const std::size_t start = i;
-    while (i < s.size() && !isBlank(s[i])) ++i;
-    if (i > start) parts.push_back(s.substr(start, i - start));
-  }
-  return parts;
-}
+std::vector<std::string_view> blankParts(std::string_view s) { return partsBetween(s, isBlank); }
 
 }  // namespace
 
@@ -200,7 +195,7 @@ std::optional<LogTime> readLogTime(std::string_view text, std::string& why) {
   if (!s.empty() && s.front() == '[') {
     t = logTimeOfRow(s);
   } else {
-    std::vector<std::string_view> parts = blankParts(s);
+    const std::vector<std::string_view> parts = blankParts(s);
     // Five parts with the weekday, four without: whatever follows is the rest of a row.
     for (std::size_t n : {std::size_t{5}, std::size_t{4}})
       if (!t && parts.size() >= n) t = timeOfParts({parts.begin(), parts.begin() + static_cast<std::ptrdiff_t>(n)});

@@ -12,7 +12,7 @@ namespace cartovane {
 // How a walk becomes map lines. Distances are map units, measured in plan (x and y) but
 // for the jump, which counts the height too.
 struct TrailRules {
-  float keepDistance = 10;  // a location this far or less from the last kept point adds nothing
+  float keepDistance = 10;   // a location no farther from the last kept point is not kept
   float jumpDistance = 500;  // a step longer than this (a gate, a zone) ends the chain
   float tolerance = 2;       // how far the simplified chain may stray from the walk
 };
