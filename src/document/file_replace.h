@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -49,10 +50,12 @@ class FileForReading {
 // cannot be listed has none.
 std::vector<std::string> regularFileNames(const std::string& folder);
 
-#ifndef _WIN32
-// "PATH: ACTION: the system's reason".
-std::string fileFailure(const std::string& path, const char* action, int error);
+// "PATH: ACTION: the C library's reason for `error`", an errno value.
+inline std::string fileFailure(const std::string& path, const char* action, int error) {
+  return path + ": " + action + ": " + std::strerror(error);
+}
 
+#ifndef _WIN32
 // The system calls that decide whether a replacement is safe from a power cut: the
 // temporary file must be on the disk and closed before it takes the target's name, and a
 // file written in place must have its old content flushed to a backup first. Each

@@ -22,10 +22,6 @@
 
 namespace cartovane {
 
-std::string fileFailure(const std::string& path, const char* action, int error) {
-  return path + ": " + action + ": " + std::strerror(error);
-}
-
 FileForReading::~FileForReading() {
   if (handle_ >= 0) ::close(static_cast<int>(handle_));
 }
