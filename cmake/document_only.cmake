@@ -33,7 +33,31 @@ else()
 endif()
 include(GoogleTest)
 
-add_library(cartovane_test_files STATIC tests/support/files.cpp)
+# The Windows save's own cases, with the program that holds a file open for them.
+if(WIN32)
+  add_executable(hold_file tests/windows/hold_file.cpp)
+  target_link_options(hold_file PRIVATE -municode)
+  file(GLOB WINDOWS_TEST_SOURCES CONFIGURE_DEPENDS tests/windows/*_test.cpp)
+  add_executable(test_windows ${WINDOWS_TEST_SOURCES})
+  target_link_libraries(test_windows PRIVATE cartovane_document GTest::gtest_main)
+  target_compile_options(test_windows PRIVATE ${CARTOVANE_WARNINGS})
+  add_dependencies(test_windows hold_file)
+  gtest_discover_tests(test_windows DISCOVERY_TIMEOUT 120 DISCOVERY_MODE PRE_TEST)
+endif()
+
+# The document layer's tests, built here once their support is that of the document layer
+# alone (support/files.h); as long as they take it from the editor's fakes, only the
+# full build has them.
+if(NOT EXISTS ${CMAKE_SOURCE_DIR}/tests/support/files.h)
+  message(STATUS "The document layer's tests are not built: they still reach the editor's test support")
+  return()
+endif()
+# On Windows files_windows.cpp is the support's Windows half.
+if(WIN32)
+  add_library(cartovane_test_files STATIC tests/support/files_windows.cpp)
+else()
+  add_library(cartovane_test_files STATIC tests/support/files.cpp)
+endif()
 target_include_directories(cartovane_test_files PUBLIC tests)
 target_link_libraries(cartovane_test_files PUBLIC cartovane_document GTest::gtest)
 target_compile_definitions(cartovane_test_files PUBLIC
@@ -46,19 +70,11 @@ file(GLOB DOCUMENT_TEST_SOURCES CONFIGURE_DEPENDS tests/document/*.cpp)
 if(WIN32)
   # The tests of a save's POSIX calls and their order, symbolic and hard links, owners,
   # groups and modes, and the locks of stale temporary files have no counterpart here;
-  # the Windows save's own cases are in tests/windows. (The other document tests that need
-  # POSIX, pipes and resource limits, stand inside "#ifndef _WIN32".)
+  # tests/windows holds the Windows save's own. (The other document tests that need
+  # POSIX, for pipes, modes, links and resource limits, stand inside "#ifndef _WIN32".)
   list(FILTER DOCUMENT_TEST_SOURCES EXCLUDE REGEX ".*/file_replace_test\\.cpp$")
-  file(GLOB WINDOWS_TEST_SOURCES CONFIGURE_DEPENDS tests/windows/*_test.cpp)
-  list(APPEND DOCUMENT_TEST_SOURCES ${WINDOWS_TEST_SOURCES})
-  # A program that holds a file open as another program would, for the save's cases.
-  add_executable(hold_file tests/windows/hold_file.cpp)
-  target_link_options(hold_file PRIVATE -municode)
 endif()
 add_executable(test_document ${DOCUMENT_TEST_SOURCES})
 target_link_libraries(test_document PRIVATE cartovane_document cartovane_test_files GTest::gtest_main)
 target_compile_options(test_document PRIVATE ${CARTOVANE_WARNINGS})
-if(WIN32)
-  add_dependencies(test_document hold_file)
-endif()
 gtest_discover_tests(test_document DISCOVERY_TIMEOUT 120 DISCOVERY_MODE PRE_TEST)

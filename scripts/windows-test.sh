@@ -58,9 +58,11 @@ cmake -S "$root" -B "$out/linux" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCA
   >"$out/linux-configure.log" 2>&1 || { cat "$out/linux-configure.log"; fail "configuring the Linux build"; }
 cmake --build "$out/linux" --parallel "$jobs" --target cartovane-tool || fail "building the Linux tool"
 
-step "running the document layer's tests under Wine"
+[ -f "$out/windows/test_document.exe" ] ||
+  echo "windows-test: the document layer's tests are not built for Windows: they still take their support from the editor's test fakes"
+step "running the tests under Wine"
 (cd "$out/windows" && ctest --output-on-failure --parallel "$jobs" --timeout 300) ||
-  fail "the document layer's tests under Wine (the failures are above)"
+  fail "the tests under Wine (the failures are above)"
 
 # ---------------------------------------------------------------- the tool's output
 linux_tool="$out/linux/cartovane-tool"
@@ -132,4 +134,4 @@ if [ -n "$different" ]; then
   head -n 60 <<<"$different"
   fail "cartovane-tool.exe does not print or write the Linux build's bytes (above; the files are in $compare)"
 fi
-step "the document layer's tests pass under Wine, and $compared outputs of cartovane-tool.exe are the Linux build's bytes"
+step "the tests pass under Wine, and $compared outputs of cartovane-tool.exe are the Linux build's bytes"

@@ -6,18 +6,17 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <memory>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "document/file_replace.h"
 #include "document/map_file.h"
-#include "support/files.h"
 
 namespace cartovane {
 namespace {
-
-using testing::makeTempDir;
 
 std::wstring wide(const std::string& utf8) {
   const int n = ::MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
@@ -33,6 +32,30 @@ std::string utf8(const std::wstring& text) {
   ::WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), out.data(), n, nullptr, nullptr);
   return out;
 }
+
+// A new folder for one test, in the system's folder for temporary files, removed with
+// what it holds when the test ends.
+class Folder {
+ public:
+  Folder() {
+    const std::filesystem::path temp = std::filesystem::temp_directory_path();
+    for (unsigned attempt = 0; attempt < 100 && path_.empty(); ++attempt) {
+      const std::filesystem::path dir = temp / ("cartovane-windows-test-" + std::to_string(::GetCurrentProcessId()) +
+                                                "-" + std::to_string(::GetTickCount64()) + "-" + std::to_string(attempt));
+      if (::CreateDirectoryW(dir.c_str(), nullptr)) path_ = dir;
+    }
+    EXPECT_FALSE(path_.empty()) << "no new folder could be made for the test";
+  }
+  ~Folder() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path_, ignored);
+  }
+  // The folder's path, in UTF-8.
+  operator std::string() const { return utf8(path_.wstring()); }
+
+ private:
+  std::filesystem::path path_;
+};
 
 constexpr char kNoFile[] = "(no file)";
 
@@ -150,7 +173,8 @@ TEST(WindowsSave, ASaveWritesTheFileWholeOrLeavesTheOldOneAsItWas) {
   };
   for (const SaveCase& c : cases) {
     SCOPED_TRACE(c.what);
-    const std::string dir = makeTempDir();
+    const Folder made;
+    const std::string dir = made;
     const std::string path = dir + "\\" + c.name;
     const std::string folder = path.substr(0, path.find_last_of("\\/"));
     const bool exists = c.before != Before::noFile;
@@ -213,7 +237,8 @@ TEST(WindowsSave, OnlyTheStaleTemporaryFilesOfTheFileThatNobodyHoldsAreRemoved) 
       {".zone.txt.cartovane-Ab-2Cd", false, false},
       {"zone.txt.cartovane-backup-Ab12Cd", false, false},
   };
-  const std::string dir = makeTempDir();
+  const Folder made;
+  const std::string dir = made;
   const std::string path = dir + "\\zone.txt";
   put(path, "L 9,9,9,9,9,9,9,9,9\r\n");
   std::vector<std::string> kept = {"zone.txt"};
@@ -234,7 +259,8 @@ TEST(WindowsSave, OnlyTheStaleTemporaryFilesOfTheFileThatNobodyHoldsAreRemoved) 
 }
 
 TEST(WindowsRead, AFileThatCannotBeReadNamesThePathAndTheReason) {
-  const std::string dir = makeTempDir();
+  const Folder made;
+  const std::string dir = made;
   put(dir + "\\Zoné.txt", "L 1,2,3,4,5,6,7,8,9\r\n");
   struct Case {
     std::string path;
