@@ -52,9 +52,9 @@ if(NOT EXISTS ${CMAKE_SOURCE_DIR}/tests/support/files.h)
   message(STATUS "The document layer's tests are not built: they still reach the editor's test support")
   return()
 endif()
-# On Windows files_windows.cpp is the support's Windows half.
+# On Windows tests/windows/support_files.cpp is the support's Windows half.
 if(WIN32)
-  add_library(cartovane_test_files STATIC tests/support/files_windows.cpp)
+  add_library(cartovane_test_files STATIC tests/windows/support_files.cpp)
 else()
   add_library(cartovane_test_files STATIC tests/support/files.cpp)
 endif()
