@@ -1,6 +1,6 @@
 // The test files' support (support/files.h) on Windows, where the Windows build runs the
-// document layer's tests: tests/support/files.cpp is its POSIX half. Names are UTF-8, as in the core.
-// No test built for Windows starts a program, so runProgram is not here.
+// document layer's tests; tests/support/files.cpp is its POSIX half. Names are UTF-8, as
+// in the core. No test built for Windows starts a program, so runProgram is not here.
 #include <windows.h>
 
 #include <cstdlib>
