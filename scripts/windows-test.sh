@@ -42,6 +42,12 @@ if [ ! -f "$WINEPREFIX/system.reg" ]; then
     fail "wineboot --init did not make the prefix in 300 s; see $out/wineboot.log"
   timeout 120 "$wineserver" -w || fail "Wine did not settle after making the prefix"
 fi
+# One server for every Wine program of the run: one that ends by itself between two of
+# them can cut off the program starting just then ("wine client error"). The services it
+# keeps with it start now, away from the output of the programs to come, which they
+# would otherwise hold open.
+"$wineserver" -p 2>/dev/null || true
+timeout 120 "$wine" wineboot </dev/null >/dev/null 2>&1 || fail "Wine did not start in its prefix $WINEPREFIX"
 
 step "cross-building for Windows in $out/windows"
 # The tests run under Wine with this prefix whoever runs them (ctest in that folder too).
