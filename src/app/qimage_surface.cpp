@@ -2,12 +2,15 @@
 
 #include <algorithm>
 #include <cmath>
-
 #include <cstring>
+#include <memory>
+#include <mutex>
 
 #include <QFile>
 #include <QFontMetrics>
 #include <QImageReader>
+#include <QSemaphore>
+#include <QThreadPool>
 
 #include "app/map_font.h"
 
@@ -74,6 +77,33 @@ QRegion differingTiles(const QImage& a, const QImage& b, qreal ratio) {
   return region;
 }
 
+// Qt's raster engine hands the rows of a large fill or image conversion to Qt's global
+// thread pool and waits for them. A pool thread that cannot be started (no memory left
+// for its stack, after a large file took it) is still counted as started and takes its
+// rows with it, so the wait never ends and the window hangs. The pool's threads are
+// therefore started with the first surface, while there is room for them, and kept for
+// the program's life: drawing never needs to start one. As many as the rasterizer's.
+void keepQtDrawingThreads() {
+  static std::once_flag once;
+  std::call_once(once, [] {
+    QThreadPool* pool = QThreadPool::globalInstance();
+    const int threads = std::min(pool->maxThreadCount(), RasterBands::defaultCount());
+    pool->setExpiryTimeout(-1);
+    pool->setMaxThreadCount(threads);
+    // Each task holds its thread until all are running, so that every thread is started.
+    const auto running = std::make_shared<QSemaphore>();
+    const auto done = std::make_shared<QSemaphore>();
+    for (int i = 0; i < threads; ++i)
+      pool->start([running, done] {
+        running->release();
+        done->acquire();
+      });
+    // A thread that could not start never runs its task; the others are let go anyway.
+    running->tryAcquire(threads, 2000);
+    done->release(threads);
+  });
+}
+
 }  // namespace
 
 QtPicture::QtPicture(const QImage& image)
@@ -95,6 +125,7 @@ QImageSurface::QImageSurface(QSize pixels, qreal devicePixelRatio)
       ratio_(usableRatio(devicePixelRatio)),
       image_(surfaceImage(logical_, ratio_, kWhite)),
       font_(mapFont()) {
+  keepQtDrawingThreads();
   setFont(8.25f, false);
 }
 
@@ -215,8 +246,6 @@ void QImageSurface::clear() {
   // Lines still waiting would be covered whole by the background.
   queue_.clear();
   if (clearsOwnWay()) {
-    // A frame begins: while the renderer queues its lines, the threads wake.
-    if (queue_.drewOnThreads()) bands().wakeAhead();
     startQueue();
     queue_.fillFirst(devicePixel(background_));
     return;
@@ -289,7 +318,8 @@ void QImageSurface::drawQueuedLines() const {
 
 void QImageSurface::startQueue() {
   if (queue_.empty())
-    queue_.start(image_.width(), image_.height(), penWidth_, kTwipsPerPixel, bands().count());
+    queue_.start(image_.width(), image_.height(), penWidth_, kTwipsPerPixel,
+                 bandCount_ > 0 ? bandCount_ : bands().count());
 }
 
 line_raster::Classification QImageSurface::queueLine(const SurfaceSegment& segment, std::uint32_t colour) {

@@ -3,6 +3,11 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <exception>
+
+#ifdef __linux__
+#include <sched.h>
+#endif
 
 namespace cartovane {
 namespace line_raster {
@@ -346,7 +351,6 @@ void Queue::draw(const RasterTarget& target, RasterBands& pool) {
       lines_.size() + (filling_ ? static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_) / kPixelsPerLine : 0);
   const std::size_t wanted = std::max<std::size_t>(work / kLinesPerThread, 1);
   const int threads = static_cast<int>(std::min<std::size_t>(wanted, static_cast<std::size_t>(std::min(threads_, pool.count()))));
-  drewOnThreads_ = threads > 1;
   if (threads == 1) {
     if (filling_)
       for (int y = 0; y < height_; ++y) std::fill_n(target.bits + y * target.stride, target.width, fill_);
@@ -358,32 +362,64 @@ void Queue::draw(const RasterTarget& target, RasterBands& pool) {
   const int strips = ((height_ - 1) >> shift_) + 1;
   pieces_ = threads;
   filed_.resize(static_cast<std::size_t>(pieces_) * static_cast<std::size_t>(strips));
-  pool.run(pieces_, threads, [&](int piece) { file(piece); });
+  pool.run(pieces_, threads, [&](int piece) { file(piece); }, RasterBands::Then::runAgain);
   pool.run(strips, threads, [&](int strip) { drawStrip(target, strip); });
   clear();
 }
 
 }  // namespace line_raster
 
-int RasterBands::defaultCount() {
-  const unsigned cores = std::thread::hardware_concurrency();
-  return static_cast<int>(std::clamp(cores, 1u, 8u));
+namespace {
+
+// Tells the core that this thread only waits, so that it spends less and leaves the
+// core's other half to its sibling; a change of what it waits for is seen all the same.
+inline void cpuPause() {
+#if defined(__x86_64__) || defined(__i386__)
+  __builtin_ia32_pause();
+#elif defined(__aarch64__)
+  asm volatile("yield");
+#endif
 }
 
-RasterBands::RasterBands(int threads) : threads_(std::max(threads, 1)) {
-  workers_.reserve(static_cast<std::size_t>(threads_ - 1));
-  for (int i = 1; i < threads_; ++i) {
-    auto worker = std::make_unique<Worker>();
-    Worker& self = *worker;
-    worker->thread = std::thread([this, &self] { serve(self); });
-    workers_.push_back(std::move(worker));
+std::thread startThread(std::function<void()> serve) { return std::thread(std::move(serve)); }
+
+}  // namespace
+
+int RasterBands::usableCpus() {
+#ifdef __linux__
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  if (sched_getaffinity(0, sizeof set, &set) == 0) return std::max(CPU_COUNT(&set), 1);
+#endif
+  return static_cast<int>(std::max(std::thread::hardware_concurrency(), 1u));
+}
+
+int RasterBands::defaultCount() { return std::min(usableCpus(), 8); }
+
+RasterBands::RasterBands(int threads) : RasterBands(std::min(threads, usableCpus()), startThread) {}
+
+RasterBands::RasterBands(int threads, const Starter& starter) { start(threads, starter); }
+
+void RasterBands::start(int threads, const Starter& starter) {
+  try {
+    workers_.reserve(static_cast<std::size_t>(std::max(threads - 1, 0)));
+    for (int i = 1; i < threads; ++i) {
+      auto worker = std::make_unique<Worker>();
+      Worker& self = *worker;
+      const int index = i - 1;
+      worker->thread = starter([this, &self, index] { serve(self, index); });
+      workers_.push_back(std::move(worker));  // no allocation: reserved
+    }
+  } catch (const std::exception&) {
+    // No thread could be had (no memory left for its stack, a limit on threads): the pool
+    // goes on with those it has, and with none the calling thread draws alone.
   }
 }
 
 RasterBands::~RasterBands() {
   stopping_.store(true);
   for (auto& worker : workers_) {
-    if (worker->state.exchange(working) == sleeping) worker->go.release();
+    if (worker->state.exchange(called) == sleeping) worker->go.release();
     worker->thread.join();
   }
 }
@@ -392,58 +428,71 @@ void RasterBands::work() {
   for (int t; (t = next_.fetch_add(1, std::memory_order_relaxed)) < tasks_;) (*task_)(t);
 }
 
-void RasterBands::wakeAhead() {
-  for (auto& worker : workers_) {
-    int expected = sleeping;
-    if (worker->state.compare_exchange_strong(expected, awake)) worker->go.release();
-  }
-}
-
-void RasterBands::run(int tasks, int threads, const std::function<void(int)>& task) {
+void RasterBands::run(int tasks, int threads, const std::function<void(int)>& task, Then then) {
   if (tasks <= 0) return;
-  threads = std::min({std::max(threads, 1), threads_, tasks});
+  threads = std::min({std::max(threads, 1), count(), tasks});
   if (threads == 1) {
     for (int t = 0; t < tasks; ++t) task(t);
     return;
   }
   task_ = &task;
   tasks_ = tasks;
+  helpers_ = threads - 1;
+  spinAfter_.store(then == Then::runAgain, std::memory_order_relaxed);
   next_.store(0, std::memory_order_relaxed);
-  busy_.store(threads - 1, std::memory_order_relaxed);
+  open_.store(++run_);
   // A thread awake takes the run as soon as it sees it; only a sleeping one is woken.
-  for (int i = 0; i < threads - 1; ++i) {
+  for (int i = 0; i < helpers_; ++i) {
     Worker& worker = *workers_[static_cast<std::size_t>(i)];
-    if (worker.state.exchange(working) == sleeping) worker.go.release();
+    if (worker.state.exchange(called) == sleeping) worker.go.release();
   }
   work();
-  for (int left; (left = busy_.load(std::memory_order_acquire)) != 0;) busy_.wait(left, std::memory_order_acquire);
+  // Every task is taken: only the threads still inside are waited for. One that enters
+  // after this sees the run closed and leaves without touching it.
+  open_.store(0);
+  for (int n; (n = inside_.load()) != 0;) inside_.wait(n);
   task_ = nullptr;
 }
 
-void RasterBands::serve(Worker& self) {
+void RasterBands::serve(Worker& self, int index) {
   using Clock = std::chrono::steady_clock;
+  std::uint64_t joined = 0;  // the last run this thread looked at
   for (;;) {
     self.go.acquire();
-    // Awake, whether woken ahead or for a run; a run follows another soon (a frame draws
-    // its lines in two), so the thread stays awake a while after each.
-    Clock::time_point until = Clock::now() + kAwake;
+    // Woken for a run. Should it be over already and have said that another follows, that
+    // one may come at once.
+    self.state.store(awake);
+    Clock::time_point until =
+        spinAfter_.load(std::memory_order_relaxed) ? Clock::now() + kSpin : Clock::time_point{};
     for (;;) {
       if (stopping_.load()) return;
-      if (self.state.load() == working) {
-        work();
-        // Awake again before the run is told it is done, so that the next run finds the
-        // thread awake and leaves it to this loop, or finds it asleep and wakes it.
-        self.state.store(awake);
-        if (busy_.fetch_sub(1, std::memory_order_acq_rel) == 1) busy_.notify_one();
-        until = Clock::now() + kAwake;
+      if (const std::uint64_t seen = open_.load(std::memory_order_acquire); seen != 0 && seen != joined) {
+        inside_.fetch_add(1);
+        // Read again now that the run cannot close without waiting for this thread: the
+        // run open now is the one whose task and counts are safe to read.
+        const std::uint64_t now = open_.load();
+        bool spin = false;
+        if (now != 0 && now != joined) {
+          joined = now;
+          spin = spinAfter_.load(std::memory_order_relaxed);
+          if (index < helpers_) work();
+        } else {
+          joined = seen;
+        }
+        if (inside_.fetch_sub(1) == 1) inside_.notify_all();
+        until = spin ? Clock::now() + kSpin : Clock::time_point{};
         continue;
       }
-      if (Clock::now() > until) {
+      if (Clock::now() >= until) {
         int expected = awake;
         if (self.state.compare_exchange_strong(expected, sleeping)) break;
-        continue;  // a run came just now
+        // Called. A run is open before its threads are called, so the run of this call is
+        // seen at the top of the loop, unless it is over or this thread took part in it
+        // already; either way the call is answered.
+        self.state.store(awake);
+        continue;
       }
-      std::this_thread::yield();
+      cpuPause();
     }
   }
 }
