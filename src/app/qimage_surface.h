@@ -187,9 +187,8 @@ class QImageSurface : public Surface {
   void drawQueuedLines() const;
   // Sets the queue up for the current picture and pen when nothing waits in it.
   void startQueue();
-  // Queues a line when the rasterizer draws it exactly; otherwise says whether the painter
-  // must draw it (`painter`) or nothing would show (`nothing`). After startQueue().
-  line_raster::Classification queueLine(const SurfaceSegment& segment, std::uint32_t colour);
+  // Queues a line, after startQueue(); a queue grown to its bound is drawn first.
+  void queueLine(const SurfaceSegment& segment, std::uint32_t colour);
   void endPainting() const;
   void usePen(QPainter& p, Rgb colour);
   const QStaticText& laidOut(std::string_view latin1);

@@ -56,10 +56,49 @@ bool finite(const RasterLine& l) {
   return std::isfinite(l.x1) && std::isfinite(l.y1) && std::isfinite(l.x2) && std::isfinite(l.y2);
 }
 
+// Cuts the segment p1 p2 to the rectangle as Qt does, an end at a time and a side at a
+// time, each cut from the ends as the cuts before left them, so that the ends come out to
+// the last bit as Qt's: a corner that moved by a bit moves a pixel where an edge passes
+// within a rounding of its centre. False when nothing of the segment is left.
+bool clipLine(Point& p1, Point& p2, double xmin, double xmax, double ymin, double ymax) {
+  double &x1 = p1.x, &y1 = p1.y, &x2 = p2.x, &y2 = p2.y;
+  if (x1 < xmin) {
+    if (x2 <= xmin) return false;
+    y1 += (y2 - y1) / (x2 - x1) * (xmin - x1);
+    x1 = xmin;
+  } else if (x1 > xmax) {
+    if (x2 >= xmax) return false;
+    y1 += (y2 - y1) / (x2 - x1) * (xmax - x1);
+    x1 = xmax;
+  }
+  if (x2 < xmin) {
+    y2 += (y2 - y1) / (x2 - x1) * (xmin - x2);
+    x2 = xmin;
+  } else if (x2 > xmax) {
+    y2 += (y2 - y1) / (x2 - x1) * (xmax - x2);
+    x2 = xmax;
+  }
+  if (y1 < ymin) {
+    if (y2 <= ymin) return false;
+    x1 += (x2 - x1) / (y2 - y1) * (ymin - y1);
+    y1 = ymin;
+  } else if (y1 > ymax) {
+    if (y2 >= ymax) return false;
+    x1 += (x2 - x1) / (y2 - y1) * (ymax - y1);
+    y1 = ymax;
+  }
+  if (y2 < ymin) {
+    x2 += (x2 - x1) / (y2 - y1) * (ymin - y2);
+    y2 = ymin;
+  } else if (y2 > ymax) {
+    x2 += (x2 - x1) / (y2 - y1) * (ymax - y2);
+    y2 = ymax;
+  }
+  return true;
+}
+
 // A dot becomes a square of the pen's width, everything else a rectangle reaching half the
-// pen past each end. Qt first clips a line that reaches beyond the clip widened by the pen;
-// its clipped corners differ from ours in the last bits often enough to move a pixel, so
-// such a line is left to the painter, unless it lies too far outside to touch a pixel.
+// pen past each end, cut to the picture widened by the pen as Qt cuts it.
 Classification setup(const RasterLine& l, double penWidth, int width, int height, Setup& s) {
   if (!finite(l) || !(penWidth > 0) || width <= 0 || height <= 0) return Classification::nothing;
   Point a{l.x1, l.y1}, b{l.x2, l.y2};
@@ -83,20 +122,9 @@ Classification setup(const RasterLine& l, double penWidth, int width, int height
   const double clipLeft = 0 - offs.x, clipTop = 0 - offs.y;
   const double clipRight = clipLeft + ((width + offs.x) - clipLeft);
   const double clipBottom = clipTop + ((height + offs.y) - clipTop);
-  const auto inside = [&](Point p) {
-    if (clipLeft == clipRight || clipTop == clipBottom) return false;
-    return !(p.x < clipLeft || p.x > clipRight || p.y < clipTop || p.y > clipBottom);
-  };
-  if (inside(pa) && inside(pb)) {
-    s = {a, b, pa, pb, w};
-    return Classification::exact;
-  }
-  // Every pixel the engine fills lies within a pen's width and one pixel of the ends.
-  const double reach = penWidth + 1;
-  if (std::max(l.x1, l.x2) < -reach || std::min(l.x1, l.x2) > width + reach ||
-      std::max(l.y1, l.y2) < -reach || std::min(l.y1, l.y2) > height + reach)
-    return Classification::nothing;
-  return Classification::painter;
+  if (!clipLine(pa, pb, clipLeft, clipRight, clipTop, clipBottom)) return Classification::nothing;
+  s = {a, b, pa, pb, w};
+  return Classification::exact;
 }
 
 // Everything of a line's walk that does not depend on the rows drawn, worked out once.
@@ -246,6 +274,8 @@ void walkRows(const LineWalk& w, int rowBegin, int rowEnd, Span&& span) {
 }  // namespace
 
 Classification classify(const RasterLine& line, double penWidth, int width, int height) {
+  // drawsPenWidth's widths, asked of a width that may be anything.
+  if (!(penWidth >= 2 && penWidth <= 16 && penWidth == std::floor(penWidth))) return Classification::painter;
   Setup s;
   return setup(line, penWidth, width, height, s);
 }
@@ -279,13 +309,6 @@ void Queue::start(int width, int height, int penWidth, double unit, int threads)
   const auto unitF = static_cast<float>(unit);
   rowsPerUnit_ = 1 / unitF;
   threads_ = std::max(threads, 1);
-  // A pen's width and a pixel cover the square caps, the corners' snapping and the rounding
-  // of these single-precision bounds; twice that is room to spare.
-  const float margin = static_cast<float>(penWidth + 1);
-  inside_[0] = margin * unitF;
-  inside_[1] = (static_cast<float>(width) - margin) * unitF;
-  inside_[2] = margin * unitF;
-  inside_[3] = (static_cast<float>(height) - margin) * unitF;
   // A corner lies within 0.71 pen of its end and a row is counted from a rounding to the
   // nearest; truncating toward zero instead of rounding down takes one row more.
   reach_ = penWidth + 3;
@@ -309,11 +332,14 @@ void Queue::file(int piece) {
   const std::size_t n = lines_.size();
   const std::size_t begin = n * static_cast<std::size_t>(piece) / static_cast<std::size_t>(pieces_);
   const std::size_t end = n * static_cast<std::size_t>(piece + 1) / static_cast<std::size_t>(pieces_);
+  // A line may reach far past the picture (it is clipped where it is drawn): its rows are
+  // held to the picture's before they become whole numbers.
+  const float last = static_cast<float>(height_ - 1);
+  const auto row = [last](float y) { return y >= 0 ? static_cast<int>(std::min(y, last)) : 0; };  // NaN: 0
   for (std::size_t i = begin; i < end; ++i) {
     const Line& l = lines_[i];
-    // Only a line within a pen of the picture is queued, so these rows are small numbers.
-    const int top = std::max(static_cast<int>(std::min(l.y1, l.y2) * rowsPerUnit_) - reach_, 0);
-    const int bottom = std::min(static_cast<int>(std::max(l.y1, l.y2) * rowsPerUnit_) + reach_, height_ - 1);
+    const int top = std::max(row(std::min(l.y1, l.y2) * rowsPerUnit_) - reach_, 0);
+    const int bottom = std::min(row(std::max(l.y1, l.y2) * rowsPerUnit_) + reach_, height_ - 1);
     for (int strip = top >> shift_; strip <= bottom >> shift_; ++strip)
       lists[strip].push_back(static_cast<std::uint32_t>(i));
   }

@@ -44,9 +44,10 @@ namespace line_raster {
 // stroker), which this does not copy.
 inline bool drawsPenWidth(int penWidth) { return penWidth >= 2 && penWidth <= 16; }
 
-// What drawing one line takes. `painter`: the line reaches past the picture by more than
-// the pen, where Qt clips it first with a rounding this does not reproduce, so it must be
-// drawn by Qt itself. `nothing`: it cannot touch a pixel (or has no finite place).
+// What drawing one line takes. `painter`: a pen this rasterizer does not draw
+// (drawsPenWidth), which only Qt itself draws as Qt does. `nothing`: the line cannot touch
+// a pixel (or has no finite place). Any line of a drawn pen is `exact` otherwise, wherever
+// it lies: one reaching past the picture is clipped as Qt clips it.
 enum class Classification { nothing, exact, painter };
 Classification classify(const RasterLine& line, double penWidth, int width, int height);
 
@@ -113,20 +114,18 @@ class Queue {
     filling_ = true;
   }
   bool empty() const { return lines_.empty() && !filling_; }
+  // Whether the queue holds as many lines as it may before it is drawn: a document of
+  // millions of lines is drawn in parts, in their order, and its frame does not need
+  // memory in proportion to it.
+  bool full() const { return lines_.size() >= kMostWaiting; }
+  static constexpr std::size_t kMostWaiting = std::size_t{1} << 20;
   std::size_t size() const { return lines_.size(); }
 
   // Where a line has its place in pixels.
   RasterLine pixels(const Line& l) const {
     return {l.x1 / unit_, l.y1 / unit_, l.x2 / unit_, l.y2 / unit_};
   }
-  // A line with both ends this far inside the picture is drawn here exactly, without
-  // classifying it (which costs about as much as drawing it): only a line reaching past
-  // the picture can need the painter.
-  bool surelyInside(const Line& l) const {
-    return l.x1 >= inside_[0] && l.x1 <= inside_[1] && l.x2 >= inside_[0] && l.x2 <= inside_[1] &&
-           l.y1 >= inside_[2] && l.y1 <= inside_[3] && l.y2 >= inside_[2] && l.y2 <= inside_[3];
-  }
-  // A line this rasterizer draws exactly: classified `exact`, or surelyInside().
+  // Any line, wherever it lies; one out of sight, or without a finite place, draws nothing.
   void add(const Line& l) { lines_.push_back(l); }
   // Draws every waiting line into `target` (of the size given to start()) and empties the
   // queue, keeping its memory for the next frame.
@@ -148,7 +147,6 @@ class Queue {
   float rowsPerUnit_ = 1;
   int reach_ = 0;  // rows a line may fill above and below its ends, and more
   int shift_ = 0;  // a strip is 1 << shift_ rows
-  float inside_[4] = {1, 0, 1, 0};
   std::vector<Line> lines_;
   int pieces_ = 0;
   // For piece p and strip s, at p * strips + s: the indices of the lines of piece p that

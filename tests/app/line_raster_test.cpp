@@ -3,6 +3,7 @@
 // the two must not differ in a single pixel.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cmath>
@@ -200,6 +201,60 @@ TEST(LineRaster, ThousandsOfLinesOneByOneAgainstThePainter) {
   EXPECT_EQ(wrong, 0);
 }
 
+TEST(LineRaster, LinesCrossingEachEdgeAndCornerGiveThePaintersPixels) {
+  // Qt cuts a line reaching past the picture (widened by the pen) to it before it walks
+  // the line, an end and a side at a time; the cut ends decide the pixels where an edge
+  // passes within a rounding of a centre. One end inside near an edge or corner, the other
+  // beyond it, from just past the edge to very far, at the pens the map and wider ones use.
+  constexpr double W = 48, H = 36;
+  const struct {
+    const char* where;
+    double x, y;  // where the lines leave the picture, and the way out
+    double dx, dy;
+  } places[] = {{"left edge", 0, H / 2, -1, 0},      {"right edge", W, H / 2, 1, 0},
+                {"top edge", W / 2, 0, 0, -1},       {"bottom edge", W / 2, H, 0, 1},
+                {"top left corner", 0, 0, -1, -1},   {"top right corner", W, 0, 1, -1},
+                {"bottom left corner", 0, H, -1, 1}, {"bottom right corner", W, H, 1, 1}};
+  std::mt19937_64 random(29);
+  const auto u = [&](double lo, double hi) { return std::uniform_real_distribution<double>(lo, hi)(random); };
+  for (const auto& place : places)
+    for (int width : {2, 3, 5, 8, 13, 16})
+      for (double beyond : {0.5, 4.0, 60.0, 1e6}) {
+        int wrong = 0;
+        for (int i = 0; i < 60; ++i) {
+          // Inside within a few pixels of the place, out past it by about `beyond`, at any slant.
+          const double inX = std::clamp(place.x - place.dx * u(0, 6) + u(-9, 9), 0.0, W);
+          const double inY = std::clamp(place.y - place.dy * u(0, 6) + u(-9, 9), 0.0, H);
+          const double out = beyond * u(0.5, 1.5);
+          const double slant = u(-1, 1) * out;
+          const double outX = place.x + (place.dx != 0 ? place.dx * out : slant);
+          const double outY = place.y + (place.dy != 0 ? place.dy * out : slant);
+          const RasterLine l = i % 2 ? RasterLine{inX, inY, outX, outY} : RasterLine{outX, outY, inX, inY};
+          wrong += differsFromThePainter(l, width) != 0;
+        }
+        EXPECT_EQ(wrong, 0) << place.where << ", pen " << width << ", " << beyond << " pixels beyond";
+      }
+}
+
+TEST(LineRaster, LinesCrossingTheEdgesKeepTheirPlaceAmongTheOthers) {
+  // Lines out past the edges wait in the queue with the rest and are drawn in the bands,
+  // in their order: each colour over the ones before it wherever they cross.
+  std::mt19937 random(31);
+  const Rgb colours[] = {{200, 0, 0}, {0, 90, 255}, {20, 20, 20}, {0, 160, 0}};
+  for (int bands : {1, 3, 8}) {
+    Pair pair(QSize(120, 90), bands);
+    for (int run = 0; run < 24; ++run) {
+      std::vector<SurfaceSegment> segments;
+      for (int i = 0; i < 200; ++i)
+        segments.push_back(i % 2 ? segmentKinds()[0].make(random, 120 * T, 90 * T)
+                                 : SurfaceSegment{uniform(random, -400 * T, 520 * T), uniform(random, -300 * T, 390 * T),
+                                                  uniform(random, 0, 120 * T), uniform(random, 0, 90 * T)});
+      pair.run(colours[run % 4], 2 + run % 7, segments);
+    }
+    EXPECT_EQ(pair.differing(), 0) << bands << " bands";
+  }
+}
+
 TEST(LineRaster, AnyNumberOfBandsGivesTheSamePicture) {
   std::mt19937 random(11);
   std::vector<SurfaceSegment> segments;
@@ -217,6 +272,34 @@ TEST(LineRaster, AnyNumberOfBandsGivesTheSamePicture) {
     ours.lines(segments);
     EXPECT_EQ(differingPixels(ours.image(), painter.image()), 0) << bands << " bands";
   }
+}
+
+TEST(LineRaster, AQueueDrawnInPartsGivesTheSamePicture) {
+  // More lines than the queue holds at once: it is drawn whenever it is full, over the
+  // clear that came first, and the next lines go on over those. Each third of the lines
+  // in a colour of its own and mostly in a third of the picture, so that none hides the
+  // others.
+  std::mt19937 random(37);
+  const std::size_t n = line_raster::Queue::kMostWaiting + line_raster::Queue::kMostWaiting / 5;
+  const Rgb colours[] = {{200, 0, 0}, {0, 90, 255}, {20, 20, 20}};
+  std::vector<SurfaceSegment> thirds[3];
+  for (std::size_t i = 0; i < n; ++i) {
+    const std::size_t k = i * 3 / n;
+    const float x = uniform(random, 24 * T * static_cast<float>(k), 24 * T * static_cast<float>(k + 1));
+    const float y = uniform(random, 0, 48 * T);
+    thirds[k].push_back({x, y, x + uniform(random, -T, T), y + uniform(random, -T, T)});
+  }
+  Pair pair(QSize(72, 48), 2);
+  for (QImageSurface* s : {&pair.ours, &pair.painter}) {
+    s->setBackgroundColour({30, 40, 50});
+    s->setPenWidth(2);
+    s->clear();
+    for (int k = 0; k < 3; ++k) {
+      s->setPenColour(colours[k]);
+      s->lines(thirds[k]);
+    }
+  }
+  EXPECT_EQ(pair.differing(), 0);
 }
 
 TEST(LineRaster, DrawsBetweenPaintedCallsInTheirOrder) {
@@ -407,10 +490,7 @@ TEST(LineRaster, PoolsOfAnySizeOrShortOfThreadsDrawTheSingleThreadPicture) {
     queue.fillFirst(0xff102030u);
     for (int i = 0; i < 6000; ++i) {
       const SurfaceSegment s = segmentKinds()[static_cast<std::size_t>(i) % 4].make(again, W * T, H * T);
-      const line_raster::Queue::Line l{s.x1, s.y1, s.x2, s.y2, 0xff000000u | static_cast<std::uint32_t>(again())};
-      if (queue.surelyInside(l) ||
-          line_raster::classify(queue.pixels(l), 3, W, H) == line_raster::Classification::exact)
-        queue.add(l);
+      queue.add({s.x1, s.y1, s.x2, s.y2, 0xff000000u | static_cast<std::uint32_t>(again())});
     }
   };
   const auto draw = [&](RasterBands& pool, int threads) {
