@@ -1,5 +1,7 @@
 #include "render/line_raster.h"
 
+#include "render/vector_state.h"
+
 #include <algorithm>
 #include <climits>
 #include <cmath>
@@ -326,6 +328,7 @@ void Queue::clear() {
 }
 
 void Queue::file(int piece) {
+  clearUpperVectorHalves();  // a thread of the pool may have grown a list before
   const int strips = ((height_ - 1) >> shift_) + 1;
   std::vector<std::uint32_t>* lists = filed_.data() + static_cast<std::size_t>(piece) * static_cast<std::size_t>(strips);
   for (int s = 0; s < strips; ++s) lists[s].clear();
@@ -357,6 +360,7 @@ void Queue::drawLine(const RasterTarget& t, const Line& l, int rowBegin, int row
 }
 
 void Queue::drawStrip(const RasterTarget& t, int strip) const {
+  clearUpperVectorHalves();
   const int rowBegin = strip << shift_;
   const int rowEnd = std::min((strip + 1) << shift_, height_);
   if (filling_)
@@ -369,6 +373,7 @@ void Queue::drawStrip(const RasterTarget& t, int strip) const {
 
 void Queue::draw(const RasterTarget& target, RasterBands& pool) {
   if (empty()) return;
+  clearUpperVectorHalves();
   if (height_ <= 0 || width_ <= 0) {
     clear();
     return;

@@ -10,6 +10,7 @@
 
 #include "document/map_document.h"
 #include "render/compare_overlay.h"
+#include "render/vector_state.h"
 #include "render/view_aids.h"
 
 namespace cartovane {
@@ -391,6 +392,7 @@ void renderFrame(const MapDocument& doc, const View& view, const RenderOptions& 
     }
   }
 
+  clearUpperVectorHalves();
   const Frame f{doc, view, options, s, cache};
   FrameFacts facts;
   const VisibleArea area(s, cache.cullOutside);
