@@ -109,9 +109,10 @@ Classification setup(const RasterLine& l, double penWidth, int width, int height
     a = {l.x1 - penWidth * 0.5, l.y1};
     b = {l.x1 + penWidth * 0.5, l.y1};
     squareCap = false;
+    if (samePoint(a, b)) return Classification::nothing;
   }
   const double w = penWidth / std::hypot(b.x - a.x, b.y - a.y);
-  if (samePoint(a, b) || !(w > 0.0)) return Classification::nothing;
+  if (!(w > 0.0)) return Classification::nothing;
 
   Point pa = a, pb = b;
   if (squareCap) {
