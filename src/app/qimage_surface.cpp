@@ -90,6 +90,9 @@ void keepQtDrawingThreads() {
     const int threads = std::min(pool->maxThreadCount(), RasterBands::defaultCount());
     pool->setExpiryTimeout(-1);
     pool->setMaxThreadCount(threads);
+    // Their tasks are rows of pixels; a stack of the system's default size (8 MB) each
+    // would take address space a large file may need more.
+    pool->setStackSize(1 << 20);
     // Each task holds its thread until all are running, so that every thread is started.
     const auto running = std::make_shared<QSemaphore>();
     const auto done = std::make_shared<QSemaphore>();
