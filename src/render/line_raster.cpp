@@ -312,9 +312,11 @@ void Queue::start(int width, int height, int penWidth, double unit, int threads)
   const auto unitF = static_cast<float>(unit);
   rowsPerUnit_ = 1 / unitF;
   threads_ = std::max(threads, 1);
-  // A corner lies within 0.71 pen of its end and a row is counted from a rounding to the
-  // nearest; truncating toward zero instead of rounding down takes one row more.
-  reach_ = penWidth + 3;
+  // A corner lies within 0.7071 pen of its end (half the pen across, half along), a 64th
+  // of a pixel more once snapped, and a row is filled where its centre lies between the
+  // corners: a line's rows lie within that, less half a row, of its ends' rows. A row
+  // more covers the single-precision ends filed here.
+  reach_ = static_cast<int>(std::ceil(0.7072 * penWidth + 0.53));
   // A few strips to a thread, so that a thread done early takes another.
   const int most = 3 * threads_;
   shift_ = 0;
@@ -382,7 +384,11 @@ void Queue::draw(const RasterTarget& target, RasterBands& pool) {
   const std::size_t work =
       lines_.size() + (filling_ ? static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_) / kPixelsPerLine : 0);
   const std::size_t wanted = std::max<std::size_t>(work / kLinesPerThread, 1);
-  const int threads = static_cast<int>(std::min<std::size_t>(wanted, static_cast<std::size_t>(std::min(threads_, pool.count()))));
+  int threads = static_cast<int>(std::min<std::size_t>(wanted, static_cast<std::size_t>(std::min(threads_, pool.count()))));
+  if (threads > 1 && drawsAlone_ > 0) {
+    --drawsAlone_;
+    threads = 1;
+  }
   if (threads == 1) {
     if (filling_)
       for (int y = 0; y < height_; ++y) std::fill_n(target.bits + y * target.stride, target.width, fill_);
@@ -395,7 +401,8 @@ void Queue::draw(const RasterTarget& target, RasterBands& pool) {
   pieces_ = threads;
   filed_.resize(static_cast<std::size_t>(pieces_) * static_cast<std::size_t>(strips));
   pool.run(pieces_, threads, [&](int piece) { file(piece); }, RasterBands::Then::runAgain);
-  pool.run(strips, threads, [&](int strip) { drawStrip(target, strip); });
+  const int helped = pool.run(strips, threads, [&](int strip) { drawStrip(target, strip); });
+  drawsAlone_ = helped == 0 ? kDrawsAloneAfterLate : 0;
   clear();
 }
 
@@ -456,22 +463,25 @@ RasterBands::~RasterBands() {
   }
 }
 
-void RasterBands::work() {
-  for (int t; (t = next_.fetch_add(1, std::memory_order_relaxed)) < tasks_;) (*task_)(t);
+int RasterBands::work() {
+  int done = 0;
+  for (int t; (t = next_.fetch_add(1, std::memory_order_relaxed)) < tasks_; ++done) (*task_)(t);
+  return done;
 }
 
-void RasterBands::run(int tasks, int threads, const std::function<void(int)>& task, Then then) {
-  if (tasks <= 0) return;
+int RasterBands::run(int tasks, int threads, const std::function<void(int)>& task, Then then) {
+  if (tasks <= 0) return 0;
   threads = std::min({std::max(threads, 1), count(), tasks});
   if (threads == 1) {
     for (int t = 0; t < tasks; ++t) task(t);
-    return;
+    return 0;
   }
   task_ = &task;
   tasks_ = tasks;
   helpers_ = threads - 1;
   spinAfter_.store(then == Then::runAgain, std::memory_order_relaxed);
   next_.store(0, std::memory_order_relaxed);
+  helped_.store(0, std::memory_order_relaxed);
   open_.store(++run_);
   // A thread awake takes the run as soon as it sees it; only a sleeping one is woken.
   for (int i = 0; i < helpers_; ++i) {
@@ -484,6 +494,7 @@ void RasterBands::run(int tasks, int threads, const std::function<void(int)>& ta
   open_.store(0);
   for (int n; (n = inside_.load()) != 0;) inside_.wait(n);
   task_ = nullptr;
+  return helped_.load(std::memory_order_relaxed);
 }
 
 void RasterBands::serve(Worker& self, int index) {
@@ -507,7 +518,7 @@ void RasterBands::serve(Worker& self, int index) {
         if (now != 0 && now != joined) {
           joined = now;
           spin = spinAfter_.load(std::memory_order_relaxed);
-          if (index < helpers_) work();
+          if (index < helpers_) helped_.fetch_add(work(), std::memory_order_relaxed);
         } else {
           joined = seen;
         }

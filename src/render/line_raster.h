@@ -142,10 +142,16 @@ class Queue {
   void drawStrip(const RasterTarget& target, int strip) const;
   void drawLine(const RasterTarget& target, const Line& l, int rowBegin, int rowEnd) const;
 
+  // Draws the calling thread makes alone, because the pool's threads took no strip in the
+  // last draw shared out: they came too late, as where waking a sleeping thread takes
+  // longer than the lines (a virtual machine's idle processors, a busy machine). Tried
+  // again after a few.
+  int drawsAlone_ = 0;
+  static constexpr int kDrawsAloneAfterLate = 7;
   int width_ = 0, height_ = 0, threads_ = 1;
   double pen_ = 0, unit_ = 1;
   float rowsPerUnit_ = 1;
-  int reach_ = 0;  // rows a line may fill above and below its ends, and more
+  int reach_ = 0;  // rows a line may fill above and below its ends
   int shift_ = 0;  // a strip is 1 << shift_ rows
   std::vector<Line> lines_;
   int pieces_ = 0;
@@ -191,8 +197,9 @@ class RasterBands {
   enum class Then { sleep, runAgain };
   // Runs task(0) .. task(tasks - 1), each once, on up to `threads` of the pool's threads,
   // and returns when all are done. A task is taken by the first thread free for it, and a
-  // thread that wakes only after every task was taken is not waited for.
-  void run(int tasks, int threads, const std::function<void(int)>& task, Then then = Then::sleep);
+  // thread that wakes only after every task was taken is not waited for. Returns how many
+  // tasks the pool's own threads took (the calling thread did the rest).
+  int run(int tasks, int threads, const std::function<void(int)>& task, Then then = Then::sleep);
 
   // How long a thread waits awake for the next run, after a run that said runAgain (or
   // woken for one that did and over before it came), before it sleeps.
@@ -209,7 +216,7 @@ class RasterBands {
   };
   void start(int threads, const Starter& starter);
   void serve(Worker& self, int index);
-  void work();
+  int work();  // the number of tasks it took
 
   std::vector<std::unique_ptr<Worker>> workers_;
   // The current run, written only while no worker is inside one, published by `open_`.
@@ -223,6 +230,7 @@ class RasterBands {
   std::atomic<std::uint64_t> open_{0};  // the number of the run open now; 0: none
   std::atomic<int> inside_{0};  // workers in the current run, or checking whether to be
   std::atomic<int> next_{0};
+  std::atomic<int> helped_{0};  // tasks the pool's threads took in the current run
   std::atomic<bool> stopping_{false};
 };
 

@@ -302,6 +302,19 @@ TEST(LineRaster, AQueueDrawnInPartsGivesTheSamePicture) {
   EXPECT_EQ(pair.differing(), 0);
 }
 
+TEST(LineRaster, StripsOfOneRowDrawEveryPenAsThePainterDoes) {
+  // Each strip draws only the lines filed under it, by how far a line's pixels may reach
+  // past its ends: a strip of a row each finds any line filed too narrowly, at any pen.
+  std::mt19937 random(41);
+  for (int width : {2, 3, 5, 8, 13, 16}) {
+    std::vector<SurfaceSegment> segments;
+    for (int i = 0; i < 1500; ++i) segments.push_back(segmentKinds()[static_cast<std::size_t>(i) % 7].make(random, 90 * T, 64 * T));
+    Pair pair(QSize(90, 64), 64);
+    pair.run({10, 120, 200}, width, segments);
+    EXPECT_EQ(pair.differing(), 0) << "pen " << width;
+  }
+}
+
 TEST(LineRaster, DrawsBetweenPaintedCallsInTheirOrder) {
   // A painted text and circle before, our lines, then painted ones over them again.
   Pair pair(QSize(80, 60), 2);
@@ -386,8 +399,9 @@ TEST(LineRaster, ThePoolRunsEveryTaskOnceWhetherItsThreadsAreAsleepOrAwake) {
   // After a run the pool's threads sleep at once or wait awake a moment for the next, and
   // a thread woken for a run may come when its tasks are all taken. A run that comes at
   // any of those moments must get every task done exactly once (a wake lost between them
-  // hangs the run; a late thread let into a run that is over counts a task twice or none).
-  // Pools short of threads, because the system could start no more, run them all too.
+  // hangs the run; a late thread let into a run that is over counts a task twice or none),
+  // and the run must tell how many its threads took. Pools short of threads, because the
+  // system could start no more, run them all too.
   using Then = RasterBands::Then;
   const auto longerThanAwake = RasterBands::kSpin * 10;
   const struct {
@@ -417,9 +431,18 @@ TEST(LineRaster, ThePoolRunsEveryTaskOnceWhetherItsThreadsAreAsleepOrAwake) {
       for (const auto& step : steps)
         for (int threads : {2, 6, 9}) {
           std::vector<std::atomic<int>> done(static_cast<std::size_t>(step.tasks));
-          pool.run(step.tasks, threads, [&](int task) { done[static_cast<std::size_t>(task)]++; }, step.then);
+          std::atomic<int> byPool{0};
+          const std::thread::id caller = std::this_thread::get_id();
+          const int helped = pool.run(
+              step.tasks, threads,
+              [&](int task) {
+                done[static_cast<std::size_t>(task)]++;
+                if (std::this_thread::get_id() != caller) byPool++;
+              },
+              step.then);
           for (std::size_t t = 0; t < done.size(); ++t)
             ASSERT_EQ(done[t].load(), 1) << p.pool << ", " << step.when << ", " << threads << " threads, task " << t;
+          ASSERT_EQ(helped, byPool.load()) << p.pool << ", " << step.when << ", " << threads << " threads";
           if (round < 2) std::this_thread::sleep_for(step.after);  // the sleeping cases twice
         }
   }
