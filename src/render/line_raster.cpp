@@ -61,7 +61,9 @@ bool finite(const RasterLine& l) {
 // Cuts the segment p1 p2 to the rectangle as Qt does, an end at a time and a side at a
 // time, each cut from the ends as the cuts before left them, so that the ends come out to
 // the last bit as Qt's: a corner that moved by a bit moves a pixel where an edge passes
-// within a rounding of its centre. False when nothing of the segment is left.
+// within a rounding of its centre. False when nothing of the segment is left. The steps
+// and their order are those of the line clipping in Qt 6's raster paint engine (Qt is
+// LGPL-3), taken over as they are because the pixels must be Qt's to the last bit.
 bool clipLine(Point& p1, Point& p2, double xmin, double xmax, double ymin, double ymax) {
   double &x1 = p1.x, &y1 = p1.y, &x2 = p2.x, &y2 = p2.y;
   if (x1 < xmin) {
