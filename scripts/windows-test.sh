@@ -67,8 +67,9 @@ cmake --build "$out/linux" --parallel "$jobs" --target cartovane-tool || fail "b
 [ -f "$out/windows/test_document.exe" ] ||
   echo "windows-test: the document layer's tests are not built for Windows: they still take their support from the editor's test fakes"
 step "running the tests under Wine"
-(cd "$out/windows" && ctest --output-on-failure --parallel "$jobs" --timeout 300) ||
-  fail "the tests under Wine (the failures are above)"
+# A test that hangs under Wine ends after 2 minutes, all of them after 15.
+(cd "$out/windows" && timeout 900 ctest --output-on-failure --parallel "$jobs" --timeout 120) ||
+  fail "the tests under Wine (the failures are above, or they did not end within 15 minutes)"
 
 # ---------------------------------------------------------------- the tool's output
 linux_tool="$out/linux/cartovane-tool"
@@ -99,7 +100,7 @@ run() {
   local side=$1 name=$2
   shift 2
   local tool=("$linux_tool")
-  [ "$side" = windows ] && tool=(timeout 120 "$wine" "$windows_tool")
+  [ "$side" = windows ] && tool=(timeout 60 "$wine" "$windows_tool")
   local status=0
   (cd "$compare/$side" && "${tool[@]}" "$@" >"$name.out" 2>"$name.err") || status=$?
   echo "$status" >"$compare/$side/$name.status"
