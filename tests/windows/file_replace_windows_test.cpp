@@ -271,6 +271,8 @@ TEST(WindowsRead, AFileThatCannotBeReadNamesThePathAndTheReason) {
       {dir + "\\missing\\zone.txt", dir + "\\missing\\zone.txt: cannot open: No such file or directory"},
       {dir, dir + ": cannot read: Is a directory"},
       {"NUL", "NUL: cannot read: not a regular file"},
+      // Bytes that are no UTF-8 name no file, not one of a name made up from them.
+      {dir + "\\Zon\xE9.txt", dir + "\\Zon\xE9.txt: cannot open: the name is not UTF-8 text"},
       {dir + "\\Zoné.txt", ""},
       {dir + "/Zoné.txt", ""},
   };
