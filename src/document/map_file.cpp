@@ -146,7 +146,7 @@ Status readRowsOf(MapDocument& doc, std::string file, std::size_t markSize, MapL
 
   // The layer's rows are this file's from now on, an empty file's too. A layer that does
   // not exist gets no table; its first record is refused below.
-  SourceRows* source = doc.startLayerSource(layer == 0 ? doc.activeLayer() : layer, rows);
+  SourceRows* source = doc.startLayerSource(layer, rows);
   // Offsets in the table count from the start of the file, the mark included.
   const std::size_t base = source ? markSize : 0;
   if (source) {

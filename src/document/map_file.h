@@ -10,8 +10,7 @@
 
 namespace cartovane {
 
-// Appends the "L " and "P " rows of a file to the document with the given layer argument
-// (0 = the active layer). On a malformed row the rows before it stay, reading stops and
+// Appends the "L " and "P " rows of a file to the layer, 0 (the base layer) to 3. On a malformed row the rows before it stay, reading stops and
 // the message names the file, the 1-based row number and the reason. The layer's table of
 // file rows (MapDocument::layerSource) becomes this file's; after a malformed row it is
 // empty, so no row of a file read only in part is ever copied into another. The file is

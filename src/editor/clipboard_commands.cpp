@@ -16,12 +16,7 @@ namespace {
 // and counts the rest.
 constexpr std::size_t kRowsNamed = 20;
 
-std::size_t selectedCount(const MapDocument& doc) {
-  std::size_t n = 0;
-  for (const MapLine& l : doc.lines()) n += l.selected;
-  for (const MapLabel& p : doc.labels()) n += p.selected;
-  return n;
-}
+std::size_t selectedCount(const MapDocument& doc) { return doc.selectedLineCount() + doc.selectedLabelCount(); }
 
 std::vector<std::uint32_t> indicesFrom(std::size_t first, std::size_t end) {
   std::vector<std::uint32_t> indices;
@@ -34,10 +29,10 @@ std::vector<std::uint32_t> indicesFrom(std::size_t first, std::size_t end) {
 
 std::string selectedRowsText(const MapDocument& doc) {
   std::string text;
-  for (const MapLine& l : doc.lines())
-    if (l.selected) appendLineRow(text, l);
-  for (const MapLabel& p : doc.labels())
-    if (p.selected) appendLabelRow(text, p);
+  for (std::size_t i = 0; i < doc.lines().size(); ++i)
+    if (doc.lineSelected(i)) appendLineRow(text, doc.line(i));
+  for (std::size_t i = 0; i < doc.labels().size(); ++i)
+    if (doc.labelSelected(i)) appendLabelRow(text, doc.label(i));
   return text;
 }
 
@@ -51,7 +46,7 @@ PasteResult pasteRowsText(MapDocument& doc, History& history, std::string_view t
     // number is the one a text editor shows for it.
     forEachMapRow(text, [&](long row, bool isLine, std::string_view fields) {
       result.anyMapRow = true;
-      const Status s = isLine ? doc.addLineFromText(fields, 0) : doc.addLabelFromText(fields, 0);
+      const Status s = isLine ? doc.addLineFromText(fields) : doc.addLabelFromText(fields);
       if (s)
         ++result.added;
       else

@@ -21,8 +21,8 @@ struct StatusBarTexts {
   std::string toolHint;
   std::string lastCommand;
   std::string selection;  // "3 lines, 1 label selected"; "" with nothing selected
-  // The document revision the selection was counted at: the count is taken again only
-  // after the records or the selection changed.
+  // The selection's revision it was counted at: the count is taken again only after the
+  // selection changed.
   std::optional<std::uint64_t> countedAt;
 };
 

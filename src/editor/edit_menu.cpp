@@ -57,9 +57,7 @@ void redo(Editor& ed) {
 }
 
 void deleteSelectedRecords(Editor& ed) {
-  std::size_t selected = 0;
-  for (const MapLine& l : ed.doc.lines()) selected += l.selected;
-  for (const MapLabel& p : ed.doc.labels()) selected += p.selected;
+  const std::size_t selected = ed.doc.selectedLineCount() + ed.doc.selectedLabelCount();
   if (!deleteSelection(ed.doc, ed.history)) {
     reportDone(ed, "Nothing deleted: no line or label is selected");
     return;

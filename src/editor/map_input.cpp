@@ -26,9 +26,11 @@ template <typename F>
 void throughTools(Editor& ed, DrawAt when, F&& input) {
   const Overlays before = ed.tools.overlays();
   const std::uint64_t revision = ed.doc.revision();
+  const std::uint64_t selection = ed.doc.selectionRevision();
   ToolContext ctx = toolContext(ed);
   input(ctx);
-  const bool edited = when == DrawAt::anyChange && ed.doc.revision() != revision;
+  const bool edited = when == DrawAt::anyChange &&
+                      (ed.doc.revision() != revision || ed.doc.selectionRevision() != selection);
   if (edited || ed.tools.overlays() != before) drawFrame(ed);
 }
 

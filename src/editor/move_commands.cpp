@@ -21,12 +21,7 @@ bool finite(const MapVertex& v) { return std::isfinite(v.x) && std::isfinite(v.y
 
 MapVertex moved(const MapVertex& v, const MapVertex& by) { return {v.x + by.x, v.y + by.y, v.z + by.z}; }
 
-std::size_t selectedCount(const MapDocument& doc) {
-  std::size_t n = 0;
-  for (const MapLine& l : doc.lines()) n += l.selected;
-  for (const MapLabel& p : doc.labels()) n += p.selected;
-  return n;
-}
+std::size_t selectedCount(const MapDocument& doc) { return doc.selectedLineCount() + doc.selectedLabelCount(); }
 
 bool layerVisible(MapLayer layer, const RenderOptions& options) {
   return layer >= 0 && layer < kLayerCount && options.layerVisible[static_cast<std::size_t>(layer)];
@@ -75,7 +70,7 @@ std::size_t moveSelectionBy(MapDocument& doc, History& history, const MapVertex&
   std::vector<std::pair<std::size_t, MapLine>> lines;
   std::vector<std::pair<std::size_t, MapLabel>> labels;
   for (std::size_t i = 0; i < doc.lines().size(); ++i) {
-    if (!doc.line(i).selected) continue;
+    if (!doc.lineSelected(i)) continue;
     MapLine l = doc.line(i);
     l.start = moved(l.start, offset);
     l.end = moved(l.end, offset);
@@ -83,7 +78,7 @@ std::size_t moveSelectionBy(MapDocument& doc, History& history, const MapVertex&
     lines.emplace_back(i, l);
   }
   for (std::size_t i = 0; i < doc.labels().size(); ++i) {
-    if (!doc.label(i).selected) continue;
+    if (!doc.labelSelected(i)) continue;
     MapLabel p = doc.label(i);
     p.position = moved(p.position, offset);
     if (!finite(p.position)) return 0;
@@ -221,13 +216,13 @@ std::size_t moveSelectionToLayer(Editor& ed, MapLayer layer) {
   {
     StepScope step(ed.history);
     for (std::size_t i = 0; i < doc.lines().size(); ++i) {
-      if (!doc.line(i).selected || doc.line(i).layer == layer) continue;
+      if (!doc.lineSelected(i) || doc.line(i).layer == layer) continue;
       MapLine l = doc.line(i);
       l.layer = static_cast<std::int16_t>(layer);
       count += doc.replaceLine(i, l);
     }
     for (std::size_t i = 0; i < doc.labels().size(); ++i) {
-      if (!doc.label(i).selected || doc.label(i).layer == layer) continue;
+      if (!doc.labelSelected(i) || doc.label(i).layer == layer) continue;
       MapLabel p = doc.label(i);
       p.layer = static_cast<std::int16_t>(layer);
       count += doc.replaceLabel(i, p);

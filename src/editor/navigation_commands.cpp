@@ -98,16 +98,16 @@ void zoomToSelection(Editor& ed) {
     minX = std::min(minX, v.x), maxX = std::max(maxX, v.x);
     minY = std::min(minY, v.y), maxY = std::max(maxY, v.y);
   };
-  for (const MapLine& l : ed.doc.lines()) {
-    if (!l.selected) continue;
+  for (std::size_t i = 0; i < ed.doc.lines().size(); ++i) {
+    if (!ed.doc.lineSelected(i)) continue;
     anySelected = true;
-    extend(l.start);
-    extend(l.end);
+    extend(ed.doc.line(i).start);
+    extend(ed.doc.line(i).end);
   }
-  for (const MapLabel& p : ed.doc.labels()) {
-    if (!p.selected) continue;
+  for (std::size_t i = 0; i < ed.doc.labels().size(); ++i) {
+    if (!ed.doc.labelSelected(i)) continue;
     anySelected = true;
-    extend(p.position);
+    extend(ed.doc.label(i).position);
   }
   if (!anySelected || minX > maxX) {
     reportDone(ed, "Zoom to Selection: no line or label is selected");

@@ -84,9 +84,9 @@ void recolourSelection(MapDocument& doc, History& history, Rgb c) {
   StepScope step(history);
   std::size_t changed = 0;
   for (int i = 0; i < doc.lineCount(); ++i)
-    if (doc.line(static_cast<std::size_t>(i)).selected) changed += doc.setLineColour(i, c);
+    if (doc.lineSelected(static_cast<std::size_t>(i))) changed += doc.setLineColour(i, c);
   for (int i = 0; i < doc.labelCount(); ++i)
-    if (doc.label(static_cast<std::size_t>(i)).selected) changed += doc.setLabelColour(i, c);
+    if (doc.labelSelected(static_cast<std::size_t>(i))) changed += doc.setLabelColour(i, c);
   if (changed) history.nameStep(countedName("Recolor", changed, "record"));
 }
 

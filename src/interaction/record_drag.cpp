@@ -36,8 +36,9 @@ std::optional<RecordDrag> RecordDrag::grab(const ToolContext& ctx, SurfacePoint 
   const float reach = clickReach(ctx.view);
   double best = double(reach) * reach;
   const MapVertex* grabbed = nullptr;
-  for (const MapLine& l : doc.lines()) {
-    if (!l.selected || !lineDrawn(l, ctx.options, z)) continue;
+  for (std::size_t i = 0; i < doc.lines().size(); ++i) {
+    const MapLine& l = doc.line(i);
+    if (!doc.lineSelected(i) || !lineDrawn(l, ctx.options, z)) continue;
     for (const MapVertex* v : {&l.start, &l.end}) {
       const double dx = double(v->x) - drag.pressMap_.x, dy = double(v->y) - drag.pressMap_.y;
       const double d = dx * dx + dy * dy;
@@ -61,18 +62,18 @@ std::optional<RecordDrag> RecordDrag::grab(const ToolContext& ctx, SurfacePoint 
     drag.stepName_ = countedName("Move", ends, "end point");
   } else if (selectedRecordUnder(doc, ctx.view, ctx.options, at, z)) {
     for (std::size_t i = 0; i < lines.size(); ++i)
-      if (lines[i].selected) drag.lines_.push_back({static_cast<std::uint32_t>(i), lines[i], true, true});
+      if (doc.lineSelected(i)) drag.lines_.push_back({static_cast<std::uint32_t>(i), lines[i], true, true});
     for (std::size_t i = 0; i < doc.labels().size(); ++i)
-      if (doc.label(i).selected) drag.labels_.push_back({static_cast<std::uint32_t>(i), doc.label(i)});
+      if (doc.labelSelected(i)) drag.labels_.push_back({static_cast<std::uint32_t>(i), doc.label(i)});
     drag.stepName_ = countedName("Move", drag.lines_.size() + drag.labels_.size(), "record");
   } else {
     return std::nullopt;
   }
 
   for (std::size_t i = 0; i < lines.size(); ++i)
-    if (lines[i].selected) drag.selectedLines_.push_back(static_cast<std::uint32_t>(i));
+    if (doc.lineSelected(i)) drag.selectedLines_.push_back(static_cast<std::uint32_t>(i));
   for (std::size_t i = 0; i < doc.labels().size(); ++i)
-    if (doc.label(i).selected) drag.selectedLabels_.push_back(static_cast<std::uint32_t>(i));
+    if (doc.labelSelected(i)) drag.selectedLabels_.push_back(static_cast<std::uint32_t>(i));
   drag.revision_ = doc.revision();
   return drag;
 }

@@ -182,15 +182,20 @@ bool selectedRecordUnder(const MapDocument& doc, const View& view, const RenderO
   const MapVertex m = view.screenToWorld(at);
   const Press p{m.x, m.y, hitReach(view.currentScale)};
   if (options.showLines) {
-    for (const MapLine& l : doc.lines())
-      if (l.selected && lineUnderPoint(l, p) && layerShown(l.layer, options) &&
+    for (std::size_t i = 0; i < doc.lines().size(); ++i) {
+      const MapLine& l = doc.line(i);
+      if (doc.lineSelected(i) && lineUnderPoint(l, p) && layerShown(l.layer, options) &&
           !outsideHeightWindow(l.start.z, z, options))
         return true;
+    }
   }
   const MapLayer active = doc.activeLayer();
   if (options.showLabels && layerShown(active, options)) {
-    for (const MapLabel& l : doc.labels())
-      if (l.selected && l.layer == active && labelUnderPoint(l, p, z, options.heightFilterOn)) return true;
+    for (std::size_t i = 0; i < doc.labels().size(); ++i) {
+      const MapLabel& l = doc.label(i);
+      if (doc.labelSelected(i) && l.layer == active && labelUnderPoint(l, p, z, options.heightFilterOn))
+        return true;
+    }
   }
   return false;
 }
@@ -223,14 +228,14 @@ void selectInBox(MapDocument& doc, const View& view, const RenderOptions& option
   for (std::size_t i = 0; i < allLines.size(); ++i) {
     const MapLine& l = allLines[i];
     if (outsideHeightWindow(l.start.z, z, options)) continue;
-    if (l.layer == active && !l.selected && (inside(l.start) || inside(l.end)))
+    if (l.layer == active && !doc.lineSelected(i) && (inside(l.start) || inside(l.end)))
       lines.push_back(static_cast<std::uint32_t>(i));
   }
   const std::vector<MapLabel>& allLabels = doc.labels();
   for (std::size_t i = 0; i < allLabels.size(); ++i) {
     const MapLabel& p = allLabels[i];
     if (outsideHeightWindow(p.position.z, z, options)) continue;
-    if (p.layer == active && !p.selected && inside(p.position))
+    if (p.layer == active && !doc.labelSelected(i) && inside(p.position))
       labels.push_back(static_cast<std::uint32_t>(i));
   }
   doc.selectLines(lines, false);

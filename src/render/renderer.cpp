@@ -184,10 +184,13 @@ void linesPass(const Frame& f, SelectedRecords selected, const VisibleArea& area
   float shadeZ = std::numeric_limits<float>::quiet_NaN();  // the height zShade is for
   std::uint8_t zShade = 0;
   bool drewAny = false;
-  for (const MapLine& line : f.doc.lines()) {
+  const std::vector<MapLine>& lines = f.doc.lines();
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    const MapLine& line = lines[i];
     if (!shown.shows(line.layer, line.start.z)) continue;
-    if (selected == SelectedRecords::linesLeftOut && line.selected) continue;
-    const bool highlighted = marked && line.selected;
+    const bool isSelected = f.doc.lineSelected(i);
+    if (selected == SelectedRecords::linesLeftOut && isSelected) continue;
+    const bool highlighted = marked && isSelected;
 
     // The pen is set for the first line that passes, seen or not, as a plain redraw does:
     // the markers outline with it.
@@ -245,11 +248,13 @@ void labelsPass(const Frame& f, SelectedRecords selected, const VisibleArea& are
   const Rgb background = s.backgroundColour();
   const HeightFade faded(o, f.view.currentZ, background);
   const RecordFilter shown(f);
-  for (const MapLabel& label : f.doc.labels()) {
+  const std::vector<MapLabel>& labels = f.doc.labels();
+  for (std::size_t i = 0; i < labels.size(); ++i) {
+    const MapLabel& label = labels[i];
     if (!shown.shows(label.layer, label.position.z)) continue;
 
     const SurfacePoint q = f.view.toSurface(label.position);
-    const bool highlighted = marked && label.selected;
+    const bool highlighted = marked && f.doc.labelSelected(i);
     const Rgb highlight = highlighted ? highlightColour(o, label.colour()) : Rgb{};
     bool seen = false;
     if (!stereo) {
@@ -336,6 +341,7 @@ FrameInputs frameInputs(const MapDocument& doc, const View& view, const RenderOp
   FrameInputs in;
   in.doc = &doc;
   in.revision = doc.revision();
+  in.selectionRevision = doc.selectionRevision();
   in.view = view;
   in.options = options;
   const RenderOptions start;

@@ -67,20 +67,27 @@ TEST(IntersectLines, CrossingsInSinglePrecision) {
   }
 }
 
-MapLine line(MapVertex s, MapVertex e, bool selected, std::int16_t layer = 0) {
+MapLine line(MapVertex s, MapVertex e, std::int16_t layer = 0) {
   MapLine l;
   l.start = s;
   l.end = e;
-  l.selected = selected;
   l.layer = layer;
   l.setColour({200, 100, 50});
   return l;
 }
 
+struct Placed {
+  MapLine line;
+  bool selected = false;
+};
+
 // Records as a file would have brought them, without a step of the history.
-void place(MapDocument& doc, std::initializer_list<MapLine> lines) {
+void place(MapDocument& doc, std::initializer_list<Placed> lines) {
   UnobservedChanges fixture(doc);
-  for (const MapLine& l : lines) doc.addLine(l);
+  for (const Placed& l : lines) {
+    doc.addLine(l.line);
+    doc.setLineSelected(doc.lines().size() - 1, l.selected);
+  }
 }
 
 TEST(PlotIntersection, NeedsExactlyTwoSelectedLines) {
@@ -92,7 +99,7 @@ TEST(PlotIntersection, NeedsExactlyTwoSelectedLines) {
     EditorFixture f;
     std::int16_t layer = 0;
     for (bool s : c.selected) {
-      place(f.ed.doc, {line(at(0, 0), at(layer + 1.0f, 7), s, layer)});
+      place(f.ed.doc, {{line(at(0, 0), at(layer + 1.0f, 7), layer), s}});
       layer = static_cast<std::int16_t>(layer + 1);
     }
     const std::vector<MapLine> before = f.ed.doc.lines();
@@ -109,7 +116,7 @@ TEST(PlotIntersection, NeedsExactlyTwoSelectedLines) {
 
 TEST(PlotIntersection, ParallelLinesAreReportedAndAddNothing) {
   EditorFixture f;
-  place(f.ed.doc, {line(at(0, 0), at(10, 5), true), line(at(0, 2), at(10, 7), true)});
+  place(f.ed.doc, {{line(at(0, 0), at(10, 5)), true}, {line(at(0, 2), at(10, 7)), true}});
   plotIntersection(f.ed);
   ASSERT_EQ(f.dialogs.messages.size(), 1u);
   EXPECT_EQ(f.dialogs.messages[0], "Failed to find an intersection for these lines");
@@ -128,18 +135,18 @@ struct PlotCase {
 
 const PlotCase kPlotCases[] = {
     // Equal distances: both extensions start at the end point.
-    {"diagonals", line(at(0, 0, 5), at(10, 10, 5), true), line(at(0, 10, 9), at(10, 0, 9), true),
+    {"diagonals", line(at(0, 0, 5), at(10, 10, 5)), line(at(0, 10, 9), at(10, 0, 9)),
      {10, 10, 5, 5}, {10, 0, 5, 5}},
-    {"vertical, tie", line(at(0, 0), at(10, 0), true), line(at(20, -5), at(20, 5), true),
+    {"vertical, tie", line(at(0, 0), at(10, 0)), line(at(20, -5), at(20, 5)),
      {10, 0, 20.5f, 0}, {20, 5, 20.5f, 0}},
     // The moved first end point is the nearer one and starts the extension.
-    {"vertical, moved start", line(at(0, 0), at(10, 0), true), line(at(20, -1), at(20, -5), true),
+    {"vertical, moved start", line(at(0, 0), at(10, 0)), line(at(20, -1), at(20, -5)),
      {10, 0, 21.25f, 0}, {21, -1, 21.25f, 0}},
     // Start points nearer; the crossing (1/3, 2/3) is stored as its seven-digit text.
-    {"thirds", line(at(0, 0), at(1, 2), true), line(at(0, 1), at(1, 0), true),
+    {"thirds", line(at(0, 0), at(1, 2)), line(at(0, 1), at(1, 0)),
      {0, 0, 0.3333333f, 0.6666667f}, {0, 1, 0.3333333f, 0.6666667f}},
     // A real crossing at (-1, -1) is extended like any other.
-    {"crossing at -1, -1", line(at(-2, -2), at(0, 0), true), line(at(-2, 0), at(0, -2), true),
+    {"crossing at -1, -1", line(at(-2, -2), at(0, 0)), line(at(-2, 0), at(0, -2)),
      {0, 0, -1, -1}, {0, -2, -1, -1}},
 };
 
@@ -150,10 +157,10 @@ TEST(PlotIntersection, ExtendsBothLinesToTheCrossing) {
     f.ed.view.currentZ = 30;
     f.ed.palette.activeColor = {12, 34, 56};
     f.ed.doc.setActiveLayer(2);
-    MapLine unselected = line(at(100, 100), at(200, 300), false, 1);
+    MapLine unselected = line(at(100, 100), at(200, 300), 1);
     MapLine b = c.b;
     b.layer = 3;  // selected lines count on any layer
-    place(f.ed.doc, {unselected, c.a, b});
+    place(f.ed.doc, {{unselected, false}, {c.a, true}, {b, true}});
 
     plotIntersection(f.ed);
 
@@ -164,7 +171,7 @@ TEST(PlotIntersection, ExtendsBothLinesToTheCrossing) {
       const MapLine& kept = i == 0 ? unselected : i == 1 ? c.a : c.b;
       EXPECT_EQ(lines[i].start.x, kept.start.x);
       EXPECT_EQ(lines[i].end.y, kept.end.y);
-      EXPECT_EQ(lines[i].selected, kept.selected) << "line " << i;
+      EXPECT_EQ(f.ed.doc.lineSelected(i), i != 0) << "line " << i;
       EXPECT_EQ(lines[i].colour(), kept.colour());
     }
     const Extension want[] = {c.fromA, c.fromB};
@@ -179,7 +186,7 @@ TEST(PlotIntersection, ExtendsBothLinesToTheCrossing) {
       EXPECT_EQ(added.end.z, 30);
       EXPECT_EQ(added.colour(), (Rgb{12, 34, 56}));
       EXPECT_EQ(added.layer, 2);
-      EXPECT_FALSE(added.selected);
+      EXPECT_FALSE(f.ed.doc.lineSelected(3 + i));
     }
   }
 }

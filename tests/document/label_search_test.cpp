@@ -37,8 +37,8 @@ void addLabels(Editor& ed) {
 
 std::set<std::string> selectedTexts(const MapDocument& doc) {
   std::set<std::string> out;
-  for (const MapLabel& l : doc.labels())
-    if (l.selected) out.insert(l.text);
+  for (std::size_t i = 0; i < doc.labels().size(); ++i)
+    if (doc.labelSelected(i)) out.insert(doc.label(i).text);
   return out;
 }
 
@@ -84,18 +84,18 @@ TEST(FindLabel, NeverClearsASelection) {
   addLabels(f.ed);
   f.ed.doc.setLabelSelected(3, true);  // Guard_house
   MapLine line;
-  line.selected = true;
   {
     UnobservedChanges fixture(f.ed.doc);
     f.ed.doc.addLine(line);
   }
+  f.ed.doc.setLineSelected(0, true);
   f.dialogs.inputAnswers = {"BANK"};
 
   findLabelsByKeyword(f.ed);
 
   EXPECT_EQ(selectedTexts(f.ed),
             (std::set<std::string>{"Bank_of_the_north", "West_bank", "Banker", "Guard_house"}));
-  EXPECT_TRUE(f.ed.doc.lines()[0].selected);
+  EXPECT_TRUE(f.ed.doc.lineSelected(0));
 }
 
 // The search itself, below the prompt: it counts what matches, selected before or not.

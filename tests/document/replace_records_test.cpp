@@ -52,13 +52,13 @@ TEST_F(ReplaceRecords, UndoAndRedoTradeTheFieldsAndKeepTheSelection) {
   EXPECT_NE(after, before);
   EXPECT_EQ(doc.line(0).start.x, 101.5f);
   EXPECT_EQ(doc.line(0).layer, 2);
-  EXPECT_TRUE(doc.line(0).selected);
+  EXPECT_TRUE(doc.lineSelected(0));
   EXPECT_TRUE(history.layerChanged(1, "zone_1.txt"));
   EXPECT_TRUE(history.layerChanged(2, "zone_2.txt"));
 
   ASSERT_TRUE(history.undo(doc).applied);
   EXPECT_EQ(documentText(ed), before);
-  EXPECT_TRUE(doc.line(0).selected);
+  EXPECT_TRUE(doc.lineSelected(0));
   EXPECT_FALSE(history.layerChanged(2, "zone_2.txt"));
   ASSERT_TRUE(history.redo(doc).applied);
   EXPECT_EQ(documentText(ed), after);

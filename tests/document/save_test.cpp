@@ -221,7 +221,7 @@ TEST(SaveRealMaps, AnEditedMapDiffersFromTheOriginalInTheEditedRowsOnly) {
     }
     {
       StepScope step(ed.history, "Draw line");
-      ASSERT_TRUE(ed.doc.addLineFromText("-12.5,40,0,60,80.25,0,0,255,0", 0));
+      ASSERT_TRUE(ed.doc.addLineFromText("-12.5,40,0,60,80.25,0,0,255,0"));
     }
     // The shared maps end their rows in LF, their last row too.
     ASSERT_EQ(original.back(), '\n');

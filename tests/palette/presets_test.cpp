@@ -31,12 +31,13 @@ void setSliders(Editor& ed, Rgb c) {
 TEST(Swatch, LeftClickPicksThePresetAndRecoloursTheSelection) {
   EditorFixture f;
   MapLine a, b, untouched;
-  a.selected = b.selected = true;
   untouched.setColour({1, 1, 1});
   place(f.ed, {a, untouched, b}, {});
   MapLabel label;
-  label.selected = true;
   place(f.ed, {}, {label});
+  f.ed.doc.setLineSelected(0, true);
+  f.ed.doc.setLineSelected(2, true);
+  f.ed.doc.setLabelSelected(0, true);
   f.ed.palette.presetColors[13] = {40, 50, 60};
   const auto storedBefore = f.settings.values;
   const int focusBefore = f.ed.controls.mapFocusRequests;
@@ -51,8 +52,8 @@ TEST(Swatch, LeftClickPicksThePresetAndRecoloursTheSelection) {
   EXPECT_EQ(f.ed.doc.lines()[1].colour(), (Rgb{1, 1, 1}));
   EXPECT_EQ(f.ed.doc.lines()[2].colour(), (Rgb{40, 50, 60}));
   EXPECT_EQ(f.ed.doc.labels()[0].colour(), (Rgb{40, 50, 60}));
-  EXPECT_TRUE(f.ed.doc.lines()[0].selected && f.ed.doc.lines()[2].selected);
-  EXPECT_FALSE(f.ed.doc.lines()[1].selected);
+  EXPECT_TRUE(f.ed.doc.lineSelected(0) && f.ed.doc.lineSelected(2));
+  EXPECT_FALSE(f.ed.doc.lineSelected(1));
   EXPECT_EQ(f.settings.values, storedBefore) << "picking a swatch stores nothing";
   EXPECT_EQ(f.ed.controls.mapFocusRequests, focusBefore + 1);
 }
@@ -62,9 +63,9 @@ TEST(Swatch, OtherButtonsStoreTheSlidersInTheSwatch) {
     EditorFixture f;
     setSliders(f.ed, {255, 128, 0});
     MapLine selected;
-    selected.selected = true;
     selected.setColour({9, 9, 9});
     place(f.ed, {selected}, {});
+    f.ed.doc.setLineSelected(0, true);
     f.ed.palette.activeColor = {3, 3, 3};  // a store must not apply the colour
     const int focusBefore = f.ed.controls.mapFocusRequests;
     const auto loaded = f.ed.palette.presetColors;

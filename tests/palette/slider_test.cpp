@@ -91,19 +91,19 @@ TEST(SliderMove, ASliderWithoutWidthChangesNothing) {
 TEST(SliderMove, DraggingRecoloursTheSelection) {
   EditorFixture f;
   MapLine picked, other;
-  picked.selected = true;
   place(f.ed, {picked, other}, {});
   MapLabel label;
-  label.selected = true;
   place(f.ed, {}, {label});
+  f.ed.doc.setLineSelected(0, true);
+  f.ed.doc.setLabelSelected(0, true);
 
   moveOnColourSlider(f.ed, 2, MouseButton::left, 1500, kWidth);
 
   EXPECT_EQ(f.ed.doc.lines()[0].colour(), (Rgb{0, 0, 255}));
   EXPECT_EQ(f.ed.doc.lines()[1].colour(), kBlack);
   EXPECT_EQ(f.ed.doc.labels()[0].colour(), (Rgb{0, 0, 255}));
-  EXPECT_TRUE(f.ed.doc.lines()[0].selected);
-  EXPECT_FALSE(f.ed.doc.lines()[1].selected);
+  EXPECT_TRUE(f.ed.doc.lineSelected(0));
+  EXPECT_FALSE(f.ed.doc.lineSelected(1));
 }
 
 // The first move of a drag passes over the records that have its colour already; a later
@@ -118,11 +118,12 @@ TEST(SliderMove, OneUndoOfADragGivesBackTheColoursFromBeforeIt) {
   changedFirst.setColour(original);
   alreadyThere.setColour(firstMove);
   untouched.setColour(firstMove);
-  changedFirst.selected = alreadyThere.selected = true;
   MapLabel labelThere;
   labelThere.setColour(firstMove);
-  labelThere.selected = true;
   place(f.ed, {changedFirst, alreadyThere, untouched}, {labelThere});
+  f.ed.doc.setLineSelected(0, true);
+  f.ed.doc.setLineSelected(1, true);
+  f.ed.doc.setLabelSelected(0, true);
 
   moveOnColourSlider(f.ed, 0, MouseButton::left, 150, kWidth);
   ASSERT_EQ(f.ed.doc.lines()[0].colour(), firstMove);

@@ -43,10 +43,10 @@ class RendererTest : public ::testing::Test {
     l.start = a;
     l.end = b;
     l.setColour(c);
-    l.selected = selected;
     l.layer = layer;
     UnobservedChanges fixture(ed.doc);
     ed.doc.addLine(l);
+    ed.doc.setLineSelected(ed.doc.lines().size() - 1, selected);
   }
   void addLabel(MapVertex at, const std::string& text, Rgb c = kBlack, bool selected = false,
                 std::int16_t layer = 0) {
@@ -54,10 +54,10 @@ class RendererTest : public ::testing::Test {
     p.position = at;
     p.text = text;
     p.setColour(c);
-    p.selected = selected;
     p.layer = layer;
     UnobservedChanges fixture(ed.doc);
     ed.doc.addLabel(p);
+    ed.doc.setLabelSelected(ed.doc.labels().size() - 1, selected);
   }
   void clearRecords() {
     UnobservedChanges fixture(ed.doc);
