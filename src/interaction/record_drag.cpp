@@ -7,17 +7,11 @@
 #include "interaction/selection.h"
 #include "interaction/snapping.h"
 #include "render/render_options.h"
+#include "render/shown_records.h"
 
 namespace cartovane {
 
 namespace {
-
-// Drawn now, as a frame draws lines: shown, of a ticked layer, and within the height
-// window by the line's first end.
-bool lineDrawn(const MapLine& l, const RenderOptions& options, float z) {
-  if (!options.showLines || l.layer < 0 || l.layer >= kLayerCount || !options.layerVisible[l.layer]) return false;
-  return !options.heightFilterOn || std::fabs(l.start.z - z) <= options.heightRange;
-}
 
 bool samePlace(const MapVertex& a, const MapVertex& b) { return a.x == b.x && a.y == b.y && a.z == b.z; }
 
@@ -28,6 +22,7 @@ bool finite(const MapVertex& v) { return std::isfinite(v.x) && std::isfinite(v.y
 std::optional<RecordDrag> RecordDrag::grab(const ToolContext& ctx, SurfacePoint at) {
   const MapDocument& doc = ctx.doc;
   const float z = ctx.view.currentZ;
+  const ShownRecords shown(ctx.options, z);
   RecordDrag drag;
   drag.pressAt_ = at;
   drag.pressMap_ = ctx.view.screenToWorld(at);
@@ -38,7 +33,7 @@ std::optional<RecordDrag> RecordDrag::grab(const ToolContext& ctx, SurfacePoint 
   const MapVertex* grabbed = nullptr;
   for (std::size_t i = 0; i < doc.lines().size(); ++i) {
     const MapLine& l = doc.line(i);
-    if (!doc.lineSelected(i) || !lineDrawn(l, ctx.options, z)) continue;
+    if (!doc.lineSelected(i) || !shown.line(l)) continue;
     for (const MapVertex* v : {&l.start, &l.end}) {
       const double dx = double(v->x) - drag.pressMap_.x, dy = double(v->y) - drag.pressMap_.y;
       const double d = dx * dx + dy * dy;
@@ -53,7 +48,7 @@ std::optional<RecordDrag> RecordDrag::grab(const ToolContext& ctx, SurfacePoint 
     std::size_t ends = 0;
     for (std::size_t i = 0; i < lines.size(); ++i) {
       const MapLine& l = lines[i];
-      if (!lineDrawn(l, ctx.options, z)) continue;
+      if (!shown.line(l)) continue;
       const bool start = samePlace(l.start, drag.grabbed_), end = samePlace(l.end, drag.grabbed_);
       if (!start && !end) continue;
       drag.lines_.push_back({static_cast<std::uint32_t>(i), l, start, end});

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "document/map_document.h"
+#include "render/shown_records.h"
 #include "render/view_aids.h"
 
 namespace cartovane {
@@ -123,26 +124,6 @@ inline Rgb inverted(bool invert, Rgb background, Rgb c) {
           static_cast<std::uint8_t>(255 - c.blue)};
 }
 
-// Which records a pass leaves out, read once per frame into values of its own: the
-// surface's calls are virtual, so fields reached through references would be read again
-// after every one of them.
-class RecordFilter {
- public:
-  explicit RecordFilter(const Frame& f)
-      : visible_(f.options.layerVisible), filterOn_(f.options.heightFilterOn),
-        currentZ_(f.view.currentZ), range_(f.options.heightRange) {}
-
-  bool shows(std::int16_t layer, float z) const {
-    if (filterOn_ && std::fabs(z - currentZ_) > range_) return false;
-    return layer >= 0 && layer < kLayerCount && visible_[layer];
-  }
-
- private:
-  std::array<bool, kLayerCount> visible_;
-  bool filterOn_;
-  float currentZ_, range_;
-};
-
 float labelFontPoints(const View& view) { return std::floor(view.currentScale / 10.0f) + 10.0f; }
 
 void paintUnderlay(const Frame& f, const Pictures& pictures) {
@@ -170,9 +151,10 @@ void linesPass(const Frame& f, SelectedRecords selected, const VisibleArea& area
   const bool stereo = o.stereo;
   const Rgb background = s.backgroundColour();
   const HeightFade faded(o, f.view.currentZ, background);
-  const float scale = f.view.currentScale;
-  const float ox = f.view.offsetX, oy = f.view.offsetY;
-  const RecordFilter shown(f);
+  // Values of their own, read once per frame: the surface's calls are virtual, so fields
+  // reached through references would be read again after every one of them.
+  const View view = f.view;
+  const ShownRecords shown(o, view.currentZ);
   const bool invert = o.invert;
   LineBatch batch(s);
   // Stereo lines reach the surface in runs, so that a surface can draw the alternating red
@@ -187,7 +169,7 @@ void linesPass(const Frame& f, SelectedRecords selected, const VisibleArea& area
   const std::vector<MapLine>& lines = f.doc.lines();
   for (std::size_t i = 0; i < lines.size(); ++i) {
     const MapLine& line = lines[i];
-    if (!shown.shows(line.layer, line.start.z)) continue;
+    if (!shown.line(line)) continue;
     const bool isSelected = f.doc.lineSelected(i);
     if (selected == SelectedRecords::linesLeftOut && isSelected) continue;
     const bool highlighted = marked && isSelected;
@@ -199,10 +181,8 @@ void linesPass(const Frame& f, SelectedRecords selected, const VisibleArea& area
       f.cache.surfacePenWidth = kLinePenPixels;
       drewAny = true;
     }
-    // The scaled position is rounded to float before the offset is added, as View does.
-    const float x1 = line.start.x * scale, y1 = line.start.y * scale;
-    const float x2 = line.end.x * scale, y2 = line.end.y * scale;
-    const SurfaceSegment seg{ox + x1, oy + y1, ox + x2, oy + y2};
+    const SurfacePoint a = view.toSurface(line.start), b = view.toSurface(line.end);
+    const SurfaceSegment seg{a.x, a.y, b.x, b.y};
     const bool redSeen = area.touches(seg.x1, seg.y1, seg.x2, seg.y2, kLineReach);
     if (!stereo) {
       if (!redSeen) continue;
@@ -247,11 +227,11 @@ void labelsPass(const Frame& f, SelectedRecords selected, const VisibleArea& are
   const float points = labelFontPoints(f.view);
   const Rgb background = s.backgroundColour();
   const HeightFade faded(o, f.view.currentZ, background);
-  const RecordFilter shown(f);
+  const ShownRecords shown(o, f.view.currentZ);
   const std::vector<MapLabel>& labels = f.doc.labels();
   for (std::size_t i = 0; i < labels.size(); ++i) {
     const MapLabel& label = labels[i];
-    if (!shown.shows(label.layer, label.position.z)) continue;
+    if (!shown.label(label)) continue;
 
     const SurfacePoint q = f.view.toSurface(label.position);
     const bool highlighted = marked && f.doc.labelSelected(i);
