@@ -2,10 +2,8 @@
 
 #include <algorithm>
 #include <array>
-#include <new>
 
 #include "document/map_file.h"
-#include "document/map_text.h"
 #include "editor/editor.h"
 #include "editor/file_dialogs.h"
 #include "editor/layers.h"
@@ -137,28 +135,13 @@ void rememberDrop(Editor& ed, const std::vector<std::string>& files,
 
 }  // namespace
 
-namespace {
-
-// A file that cannot be read, or is refused, is reported here, once.
-Status readReported(Editor& ed, const std::string& path, FileToLoad& file) {
-  Status read = readFileBytes(path, file.text, &file.leadingMark);
-  if (!read) ed.dialogs->message(read.message());
+Status readLayerFile(Dialogs& dialogs, const std::string& path, MapFileBytes& file) {
+  Status read = readMapFile(path, file);
+  if (!read) dialogs.message(read.message());
   return read;
 }
 
-}  // namespace
-
-std::optional<FileToLoad> readFileToLoad(Editor& ed, const std::string& path) {
-  FileToLoad file;
-  if (!readReported(ed, path, file)) return std::nullopt;
-  return file;
-}
-
-Status loadMapText(Editor& ed, const std::string& path, std::string_view text, MapLayer layer,
-                   std::string_view leadingMark) {
-  if (layer < 0 || layer >= kLayerCount)
-    return Status::failure("There is no layer " + std::to_string(layer) + " to load " + path +
-                           " into.");
+Status loadIntoLayer(Editor& ed, const std::string& path, MapFileBytes&& file, MapLayer layer) {
   StepScope step(ed.history, openStepName(path));
   // Only a layer that held nothing before holds just what the file holds afterwards.
   const bool layerWasEmpty = !ed.doc.layerHasRecords(layer);
@@ -166,12 +149,7 @@ Status loadMapText(Editor& ed, const std::string& path, std::string_view text, M
   nameLayer(ed, layer, path);
   ed.settings->set(kSection, kMapFolderKey, folderOfPath(path));
   const int recordsBefore = recordCount(ed.doc);
-  Status read;
-  try {
-    read = readMapRowsFromBuffer(ed.doc, text, layer, path, leadingMark);
-  } catch (const std::bad_alloc&) {
-    read = noMemoryForRecords(path, text.size());
-  }
+  const Status read = readMapRows(ed.doc, std::move(file), layer, path);
   if (!read) {
     reportFailedLoad(ed, layer, read, recordCount(ed.doc) > recordsBefore);
     return read;
@@ -183,10 +161,11 @@ Status loadMapText(Editor& ed, const std::string& path, std::string_view text, M
 }
 
 Status loadMapFile(Editor& ed, const std::string& path, MapLayer layer) {
-  if (layer < 0 || layer >= kLayerCount) return loadMapText(ed, path, {}, layer);
-  FileToLoad file;
-  if (Status read = readReported(ed, path, file); !read) return read;
-  return loadMapText(ed, path, file.text, layer, file.leadingMark);
+  if (layer < 0 || layer >= kLayerCount)
+    return Status::failure("There is no layer " + std::to_string(layer) + " to load " + path + " into.");
+  MapFileBytes file;
+  if (Status read = readLayerFile(*ed.dialogs, path, file); !read) return read;
+  return loadIntoLayer(ed, path, std::move(file), layer);
 }
 
 void chooseAndLoadLayer(Editor& ed, MapLayer index) {
@@ -200,12 +179,11 @@ void chooseAndLoadLayer(Editor& ed, MapLayer index) {
 }
 
 bool replaceLayerWithFile(Editor& ed, const std::string& path, MapLayer layer) {
-  if (layer < 0 || layer >= kLayerCount) return false;
-  const std::optional<FileToLoad> file = readFileToLoad(ed, path);
-  if (!file) return false;
+  MapFileBytes file;
+  if (!readLayerFile(*ed.dialogs, path, file)) return false;
   StepScope step(ed.history, openStepName(path));
   clearLayer(ed, layer);
-  if (!loadMapText(ed, path, file->text, layer, file->leadingMark)) return false;
+  if (!loadIntoLayer(ed, path, std::move(file), layer)) return false;
   setActiveLayer(ed, layer);
   rememberRecent(ed, {RecentEntry::Kind::layer, layer, path});
   return true;

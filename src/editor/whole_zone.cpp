@@ -111,11 +111,12 @@ void openWholeZone(Editor& ed, const std::string& chosenPath) {
   // Every file is read before a layer is emptied: when none of them can be read, the
   // layers keep what they hold. The base file comes last: its load fits the view, which
   // then takes in every layer, and leaves the base layer active as a fresh start would.
-  std::array<std::optional<FileToLoad>, kLayerCount> texts;
+  std::array<std::optional<MapFileBytes>, kLayerCount> texts;
   bool anyRead = false;
   for (MapLayer layer = kLayerCount - 1; layer >= 0; --layer) {
     if (files[layer].empty()) continue;
-    texts[layer] = readFileToLoad(ed, files[layer]);
+    MapFileBytes file;
+    if (readLayerFile(*ed.dialogs, files[layer], file)) texts[layer] = std::move(file);
     anyRead = anyRead || texts[layer].has_value();
   }
   if (!anyRead) return;
@@ -125,7 +126,7 @@ void openWholeZone(Editor& ed, const std::string& chosenPath) {
   bool anyLoaded = false;
   for (MapLayer layer = kLayerCount - 1; layer >= 0; --layer) {
     if (!texts[layer]) continue;
-    if (!loadMapText(ed, files[layer], texts[layer]->text, layer, texts[layer]->leadingMark)) continue;
+    if (!loadIntoLayer(ed, files[layer], std::move(*texts[layer]), layer)) continue;
     makeLayerActive(ed, layer);
     anyLoaded = true;
   }
