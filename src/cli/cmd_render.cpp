@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -39,9 +40,13 @@ class ConsoleDialogs : public Dialogs {
 
   std::optional<std::string> openFile(const FileRequest&) override { return std::nullopt; }
   std::optional<std::string> saveFile(const FileRequest&) override { return std::nullopt; }
+  // A message box's text is written in lines and paragraphs; each is a line of stderr.
   void message(const std::string& text) override {
     told = true;
-    printFailure(text);
+    std::string_view rest = text;
+    for (std::size_t end; (end = rest.find('\n')) != std::string_view::npos; rest.remove_prefix(end + 1))
+      printFailure(rest.substr(0, end));
+    printFailure(rest);
   }
   std::string input(const std::string&, const std::string&, const std::string&) override {
     return "";

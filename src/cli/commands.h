@@ -40,10 +40,11 @@ int usageError(std::string_view command, std::string_view message);
 // after a usage error has been printed, when there is none or an option is unknown.
 std::optional<std::vector<std::string>> fileArguments(std::string_view command,
                                                       const std::vector<std::string>& args);
-// Text from files and file names as the terminal shows it: control and non-ASCII bytes
-// escaped (\r, \0, \xE9), so that none of them moves the cursor or cuts the line.
+// Text from files and file names as the terminal shows it: UTF-8 characters as they are,
+// control characters (the line feed too) and bytes that are not UTF-8 escaped (\r, \n,
+// \0, \xE9), so that none of them moves the cursor or breaks or cuts the line.
 std::string shown(std::string_view text);
-// Prints a message to stderr, shown as above, and a line end.
+// Prints a message to stderr, shown as above, on one line.
 void printFailure(std::string_view message);
 // "1 line", "3 lines".
 std::string counted(int n, const char* noun);

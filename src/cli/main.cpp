@@ -80,7 +80,7 @@ std::optional<std::vector<std::string>> fileArguments(std::string_view command,
   return files;
 }
 
-std::string shown(std::string_view text) { return escapedText(text, NonAscii::escape); }
+std::string shown(std::string_view text) { return escapedText(text, NonAscii::keepUtf8, LineFeed::escape); }
 
 void printFailure(std::string_view message) { std::fprintf(stderr, "%s\n", shown(message).c_str()); }
 

@@ -104,7 +104,12 @@ ReplaceCalls& ReplaceCalls::system() {
 
 // Long enough to tell files apart, short enough that the patterns stay within a name's
 // 255 bytes. Files whose names share their first 200 bytes share the patterns too.
-std::string temporaryNamePrefix(const std::string& name) { return "." + name.substr(0, 200) + ".cartovane-"; }
+std::string temporaryNamePrefix(const std::string& name) {
+  std::string prefix = ".";
+  prefix.append(name, 0, 200);
+  prefix += ".cartovane-";
+  return prefix;
+}
 std::string backupNamePrefix(const std::string& name) { return name.substr(0, 200) + ".cartovane-backup-"; }
 
 namespace {

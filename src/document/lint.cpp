@@ -10,6 +10,7 @@
 
 #include "document/map_document.h"
 #include "document/map_file.h"
+#include "document/map_text.h"
 #include "document/number_text.h"
 
 namespace cartovane {
@@ -203,8 +204,10 @@ LintReport lintMapText(std::string_view bytes) {
 Status lintMapFile(const std::string& path, LintReport& report) {
   std::string bytes;
   if (Status s = readFileBytes(path, bytes); !s) return s;
-  report = lintMapText(bytes);
-  return Status::success();
+  return makingRecords(path, bytes.size(), [&] {
+    report = lintMapText(bytes);
+    return Status::success();
+  });
 }
 
 }  // namespace cartovane

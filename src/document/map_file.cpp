@@ -102,13 +102,9 @@ Status readFileBytes(const std::string& path, std::string& bytes, std::string* l
 }
 
 Status readMapRows(MapDocument& doc, MapFileBytes&& file, MapLayer layer, const std::string& name) {
-  const std::size_t size = file.bytes.size();
-  try {
-    // The bytes become the layer's table of rows as they are, without a copy.
-    return readRowsOf(doc, std::move(file.bytes), file.markSize, layer, name);
-  } catch (const std::bad_alloc&) {
-    return noMemoryForRecords(name, size);
-  }
+  // The bytes become the layer's table of rows as they are, without a copy.
+  return makingRecords(name, file.bytes.size(),
+                       [&] { return readRowsOf(doc, std::move(file.bytes), file.markSize, layer, name); });
 }
 
 Status readMapRows(MapDocument& doc, const std::string& path, MapLayer layer) {

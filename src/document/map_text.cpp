@@ -44,6 +44,33 @@ bool blank(std::string_view b) {
   return b.find_first_not_of(" \t\r\n"sv) == std::string_view::npos;
 }
 
+// The length of the UTF-8 character `b` starts with, 0 when it starts with none: a stray
+// continuation byte, a cut sequence, an overlong form, a surrogate or a code point past
+// U+10FFFF.
+std::size_t utf8CharacterSize(std::string_view b) {
+  const auto at = [&b](std::size_t i) { return i < b.size() ? static_cast<unsigned char>(b[i]) : 0u; };
+  const unsigned lead = at(0);
+  std::size_t n = 0;
+  unsigned low = 0x80, high = 0xBF;  // the range of the byte after the lead
+  if (lead >= 0xC2 && lead <= 0xDF) {
+    n = 2;
+  } else if (lead >= 0xE0 && lead <= 0xEF) {
+    n = 3;
+    if (lead == 0xE0) low = 0xA0;
+    if (lead == 0xED) high = 0x9F;
+  } else if (lead >= 0xF0 && lead <= 0xF4) {
+    n = 4;
+    if (lead == 0xF0) low = 0x90;
+    if (lead == 0xF4) high = 0x8F;
+  } else {
+    return 0;
+  }
+  if (at(1) < low || at(1) > high) return 0;
+  for (std::size_t k = 2; k < n; ++k)
+    if (at(k) < 0x80 || at(k) > 0xBF) return 0;
+  return n;
+}
+
 // "3 MB (3145728 bytes)": the rounded figure to read, the exact one to check.
 std::string sizeText(std::uint64_t bytes) {
   return std::to_string(bytes >> 20) + " MB (" + std::to_string(bytes) + " bytes)";
@@ -88,24 +115,44 @@ Status checkMapText(std::string_view bytes, const std::string& name, std::string
   return Status::success();
 }
 
-std::string escapedText(std::string_view text, NonAscii nonAscii) {
+std::string escapedText(std::string_view text, NonAscii nonAscii, LineFeed lineFeed) {
   static constexpr char kHex[] = "0123456789ABCDEF";
   std::string out;
   out.reserve(text.size());
-  for (const char ch : text) {
-    const auto c = static_cast<unsigned char>(ch);
-    if (c == '\r') {
+  const auto escapeByte = [&out](unsigned char c) {
+    out += "\\x";
+    out += kHex[c >> 4];
+    out += kHex[c & 15];
+  };
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    if (c >= 0x80 && nonAscii == NonAscii::keepUtf8) {
+      const std::size_t n = utf8CharacterSize(text.substr(i));
+      if (n == 0) {
+        escapeByte(c);
+        continue;
+      }
+      // U+0080 to U+009F (C2 80 to C2 9F) are controls a terminal may act on.
+      const auto next = static_cast<unsigned char>(text[i + 1]);
+      if (c == 0xC2 && next < 0xA0) {
+        escapeByte(c);
+        escapeByte(next);
+      } else {
+        out.append(text.substr(i, n));
+      }
+      i += n - 1;
+    } else if (c == '\r') {
       out += "\\r";
     } else if (c == '\t') {
       out += "\\t";
     } else if (c == '\0') {
       out += "\\0";
-    } else if ((c < 0x20 && c != '\n') || c == 0x7F || (c >= 0x80 && nonAscii == NonAscii::escape)) {
-      out += "\\x";
-      out += kHex[c >> 4];
-      out += kHex[c & 15];
+    } else if (c == '\n') {
+      out += lineFeed == LineFeed::keep ? "\n" : "\\n";
+    } else if (c < 0x20 || c == 0x7F) {
+      escapeByte(c);
     } else {
-      out += ch;
+      out += text[i];
     }
   }
   return out;

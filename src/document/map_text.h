@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <new>
 #include <string>
 #include <string_view>
 
@@ -32,11 +33,27 @@ Status tooLargeToRead(const std::string& name, std::uint64_t size);
 Status noMemoryToRead(const std::string& name, std::uint64_t size);
 Status noMemoryForRecords(const std::string& name, std::uint64_t size);
 
-// How bytes quoted in a message are shown: control bytes as escapes (\r, \t, \0, \x1B;
-// a line feed stays a line break), so that a carriage return does not send a terminal's
-// cursor back and a NUL does not cut the message; bytes above 127 as \xE9 when asked,
-// since a terminal would take a Latin-1 label byte for broken UTF-8.
-enum class NonAscii { keep, escape };
-std::string escapedText(std::string_view text, NonAscii nonAscii);
+// Runs `make`, which makes the records of the `size` bytes of file `name` and gives its
+// Status. Memory that runs out on the way is noMemoryForRecords: a message for the user,
+// not the end of the program and of the other files and layers it holds.
+template <typename Make>
+Status makingRecords(const std::string& name, std::uint64_t size, Make&& make) {
+  try {
+    return make();
+  } catch (const std::bad_alloc&) {
+    return noMemoryForRecords(name, size);
+  }
+}
+
+// How bytes quoted in a message are shown: control characters as escapes (\r, \t, \0,
+// \x1B), so that a carriage return does not send a terminal's cursor back and a NUL does
+// not cut the message. A line feed stays a line break unless asked: a "FILE:ROW: ..." line
+// of a terminal must stay one line whatever the file is called. Bytes above 127 are kept,
+// or kept only where they make UTF-8 characters, which a terminal shows as they are, and
+// shown as \xE9 elsewhere (a Latin-1 label byte is broken UTF-8 to a terminal); the
+// control characters of UTF-8 (U+0080 to U+009F) are escaped byte by byte then too.
+enum class NonAscii { keep, keepUtf8 };
+enum class LineFeed { keep, escape };
+std::string escapedText(std::string_view text, NonAscii nonAscii, LineFeed lineFeed = LineFeed::keep);
 
 }  // namespace cartovane

@@ -42,6 +42,15 @@ bool startsWithNoCase(std::string_view s, std::string_view lowerPrefix) {
   return true;
 }
 
+// "\"12x\" is not a number": what was typed, in quotes, and why it is refused.
+std::string quotedRefusal(std::string_view typed, std::string_view reason) {
+  std::string out = "\"";
+  out += typed;
+  out += "\" ";
+  out += reason;
+  return out;
+}
+
 // Three numbers, y, x and z, and nothing else; the reason when that is not what is there.
 std::optional<MapVertex> readThreeNumbers(std::string_view s, std::string& why) {
   std::vector<std::string_view> parts;
@@ -63,11 +72,11 @@ std::optional<MapVertex> readThreeNumbers(std::string_view s, std::string& why) 
     if (p.size() > 1 && p.front() == '+') p.remove_prefix(1);
     const auto [end, ec] = std::from_chars(p.data(), p.data() + p.size(), v[k]);
     if (ec != std::errc() || end != p.data() + p.size()) {
-      why = "\"" + std::string(parts[static_cast<std::size_t>(k)]) + "\" is not a number";
+      why = quotedRefusal(parts[static_cast<std::size_t>(k)], "is not a number");
       return std::nullopt;
     }
     if (!std::isfinite(v[k]) || std::fabs(v[k]) > std::numeric_limits<float>::max()) {
-      why = "\"" + std::string(parts[static_cast<std::size_t>(k)]) + "\" is too large for a map";
+      why = quotedRefusal(parts[static_cast<std::size_t>(k)], "is too large for a map");
       return std::nullopt;
     }
   }

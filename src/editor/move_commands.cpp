@@ -27,7 +27,12 @@ bool layerVisible(MapLayer layer, const RenderOptions& options) {
   return layer >= 0 && layer < kLayerCount && options.layerVisible[static_cast<std::size_t>(layer)];
 }
 
-std::string quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
+std::string quoted(std::string_view text) {
+  std::string out = "\"";
+  out += text;
+  out += '"';
+  return out;
+}
 
 }  // namespace
 

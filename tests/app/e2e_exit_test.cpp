@@ -2,6 +2,7 @@
 // does to the window and to the files on disk.
 
 #include <QTest>
+#include <QTimer>
 #include <filesystem>
 
 #include "interaction/zoom.h"
@@ -50,6 +51,16 @@ class ExitGuardTest : public WindowTest {
     trigger({"File", "Open EQ Map File", "As Base Layer"});
     ASSERT_EQ(QApplication::focusWidget(), map());
     QTest::keyClick(map(), Qt::Key_Delete);
+  }
+
+  // A window that ended the program has told the application to quit, and while it is so
+  // told every event loop, a modal box's too, returns at once: the tests that come after
+  // this one in the same process would see their boxes close unopened. A run of the
+  // application's own loop starts and ends by clearing that.
+  void TearDown() override {
+    WindowTest::TearDown();
+    QTimer::singleShot(0, [] { QCoreApplication::exit(0); });
+    QCoreApplication::exec();
   }
 
   bool closing() { return window->endTimer().isActive(); }

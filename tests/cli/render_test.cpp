@@ -151,6 +151,9 @@ TEST_F(RenderTool, AFileThatDoesNotReadWholeGivesAMessageAndNoPicture) {
     EXPECT_FALSE(std::filesystem::exists(out));
   }
   EXPECT_TRUE(contains(render({bad, "-o", out}).err, "row 2"));
+  // The editor's message is written in paragraphs, and each is a line of its own.
+  const std::string err = render({bad, "-o", out}).err;
+  EXPECT_TRUE(contains(err, bad + ": row 2: too few fields: a line needs 9, this one has 3\n\nWhat was read")) << err;
 }
 
 TEST_F(RenderTool, BadArgumentsAreUsageErrors) {

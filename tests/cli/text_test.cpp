@@ -99,5 +99,38 @@ TEST(ToolText, MessagesShowControlAndNonAsciiBytesEscaped) {
   }
 }
 
+// A file name is shown as the terminal shows it elsewhere: UTF-8 as it is; a control
+// character, a line feed most of all, would break the "FILE:ROW" line, and a byte that is
+// not UTF-8 would be no character.
+TEST(ToolText, FileNamesShowUtf8AsItIsAndControlCharactersEscaped) {
+  const std::string dir = makeTempDir();
+  struct Case {
+    const char* name;
+    const char* shown;
+  };
+  const Case cases[] = {
+      {"caf\xC3\xA9 map.txt", "caf\xC3\xA9 map.txt"},
+      {"new\nline.txt", "new\\nline.txt"},
+      {"tab\there.txt", "tab\\there.txt"},
+      {"esc\x1B[31m.txt", "esc\\x1B[31m.txt"},
+      {"latin\xE9.txt", "latin\\xE9.txt"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.shown);
+    const std::string path = dir + "/" + c.name;
+    writeFileBytes(path, "L 1,2,3,4,5,6,7,8,9\r\nL 1,2,3\r\n");
+    const std::string shown = dir + "/" + c.shown;
+    const std::string reason = "too few fields: a line needs 9, this one has 3\n";
+
+    const auto check = runTool({"check", path});
+    EXPECT_EQ(check.exitCode, 1);
+    EXPECT_EQ(check.err, shown + ": row 2: " + reason);
+    const auto lint = runTool({"lint", path});
+    EXPECT_EQ(lint.exitCode, 1);
+    EXPECT_EQ(lint.out, shown + ":2: " + reason + shown +
+                            ": 1 finding (1 line, 0 labels read; stopped at the malformed row 2)\n");
+  }
+}
+
 }  // namespace
 }  // namespace cartovane

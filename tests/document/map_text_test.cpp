@@ -93,20 +93,33 @@ TEST(MapText, TheBytesReadLeaveTheMarkOutAndAreEmptyWhenRefused) {
 TEST(MapText, EscapedText) {
   struct Case {
     std::string_view text;
-    const char* kept;     // with NonAscii::keep
-    const char* escaped;  // with NonAscii::escape
+    const char* kept;      // with NonAscii::keep, as a message box shows it
+    const char* terminal;  // with NonAscii::keepUtf8 and LineFeed::escape, as a terminal line
   };
   const Case cases[] = {
       {"plain, 1.5", "plain, 1.5", "plain, 1.5"},
       {"a\rb\tc"sv, "a\\rb\\tc", "a\\rb\\tc"},
       {"cut\0here"sv, "cut\\0here", "cut\\0here"},
       {"\x1B[2J\x7F"sv, "\\x1B[2J\\x7F", "\\x1B[2J\\x7F"},
+      {"line\nbreak"sv, "line\nbreak", "line\\nbreak"},
+      // Latin-1, not UTF-8: an é alone, and before an ASCII letter.
       {"caf\xE9"sv, "caf\xE9", "caf\\xE9"},
-      {"line\nbreak"sv, "line\nbreak", "line\nbreak"},
+      {"\xE9t\xE9"sv, "\xE9t\xE9", "\\xE9t\\xE9"},
+      // UTF-8 of two, three and four bytes.
+      {"caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x97\xBA"sv, "caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x97\xBA",
+       "caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x97\xBA"},
+      // A C1 control (CSI) in UTF-8, a cut sequence, a stray continuation byte, an overlong
+      // "/", a surrogate and a code point past U+10FFFF.
+      {"\xC2\x9B" "2J"sv, "\xC2\x9B" "2J", "\\xC2\\x9B2J"},
+      {"\xE2\x82"sv, "\xE2\x82", "\\xE2\\x82"},
+      {"\x80" "a"sv, "\x80" "a", "\\x80a"},
+      {"\xC0\xAF"sv, "\xC0\xAF", "\\xC0\\xAF"},
+      {"\xED\xA0\x80"sv, "\xED\xA0\x80", "\\xED\\xA0\\x80"},
+      {"\xF4\x90\x80\x80"sv, "\xF4\x90\x80\x80", "\\xF4\\x90\\x80\\x80"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(escapedText(c.text, NonAscii::keep), c.kept);
-    EXPECT_EQ(escapedText(c.text, NonAscii::escape), c.escaped);
+    EXPECT_EQ(escapedText(c.text, NonAscii::keepUtf8, LineFeed::escape), c.terminal);
   }
 }
 

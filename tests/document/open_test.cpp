@@ -379,7 +379,11 @@ TEST_F(OpenTest, DroppedZoneFilesGoToTheirLayers) {
 
 TEST_F(OpenTest, ManyUnopenedFilesAreCountedPastTheFirstTwenty) {
   std::vector<std::string> files;
-  for (int i = 0; i < 30; ++i) files.push_back(file("f" + std::to_string(i) + ".txt", "L 1,1,0,2,2,0,0,0,0\r\n"));
+  for (int i = 0; i < 30; ++i) {
+    std::string name = "f";
+    name += std::to_string(i);
+    files.push_back(file(name + ".txt", "L 1,1,0,2,2,0,0,0,0\r\n"));
+  }
   openDroppedFiles(f.ed, files);
   ASSERT_EQ(f.dialogs.messages.size(), 1u);
   const std::string& message = f.dialogs.messages[0];
