@@ -1,10 +1,6 @@
 #include "editor/whole_zone.h"
 
-#include <filesystem>
 #include <optional>
-#include <string_view>
-#include <system_error>
-#include <vector>
 
 #include "editor/layers.h"
 #include "document/map_file.h"
@@ -14,97 +10,6 @@
 #include "editor/file_dialogs.h"
 
 namespace cartovane {
-
-namespace {
-
-// Locale-free on purpose: the names are bytes from the file system, and only ASCII
-// letters differ in case between one map pack and another.
-std::string asciiLower(std::string_view s) {
-  std::string out(s);
-  for (char& c : out)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return out;
-}
-
-struct NameParts {
-  std::string stem;
-  std::string extension;  // with its ".", or ""
-};
-
-NameParts splitName(const std::string& name) {
-  const std::size_t dot = name.rfind('.');
-  if (dot == std::string::npos || dot == 0) return {name, ""};
-  return {name.substr(0, dot), name.substr(dot)};
-}
-
-// The regular files of a folder ("" is the working folder), by name. A folder that cannot
-// be listed has none: the zone is then the chosen file alone.
-std::vector<std::string> regularFileNames(const std::string& folder) {
-  std::vector<std::string> names;
-  std::error_code ec;
-  std::filesystem::directory_iterator it(folder.empty() ? "." : folder, ec);
-  for (; !ec && it != std::filesystem::directory_iterator(); it.increment(ec)) {
-    std::error_code typeEc;
-    if (it->is_regular_file(typeEc)) names.push_back(it->path().filename().string());
-  }
-  return names;
-}
-
-// The file among `names` called `wanted` without regard to case: the exact spelling if it
-// is there, else the first by byte order, so the choice does not depend on the order the
-// file system lists the folder in.
-std::optional<std::string> matchName(const std::vector<std::string>& names,
-                                     const std::string& wanted) {
-  const std::string key = asciiLower(wanted);
-  std::optional<std::string> best;
-  for (const std::string& name : names) {
-    if (name == wanted) return name;
-    if (asciiLower(name) == key && (!best || name < *best)) best = name;
-  }
-  return best;
-}
-
-// "zone_2" -> "zone"; nullopt when the stem is not a layer file's.
-std::optional<std::string> baseStemOfLayerFile(const std::string& stem) {
-  if (stem.size() < 3 || stem[stem.size() - 2] != '_') return std::nullopt;
-  const char digit = stem.back();
-  if (digit < '1' || digit > '0' + kLayerCount - 1) return std::nullopt;
-  return stem.substr(0, stem.size() - 2);
-}
-
-// "zone.txt" and 2 -> "zone_2.txt".
-std::string layerFileName(const NameParts& base, MapLayer layer) {
-  return base.stem + "_" + std::to_string(layer) + base.extension;
-}
-
-}  // namespace
-
-MapLayer zoneLayerOfName(const std::string& fileName, const std::string& baseFileName) {
-  const NameParts base = splitName(baseFileName);
-  const std::string key = asciiLower(fileName);
-  for (MapLayer layer = 1; layer < kLayerCount; ++layer)
-    if (asciiLower(layerFileName(base, layer)) == key) return layer;
-  return 0;
-}
-
-ZoneFiles findZoneFiles(const std::string& chosenPath) {
-  const std::string folder = folderOfPath(chosenPath);
-  const std::vector<std::string> names = regularFileNames(folder);
-
-  ZoneFiles files;
-  files[0] = chosenPath;
-  NameParts base = splitName(fileNameOfPath(chosenPath));
-  if (const auto stem = baseStemOfLayerFile(base.stem)) {
-    if (const auto found = matchName(names, *stem + base.extension)) {
-      files[0] = folder + *found;
-      base = splitName(*found);
-    }
-  }
-  for (MapLayer layer = 1; layer < kLayerCount; ++layer) {
-    if (const auto found = matchName(names, layerFileName(base, layer))) files[layer] = folder + *found;
-  }
-  return files;
-}
 
 void openWholeZone(Editor& ed, const std::string& chosenPath) {
   const ZoneFiles files = findZoneFiles(chosenPath);
