@@ -28,8 +28,7 @@ constexpr const char* kUnderlayFilter =
 }  // namespace
 
 void startUp(Editor& ed) {
-  // The order matters: the strip and the view reset read the scale and the offset set
-  // before them, and the presets come last because they only fill swatches.
+  // The presets come last: they only fill swatches.
   {
     ToolContext ctx = toolContext(ed);
     ed.tools.choose(ctx, Tool::pointer);
@@ -38,10 +37,6 @@ void startUp(Editor& ed) {
 
   ed.render.underlayOn = true;
   ed.render.heightRange = 100.0f;
-
-  ed.view.currentScale = 1.0f;
-  ed.view.offsetX = 1000.0f;
-  ed.view.offsetY = 1000.0f;
 
   ed.palette.activeColor = kBlack;
   ed.controls.activeColourSwatch = kBlack;
@@ -55,8 +50,7 @@ void startUp(Editor& ed) {
 
   refreshWindowTitle(ed);
 
-  reapplyStripZoom(navigation(ed));
-  resetView(navigation(ed));
+  startView(navigation(ed));
   loadColourPresets(ed);
 }
 

@@ -14,7 +14,14 @@
 #include <QImage>
 #include <QString>
 
+#include <QGuiApplication>
+
+#include "app/artwork.h"
 #include "app/map_font.h"
+#include "app/qimage_surface.h"
+#include "editor/editor.h"
+#include "editor/open_map.h"
+#include "editor/shell.h"
 #include "support/fakes.h"
 
 namespace cartovane {
@@ -210,6 +217,56 @@ TEST_F(RenderTool, LabelsComeOutTheSameWhateverFontsTheMachineHas) {
     } else {
       EXPECT_TRUE(image == first) << "the picture differs from the one drawn with " << machines[0].machine;
     }
+  }
+}
+
+// The picture is the window's own frame: a fresh window given the same files as a drop,
+// at the same size, shows every pixel of it, whichever layers the files go to.
+TEST_F(RenderTool, ThePictureIsTheFrameAFreshWindowShowsOfTheSameFiles) {
+  writeFileBytes(dir + "/zone.txt",
+                 "L -100,0,0,100,0,0,255,0,0\r\nL 0,-60,0,0,60,0,0,0,0\r\nP 20,20,0,0,0,255,2,North_gate\r\n");
+  writeFileBytes(dir + "/zone_2.txt", "L -100,40,0,100,40,0,0,0,255\r\nP -50,-30,0,0,128,0,3,Bank\r\n");
+  writeFileBytes(dir + "/other.txt", "L 300,300,0,350,250,0,0,160,0\r\n");
+  const std::vector<std::vector<std::string>> drops = {
+      {dir + "/zone.txt", dir + "/zone_2.txt", dir + "/other.txt"},
+      {dir + "/other.txt", dir + "/zone_2.txt"},
+      {dir + "/zone_2.txt"},
+  };
+  // The window's frame draws text, which needs an application; it is left to the end of the
+  // program, since destroying it after the font cache at exit would crash.
+  static int argc = 1;
+  static char name[] = "test_cli";
+  static char* argv[] = {name, nullptr};
+  static QGuiApplication* app = QGuiApplication::instance() ? nullptr : new QGuiApplication(argc, argv);
+  (void)app;
+  registerMapFont();
+  for (const std::vector<std::string>& files : drops) {
+    SCOPED_TRACE(files.size());
+    std::vector<std::string> args = files;
+    args.insert(args.end(), {"-o", out, "--size", "360x240"});
+    const ProgramRun run = render(args);
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const QImage picture = readPng(out).convertToFormat(QImage::Format_RGB32);
+
+    QImageSurface surface(QSize(360, 240));
+    cartovane::testing::FakeDialogs dialogs;
+    cartovane::testing::MemorySettings settings;
+    Editor ed;
+    ed.surface = &surface;
+    ed.dialogs = &dialogs;
+    ed.settings = &settings;
+    ed.underlay = std::make_unique<QtPicture>(parchmentImage());
+    startUp(ed);
+    beginRunning(ed);
+    openDroppedFiles(ed, files);
+    ASSERT_TRUE(dialogs.messages.empty());
+    drawFrame(ed);
+    const QImage frame = surface.image().convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(frame.size(), picture.size());
+    int differing = 0;
+    for (int y = 0; y < frame.height(); ++y)
+      for (int x = 0; x < frame.width(); ++x) differing += frame.pixel(x, y) != picture.pixel(x, y);
+    EXPECT_EQ(differing, 0);
   }
 }
 
