@@ -5,7 +5,7 @@
 #include <string>
 
 #include "document/map_file.h"
-#include "support/fakes.h"
+#include "support/files.h"
 
 namespace cartovane {
 namespace {

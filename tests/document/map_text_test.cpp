@@ -11,7 +11,7 @@
 
 #include "document/map_file.h"
 #include "document/map_text.h"
-#include "support/fakes.h"
+#include "support/files.h"
 
 namespace cartovane {
 namespace {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "document/history_snapshot.h"
+#include "editor/editor_snapshot.h"
 #include "editor/edit_menu.h"
 #include "editor/shell.h"
 #include "tools_fixture.h"

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "document/history.h"
-#include "document/history_snapshot.h"
+#include "editor/editor_snapshot.h"
 #include "document/map_file.h"
 #include "editor/edit_menu.h"
 #include "editor/editor.h"
