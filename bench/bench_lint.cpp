@@ -48,6 +48,25 @@ void BM_LintTrakanon(benchmark::State& state) {
 }
 BENCHMARK(BM_LintTrakanon)->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond);
 
+// Labels close together, side x side of them on the fitted map, as in a town. Each label is
+// compared with the labels its text reaches, found in the grid, so the time grows with the
+// labels times how crowded they are; the 40000 labels of the largest case would be 800
+// million pairs to compare one by one.
+void BM_LintCrowdedLabels(benchmark::State& state) {
+  std::string bytes = "L 0,0,0,4000,0,0,0,0,0\n";
+  const int side = int(state.range(0));
+  for (int i = 0; i < side; ++i)
+    for (int j = 0; j < side; ++j)
+      bytes += "P " + std::to_string(i * 4000 / side) + "," + std::to_string(j * 2800 / side) +
+               ",0,0,0,0,2,Merchant_" + std::to_string((i * side + j) % 97) + "\n";
+  for (auto _ : state) {
+    const LintReport report = lintMapText(bytes);
+    benchmark::DoNotOptimize(report.findings.size());
+  }
+  state.SetItemsProcessed(std::int64_t(state.iterations()) * side * side);
+}
+BENCHMARK(BM_LintCrowdedLabels)->Arg(50)->Arg(100)->Arg(200)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 }  // namespace cartovane
 

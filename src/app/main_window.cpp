@@ -9,14 +9,15 @@
 #include <QScreen>
 #include <QStyle>
 #include <QSlider>
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 
 #include "app/artwork.h"
-#include "app/client_scroll.h"
 #include "app/frame_log.h"
 #include "app/map_widget.h"
 #include "app/modal_dialogs.h"
+#include "app/panel_scroll.h"
 #include "app/panel_widgets.h"
 #include "app/qimage_surface.h"
 #include "app/qt_convert.h"
@@ -25,6 +26,7 @@
 #include "app/wheel_filter.h"
 #include "editor/game_commands.h"
 #include "editor/label_commands.h"
+#include "editor/map_input.h"
 #include "editor/shell.h"
 #include "editor/status_text.h"
 #include "editor/window_title.h"
@@ -118,13 +120,15 @@ MainWindow::MainWindow(Dialogs* dialogs, SettingsStore* settings, QWidget* paren
   auto* central = new QWidget(this);
   setObjectName(QStringLiteral("frmMain"));
   central->setObjectName(QStringLiteral("frmMainClient"));
-  // The client scrolls only on a screen too small for its panels.
-  setCentralWidget(new ClientScroll(central));
+  setCentralWidget(central);
   buildMenus();
   buildMap(central);
   buildToolPanel(central);
   buildOptionPanel(central);
   buildStatusBar();
+  // The map fills the client's height, which changes without the window's (the status
+  // bar, a menu bar wrapped onto a second row).
+  central->installEventFilter(this);
 
   frameTimer_.setInterval(kFrameIntervalMs);
   connect(&frameTimer_, &QTimer::timeout, this, [this] { runOneFrame(); });
@@ -171,6 +175,7 @@ MainWindow::~MainWindow() {
   gameLogTimer_.stop();
   if (wheelFilter_) qApp->removeEventFilter(wheelFilter_);
   // The widgets refer to the editor; let them go while it still exists.
+  centralWidget()->removeEventFilter(this);
   delete centralWidget();
 }
 
@@ -226,6 +231,11 @@ void MainWindow::flushMapInput() {
   if (map_) map_->flushPendingMove();
 }
 
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == centralWidget() && event->type() == QEvent::Resize) applyLayout();
+  return QMainWindow::eventFilter(watched, event);
+}
+
 void MainWindow::resizeEvent(QResizeEvent* event) {
   QMainWindow::resizeEvent(event);
   applyLayout();
@@ -239,9 +249,8 @@ void MainWindow::moveEvent(QMoveEvent* event) {
 
 void MainWindow::applyLayout() {
   lastFrameSize_ = frameGeometry().size();
-  forward([&] {
-    layoutForWindow(ed_, toTwips(lastFrameSize_.width()), toTwips(lastFrameSize_.height()));
-  });
+  const int clientHeight = centralWidget()->height();
+  forward([&] { layoutForWindow(ed_, toTwips(lastFrameSize_.width()), toTwips(clientHeight)); });
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
@@ -282,8 +291,12 @@ void MainWindow::mirror() {
   // Layout.
   setGeometryIfChanged(map_, toPixelRect(c.map));
   if (frmTools_->x() != toPixels(c.toolPanelLeft)) frmTools_->move(toPixels(c.toolPanelLeft), 0);
-  if (frmStuff_->x() != toPixels(c.optionPanelLeft))
-    frmStuff_->move(toPixels(c.optionPanelLeft), toPixels(kOptionPanelTop));
+  // The option panel's scroll area reaches from below the tool panel to the client's
+  // foot and its right edge.
+  const QWidget* client = centralWidget();
+  const QPoint optionsAt(toPixels(c.optionPanelLeft), toPixels(kOptionPanelTop));
+  setGeometryIfChanged(optionScroll_, QRect(optionsAt, QSize(std::max(0, client->width() - optionsAt.x()),
+                                                             std::max(0, client->height() - optionsAt.y()))));
 
   // Tool panel.
   for (int i = 0; i < kToolCount; ++i) imgTool_[i]->setSunken(c.toolSunken[i]);
@@ -340,12 +353,15 @@ void MainWindow::mirror() {
   if (mnuStopGameLog_->isEnabled() != following) mnuStopGameLog_->setEnabled(following);
   if (following && !gameLogTimer_.isActive()) gameLogTimer_.start();
   if (!following && gameLogTimer_.isActive()) gameLogTimer_.stop();
+  const bool comparing = ed_.comparison.has_value();
+  if (mnuStopComparing_->isEnabled() != comparing) mnuStopComparing_->setEnabled(comparing);
 
   // Edit menu and status bar.
   mirrorEditMenu();
   mirrorStatusBar();
 
   // Readouts.
+  followViewUnderPointer(ed_);
   const bool mapTakesFocus = c.mapFocusRequests != shownFocusRequests_;
   setReadout(lblX_, c.readoutX, mapTakesFocus);
   setReadout(lblY_, c.readoutY, mapTakesFocus);

@@ -24,6 +24,7 @@ class FrameLog;
 class ImageButton;
 class MapWidget;
 class OutlineBox;
+class PanelScroll;
 class Swatch;
 class WheelFilter;
 class WrappingCheckBox;
@@ -56,6 +57,7 @@ class MainWindow : public QMainWindow {
   QTimer& gameLogTimer() { return gameLogTimer_; }
 
  protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
   void moveEvent(QMoveEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
@@ -127,6 +129,7 @@ class MainWindow : public QMainWindow {
   ZoomStrip* lblScale_ = nullptr;
 
   QGroupBox* frmStuff_ = nullptr;
+  PanelScroll* optionScroll_ = nullptr;  // holds frmStuff_
   Swatch* lblActiveColor_ = nullptr;
   std::array<Swatch*, kPresetCount> lblColor_{};
   std::array<Swatch*, 3> sldColor_{};
@@ -153,12 +156,14 @@ class MainWindow : public QMainWindow {
   ElidedLabel* sbLastCommand_ = nullptr;
   ElidedLabel* sbToolHint_ = nullptr;
   QLabel* sbSelection_ = nullptr;
+  QLabel* sbComparison_ = nullptr;
 
   QAction* mnuFadeByHeight_ = nullptr;
   QAction* mnuGrid_ = nullptr;
   QAction* mnuSnapToEnds_ = nullptr;
   std::array<QAction*, 3> mnuLabelSize_{};
   QAction* mnuStopGameLog_ = nullptr;
+  QAction* mnuStopComparing_ = nullptr;
   QAction* mnuEditUndo_ = nullptr;
   QAction* mnuEditRedo_ = nullptr;
   std::array<QAction*, kLayerCount> mnuMoveToLayer_{};

@@ -17,10 +17,12 @@
 #include "app/main_window.h"
 #include "app/map_widget.h"
 #include "app/menu_shortcuts.h"
+#include "app/panel_scroll.h"
 #include "app/panel_widgets.h"
 #include "app/qt_convert.h"
 #include "app/key_translation.h"
 #include "editor/clipboard_commands.h"
+#include "editor/compare_commands.h"
 #include "editor/display_options.h"
 #include "editor/edit_menu.h"
 #include "editor/export_picture.h"
@@ -202,6 +204,9 @@ void MainWindow::buildMenus() {
   shortcut(entry(file, "mnuFileSaveLayerAs", "Save Layer &As...", saveActiveLayerAs),
            QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
   entry(file, "mnuExportPicture", "&Export Picture...", exportPicture);
+  entry(file, "mnuCompareWith", "Compare &with...", chooseComparison);
+  mnuStopComparing_ = entry(file, "mnuStopComparing", "Stop Co&mparing", stopComparing);
+  mnuStopComparing_->setEnabled(false);
   file->addSeparator()->setObjectName(QStringLiteral("mnuFileSep3"));
   shortcut(entry(file, "mnuFollowGameLog", "Follow &Game Log...", chooseGameLog),
            QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_G));
@@ -446,6 +451,8 @@ void MainWindow::buildOptionPanel(QWidget* central) {
   buildShowGroup(frmStuff_);
   buildHeightGroup(frmStuff_);
   buildReadouts(frmStuff_);
+  // Built whole first, so that the scroll area takes the panel at its full size.
+  optionScroll_ = new PanelScroll(frmStuff_, central);
 }
 
 void MainWindow::buildPalette(QWidget* panel) {

@@ -1,4 +1,4 @@
-// The window's status bar: three texts the editor computes (editor/status_text.h), shown
+// The window's status bar: the texts the editor computes (editor/status_text.h), shown
 // as they are.
 
 #include <QStatusBar>
@@ -37,6 +37,12 @@ void MainWindow::buildStatusBar() {
   sbSelection_->setAccessibleName(QStringLiteral("Selection"));
   bar->addWidget(sbLastCommand_, 2);
   bar->addWidget(sbToolHint_, 3);
+  // While another version of a layer is compared, its counts, before the selection's.
+  sbComparison_ = new QLabel(bar);
+  sbComparison_->setObjectName(QStringLiteral("sbComparison"));
+  sbComparison_->setAccessibleName(QStringLiteral("Comparison"));
+  sbComparison_->hide();
+  bar->addPermanentWidget(sbComparison_);
   bar->addPermanentWidget(sbSelection_);
 }
 
@@ -46,6 +52,8 @@ void MainWindow::mirrorStatusBar() {
   showText(sbLastCommand_, status.lastCommand, true);
   showText(sbToolHint_, status.toolHint, true);
   showText(sbSelection_, status.selection, false);
+  showText(sbComparison_, status.comparison, false);
+  if (sbComparison_->isHidden() != status.comparison.empty()) sbComparison_->setHidden(status.comparison.empty());
 }
 
 }  // namespace cartovane

@@ -2,6 +2,7 @@
 
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QEnterEvent>
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QMouseEvent>
@@ -193,6 +194,19 @@ void MapWidget::keyReleaseEvent(QKeyEvent* event) {
   if (event->isAutoRepeat()) return;
   flushPendingMove();
   mapKeyUp(ed_, mapKey(event->key()), keyModifiers(event->key(), event->modifiers(), false));
+  forwarded();
+}
+
+void MapWidget::enterEvent(QEnterEvent* event) {
+  flushPendingMove();
+  const QPointF at = event->position();
+  mapEntered(ed_, {toTwips(at.x()), toTwips(at.y())});
+  forwarded();
+}
+
+void MapWidget::leaveEvent(QEvent*) {
+  flushPendingMove();
+  mapLeft(ed_);
   forwarded();
 }
 

@@ -29,6 +29,8 @@ extern const char kInfoDetails[];
 int runNormalize(const std::vector<std::string>& args);
 extern const char kNormalizeDetails[];
 int runLint(const std::vector<std::string>& args);
+int runDiff(const std::vector<std::string>& args);
+extern const char kDiffDetails[];
 int runRender(const std::vector<std::string>& args);
 extern const char kLintDetails[];
 extern const char kRenderDetails[];

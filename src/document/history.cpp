@@ -291,11 +291,24 @@ void History::recordFileState(FileState state) {
 
 bool History::layerChanged(MapLayer layer, const std::string& path) const {
   if (layer < 0 || layer >= kLayerCount) return false;
-  if (current_.touched & layerBit(layer)) return true;
-  const std::uint64_t now = versionsNow()[layer];
-  for (const FileState& s : fileStates_)
-    if (s.layer == layer && s.version == now && s.path == path) return false;
-  return true;
+  // As the open step's end will have it: a mark made in the step holds already (a change
+  // of the layer after the mark has taken it back), and a write in it ends what else
+  // matched that file. A message shown while the step is still open (a file that did not
+  // load) must not find the layers just read changed.
+  bool matches = false;
+  if (!(current_.touched & layerBit(layer))) {
+    const std::uint64_t now = versionsNow()[layer];
+    for (const FileState& s : fileStates_)
+      if (s.layer == layer && s.version == now && s.path == path) matches = true;
+  }
+  for (const FileState& s : markedInStep_) {
+    if (s.path != path) continue;
+    if (s.layer == layer)
+      matches = true;
+    else if (s.written)
+      matches = false;
+  }
+  return !matches;
 }
 
 std::size_t History::bytesHeld() const {

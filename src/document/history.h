@@ -62,7 +62,8 @@ class History final : public DocumentObserver {
 
   // The layer holds what the file at `path` holds: it was just read from it, or written
   // to it (after which other states that matched that file no longer do). Inside a step
-  // this takes effect when the step ends, unless the step changes the layer again.
+  // this takes effect when the step ends, unless the step changes the layer again;
+  // layerChanged already counts it while the step is open.
   void markLoaded(MapLayer layer, const std::string& path) { markFile(layer, path, false); }
   void markWritten(MapLayer layer, const std::string& path) { markFile(layer, path, true); }
   // At start every layer is unchanged (empty, no file).

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <unordered_map>
 
+#include "document/label_checks.h"
 #include "document/map_document.h"
 #include "document/map_file.h"
 #include "document/map_text.h"
@@ -162,9 +163,8 @@ void checkFar(const MapDocument& doc, const std::vector<long>& lineRows,
     checkRecord(labelRows[i], {&doc.labels()[i].position});
 }
 
-}  // namespace
-
-LintReport lintMapText(std::string_view bytes) {
+// `bytes` are the rows of the file, after its byte-order mark if it had one (`marked`).
+LintReport lintRows(std::string_view bytes, bool marked, const LintOptions& options) {
   LintReport report;
   MapDocument doc;
   LineChecks lines(report.findings);
@@ -188,6 +188,7 @@ LintReport lintMapText(std::string_view bytes) {
     if (s) return true;
     report.findings.push_back({row, LintKind::malformedRow, s.message()});
     report.complete = false;
+    report.malformedRow = row;
     return false;
   });
 
@@ -195,17 +196,35 @@ LintReport lintMapText(std::string_view bytes) {
   report.labelCount = doc.labelCount();
   // The far check needs every value of the file; a file cut short at a bad row has none
   // of the rest, and judging by a part could both miss and invent findings.
-  if (report.complete) checkFar(doc, lines.rows(), labelRows, report.findings);
+  if (report.complete) {
+    checkFar(doc, lines.rows(), labelRows, report.findings);
+    checkLabels(doc, labelRows, report.findings);
+  }
+  if (options.viewers) {
+    std::vector<ViewerFinding> found =
+        checkLayerFileForViewers(options.zoneLayer, report.lineCount + report.labelCount);
+    for (ViewerFinding& f : checkRowsForViewers(bytes, marked)) found.push_back(std::move(f));
+    for (ViewerFinding& f : found)
+      report.findings.push_back({f.row, LintKind::viewers, std::move(f.message), f.viewers});
+  }
   std::stable_sort(report.findings.begin(), report.findings.end(),
                    [](const LintFinding& a, const LintFinding& b) { return a.row < b.row; });
   return report;
 }
 
-Status lintMapFile(const std::string& path, LintReport& report) {
-  std::string bytes;
-  if (Status s = readFileBytes(path, bytes); !s) return s;
+}  // namespace
+
+LintReport lintMapText(std::string_view bytes, const LintOptions& options) {
+  const bool marked = bytes.starts_with(kUtf8Mark);
+  if (marked) bytes.remove_prefix(kUtf8Mark.size());
+  return lintRows(bytes, marked, options);
+}
+
+Status lintMapFile(const std::string& path, LintReport& report, const LintOptions& options) {
+  std::string bytes, mark;
+  if (Status s = readFileBytes(path, bytes, &mark); !s) return s;
   return makingRecords(path, bytes.size(), [&] {
-    report = lintMapText(bytes);
+    report = lintRows(bytes, !mark.empty(), options);
     return Status::success();
   });
 }

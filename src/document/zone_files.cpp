@@ -59,6 +59,10 @@ std::optional<std::string> matchName(const std::vector<std::string>& names,
   return best;
 }
 
+// The name of the file without its folder; a path without a "/" is a name in the working
+// folder, as given on a command line.
+std::string nameOf(const std::string& path) { return path.substr(path.rfind('/') + 1); }
+
 // "zone_2" -> "zone"; nullopt when the stem is not a layer file's.
 std::optional<std::string> baseStemOfLayerFile(const std::string& stem) {
   if (stem.size() < 3 || stem[stem.size() - 2] != '_') return std::nullopt;
@@ -82,13 +86,25 @@ MapLayer zoneLayerOfName(const std::string& fileName, const std::string& baseFil
   return 0;
 }
 
+std::vector<MapLayer> zoneLayersAmong(const std::vector<std::string>& paths) {
+  std::vector<MapLayer> layers(paths.size(), 0);
+  for (std::size_t i = 0; i < paths.size(); ++i)
+    for (const std::string& base : paths)
+      if (folderOfPath(base) == folderOfPath(paths[i]))
+        if (const MapLayer layer = zoneLayerOfName(nameOf(paths[i]), nameOf(base))) {
+          layers[i] = layer;
+          break;
+        }
+  return layers;
+}
+
 ZoneFiles findZoneFiles(const std::string& chosenPath) {
   const std::string folder = folderOfPath(chosenPath);
   const std::vector<std::string> names = regularFileNames(folder);
 
   ZoneFiles files;
   files[0] = chosenPath;
-  NameParts base = splitName(fileNameOfPath(chosenPath));
+  NameParts base = splitName(nameOf(chosenPath));
   if (const auto stem = baseStemOfLayerFile(base.stem)) {
     if (const auto found = matchName(names, *stem + base.extension)) {
       files[0] = folder + *found;

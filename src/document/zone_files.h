@@ -2,6 +2,7 @@
 
 #include <array>
 #include <string>
+#include <vector>
 
 #include "document/map_document.h"
 
@@ -20,5 +21,8 @@ ZoneFiles findZoneFiles(const std::string& chosenPath);
 // named `baseFileName`, by the rule above ("Zone_2.TXT" is layer 2 of "zone.txt"); 0 when
 // it is none. Names without folders.
 MapLayer zoneLayerOfName(const std::string& fileName, const std::string& baseFileName);
+// For each of `paths`, the layer it is of a zone whose base file is among them, in the
+// same folder (1 to 3); 0 for a base file and a file of no zone given.
+std::vector<MapLayer> zoneLayersAmong(const std::vector<std::string>& paths);
 
 }  // namespace cartovane

@@ -21,6 +21,8 @@ struct StatusBarTexts {
   std::string toolHint;
   std::string lastCommand;
   std::string selection;  // "3 lines, 1 label selected"; "" with nothing selected
+  // "Compared with zone.txt: 3 added, 2 removed, 1 changed" while a comparison is shown.
+  std::string comparison;
   // The selection's revision it was counted at: the count is taken again only after the
   // selection changed.
   std::optional<std::uint64_t> countedAt;

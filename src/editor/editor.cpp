@@ -16,6 +16,7 @@ Navigation navigation(Editor& ed) {
     nav.surfaceHeight = ed.surface->height();
   }
   nav.prompts = ed.dialogs;
+  nav.surface = ed.surface;
   return nav;
 }
 
@@ -24,8 +25,11 @@ void drawFrame(Editor& ed, bool noSelected) {
   Surface& s = *ed.surface;
   // The select box is outlined against the background.
   ed.controls.selectBoxOutline = s.backgroundColour() == kBlack ? kWhite : kBlack;
-  renderFrame(ed.doc, ed.view, ed.render, {ed.underlay.get(), ed.mesh.get()}, ed.tools.overlays(), s,
-              ed.frames, noSelected ? SelectedRecords::linesLeftOut : SelectedRecords::highlighted);
+  Overlays overlays = ed.tools.overlays();
+  refreshComparison(ed);
+  if (ed.comparison) overlays.comparison = ed.comparison->marks;
+  renderFrame(ed.doc, ed.view, ed.render, {ed.underlay.get(), ed.mesh.get()}, overlays, s, ed.frames,
+              noSelected ? SelectedRecords::linesLeftOut : SelectedRecords::highlighted);
 }
 
 }  // namespace cartovane

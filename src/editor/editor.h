@@ -7,6 +7,7 @@
 
 #include "document/history.h"
 #include "document/map_document.h"
+#include "editor/compare_commands.h"
 #include "editor/controls.h"
 #include "editor/game_log.h"
 #include "editor/services.h"
@@ -62,6 +63,8 @@ struct Editor {
   ShutdownState shutdown;
   // The game's log while File > Follow Game Log follows it.
   std::optional<GameLogReader> gameLog;
+  // The other version of a layer's file while File > Compare with... shows it.
+  std::optional<LayerComparison> comparison;
 
   // The underlay holder and the tracing-paper mesh; the shell supplies the built-in ones.
   std::unique_ptr<Picture> underlay;

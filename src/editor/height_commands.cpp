@@ -119,6 +119,8 @@ bool goToTypedLocation(Editor& ed, std::string_view xText, std::string_view yTex
   ed.controls.readoutX = numberText(*x);
   ed.controls.readoutY = numberText(*y);
   ed.controls.locationText = locText(centre);
+  // The readouts name the place gone to, not the point that came under the mouse.
+  ed.controls.readoutView = ed.view;
   drawFrame(ed);
   ed.controls.focusMap();
   return true;

@@ -2,6 +2,7 @@
 
 #include "document/history.h"
 #include "editor/editor.h"
+#include "interaction/crosshair_tool.h"
 #include "interaction/label_tool.h"
 #include "interaction/selection.h"
 #include "interaction/zoom.h"
@@ -110,6 +111,20 @@ void mapKeyUp(Editor& ed, Key key, Modifiers mods) {
   if (key == Key::ctrl) ed.pointer.ctrlDown = false;
   if (key == Key::z) ed.pointer.zDown = false;
   if (!mods.any()) ed.pointer.shiftDown = false;
+}
+
+void mapEntered(Editor& ed, SurfacePoint at) {
+  ed.pointer.overMap = true;
+  ed.pointer.mousePoint = at;
+}
+
+void mapLeft(Editor& ed) { ed.pointer.overMap = false; }
+
+void followViewUnderPointer(Editor& ed) {
+  if (!ed.pointer.overMap) return;
+  if (ed.controls.readoutView && *ed.controls.readoutView == ed.view) return;
+  ToolContext ctx = toolContext(ed);
+  updateLocationReadout(ctx, ed.pointer.mousePoint);
 }
 
 void toggleSnapToEndPoints(Editor& ed) {

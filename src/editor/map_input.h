@@ -27,6 +27,13 @@ void mapDoubleClick(Editor& ed, MouseButton button, Modifiers mods, SurfacePoint
 // Shift, the newest label), Escape ends a line chain; Ctrl, Z and Shift are remembered.
 void mapKeyDown(Editor& ed, Key key, Modifiers mods);
 void mapKeyUp(Editor& ed, Key key, Modifiers mods);
+// The mouse came onto the map at `at`, or left it.
+void mapEntered(Editor& ed, SurfacePoint at);
+void mapLeft(Editor& ed);
+// After anything that may have moved the view (keys, menu entries, the fit, the wheel):
+// while the mouse is over the map, the X, Y and location readouts show the point now
+// under it. Off the map they keep what they showed.
+void followViewUnderPointer(Editor& ed);
 // "Snap to End Points" on the Tools menu: turns snapping of Line and Freehand presses to
 // drawn end points off or on (ed.pointer.snapToEndPoints); turned off, the marker goes.
 void toggleSnapToEndPoints(Editor& ed);

@@ -25,10 +25,12 @@ constexpr float kSelectionFill = 0.9f;
 // The scale (clamped as the zoom strip clamps it), then the offset that puts the map point
 // (x, y) at the centre of the map area. Nothing changes when the offset would leave the
 // float range.
+// Like the fit and the wheel, these may go below the strip, so that a zone larger than a
+// small map area can be seen whole.
 void showAtCentre(Editor& ed, float scale, float x, float y) {
   const View before = ed.view;
   const ScaleReadout shown = ed.controls;
-  setCurrentScale(navigation(ed), scale);
+  setCurrentScale(navigation(ed), scale, kLowestScale);
   if (!centreViewOn(ed, x, y)) {
     ed.view = before;
     static_cast<ScaleReadout&>(ed.controls) = shown;
@@ -80,9 +82,9 @@ bool centreViewOn(Editor& ed, float x, float y) {
 void zoomAboutCentre(Editor& ed, float factor) {
   if (!(factor > 0) || !std::isfinite(factor)) return;
   const float scale = ed.view.currentScale;
-  const float wanted = clampScale(scale * factor);
+  const float wanted = std::clamp(scale * factor, kLowestScale, kMaxScale);
   // At the end of the range the clamp would turn a zoom in into a zoom out (the keys may
-  // have taken the scale past the strip's ends); such a step does nothing.
+  // have taken the scale past the strip's top); such a step does nothing.
   if (factor > 1 ? wanted <= scale : wanted >= scale) return;
   const MapVertex centre = ed.view.screenToWorld(areaWidth(ed) / 2, areaHeight(ed) / 2);
   showAtCentre(ed, wanted, centre.x, centre.y);

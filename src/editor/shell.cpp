@@ -64,13 +64,14 @@ void runFrame(Editor& ed) {
   stepPulse(ed.render);
 }
 
-void layoutForWindow(Editor& ed, float outerWidth, float outerHeight) {
+void layoutForWindow(Editor& ed, float outerWidth, float clientHeight) {
   const ControlRect before = ed.controls.map;
   // Each assignment stands alone: a window too small for the panels still moves them, it
-  // only leaves the surface at its last size that made sense.
+  // only leaves the surface at its last size that made sense. The height is the client
+  // area's own rather than the outer height less a fixed amount: title bars, menu bars and
+  // the status bar differ in height from one desktop and scale factor to the next.
   ControlRect& map = ed.controls.map;
-  const float mapHeight = outerHeight - 930;
-  if (mapHeight >= 0) map.height = mapHeight;
+  if (clientHeight >= 0) map.height = clientHeight;
 
   ed.controls.optionPanelLeft = outerWidth - 4095;
   ed.controls.toolPanelLeft = ed.controls.optionPanelLeft;

@@ -12,9 +12,10 @@ void startUp(Editor& ed);
 void beginRunning(Editor& ed);  // the selection's pulse at full, falling
 // One frame of the main loop: a frame drawn, then the pulse stepped on.
 void runFrame(Editor& ed);
-// The panels and the map for the window's outer size, in twips; when the map area
-// changes size the view follows it (followMapResize).
-void layoutForWindow(Editor& ed, float outerWidth, float outerHeight);
+// The panels and the map for the window's outer width and the height of its client area
+// (between the menu bar and the status bar), in twips: the map fills that height. When
+// the map area changes size the view follows it (followMapResize).
+void layoutForWindow(Editor& ed, float outerWidth, float clientHeight);
 // The view for a map area that changed from the old size to the new one (twips): a view
 // still as the last fit left it is fitted again to the new size; any other keeps the map
 // point at the area's centre where it was. An empty map's view stays as it is.

@@ -23,6 +23,7 @@ void writeReadout(MapFeedback& f, const View& view, const MapVertex& m, const Ma
   f.readoutY = numberText(m.y);
   f.readoutZ = numberText(view.currentZ);
   f.locationText = locText(m);
+  f.readoutView = view;
   if (from) {
     // In the plan, as a map maker paces a wall off: the readout has no height to go by.
     const double d = std::hypot(double(m.x) - from->x, double(m.y) - from->y);

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "document/colour.h"
+#include "render/view.h"
 
 namespace cartovane {
 
@@ -58,6 +59,9 @@ struct MapFeedback {
   std::string readoutY = "0";
   std::string readoutZ = "0";
   std::string locationText = "Loc: ";  // then "   Dist: " and the distance from a mark
+  // The view the X and Y readouts and the location text were written in: once the view
+  // changes under a still mouse they are written again (followViewUnderPointer).
+  std::optional<View> readoutView;
 
   // Bumped whenever a command gives the keyboard focus back to the map surface.
   int mapFocusRequests = 0;

@@ -22,6 +22,8 @@ inline constexpr int kToolCount = 7;
 // takes its point and the size a new label gets.
 struct PointerState {
   SurfacePoint mousePoint;
+  // From a move or the mouse's coming onto the map until it leaves it.
+  bool overMap = false;
   // The last left press; the zoom strip zooms about it and the select box starts there.
   SurfacePoint zoomCentre;
   bool ctrlDown = false;

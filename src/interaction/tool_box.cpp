@@ -60,6 +60,7 @@ void ToolBox::press(ToolContext& ctx, MouseButton button, Modifiers, SurfacePoin
 void ToolBox::move(ToolContext& ctx, MouseButton held, Modifiers, SurfacePoint at) {
   updateLocationReadout(ctx, at);
   ctx.pointer.mousePoint = at;
+  ctx.pointer.overMap = true;
 
   // Each move looks only at the buttons it reports: a drag is not a state of its own.
   Tool t = current_;

@@ -1,5 +1,6 @@
 #include "interaction/wheel.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "interaction/tool.h"
@@ -25,13 +26,23 @@ WheelStep stepZ(const Navigation& nav, int delta) {
   return WheelStep::zStepped;
 }
 
+// The scale one notch asks for. Within the strip's range it goes by a fixed step and stops
+// at the strip's ends. Below the strip, where a fit may have left the view, a coarse notch
+// halves the scale (down to kLowestScale) or doubles it (back up to the strip's end); a
+// fine one keeps its step.
+float wheelScale(float s, bool in, bool fine) {
+  const double step = fine ? kZoomStepFine : kZoomStep;
+  double requested = in ? s + step : s - step;
+  if (!fine && in && s < kMinScale) requested = std::min(2.0 * s, double(kMinScale));
+  if (!fine && !in) requested = s > kMinScale ? std::max(requested, double(kMinScale)) : s / 2.0;
+  return std::clamp(static_cast<float>(requested), kLowestScale, kMaxScale);
+}
+
 WheelStep stepZoom(const Navigation& nav, int delta) {
-  const double step = nav.pointer.shiftDown ? kZoomStepFine : kZoomStep;
   const float s = nav.view.currentScale;
   // A wheel event without vertical rotation (a sideways tilt) asks for no step.
   if (delta == 0) return WheelStep::none;
-  const float requested = static_cast<float>(delta > 0 ? s + step : s - step);
-  const float s2 = clampScale(requested);
+  const float s2 = wheelScale(s, delta > 0, nav.pointer.shiftDown);
   if (s2 == s) return WheelStep::none;
   const MapVertex under = nav.view.screenToWorld(nav.pointer.mousePoint);
   const float d = s2 - s;
@@ -41,7 +52,7 @@ WheelStep stepZoom(const Navigation& nav, int delta) {
   if (!std::isfinite(nav.view.offsetX + dx) || !std::isfinite(nav.view.offsetY + dy))
     return WheelStep::stopped;
   nav.view.adjustOffset(dx, dy);
-  setCurrentScale(nav, s2);
+  setCurrentScale(nav, s2, kLowestScale);
   return WheelStep::zoomed;
 }
 

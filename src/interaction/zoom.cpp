@@ -1,15 +1,18 @@
 #include "interaction/zoom.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <limits>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "document/number_text.h"
 #include "document/map_document.h"
 #include "interaction/tool.h"
 #include "interaction/user_prompts.h"
+#include "render/surface.h"
 
 namespace cartovane {
 
@@ -17,8 +20,6 @@ namespace {
 
 constexpr float kStripLeft = ScaleReadout::kScaleStripLeft;
 constexpr float kStripWidth = ScaleReadout::kScaleStripWidth;
-// The keyboard zoom's own floor; it has no ceiling.
-constexpr float kKeyZoomFloor = 0.01f;
 constexpr float kFitStep = 0.5f;
 constexpr float kInfinity = std::numeric_limits<float>::infinity();
 
@@ -90,6 +91,13 @@ ContentBounds contentBounds(const MapDocument& doc) {
   return starts;
 }
 
+// Whether some record lies outside the surface of w x h in this view.
+bool outsideAt(const View& view, const ContentBounds& box, float w, float h) {
+  const MapVertex topLeft = view.screenToWorld(0, 0);
+  const MapVertex bottomRight = view.screenToWorld(w, h);
+  return box.outside(topLeft.x, topLeft.y, bottomRight.x, bottomRight.y);
+}
+
 // The fit's stepping, replayed on the content's bounds instead of on every record: a
 // record lies outside the visible rectangle exactly when the bounds do, so each step's
 // test costs the same four comparisons whatever the size of the document. The visible
@@ -101,9 +109,7 @@ std::optional<float> steppedFitScale(const View& start, const ContentBounds& box
   View probe = start;
   std::optional<float> stored;
   for (;;) {
-    const MapVertex topLeft = probe.screenToWorld(0, 0);
-    const MapVertex bottomRight = probe.screenToWorld(w, h);
-    const bool outside = box.outside(topLeft.x, topLeft.y, bottomRight.x, bottomRight.y);
+    const bool outside = outsideAt(probe, box, w, h);
     if (!outside && probe.currentScale < kMaxScale) {
       stored = probe.currentScale = clampScale(probe.currentScale + kFitStep);
       continue;
@@ -111,6 +117,26 @@ std::optional<float> steppedFitScale(const View& start, const ContentBounds& box
     if (outside) stored = clampScale(probe.currentScale - kFitStep);
     return stored;
   }
+}
+
+// Content that the stepping left partly outside at the strip's lowest scale: centred, at
+// the largest scale at which its extent fits the surface, down to kLowestScale.
+View fittedBelowStrip(View view, const ContentBounds& box, float w, float h) {
+  const double spanX = double(box.maxX()) - box.minX(), spanY = double(box.maxY()) - box.minY();
+  double scale = kMinScale;
+  if (spanX > 0) scale = std::min(scale, w / spanX);
+  if (spanY > 0) scale = std::min(scale, h / spanY);
+  const double cx = (double(box.minX()) + box.maxX()) / 2, cy = (double(box.minY()) + box.maxY()) / 2;
+  // The float arithmetic of the drawing may still put an outermost point a hair outside;
+  // a few slightly smaller scales bring it in.
+  for (int attempt = 0; attempt < 4; ++attempt) {
+    view.currentScale = static_cast<float>(std::max(scale, double(kLowestScale)));
+    if (std::isfinite(cx)) view.offsetX = static_cast<float>(w / 2 - cx * view.currentScale);
+    if (std::isfinite(cy)) view.offsetY = static_cast<float>(h / 2 - cy * view.currentScale);
+    if (!outsideAt(view, box, w, h) || view.currentScale <= kLowestScale) break;
+    scale = view.currentScale * (1 - 1e-6);
+  }
+  return view;
 }
 
 // centreOnContent; the content's bounds when there are lines to centre on.
@@ -141,12 +167,14 @@ float clampScale(float s) {
 
 std::string scaleCaption(float scale) { return "Scale: " + roundedToFiveDecimals(scale); }
 
-void setCurrentScale(const Navigation& nav, float newScale) {
+void setCurrentScale(const Navigation& nav, float newScale, float lowest) {
   // A NaN would poison every drawn position; no caller means it, so it is refused.
   if (std::isnan(newScale)) return;
-  nav.view.currentScale = clampScale(newScale);
-  nav.readout.scaleCaption = scaleCaption(nav.view.currentScale);
-  nav.readout.scaleMarkerX = markerPosition(nav.view.currentScale);
+  const float scale = std::max(std::min(newScale, kMaxScale), lowest);
+  nav.view.currentScale = scale;
+  nav.readout.scaleCaption = scaleCaption(scale);
+  nav.readout.scaleMarkerX = markerPosition(scale);
+  nav.readout.markerScale = scale;
 }
 
 void dragZoomStrip(const Navigation& nav, float x) {
@@ -169,11 +197,16 @@ void dragZoomStrip(const Navigation& nav, float x) {
   setCurrentScale(nav, s);
 }
 
-void reapplyStripZoom(const Navigation& nav) { dragZoomStrip(nav, nav.readout.scaleMarkerX - kStripLeft); }
+void reapplyStripZoom(const Navigation& nav) {
+  // The marker at the strip's left end shows a scale below the strip as well as it can; a
+  // layer loaded after a fit there keeps the view the fit made.
+  if (nav.view.currentScale < kMinScale && nav.view.currentScale == nav.readout.markerScale) return;
+  dragZoomStrip(nav, nav.readout.scaleMarkerX - kStripLeft);
+}
 
 void zoomByKey(const Navigation& nav, float step) {
   float scale = nav.view.currentScale + step;
-  if (scale < kKeyZoomFloor) scale = kKeyZoomFloor;
+  if (scale < kLowestScale) scale = kLowestScale;
   nav.view.currentScale = scale;
   nav.readout.scaleCaption = scaleCaption(scale);
 }
@@ -201,13 +234,34 @@ void fitToContent(const Navigation& nav) {
   const float h = nav.surfaceHeight;
   nav.pointer.zoomCentre = {w / 2, h / 2};
   const std::uint64_t revision = nav.doc.revision();
+  const auto surfaceSize = [&] {
+    return nav.surface ? std::pair(nav.surface->width(), nav.surface->height()) : std::pair(w, h);
+  };
+  const auto sizeBefore = surfaceSize();
   if (nav.prompts) nav.prompts->processEvents();
+  if (surfaceSize() != sizeBefore) {
+    // The window took another size meanwhile (a window manager maximizes a window just
+    // after it shows, while the files named at start load): the fit is for that size.
+    Navigation resized = nav;
+    resized.surfaceWidth = nav.surface->width();
+    resized.surfaceHeight = nav.surface->height();
+    resized.prompts = nullptr;
+    fitToContent(resized);
+    return;
+  }
 
   // The stepping starts from the view as the events left it.
   const View start = nav.view;
   const ContentBounds box =
       centred && nav.doc.revision() == revision ? *centred : contentBounds(nav.doc);
-  if (const auto fitted = steppedFitScale(start, box, w, h)) setCurrentScale(nav, *fitted);
+  const std::optional<float> fitted = steppedFitScale(start, box, w, h);
+  if (!fitted) return;
+  View end = start;
+  end.currentScale = *fitted;
+  if (*fitted <= kMinScale && outsideAt(end, box, w, h)) end = fittedBelowStrip(end, box, w, h);
+  nav.view.offsetX = end.offsetX;
+  nav.view.offsetY = end.offsetY;
+  setCurrentScale(nav, end.currentScale, kLowestScale);
 }
 
 }  // namespace cartovane

@@ -1,11 +1,32 @@
 #pragma once
 
+#include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "render/view.h"
 
 namespace cartovane {
+
+// The records in which another version of a layer's file differs from the layer, to be
+// shown over the map while they are compared (compare_overlay.h): an added record is the
+// layer's, a removed one the other file's, a changed one the layer's as it is now.
+struct ComparedRecords {
+  enum class Kind : std::uint8_t { added, removed, changed };
+  struct Line {
+    MapVertex start, end;
+    Kind kind;
+  };
+  struct Label {
+    MapVertex at;
+    Kind kind;
+    std::string text;
+  };
+  std::vector<Line> lines;
+  std::vector<Label> labels;
+};
 
 // What the tools show over the map while the user works: painted at the end of a frame
 // of the window, never into a record and never into an exported picture.
@@ -35,8 +56,12 @@ struct Overlays {
   std::optional<EndPoint> snapMarker;
   // The player's location as the game last reported it.
   std::optional<EndPoint> player;
+  // What differs from another version of a layer's file, under the other overlays. The
+  // same records are shared, not copied, from frame to frame: a frame compares them by
+  // their address.
+  std::shared_ptr<const ComparedRecords> comparison;
 
-  bool empty() const { return !rubberBand && !crosshair && !snapMarker && !player; }
+  bool empty() const { return !rubberBand && !crosshair && !snapMarker && !player && !comparison; }
   friend bool operator==(const Overlays&, const Overlays&) = default;
 };
 

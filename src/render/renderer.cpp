@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "document/map_document.h"
+#include "render/compare_overlay.h"
 #include "render/shown_records.h"
 #include "render/view_aids.h"
 
@@ -378,6 +379,7 @@ void renderFrame(const MapDocument& doc, const View& view, const RenderOptions& 
   if (options.gridOn) paintGrid(s, view, cache.surfacePenWidth);
   if (options.showLines) linesPass(f, selected, area, facts);
   if (options.showLabels) labelsPass(f, selected, area, facts);
+  if (overlays.comparison) paintComparison(s, view, *overlays.comparison, cache.surfacePenWidth);
   paintOverlays(s, view, overlays);
   s.show();
 

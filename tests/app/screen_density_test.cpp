@@ -26,69 +26,90 @@ QWidget* lowestControl(QWidget* panel) {
   return lowest;
 }
 
-bool insideWindow(QWidget* w) {
+// Whether the whole of `w` shows: inside the option panel's scroll area, which clips it.
+bool shown(QWidget* w) {
   const QRect inWindow(w->mapTo(w->window(), QPoint(0, 0)), w->size());
-  QWidget* client = w->window()->findChild<QScrollArea*>(QStringLiteral("clientScroll"))->viewport();
-  const QRect shown(client->mapTo(w->window(), QPoint(0, 0)), client->size());
-  return shown.contains(inWindow);
+  QWidget* area = w->window()->findChild<QScrollArea*>(QStringLiteral("panelScroll"))->viewport();
+  const QRect visible(area->mapTo(w->window(), QPoint(0, 0)), area->size());
+  return visible.contains(inWindow) && w->window()->rect().contains(inWindow);
 }
+
+QPoint placeInWindow(QWidget* w) { return w->mapTo(w->window(), QPoint(0, 0)); }
+
+// The part of a picture of the window that `w` covers.
+QImage partOf(const QImage& shot, QWidget* w) { return shot.copy(QRect(placeInWindow(w), w->size())); }
 
 class ScreenDensityTest : public WindowTest {
  protected:
-  QScrollArea* scroll() { return child<QScrollArea>("clientScroll"); }
+  QScrollArea* scroll() { return child<QScrollArea>("panelScroll"); }
 };
 
-TEST_F(ScreenDensityTest, APanelTooTallForTheWindowScrollsAndOneThatFitsStaysPut) {
+TEST_F(ScreenDensityTest, OnlyTheOptionPanelScrollsWhenTheWindowIsTooShortForIt) {
   QWidget* panel = child<QWidget>("frmStuff");
   QWidget* tools = child<QWidget>("frmTools");
   QWidget* lowest = lowestControl(panel);
   ASSERT_NE(lowest, nullptr);
   ASSERT_NE(scroll(), nullptr);
+  QWidget* client = child<QWidget>("frmMainClient");
 
-  // Tall enough (the size the panels were laid out for): the client is the whole area
-  // under the menu, nothing scrolls, and the panels stand at their places in the window.
+  // Tall enough (the size the panels were laid out for): nothing scrolls, and the panel
+  // stands at its place below the tools, whole.
   window->resize(755, 533);
   QApplication::processEvents();
-  const QPoint panelAt = panel->mapTo(window.get(), QPoint(0, 0));
-  const QPoint toolsAt = tools->mapTo(window.get(), QPoint(0, 0));
+  const QPoint panelAt = placeInWindow(panel);
   EXPECT_FALSE(scroll()->verticalScrollBar()->isVisible());
-  QWidget* client = child<QWidget>("frmMainClient");
-  EXPECT_EQ(client->size(), scroll()->size());
-  EXPECT_EQ(client->mapTo(window.get(), QPoint(0, 0)), scroll()->mapTo(window.get(), QPoint(0, 0)));
-  EXPECT_EQ(panel->pos(), QPoint(panel->x(), 900 / 15));  // its place below the tools
-  EXPECT_TRUE(insideWindow(lowest));
+  EXPECT_EQ(panel->mapTo(client, QPoint(0, 0)), QPoint(tools->x(), 900 / 15));
+  EXPECT_TRUE(shown(lowest));
 
-  // Too short: a scroll bar appears and the panel's last control can be brought into view.
+  // Too short: a scroll bar appears beside the panel and its last control can be brought
+  // into view. The map and the tools stay where they are, in the same picture.
   window->resize(window->width(), 300);
   QApplication::processEvents();
   ASSERT_TRUE(scroll()->verticalScrollBar()->isVisible());
-  EXPECT_FALSE(insideWindow(lowest));
-  EXPECT_GE(client->height(), panel->geometry().bottom() + 1);
+  EXPECT_FALSE(shown(lowest));
+  EXPECT_EQ(map()->height(), client->height());
+  // The bar stands right of the panel's controls, inside the window.
+  const QRect barInWindow(placeInWindow(scroll()->verticalScrollBar()), scroll()->verticalScrollBar()->size());
+  for (QWidget* w : panel->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+    EXPECT_GT(barInWindow.left(), placeInWindow(w).x() + w->width()) << w->objectName().toStdString();
+  EXPECT_LE(barInWindow.right(), window->width() - 1);
+  const QPoint mapAt = placeInWindow(map()), toolsAt = placeInWindow(tools);
+  window->runOneFrame();
+  const QImage before = window->grab().toImage();
   scroll()->ensureWidgetVisible(lowest, 0, 0);
-  EXPECT_TRUE(insideWindow(lowest));
+  EXPECT_TRUE(shown(lowest));
   EXPECT_GT(scroll()->verticalScrollBar()->value(), 0);
+  window->runOneFrame();
+  const QImage after = window->grab().toImage();
+  EXPECT_EQ(placeInWindow(map()), mapAt);
+  EXPECT_EQ(placeInWindow(tools), toolsAt);
+  EXPECT_EQ(differingPixels(partOf(after, map()), partOf(before, map())), 0);
+  // The option panel has always overlapped the tools' last row; above it nothing moves.
+  const QRect toolsAbovePanel(toolsAt, QSize(tools->width(), scroll()->y() - tools->y()));
+  ASSERT_GE(toolsAbovePanel.height(), tools->height() - 1);
+  EXPECT_EQ(differingPixels(after.copy(toolsAbovePanel), before.copy(toolsAbovePanel)), 0);
+  EXPECT_GT(differingPixels(partOf(after, scroll()), partOf(before, scroll())), 0);
 
-  // The wheel over the map zooms and leaves the client where it is; over a caption of the
-  // panel it scrolls the client. Half way down, both are in view.
+  // The wheel over the map zooms and leaves the panel where it is; over a caption of the
+  // panel it scrolls the panel. Half way down, the caption is in view.
   QScrollBar* bar = scroll()->verticalScrollBar();
   bar->setValue(bar->maximum() / 2);
   const int scrolled = bar->value();
-  ASSERT_TRUE(insideWindow(child<QWidget>("Label10")));
-  const QPoint mapMiddle = map()->mapTo(scroll()->viewport(), map()->rect().center());
-  ASSERT_TRUE(scroll()->viewport()->rect().contains(mapMiddle));
+  ASSERT_TRUE(shown(child<QWidget>("Label10")));
   turnWheelOver(map(), QPoint(0, 120));
   EXPECT_FLOAT_EQ(ed().view.currentScale, 1.5f);
-  EXPECT_EQ(scroll()->verticalScrollBar()->value(), scrolled);
+  EXPECT_EQ(bar->value(), scrolled);
   turnWheelOver(child<QWidget>("Label10"), QPoint(0, 120));
   EXPECT_FLOAT_EQ(ed().view.currentScale, 1.5f);
-  EXPECT_LT(scroll()->verticalScrollBar()->value(), scrolled);
+  EXPECT_LT(bar->value(), scrolled);
+  EXPECT_EQ(placeInWindow(map()), mapAt);
 
   // Tall again: back where the panels were, with no scroll bar.
   window->resize(window->width(), 533);
   QApplication::processEvents();
-  EXPECT_FALSE(scroll()->verticalScrollBar()->isVisible());
-  EXPECT_EQ(panel->mapTo(window.get(), QPoint(0, 0)), panelAt);
-  EXPECT_EQ(tools->mapTo(window.get(), QPoint(0, 0)), toolsAt);
+  EXPECT_FALSE(bar->isVisible());
+  EXPECT_EQ(placeInWindow(panel), panelAt);
+  EXPECT_TRUE(shown(lowest));
 }
 
 // Qt reads its scale factor once, when the application starts, so the test runs itself
@@ -139,14 +160,17 @@ TEST_F(ScreenDensityTest, AtTwiceTheScaleTheMapIsDrawnAtTheScreensPixels) {
   EXPECT_EQ(surface.devicePixelRatio(), 2.0);
 
   // The screen here is 400 x 300 logical pixels: the window opened on it at its size
-  // reaches past the screen's foot, and its last control is reached by scrolling.
+  // reaches past the screen's foot, and the panel's last control is reached by scrolling
+  // the panel alone.
   const QRect available = window->screen()->availableGeometry();
   window->resize(window->width(), std::min(window->height(), available.height()));
   QApplication::processEvents();
   QWidget* lowest = lowestControl(child<QWidget>("frmStuff"));
   ASSERT_NE(lowest, nullptr);
-  child<QScrollArea>("clientScroll")->ensureWidgetVisible(lowest, 0, 0);
-  EXPECT_TRUE(insideWindow(lowest));
+  const QPoint mapAt = placeInWindow(map());
+  scroll()->ensureWidgetVisible(lowest, 0, 0);
+  EXPECT_TRUE(shown(lowest));
+  EXPECT_EQ(placeInWindow(map()), mapAt);
 }
 
 }  // namespace

@@ -1,3 +1,4 @@
+#include <QEnterEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -7,8 +8,13 @@
 #include <QTest>
 #include <QUrl>
 
+#include <functional>
+
 #include "app/panel_widgets.h"
+#include "document/number_text.h"
+#include "editor/open_map.h"
 #include "editor/shell.h"
+#include "interaction/crosshair_tool.h"
 #include "window_fixture.h"
 
 namespace cartovane {
@@ -137,6 +143,60 @@ TEST_F(WindowTest, MapMouseAndKeysReachTheDispatch) {
   QKeyEvent zUp(QEvent::KeyRelease, Qt::Key_Z, Qt::NoModifier);
   QApplication::sendEvent(map(), &zUp);
   EXPECT_FALSE(ed().pointer.zDown);
+}
+
+// The X, Y and location readouts show the map point under a still mouse whatever moves
+// the view under it; off the map they keep what they showed.
+TEST_F(WindowTest, TheReadoutsFollowTheViewUnderAStillMouse) {
+  ASSERT_TRUE(loadMapText(ed(), "zone.txt", "L -400,-300,0,500,200,0,0,0,0\r\n", 0));
+  window->mirror();
+  const auto readouts = [&] {
+    return child<QLineEdit>("lblX")->text() + " " + child<QLineEdit>("lblY")->text() + " " +
+           child<QLabel>("lblLoc")->text();
+  };
+  const auto underTheMouse = [&] {
+    const MapVertex m = ed().view.screenToWorld(ed().pointer.mousePoint);
+    return QString::fromStdString(numberText(m.x) + " " + numberText(m.y) + " " + locText(m));
+  };
+  const struct {
+    const char* name;
+    std::function<void()> change;
+  } cases[] = {
+      {"an arrow key", [&] { key(map(), Qt::Key_Left); }},
+      {"the fit button",
+       [&] {
+         QWidget* fit = child<QWidget>("imgAutoSize");
+         mouse(fit, QEvent::MouseButtonPress, {5, 5}, Qt::LeftButton, Qt::LeftButton);
+         mouse(fit, QEvent::MouseButtonRelease, {5, 5}, Qt::LeftButton, Qt::NoButton);
+       }},
+      {"Shift and an arrow key", [&] { key(map(), Qt::Key_Up, Qt::ShiftModifier); }},
+      {"the zoom key", [&] { key(map(), Qt::Key_Equal); }},
+      {"View, Zoom In", [&] { trigger("mnuZoomIn"); }},
+      {"View, Fit Content to Screen", [&] { trigger("mnuFitContent"); }},
+  };
+  mouse(map(), QEvent::MouseMove, QPoint(100, 40), Qt::NoButton, Qt::NoButton);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const View before = ed().view;
+    const QString shown = readouts();
+    c.change();
+    ASSERT_FALSE(ed().view == before);
+    EXPECT_NE(readouts(), shown);
+    EXPECT_EQ(readouts(), underTheMouse());
+  }
+
+  // Gone from the map, the mouse leaves them as they were; back on it (with no move yet)
+  // they follow the point it came in at.
+  QEvent leave(QEvent::Leave);
+  QApplication::sendEvent(map(), &leave);
+  const QString shown = readouts();
+  key(map(), Qt::Key_Left, Qt::ShiftModifier);
+  EXPECT_EQ(readouts(), shown);
+  QEnterEvent enter(QPointF(30, 70), QPointF(map()->mapToGlobal(QPoint(30, 70))), QPointF());
+  QApplication::sendEvent(map(), &enter);
+  key(map(), Qt::Key_Right);
+  EXPECT_EQ(ed().pointer.mousePoint, (SurfacePoint{450, 1050}));
+  EXPECT_EQ(readouts(), underTheMouse());
 }
 
 TEST_F(WindowTest, RightDragPansTheMap) {

@@ -6,6 +6,7 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QSlider>
+#include <QStatusBar>
 #include <QWindow>
 
 #include "app/panel_widgets.h"
@@ -99,6 +100,8 @@ TEST_F(WindowTest, MenusCarryTheirCaptionsInOrderWithTheUsualShortcuts) {
       "  &Save all layers\tCtrl+S",
       "  Save Layer &As...\tCtrl+Shift+S",
       "  &Export Picture...",
+      "  Compare &with...",
+      "  Stop Co&mparing",
       "  -",
       "  Follow &Game Log...\tCtrl+Shift+G",
       "  S&top Following Game Log",
@@ -241,14 +244,36 @@ TEST_F(WindowTest, ResizingMovesThePanelsAndResizesTheMap) {
     const QSize outer = window->frameGeometry().size();
     const float panelLeft = static_cast<float>(outer.width()) * kTwipsPerPixel - 4095;
     EXPECT_FLOAT_EQ(ed().controls.optionPanelLeft, panelLeft) << size.width();
-    EXPECT_EQ(child<QWidget>("frmStuff")->x(), static_cast<int>(std::lround(panelLeft / kTwipsPerPixel)));
-    EXPECT_EQ(child<QWidget>("frmTools")->x(), child<QWidget>("frmStuff")->x());
-    EXPECT_EQ(child<QWidget>("frmStuff")->y(), 60);
+    const QPoint panelAt = child<QWidget>("frmStuff")->mapTo(child<QWidget>("frmMainClient"), QPoint(0, 0));
+    EXPECT_EQ(panelAt.x(), static_cast<int>(std::lround(panelLeft / kTwipsPerPixel)));
+    EXPECT_EQ(child<QWidget>("frmTools")->x(), panelAt.x());
+    EXPECT_EQ(panelAt.y(), 60);
     if (panelLeft - 120 >= 0) {
       EXPECT_EQ(map()->width(), static_cast<int>(std::lround((panelLeft - 120) / kTwipsPerPixel)));
     }
     EXPECT_EQ(map()->pos(), QPoint(0, 0));
     EXPECT_EQ(map()->surface().image().size(), map()->size()) << size.width();
+  }
+}
+
+// The map takes the client's whole height: its last row of pixels is the row just above
+// the status bar, at any size.
+TEST_F(WindowTest, TheMapReachesDownToTheStatusBar) {
+  QWidget* bar = window->statusBar();
+  for (const QSize size : {QSize(1000, 700), QSize(755, 533), QSize(600, 260)}) {
+    SCOPED_TRACE(size.height());
+    window->resize(size);
+    QApplication::processEvents();
+    window->runOneFrame();
+    ASSERT_TRUE(bar->isVisible());
+    EXPECT_EQ(map()->mapTo(window.get(), QPoint(0, map()->height())).y(), bar->y());
+    const QImage shot = window->grab().toImage();
+    const QImage& drawn = map()->surface().image();
+    const QPoint foot = map()->mapTo(window.get(), QPoint(0, map()->height() - 1));
+    int differing = 0;
+    for (int x = 0; x < map()->width(); ++x)
+      differing += shot.pixel(foot.x() + x, foot.y()) != drawn.pixel(x, drawn.height() - 1);
+    EXPECT_EQ(differing, 0);
   }
 }
 

@@ -97,13 +97,64 @@ TEST_F(LintTool, ExitStatusSaysCleanFoundOrUnusable) {
   expectRuns(cases);
 }
 
+TEST_F(LintTool, ViewersNamesWhatEachViewerDoesAndCountsThemPerViewer) {
+  const std::string dir = makeTempDir();
+  const std::string zone = dir + "/zone.txt", layer2 = dir + "/Zone_2.TXT";
+  writeFileBytes(zone, "l 1,2,3,4,5,6,9,9,9\r\nL 1,2\r\nP 1,2,3,0,0,0,2,North, gate\r\n");
+  writeFileBytes(layer2, "P 1,2,3,0,0,0,2,Bank\n");
+  const std::string plainOut = zone + ":2: too few fields: a line needs 9, this one has 2\n" + zone +
+                               ": 1 finding (0 lines, 0 labels read; stopped at the malformed row 2)\n";
+  const ProgramRun plain = lint({zone});
+  EXPECT_EQ(plain.exitCode, 1);
+  EXPECT_EQ(plain.out, plainOut) << "without --viewers lint is as it was";
+
+  const std::string viewersOut =
+      zone + ":1: row letter \"l\" in lower case: row refused by Zeal, EQTool, ShowEQ\n" + zone +
+      ":2: too few fields: a line needs 9, this one has 2\n" + zone +
+      ":2: too few fields: a line needs 9, this one has 2: nParse stops loading the map here, and keeps the "
+      "one it showed before\n" +
+      zone + ":3: label has a comma: cut at \"North\" by nParse, Zeal, EQTool; refused by ShowEQ\n" + zone +
+      ": 4 findings (0 lines, 0 labels read; stopped at the malformed row 2)\n";
+  const std::string layerOut =
+      layer2 +
+      ": layer file _2: not read by Zeal, which reads only the base file and _1 (the game reads _1 to _3)\n" +
+      layer2 + ": 1 finding (0 lines, 1 label)\n";
+  const std::string noneCounted = "findings per viewer: nParse 0, Zeal 0, EQTool 0, ShowEQ 0\n";
+  const std::string zoneCounted = "findings per viewer: nParse 2, Zeal 3, EQTool 2, ShowEQ 2\n";
+  const struct {
+    std::vector<std::string> args;
+    int exitCode;
+    std::string out;
+  } cases[] = {
+      {{"--viewers", zone}, 1, viewersOut + "findings per viewer: nParse 2, Zeal 2, EQTool 2, ShowEQ 2\n"},
+      // A layer file counts as one only beside its base file.
+      {{layer2, "--viewers"}, 0, layer2 + ": clean (0 lines, 1 label)\n" + noneCounted},
+      {{"--viewers", zone, layer2}, 1, viewersOut + layerOut + zoneCounted},
+      {{"--viewers", "--zone", zone}, 1, viewersOut + layerOut + zoneCounted},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.args.back());
+    const ProgramRun r = lint(c.args);
+    EXPECT_EQ(r.exitCode, c.exitCode);
+    EXPECT_EQ(r.out, c.out);
+    EXPECT_EQ(r.err, "");
+  }
+  const Case usage[] = {
+      {{"lint", "--viewers", clean()}, 0, "findings per viewer: nParse 0, Zeal 0, EQTool 0, ShowEQ 0", ""},
+      {{"lint", "--zone"}, 2, "", "'--zone' needs a base file"},
+      {{"lint", "--zone", missing()}, 2, "", missing() + ": cannot open"},
+      {{"lint", "--viewers"}, 2, "", "no map file given"},
+  };
+  expectRuns(usage);
+}
+
 // A real map found clean beside a fixture, and one with findings; apart from the cases
 // above so that those still run where the real maps are missing.
 TEST_F(LintTool, ExitStatusOfRealMapsSaysCleanOrFound) {
-  SKIP_WITHOUT_SHARED_MAPS("commons.txt", "trakanon.txt");
+  SKIP_WITHOUT_SHARED_MAPS("butcher_3.txt", "trakanon.txt");
   const Case cases[] = {
-      {{"lint", sharedMap("commons.txt"), clean()}, 0, "commons.txt: clean (1280 lines, 20 labels)", ""},
-      {{"lint", sharedMap("trakanon.txt")}, 1, "trakanon.txt: 7 findings (9722 lines, 4 labels)", ""},
+      {{"lint", sharedMap("butcher_3.txt"), clean()}, 0, "butcher_3.txt: clean (0 lines, 1 label)", ""},
+      {{"lint", sharedMap("trakanon.txt")}, 1, "trakanon.txt: 8 findings (9722 lines, 4 labels)", ""},
   };
   expectRuns(cases);
 }

@@ -50,6 +50,8 @@ TEST(ToolMemory, AFileWhoseRecordsDoNotFitIsAMessageFromEveryCommand) {
       {{"check", big}, 1},
       {{"info", big}, 1},
       {{"lint", big}, 2},
+      {{"lint", "--viewers", big}, 2},
+      {{"diff", big, big}, 2},
       {{"normalize", big, "-o", out}, 1},
       {{"render", big, "-o", picture}, 1},
   };

@@ -33,6 +33,15 @@ void expectFindings(const LintReport& report, const std::vector<Expected>& expec
   }
 }
 
+// The findings of one kind: the labels of the far rule's cases stand on a few points, which
+// the label checks find too.
+std::vector<LintFinding> onlyOfKind(const LintReport& report, LintKind kind) {
+  std::vector<LintFinding> found;
+  for (const LintFinding& f : report.findings)
+    if (f.kind == kind) found.push_back(f);
+  return found;
+}
+
 struct RowCase {
   const char* name;
   std::string text;
@@ -92,8 +101,10 @@ INSTANTIATE_TEST_SUITE_P(
                 "P 1,2,3,0,0,0,2,_\nP 1,2,3,0,0,0,2,a\n",
                 {{1, LintKind::emptyLabel, ""},
                  {2, LintKind::emptyLabel, ""},
-                 {3, LintKind::emptyLabel, ""}}},
-        RowCase{"LabelsAreNotLines", "P 1,2,3,0,0,0,2,a\nP 1,2,3,0,0,0,2,a\n", {}},
+                 {3, LintKind::emptyLabel, ""},
+                 {5, LintKind::overlappingLabels, "\"_\" in row 4"}}},
+        RowCase{"LabelsAreNotLines", "P 1,2,3,0,0,0,2,a\nP 1,2,3,0,0,0,2,a\n",
+                {{2, LintKind::duplicateLabel, "row 1"}}},
         // Rows the reader skips still count, and a CR LF, an LF and a missing last row
         // end all number alike.
         RowCase{"SkippedRowsAreCounted",
@@ -154,13 +165,13 @@ TEST_P(LintFar, FlagsValuesBeyondTenSpreadsOfTheMiddleHalf) {
   const FarCase& c = GetParam();
   const auto num = [](float v) { return std::to_string(v); };
   text += "P " + num(c.x) + "," + num(c.y) + "," + num(c.z) + ",0,0,0,2,odd\n";
-  const LintReport report = lintMapText(text);
+  const std::vector<LintFinding> far = onlyOfKind(lintMapText(text), LintKind::farCoordinate);
   if (c.farAxes.empty()) {
-    EXPECT_TRUE(report.clean()) << report.findings.front().message;
+    EXPECT_TRUE(far.empty()) << far.front().message;
     return;
   }
-  ASSERT_EQ(report.findings.size(), 1u);
-  const LintFinding& f = report.findings[0];
+  ASSERT_EQ(far.size(), 1u);
+  const LintFinding& f = far[0];
   EXPECT_EQ(f.row, 17);
   EXPECT_EQ(f.kind, LintKind::farCoordinate);
   for (const char* axis : {"x", "y", "z"}) {
@@ -200,8 +211,7 @@ TEST(LintFarRule, InterpolatesBetweenValuesForThePercentiles) {
   for (const auto& c : cases) {
     const std::string text = std::string("P 0,0,0,0,0,0,2,a\nP 0,1,0,0,0,0,2,a\nP 1000,0,0,0,0,0,2,a\n") +
                              "P 1000,1,0,0,0,0,2,a\nP 1000,2,0,0,0,0,2,a\nP " + c.x + ",0,0,0,0,0,2,a\n";
-    const LintReport report = lintMapText(text);
-    EXPECT_EQ(!report.clean(), c.far) << c.x;
+    EXPECT_EQ(!onlyOfKind(lintMapText(text), LintKind::farCoordinate).empty(), c.far) << c.x;
   }
 }
 
@@ -278,6 +288,10 @@ TEST(LintRealMaps, FindsOnlyGenuineFaults) {
     LintReport report;
     ASSERT_TRUE(lintMapFile(sharedMap(c.file), report).ok());
     EXPECT_TRUE(report.complete);
+    // The labels' checks of these maps are label_checks_test's.
+    std::erase_if(report.findings, [](const LintFinding& f) {
+      return f.kind == LintKind::duplicateLabel || f.kind == LintKind::overlappingLabels;
+    });
     expectFindings(report, c.findings);
   }
 }
@@ -292,7 +306,8 @@ TEST(LintRealMaps, FindsSlipsAddedToARealMap) {
       "L -27055612, -375.1, -54.5,  -2705.5, -380, -54.5,  60, 60, 60\n"
       "P 1200, 38000, -51, 0, 0, 0, 2, Gate\n"
       "L -2705.5, -375.1, -5450,  -2705.5, -380, -54.5,  60, 60, 60\n";
-  const LintReport report = lintMapText(original + added);
+  LintReport report = lintMapText(original + added);
+  report.findings = onlyOfKind(report, LintKind::farCoordinate);
   expectFindings(report, {{rows + 1, LintKind::farCoordinate, "x -2.705561E+07"},
                           {rows + 2, LintKind::farCoordinate, "y 38000"},
                           {rows + 3, LintKind::farCoordinate, "z -5450"}});

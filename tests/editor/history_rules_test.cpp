@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <array>
+#include <functional>
 #include <string>
 
 #include "document/history.h"
+#include "document/map_file.h"
 #include "editor/editor_snapshot.h"
 #include "editor/edit_menu.h"
 #include "editor/editor.h"
@@ -144,6 +147,60 @@ TEST_F(HistoryRules, StepThatNoLongerFitsIsRefusedAndTheHistoryDropped) {
   EXPECT_FALSE(ed.history.canUndo());
   EXPECT_FALSE(ed.history.canRedo());
   EXPECT_TRUE(ed.history.layerChanged(0, ed.doc.layerFileName(0))) << "dropping the history must not make the layer look saved";
+}
+
+// A message shown while a command's step is still open (the files of a drop that found no
+// layer) must see the layers as the step's end leaves them: a file mark made in the step
+// counts at once.
+TEST(HistoryFileMarks, CountWhileTheirStepIsStillOpen) {
+  const auto read = [](Editor& ed) {
+    ASSERT_TRUE(readMapRowsFromBuffer(ed.doc, "L 0, 0, 0, 5, 5, 0, 1, 2, 3\n", 1, "zone_1.txt"));
+    ed.doc.setLayerFileName(1, "zone_1.txt");
+    ed.history.markLoaded(1, "zone_1.txt");
+  };
+  const struct {
+    const char* name;
+    std::function<void(Editor&)> inStep;
+    bool layer1Changed;
+  } cases[] = {
+      {"read from its file", read, false},
+      {"drawn on after the read",
+       [&](Editor& ed) {
+         read(ed);
+         MapLine l;
+         l.layer = 1;
+         ed.doc.addLine(l);
+       },
+       true},
+      {"its file written from another layer",
+       [&](Editor& ed) {
+         read(ed);
+         ed.history.markWritten(2, "zone_1.txt");
+       },
+       true},
+      {"read again after a draw",
+       [&](Editor& ed) {
+         MapLine l;
+         l.layer = 1;
+         ed.doc.addLine(l);
+         read(ed);
+       },
+       false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EditorFixture f;
+    Editor& ed = f.ed;
+    std::array<bool, kLayerCount> during{};
+    {
+      StepScope step(ed.history, "Open");
+      c.inStep(ed);
+      for (MapLayer l = 0; l < kLayerCount; ++l) during[l] = ed.history.layerChanged(l, ed.doc.layerFileName(l));
+    }
+    EXPECT_EQ(during[1], c.layer1Changed);
+    for (MapLayer l = 0; l < kLayerCount; ++l)
+      EXPECT_EQ(ed.history.layerChanged(l, ed.doc.layerFileName(l)), during[l]) << "layer " << l;
+  }
 }
 
 }  // namespace

@@ -12,24 +12,26 @@ using testing::EditorFixture;
 
 struct ResizeCase {
   const char* name;
-  float outerWidth, outerHeight;
+  float outerWidth, clientHeight;
   float mapWidth, mapHeight, panelLeft;
 };
 
-// Each case starts from the design layout (map 6795 x 7155, panels at 6840).
+// Each case starts from the design layout (map 6795 x 7155, panels at 6840). The map is as
+// tall as the client area, however short.
 const ResizeCase kResizeCases[] = {
-    {"design panel place", 10935, 8085, 6720, 7155, 6840},
-    {"larger", 15000, 10000, 10785, 9070, 10905},
-    {"panels just fit", 4215, 930, 0, 0, 120},
-    {"too narrow keeps the width", 4000, 8085, 6795, 7155, -95},
-    {"too short keeps the height", 10935, 900, 6720, 7155, 6840},
-    {"too small keeps both", 100, 100, 6795, 7155, -3995},
+    {"design panel place", 10935, 7155, 6720, 7155, 6840},
+    {"larger", 15000, 9070, 10785, 9070, 10905},
+    {"panels just fit", 4215, 0, 0, 0, 120},
+    {"too narrow keeps the width", 4000, 7155, 6795, 7155, -95},
+    {"shorter than the panels", 10935, 900, 6720, 900, 6840},
+    {"too small keeps the width", 100, 100, 6795, 100, -3995},
+    {"no height keeps the height", 10935, -15, 6720, 7155, 6840},
 };
 
 TEST(Layout, FollowsTheOuterSize) {
   for (const ResizeCase& c : kResizeCases) {
     EditorFixture f;
-    layoutForWindow(f.ed, c.outerWidth, c.outerHeight);
+    layoutForWindow(f.ed, c.outerWidth, c.clientHeight);
     const Controls& k = f.ed.controls;
     EXPECT_FLOAT_EQ(k.map.width, c.mapWidth) << c.name;
     EXPECT_FLOAT_EQ(k.map.height, c.mapHeight) << c.name;
@@ -43,13 +45,13 @@ TEST(Layout, FollowsTheOuterSize) {
 TEST(Layout, WideningAfterATooSmallWindowRestoresTheRule) {
   EditorFixture f;
   layoutForWindow(f.ed, 12000, 9000);
-  layoutForWindow(f.ed, 3000, 500);  // both sizes would be negative: the surface keeps 7785 x 8070
+  layoutForWindow(f.ed, 3000, 500);  // the width would be negative: the surface keeps 7785
   EXPECT_FLOAT_EQ(f.ed.controls.map.width, 7785);
-  EXPECT_FLOAT_EQ(f.ed.controls.map.height, 8070);
+  EXPECT_FLOAT_EQ(f.ed.controls.map.height, 500);
   EXPECT_FLOAT_EQ(f.ed.controls.optionPanelLeft, -1095);
   layoutForWindow(f.ed, 9000, 6000);
   EXPECT_FLOAT_EQ(f.ed.controls.map.width, 4785);
-  EXPECT_FLOAT_EQ(f.ed.controls.map.height, 5070);
+  EXPECT_FLOAT_EQ(f.ed.controls.map.height, 6000);
   EXPECT_FLOAT_EQ(f.ed.controls.optionPanelLeft, 4905);
 }
 
@@ -66,27 +68,27 @@ MapVertex centreOfMap(const Editor& ed) {
 
 struct ViewResizeCase {
   const char* name;
-  float outerWidth, outerHeight;
+  float outerWidth, clientHeight;
 };
 
-// Larger, smaller, only one way, and a frame's height arriving after the load.
+// Larger, smaller, only one way, and a status bar's height more or less after the load.
 const ViewResizeCase kViewResizeCases[] = {
-    {"larger", 15000, 10000}, {"smaller", 9000, 6000},    {"wider only", 14000, 8085},
-    {"taller only", 10935, 11000}, {"a title bar more", 10935, 8085 + 300},
+    {"larger", 15000, 10000}, {"smaller", 9000, 6000},    {"wider only", 14000, 7155},
+    {"taller only", 10935, 11000}, {"a status bar less", 10935, 7155 + 300},
 };
 
 TEST(LayoutView, AMovedViewKeepsThePointAtTheCentreOfTheMapArea) {
   for (const ViewResizeCase& c : kViewResizeCases) {
     EditorFixture f;
     loadSquare(f);
-    layoutForWindow(f.ed, 10935, 8085);  // the design size; the fit follows it
+    layoutForWindow(f.ed, 10935, 7155);  // the design size; the fit follows it
     // The user pans and zooms away from the fit.
     f.ed.view.adjustOffset(-375, 210);
     setCurrentScale(navigation(f.ed), 3.0f);
     const View before = f.ed.view;
     const MapVertex centre = centreOfMap(f.ed);
 
-    layoutForWindow(f.ed, c.outerWidth, c.outerHeight);
+    layoutForWindow(f.ed, c.outerWidth, c.clientHeight);
     const MapVertex after = centreOfMap(f.ed);
     EXPECT_NEAR(after.x, centre.x, 1e-3) << c.name;
     EXPECT_NEAR(after.y, centre.y, 1e-3) << c.name;
@@ -98,11 +100,11 @@ TEST(LayoutView, AViewAsTheLoadFittedItIsFittedAgainToTheNewSize) {
   for (const ViewResizeCase& c : kViewResizeCases) {
     EditorFixture f;
     loadSquare(f);
-    layoutForWindow(f.ed, c.outerWidth, c.outerHeight);
+    layoutForWindow(f.ed, c.outerWidth, c.clientHeight);
     f.surface.resize(f.ed.controls.map.width, f.ed.controls.map.height);
     // The same fit made directly at the new size: what a load into a window of that size shows.
     EditorFixture direct;
-    layoutForWindow(direct.ed, c.outerWidth, c.outerHeight);
+    layoutForWindow(direct.ed, c.outerWidth, c.clientHeight);
     loadSquare(direct);
     EXPECT_EQ(f.ed.view, direct.ed.view) << c.name;
     EXPECT_EQ(f.ed.controls.scaleCaption, direct.ed.controls.scaleCaption) << c.name;

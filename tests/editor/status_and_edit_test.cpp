@@ -268,9 +268,9 @@ TEST_F(StatusAndEditTest, ARefusedMoveIsAskedAgainWithTheTextAsTyped) {
   EXPECT_EQ(firstDifference(documentText(ed), before), "");
 }
 
-// The map point at the centre of the map area stays there; the steps stop at the zoom
-// strip's ends rather than turning round.
-TEST_F(StatusAndEditTest, ZoomStepsGoAboutTheCentreWithinTheStripsRange) {
+// The map point at the centre of the map area stays there; the steps stop at the ends of
+// the range rather than turning round.
+TEST_F(StatusAndEditTest, ZoomStepsGoAboutTheCentreWithinTheRange) {
   const float w = f.surface.width(), h = f.surface.height();
   const struct {
     float scale, factor, expected;
@@ -278,11 +278,15 @@ TEST_F(StatusAndEditTest, ZoomStepsGoAboutTheCentreWithinTheStripsRange) {
       {1, kZoomFactor, 1.25f},
       {2, 1 / kZoomFactor, 1.6f},
       {90, kZoomFactor, kMaxScale},
-      {0.55f, 1 / kZoomFactor, kMinScale},
       {kMaxScale, kZoomFactor, kMaxScale},
-      {kMinScale, 1 / kZoomFactor, kMinScale},
-      {150, kZoomFactor, 150},   // the map's keys go past the strip; the step does not come back
-      {0.1f, 1 / kZoomFactor, 0.1f},
+      {150, kZoomFactor, 150},  // the map's keys go past the strip; the step does not come back
+      // Below the strip, as the fit and the wheel go, down to the lowest scale.
+      {0.55f, 1 / kZoomFactor, 0.44f},
+      {kMinScale, 1 / kZoomFactor, 0.4f},
+      {0.1f, 1 / kZoomFactor, 0.08f},
+      {0.3f, kZoomFactor, 0.375f},
+      {0.011f, 1 / kZoomFactor, kLowestScale},
+      {kLowestScale, 1 / kZoomFactor, kLowestScale},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.scale);
@@ -330,13 +334,21 @@ TEST_F(StatusAndEditTest, ZoomToSelectionFitsTheSelectedRecords) {
   EXPECT_NEAR(dock.x, w / 2, 1);
   EXPECT_NEAR(dock.y, h / 2, 1);
 
-  // Records spread wider than the lowest scale shows are shown at that scale.
+  // Records too wide for the strip's lowest scale are fitted below it, as the fit does.
   doc.setLineSelected(0, true);
   MapLine wide = doc.line(0);
+  wide.end.x = 8 * w;
+  doc.replaceLine(0, wide);
+  zoomToSelection(ed);
+  EXPECT_LT(ed.view.currentScale, kMinScale);
+  EXPECT_GE(ed.view.screenToWorld(w, 0).x, wide.end.x);
+  EXPECT_LE(ed.view.screenToWorld(0, 0).x, wide.start.x);
+
+  // Records spread wider than the lowest scale shows are shown at that scale.
   wide.end.x = 1e7f;
   doc.replaceLine(0, wide);
   zoomToSelection(ed);
-  EXPECT_FLOAT_EQ(ed.view.currentScale, kMinScale);
+  EXPECT_FLOAT_EQ(ed.view.currentScale, kLowestScale);
 
   // Nothing selected: the view stays.
   doc.clearSelection();

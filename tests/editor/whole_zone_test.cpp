@@ -79,6 +79,21 @@ TEST(FindZoneFiles, AFolderThatCannotBeListedGivesTheChosenFileAlone) {
   for (MapLayer l = 1; l < kLayerCount; ++l) EXPECT_EQ(found[l], "");
 }
 
+// As a command line names them: without a folder, in the working folder.
+TEST(FindZoneFiles, NamesWithoutAFolderAreInTheWorkingFolder) {
+  const std::string dir = makeTempDir();
+  for (const char* name : {"zone.txt", "zone_1.txt", "zone_3.txt"}) writeFileBytes(dir + "/" + name, oneLine(0));
+  const std::filesystem::path before = std::filesystem::current_path();
+  std::filesystem::current_path(dir);
+  const ZoneFiles fromBase = findZoneFiles("zone.txt"), fromLayer = findZoneFiles("zone_3.txt");
+  const std::vector<MapLayer> layers = zoneLayersAmong({"zone_3.txt", "zone.txt", "zone_1.txt", "other_2.txt"});
+  std::filesystem::current_path(before);
+  const ZoneFiles expected = {"zone.txt", "zone_1.txt", "", "zone_3.txt"};
+  EXPECT_EQ(fromBase, expected);
+  EXPECT_EQ(fromLayer, expected);
+  EXPECT_EQ(layers, (std::vector<MapLayer>{3, 0, 1, 0}));
+}
+
 class WholeZoneTest : public ::testing::Test {
  protected:
   std::string dir = makeTempDir();

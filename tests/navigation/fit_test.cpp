@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <algorithm>
 #include <functional>
 #include <random>
 #include <vector>
@@ -27,8 +28,26 @@ MapLabel labelAt(float x, float y) {
   return p;
 }
 
+// Whether some line end or label lies outside the surface in the editor's view, each
+// record tested by itself.
+bool recordOutside(const Editor& ed) {
+  const MapVertex topLeft = ed.view.screenToWorld(0, 0);
+  const MapVertex bottomRight = ed.view.screenToWorld(ed.surface->width(), ed.surface->height());
+  bool outside = false;
+  auto test = [&](const MapVertex& v) {
+    if (v.x < topLeft.x || v.x > bottomRight.x || v.y < topLeft.y || v.y > bottomRight.y) outside = true;
+  };
+  for (const MapLine& l : ed.doc.lines()) {
+    test(l.start);
+    test(l.end);
+  }
+  for (const MapLabel& p : ed.doc.labels()) test(p.position);
+  return outside;
+}
+
 // The fit as the window has always done it, one scale per half step, with every record
-// tested at every step. fitToContent must end in exactly the same state.
+// tested at every step. fitToContent must end in exactly the same state, unless this
+// leaves content outside at the strip's lowest scale.
 void steppingFit(Editor& ed) {
   const float w = ed.surface->width();
   const float h = ed.surface->height();
@@ -55,18 +74,7 @@ void steppingFit(Editor& ed) {
   ed.pointer.zoomCentre = {w / 2, h / 2};
   ed.dialogs->processEvents();
   for (;;) {
-    const MapVertex topLeft = ed.view.screenToWorld(0, 0);
-    const MapVertex bottomRight = ed.view.screenToWorld(w, h);
-    bool outside = false;
-    auto test = [&](const MapVertex& v) {
-      if (v.x < topLeft.x || v.x > bottomRight.x || v.y < topLeft.y || v.y > bottomRight.y)
-        outside = true;
-    };
-    for (const MapLine& l : ed.doc.lines()) {
-      test(l.start);
-      test(l.end);
-    }
-    for (const MapLabel& p : ed.doc.labels()) test(p.position);
+    const bool outside = recordOutside(ed);
     if (!outside && ed.view.currentScale < 100) {
       setCurrentScale(navigation(ed), ed.view.currentScale + 0.5f);
       continue;
@@ -116,6 +124,42 @@ void expectSameState(const EditorFixture& want, const EditorFixture& got) {
   EXPECT_EQ(got.ed.doc.revision(), want.ed.doc.revision());
 }
 
+// Where the stepping leaves content outside at the strip's lowest scale, the fit goes
+// below the strip: the content's extent centred, at the largest scale at which it fits,
+// not below kLowestScale; the strip's marker at its left end.
+void expectFittedBelowStrip(const EditorFixture& f) {
+  const Editor& ed = f.ed;
+  const float w = f.surface.width(), h = f.surface.height();
+  const float scale = ed.view.currentScale;
+  EXPECT_LE(scale, kMinScale);
+  EXPECT_GE(scale, kLowestScale);
+  EXPECT_EQ(ed.controls.scaleCaption, scaleCaption(scale));
+  EXPECT_EQ(ed.controls.scaleMarkerX, ScaleReadout::kScaleStripLeft);
+  EXPECT_EQ(ed.pointer.zoomCentre.x, w / 2);
+  EXPECT_EQ(ed.pointer.zoomCentre.y, h / 2);
+  if (scale > kLowestScale) {
+    EXPECT_FALSE(recordOutside(ed));
+  }
+  double minX = INFINITY, minY = INFINITY, maxX = -INFINITY, maxY = -INFINITY;
+  const auto extend = [&](const MapVertex& v) {
+    minX = std::min(minX, double(v.x)), maxX = std::max(maxX, double(v.x));
+    minY = std::min(minY, double(v.y)), maxY = std::max(maxY, double(v.y));
+  };
+  for (const MapLine& l : ed.doc.lines()) {
+    extend(l.start);
+    extend(l.end);
+  }
+  for (const MapLabel& p : ed.doc.labels()) extend(p.position);
+  if (!std::isfinite(maxX - minX) || !std::isfinite(maxY - minY)) return;
+  const SurfacePoint centre = ed.view.toSurface({float((minX + maxX) / 2), float((minY + maxY) / 2), 0});
+  EXPECT_NEAR(centre.x, w / 2, 0.5f);
+  EXPECT_NEAR(centre.y, h / 2, 0.5f);
+  // A little larger and it would not fit.
+  if (scale > kLowestScale && scale < kMinScale) {
+    EXPECT_TRUE((maxX - minX) * scale * 1.0001 > w || (maxY - minY) * scale * 1.0001 > h);
+  }
+}
+
 // Documents of every shape: empty, labels only, tiny to huge spreads, near and far from
 // the origin, and coordinates on a coarse grid so that points often sit exactly on an
 // edge of the visible rectangle.
@@ -162,7 +206,10 @@ TEST(FitToContent, EndsExactlyWhereTheSteppingEnds) {
     load(got, scene);
     steppingFit(want.ed);
     fitToContent(navigation(got.ed));
-    expectSameState(want, got);
+    if (want.ed.view.currentScale == kMinScale && recordOutside(want.ed))
+      expectFittedBelowStrip(got);
+    else
+      expectSameState(want, got);
     if (::testing::Test::HasFailure()) break;
   }
 }
@@ -241,6 +288,7 @@ TEST(FitToContent, EdgeCasesOfTheStepping) {
     const char* name;
     Scene scene;
     float scale;  // what the fit ends with
+    bool belowStrip = false;
   };
   Scene empty;
   empty.startOffsetX = 321;
@@ -254,15 +302,23 @@ TEST(FitToContent, EdgeCasesOfTheStepping) {
   aboveTheStrip.startScale = 130;
   Scene wideAboveTheStrip = tooWide;
   wideAboveTheStrip.labels = {labelAt(0, 0)};
+  Scene tooWideForAnyScale;
+  tooWideForAnyScale.lines = {lineFrom(-1e7f, 0, 1e7f, 0)};
+  Scene wideLabelsOnly;  // not centred at scale 1, since there are no lines
+  wideLabelsOnly.labels = {labelAt(-30000, 500), labelAt(10000, 900)};
+  wideLabelsOnly.startOffsetX = 4000;
   const Case cases[] = {
       {"empty document grows to 100", empty, 100},
       // Labels at (10..20, 10..30) seen from offset (100, 100) leave the 15000 x 10500
       // surface once the scale passes (10500 - 100) / 30 = 346: the scale reaches 100.
       {"labels only keep the offset", labelsOnly, 100},
-      {"outside at scale 1 ends at 0.5", tooWide, 0.5f},
+      // 40000 wide on 15000: 15000 / 40000 centred, below the strip.
+      {"outside at scale 1 and at 0.5 fits below the strip", tooWide, 0.375f, true},
       {"above 100 with nothing outside stays", aboveTheStrip, 130},
       // Lines are centred at scale 1, where this content is still outside.
-      {"outside after centring", wideAboveTheStrip, 0.5f},
+      {"outside after centring", wideAboveTheStrip, 0.375f, true},
+      {"too wide for any scale ends at the lowest", tooWideForAnyScale, kLowestScale, true},
+      {"labels only are centred below the strip", wideLabelsOnly, 0.375f, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -272,7 +328,10 @@ TEST(FitToContent, EdgeCasesOfTheStepping) {
     steppingFit(want.ed);
     fitToContent(navigation(got.ed));
     EXPECT_EQ(got.ed.view.currentScale, c.scale);
-    expectSameState(want, got);
+    if (c.belowStrip)
+      expectFittedBelowStrip(got);
+    else
+      expectSameState(want, got);
   }
 }
 
@@ -288,7 +347,7 @@ TEST(FitToContent, LabelsOnlyAndEmptyDocumentsKeepTheOffset) {
   EXPECT_EQ(f.ed.view.currentScale, 100);
 }
 
-TEST(FitToContent, LeavesEveryPointOnTheSurfaceOrEndsAtHalf) {
+TEST(FitToContent, LeavesEveryPointOnTheSurface) {
   std::mt19937 rng(7);
   for (int i = 0; i < 200; ++i) {
     EditorFixture f;
@@ -301,7 +360,7 @@ TEST(FitToContent, LeavesEveryPointOnTheSurfaceOrEndsAtHalf) {
                                coordinate(rng)));
     add(f.ed, lines, {});
     fitToContent(navigation(f.ed));
-    if (f.ed.view.currentScale == 0.5f) continue;
+    ASSERT_GT(f.ed.view.currentScale, kLowestScale);
     for (const MapLine& l : f.ed.doc.lines()) {
       for (const MapVertex& v : {l.start, l.end}) {
         const SurfacePoint at = f.ed.view.toSurface(v);
@@ -340,14 +399,37 @@ TEST(FitToContent, CentresTheContentAndZoomsAboutTheMiddle) {
 }
 
 TEST(FitToContent, ALoadedLayerAfterAFitKeepsTheScale) {
-  EditorFixture f;
-  add(f.ed, {lineFrom(-123, 45, 678, -90)}, {});
-  fitToContent(navigation(f.ed));
-  const float fitted = f.ed.view.currentScale;
-  const float offsetX = f.ed.view.offsetX;
-  reapplyStripZoom(navigation(f.ed));
-  EXPECT_EQ(f.ed.view.currentScale, fitted);
-  EXPECT_EQ(f.ed.view.offsetX, offsetX);
+  // On the strip, and below it, where the marker stands at the strip's left end.
+  for (const MapLine& line : {lineFrom(-123, 45, 678, -90), lineFrom(-40000, 45, 40000, -90)}) {
+    SCOPED_TRACE(line.start.x);
+    EditorFixture f;
+    add(f.ed, {line}, {});
+    fitToContent(navigation(f.ed));
+    const View fitted = f.ed.view;
+    reapplyStripZoom(navigation(f.ed));
+    EXPECT_EQ(f.ed.view, fitted);
+  }
+}
+
+// A window manager may give the window its size (maximized, as the last run left it) while
+// the files named at start load: the fit is the one made for the size the events left.
+TEST(FitToContent, ASurfaceResizedByTheEventsIsFittedAtItsNewSize) {
+  EventfulDialogs events, quiet;
+  EditorFixture got, want;
+  got.ed.dialogs = &events;
+  want.ed.dialogs = &quiet;
+  const Scene scene{{lineFrom(-3270, -3157, 3106, 2957)}, {}, 7000, 5000};
+  load(got, scene);
+  events.duringEvents = [&] { got.surface.resize(14985, 11070); };
+  Scene maximized = scene;
+  maximized.surfaceW = 14985;
+  maximized.surfaceH = 11070;
+  load(want, maximized);
+  fitToContent(navigation(got.ed));
+  fitToContent(navigation(want.ed));
+  EXPECT_EQ(got.ed.view.currentScale, 1.5f);
+  expectSameState(want, got);
+  EXPECT_EQ(events.processEventsCalls, 1);
 }
 
 TEST(CentreOnContent, NothingWithoutLines) {

@@ -39,8 +39,19 @@ const ZoomCase kZoomCases[] = {
     {false, -kNotch, 0.7f, 0.5f},
     {false, kNotch, 100, 100},
     {true, kNotch, 100, 100},
-    {false, -kNotch, 0.5f, 0.5f},
-    {true, -kNotch, 0.5f, 0.5f},
+    {false, -kNotch, kLowestScale, kLowestScale},
+    {true, -kNotch, kLowestScale, kLowestScale},
+    {false, -kNotch, 0.015f, kLowestScale},
+    {true, -kNotch, 0.015f, kLowestScale},
+    // Below the strip's lowest a notch halves the scale, or doubles it back up to the
+    // strip's end; a fine notch keeps its step.
+    {false, -kNotch, 0.5f, 0.25f},
+    {false, -kNotch, 0.3f, 0.15f},
+    {true, -kNotch, 0.5f, 0.49f},
+    {false, kNotch, 0.1f, 0.2f},
+    {false, kNotch, 0.3f, 0.5f},
+    {false, kNotch, 0.25f, 0.5f},
+    {true, kNotch, 0.3f, 0.31f},
 };
 
 TEST(WheelZoom, OneStepPerEventAboutTheMouse) {
@@ -54,7 +65,7 @@ TEST(WheelZoom, OneStepPerEventAboutTheMouse) {
       UnobservedChanges fixture(f.ed.doc);
       f.ed.doc.addLine(l);
     }
-    setCurrentScale(navigation(f.ed), c.startScale);
+    setCurrentScale(navigation(f.ed), c.startScale, kLowestScale);
     f.ed.view.offsetX = 1200;
     f.ed.view.offsetY = -300;
     f.ed.pointer.shiftDown = c.shift;
@@ -91,7 +102,9 @@ TEST(WheelZoom, RepeatedStepsReachTheLimitAndStop) {
   EXPECT_EQ(f.ed.view.currentScale, 100);
   EXPECT_EQ(f.ed.controls.scaleCaption, "Scale: 100");
   for (int i = 0; i < 250; ++i) wheelTurned(f.ed, -kNotch);
-  EXPECT_EQ(f.ed.view.currentScale, 0.5f);
+  EXPECT_EQ(f.ed.view.currentScale, kLowestScale);
+  EXPECT_EQ(f.ed.controls.scaleCaption, "Scale: 0.01");
+  EXPECT_EQ(f.ed.controls.scaleMarkerX, ScaleReadout::kScaleStripLeft);
 }
 
 struct ZCase {

@@ -216,6 +216,25 @@ TEST(ReapplyStripZoom, RestoresTheMarkersScaleAfterAChangeThatLeftTheMarker) {
   EXPECT_EQ(f.ed.view.currentScale, 100);
 }
 
+// Below the strip the marker stands at its left end. A scale the wheel or a fit put there
+// stays when a layer is loaded; one the keys set, without moving the marker, gives way to
+// the strip's lowest, as a key zoom on the strip gives way to the marker's scale.
+TEST(ReapplyStripZoom, BelowTheStripKeepsTheWheelsScaleButNotTheKeys) {
+  EditorFixture f;
+  setCurrentScale(navigation(f.ed), 0.5f);
+  wheelTurned(f.ed, -120);
+  ASSERT_EQ(f.ed.view.currentScale, 0.25f);
+  EXPECT_EQ(f.ed.controls.scaleMarkerX, kLeft);
+  const View wheeled = f.ed.view;
+  reapplyStripZoom(navigation(f.ed));
+  EXPECT_EQ(f.ed.view, wheeled);
+
+  zoomByKey(navigation(f.ed), 0.125f);
+  ASSERT_EQ(f.ed.view.currentScale, 0.375f);
+  reapplyStripZoom(navigation(f.ed));
+  EXPECT_EQ(f.ed.view.currentScale, 0.5f);
+}
+
 TEST(StartUp, StripAppliedThenViewReset) {
   EditorFixture f;
   // The marker starts at 180 twips (scale 3.8029...), the reset then sets 1 without it.

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <functional>
 #include <initializer_list>
 #include <map>
 #include <memory>
@@ -120,7 +121,12 @@ class FakeDialogs : public Dialogs {
 
   std::optional<std::string> openFile(const FileRequest& request) override;
   std::optional<std::string> saveFile(const FileRequest& request) override;
-  void message(const std::string& text) override { messages.push_back(text); }
+  // Runs while a message is up, as the user would look at the window behind it.
+  std::function<void(const std::string&)> duringMessage;
+  void message(const std::string& text) override {
+    messages.push_back(text);
+    if (duringMessage) duringMessage(text);
+  }
   std::string input(const std::string& prompt, const std::string& title,
                     const std::string& proposed) override;
   // Every list offered, in order; the answer is scripted as a plain input's is, and the
@@ -149,7 +155,12 @@ class FakeDialogs : public Dialogs {
     error = guideError;
     return guideError.empty();
   }
-  void processEvents() override { ++processEventsCalls; }
+  // Runs where the toolkit would let its events through (the window's tests let Qt's in).
+  std::function<void()> duringEvents;
+  void processEvents() override {
+    ++processEventsCalls;
+    if (duringEvents) duringEvents();
+  }
 };
 
 class MemorySettings : public SettingsStore {

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "document/map_diff.h"
+#include "render/overlays.h"
+
+namespace cartovane {
+
+struct Editor;
+
+// File > Compare with...: another version of a layer's file shown over the map, what
+// differs in it marked by kind (render/compare_overlay.h) with the counts in the status
+// bar, until File > Stop Comparing. Nothing of it goes into the document, the history or
+// a saved file; the marks follow the layer as it is edited.
+struct LayerComparison {
+  MapLayer layer = 0;
+  std::string path;  // the other version
+  MapRecords other;
+  // The layer's records the marks were worked out for, and the document's revision then:
+  // a new revision that left them as they were (a selection) costs no new comparison.
+  MapRecords compared;
+  std::uint64_t revision = 0;
+  MapDiff diff;
+  std::shared_ptr<const ComparedRecords> marks;
+};
+
+// Asks for the other version (the dialog starts in the active layer's folder), then
+// compareActiveLayerWith.
+void chooseComparison(Editor& ed);
+// Compares the active layer with the file at `path`, in place of any comparison before. A
+// file that does not read whole is named in a message, and nothing is compared.
+void compareActiveLayerWith(Editor& ed, const std::string& path);
+void stopComparing(Editor& ed);
+// Brings the marks and the status bar's counts up to the layer as it is now; the frame
+// calls it before it draws.
+void refreshComparison(Editor& ed);
+
+}  // namespace cartovane
