@@ -42,7 +42,8 @@ class MainWindow : public QMainWindow {
                    QWidget* parent = nullptr);
   ~MainWindow() override;
 
-  // Start-up: formLoad, show the window, startRunning, then the frame timer.
+  // Starts the editor (startUp), shows the window, sets the selection's pulse going
+  // (beginRunning) and starts the frame timer.
   void start();
   // One frame of the main loop, as the frame timer runs it.
   void runOneFrame();

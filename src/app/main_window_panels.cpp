@@ -316,7 +316,7 @@ void MainWindow::buildEditMenu(QMenuBar* bar) {
   // Over the map the Delete key stays the map's own (MapWidget takes it first), which
   // with nothing selected takes back the newest line; elsewhere in the window it is this.
   keyedEntry("mnuEditDelete", "&Delete", deleteSelectedRecords, QKeySequence(Qt::Key_Delete));
-  clipboardEntry("mnuEditSelectAll", "Select &All", selectAllOfActiveLayer, Qt::Key_A);
+  clipboardEntry("mnuEditSelectAll", "Select &All", [](Editor& ed) { selectAllOfActiveLayer(ed); }, Qt::Key_A);
   edit->addSeparator();
   clipboardEntry("mnuEditFindLabel", "&Find Label...", findLabelsByKeyword, Qt::Key_F);
 
@@ -522,7 +522,8 @@ void MainWindow::buildBackgroundGroup(QWidget* panel) {
     connect(button, &QPushButton::clicked, this, [this, mode] { forward([&] { setUnderlayMode(ed_, mode); }); });
   }
 
-  chkAspect_ = checkBox(panel, "chkAspect", "Maintain Aspect", {1920, 1260, 1755, 255}, setKeepAspect);
+  chkAspect_ = checkBox(panel, "chkAspect", "Maintain Aspect", {1920, 1260, 1755, 255},
+                        [](Editor& ed, bool on) { setKeepAspect(ed, on); });
   chkInvert_ = checkBox(panel, "chkInvert", "Invert colors if needed", {2040, 1560, 1455, 375}, setInvert);
   chkInvert_->setToolTip(QStringLiteral(
       "If a line or label has the same color as the background, the color will be shown "

@@ -81,17 +81,17 @@ std::string pasteMessage(const PasteResult& result) {
 void copySelection(Editor& ed) {
   const std::string rows = selectedRowsText(ed.doc);
   if (rows.empty()) {
-    reportDone(ed, "Nothing copied: no line or label is selected");
+    reportDone(ed.controls, "Nothing copied: no line or label is selected");
     return;
   }
   ed.dialogs->setClipboardText(rows);
-  reportDone(ed, countedName("Copied", selectedCount(ed.doc), "record"));
+  reportDone(ed.controls, countedName("Copied", selectedCount(ed.doc), "record"));
 }
 
 void cutSelection(Editor& ed) {
   const std::string rows = selectedRowsText(ed.doc);
   if (rows.empty()) {
-    reportDone(ed, "Nothing cut: no line or label is selected");
+    reportDone(ed.controls, "Nothing cut: no line or label is selected");
     return;
   }
   // On the clipboard before they go: whatever happens to the removal, the rows are not
@@ -103,18 +103,18 @@ void cutSelection(Editor& ed) {
     removed = ed.doc.removeSelected();
     ed.history.nameStep(countedName("Cut", removed, "record"));
   }
-  reportDone(ed, countedName("Cut", removed, "record"));
+  reportDone(ed.controls, countedName("Cut", removed, "record"));
   drawFrame(ed);
 }
 
 void pasteClipboard(Editor& ed) {
   const PasteResult result = pasteRowsText(ed.doc, ed.history, ed.dialogs->clipboardText());
-  if (result.added) reportDone(ed, countedName("Pasted", result.added, "record"));
+  if (result.added) reportDone(ed.controls, countedName("Pasted", result.added, "record"));
   if (const std::string text = pasteMessage(result); !text.empty()) ed.dialogs->message(text);
 }
 
-void selectAllOfActiveLayer(Editor& ed) {
-  MapDocument& doc = ed.doc;
+void selectAllOfActiveLayer(Zone& zone) {
+  MapDocument& doc = zone.doc;
   const MapLayer active = doc.activeLayer();
   doc.clearSelection();
   std::vector<std::uint32_t> lines, labels;

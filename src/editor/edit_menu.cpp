@@ -27,18 +27,18 @@ void showRestoredNames(Editor& ed, LayerMask renamed) {
 void afterStep(Editor& ed, const History::Result& result, const char* done, const std::string& step) {
   if (!result.applied) return;
   showRestoredNames(ed, result.renamedLayers);
-  reportDone(ed, step.empty() ? std::string(done) : std::string(done) + ": " + step);
+  reportDone(ed.controls, step.empty() ? std::string(done) : std::string(done) + ": " + step);
   drawFrame(ed);
 }
 
 }  // namespace
 
-EditMenu editMenu(const Editor& ed) {
+EditMenu editMenu(const Zone& zone) {
   EditMenu menu;
-  menu.undoEnabled = ed.history.canUndo();
-  menu.redoEnabled = ed.history.canRedo();
-  if (menu.undoEnabled) menu.undoCaption = caption("Undo", ed.history.undoName());
-  if (menu.redoEnabled) menu.redoCaption = caption("Redo", ed.history.redoName());
+  menu.undoEnabled = zone.history.canUndo();
+  menu.redoEnabled = zone.history.canRedo();
+  if (menu.undoEnabled) menu.undoCaption = caption("Undo", zone.history.undoName());
+  if (menu.redoEnabled) menu.redoCaption = caption("Redo", zone.history.redoName());
   return menu;
 }
 
@@ -47,7 +47,7 @@ void undo(Editor& ed) {
   const std::string step = ed.history.canUndo() ? ed.history.undoName() : std::string();
   const std::optional<ViewBeforeClose> reopened = viewBeforeClose(ed);
   const History::Result result = ed.history.undo(ed.doc);
-  if (result.applied && reopened) putViewBack(ed, *reopened);
+  if (result.applied && reopened) putViewBack(ed, ed.controls, *reopened);
   afterStep(ed, result, "Undone", step);
 }
 
@@ -59,10 +59,10 @@ void redo(Editor& ed) {
 void deleteSelectedRecords(Editor& ed) {
   const std::size_t selected = ed.doc.selectedLineCount() + ed.doc.selectedLabelCount();
   if (!deleteSelection(ed.doc, ed.history)) {
-    reportDone(ed, "Nothing deleted: no line or label is selected");
+    reportDone(ed.controls, "Nothing deleted: no line or label is selected");
     return;
   }
-  reportDone(ed, countedName("Deleted", selected, "record"));
+  reportDone(ed.controls, countedName("Deleted", selected, "record"));
   drawFrame(ed);
 }
 

@@ -26,7 +26,7 @@ void drawFrame(Editor& ed, bool noSelected) {
   // The select box is outlined against the background.
   ed.controls.selectBoxOutline = s.backgroundColour() == kBlack ? kWhite : kBlack;
   Overlays overlays = ed.tools.overlays();
-  refreshComparison(ed);
+  refreshComparison(ed, ed.controls);
   if (ed.comparison) overlays.comparison = ed.comparison->marks;
   renderFrame(ed.doc, ed.view, ed.render, {ed.underlay.get(), ed.mesh.get()}, overlays, s, ed.frames,
               noSelected ? SelectedRecords::linesLeftOut : SelectedRecords::highlighted);

@@ -62,7 +62,7 @@ void goToGameLocation(Editor& ed) {
 
 void chooseGameLog(Editor& ed) {
   const std::optional<std::string> path =
-      ed.dialogs->openFile({"Follow Game Log", dialogFolder(ed, kLogFolderKey), "", kLogFilter});
+      ed.dialogs->openFile({"Follow Game Log", dialogFolder(ed.doc, ed.settings, kLogFolderKey), "", kLogFilter});
   if (!path) return;
   ed.settings->set(kSettingsSection, kLogFolderKey, folderOfPath(*path));
   followGameLogFile(ed, *path);
@@ -88,7 +88,7 @@ void pollGameLog(Editor& ed) {
   if (p.location) showPlayerAt(ed, *p.location, false);
 }
 
-void stopFollowingGameLog(Editor& ed) { ed.gameLog.reset(); }
+void stopFollowingGameLog(GameLink& game) { game.gameLog.reset(); }
 
 void addLabelAtPlayer(Editor& ed) {
   const std::optional<MapVertex> player = playerOrSay(ed, "Add Label at Player");

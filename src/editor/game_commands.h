@@ -5,6 +5,7 @@
 namespace cartovane {
 
 struct Editor;
+struct GameLink;
 
 // The link to the game: the player's location, as a typed /loc or as the game's log
 // reports it, is marked over the map (ed.tools.player()), and a label or a line can be
@@ -25,7 +26,7 @@ void followGameLogFile(Editor& ed, const std::string& path);
 // One look at the followed log (the shell polls a few times a second); nothing when none is.
 void pollGameLog(Editor& ed);
 // File > Stop Following Game Log: the marker stays where the log last put it.
-void stopFollowingGameLog(Editor& ed);
+void stopFollowingGameLog(GameLink& game);
 
 // Tools > Add Label at Player: asks for the text as the Label tool takes it and places the
 // label at the player's x, y and z in the active colour, label size and layer.

@@ -83,21 +83,21 @@ void closeAllLayers(Editor& ed) {
   ed.viewsBeforeClose.back().undoDepth = depth;
 }
 
-std::optional<ViewBeforeClose> viewBeforeClose(const Editor& ed) {
-  if (ed.history.undoName() != kCloseAllStep) return std::nullopt;
-  const std::size_t depth = ed.history.undoDepth();
-  for (const ViewBeforeClose& v : ed.viewsBeforeClose)
+std::optional<ViewBeforeClose> viewBeforeClose(const Zone& zone) {
+  if (zone.history.undoName() != kCloseAllStep) return std::nullopt;
+  const std::size_t depth = zone.history.undoDepth();
+  for (const ViewBeforeClose& v : zone.viewsBeforeClose)
     if (v.undoDepth == depth) return v;
   return std::nullopt;
 }
 
-void putViewBack(Editor& ed, const ViewBeforeClose& before) {
+void putViewBack(Viewport& viewport, ScaleReadout& readout, const ViewBeforeClose& before) {
   // The Z level is the user's own since, and closing did not change it.
-  ed.view.currentScale = before.view.currentScale;
-  ed.view.offsetX = before.view.offsetX;
-  ed.view.offsetY = before.view.offsetY;
-  ed.controls.scaleCaption = before.readout.scaleCaption;
-  ed.controls.scaleMarkerX = before.readout.scaleMarkerX;
+  viewport.view.currentScale = before.view.currentScale;
+  viewport.view.offsetX = before.view.offsetX;
+  viewport.view.offsetY = before.view.offsetY;
+  readout.scaleCaption = before.readout.scaleCaption;
+  readout.scaleMarkerX = before.readout.scaleMarkerX;
 }
 
 }  // namespace cartovane

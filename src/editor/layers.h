@@ -7,7 +7,10 @@
 
 namespace cartovane {
 struct Editor;
+struct ScaleReadout;
 struct ViewBeforeClose;
+struct Viewport;
+struct Zone;
 
 // The active layer: marker colours, its layer shown (as if its box had been ticked), a
 // redraw. Runs in full even when the layer is already active; a change of layer ends a
@@ -28,7 +31,7 @@ void closeAllLayers(Editor& ed);
 // The view to put back when the step undo() takes next is a "Close all layers": the one
 // from before the close, so the zone comes back where the user was looking. None for
 // any other step.
-std::optional<ViewBeforeClose> viewBeforeClose(const Editor& ed);
-void putViewBack(Editor& ed, const ViewBeforeClose& before);
+std::optional<ViewBeforeClose> viewBeforeClose(const Zone& zone);
+void putViewBack(Viewport& viewport, ScaleReadout& readout, const ViewBeforeClose& before);
 
 }  // namespace cartovane

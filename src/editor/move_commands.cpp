@@ -123,7 +123,7 @@ void askMoveSelection(Editor& ed) {
                           ", a record would lie beyond the range of map coordinates. Nothing was moved.");
       continue;
     }
-    reportDone(ed, countedName("Moved", moved, "record") + " by " + numberText(offset.x) + ", " +
+    reportDone(ed.controls, countedName("Moved", moved, "record") + " by " + numberText(offset.x) + ", " +
                        numberText(offset.y) + ", " + numberText(offset.z));
     drawFrame(ed);
     return;
@@ -238,7 +238,7 @@ std::size_t moveSelectionToLayer(Editor& ed, MapLayer layer) {
     ed.dialogs->message("Move Selection to Layer: every selected record is on " + caption + " already.");
     return 0;
   }
-  reportDone(ed, countedName("Moved", count, "record") + " to " + caption);
+  reportDone(ed.controls, countedName("Moved", count, "record") + " to " + caption);
   // Records moved onto a hidden layer would vanish without a word: its box is ticked, so
   // they stay in sight where they went.
   ed.render.layerVisible[static_cast<std::size_t>(layer)] = true;

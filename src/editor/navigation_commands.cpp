@@ -112,7 +112,7 @@ void zoomToSelection(Editor& ed) {
     extend(ed.doc.label(i).position);
   }
   if (!anySelected || minX > maxX) {
-    reportDone(ed, "Zoom to Selection: no line or label is selected");
+    reportDone(ed.controls, "Zoom to Selection: no line or label is selected");
     return;
   }
   // Extents in double: two far-apart floats can differ by more than a float holds.
@@ -123,7 +123,7 @@ void zoomToSelection(Editor& ed) {
   if (width > 0 || height > 0) scale = std::min(fitX, fitY);
   showAtCentre(ed, static_cast<float>(std::min(scale, double(kMaxScale))),
                static_cast<float>((double(minX) + maxX) / 2), static_cast<float>((double(minY) + maxY) / 2));
-  reportDone(ed, "Zoomed to the selection");
+  reportDone(ed.controls, "Zoomed to the selection");
   drawFrame(ed);
 }
 

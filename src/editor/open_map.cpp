@@ -39,7 +39,7 @@ int recordCount(const MapDocument& doc) { return doc.lineCount() + doc.labelCoun
 // the zone whole again, and a file of a zone dropped in part is one of its layer. Any
 // other file is remembered as dropped. `loadedInto` is the layer each file went to, -1
 // for one that did not load.
-void rememberDrop(Editor& ed, const std::vector<std::string>& files,
+void rememberDrop(SettingsStore* settings, const std::vector<std::string>& files,
                   const std::vector<MapLayer>& zoneLayers, const std::vector<MapLayer>& loadedInto) {
   std::vector<bool> ofWholeZone(files.size(), false);
   std::vector<std::string> zones;
@@ -65,11 +65,11 @@ void rememberDrop(Editor& ed, const std::vector<std::string>& files,
   for (std::size_t i = 0; i < files.size(); ++i) {
     if (loadedInto[i] < 0 || ofWholeZone[i]) continue;
     if (zoneLayers[i] >= 0)
-      rememberRecent(ed, {RecentEntry::Kind::layer, loadedInto[i], files[i]});
+      rememberRecent(settings, {RecentEntry::Kind::layer, loadedInto[i], files[i]});
     else
-      rememberRecent(ed, {RecentEntry::Kind::drop, 0, files[i]});
+      rememberRecent(settings, {RecentEntry::Kind::drop, 0, files[i]});
   }
-  for (const std::string& zone : zones) rememberRecent(ed, {RecentEntry::Kind::wholeZone, 0, zone});
+  for (const std::string& zone : zones) rememberRecent(settings, {RecentEntry::Kind::wholeZone, 0, zone});
 }
 
 }  // namespace
@@ -110,7 +110,7 @@ Status loadMapFile(Editor& ed, const std::string& path, MapLayer layer) {
 void chooseAndLoadLayer(Editor& ed, MapLayer index) {
   if (index < 0 || index >= kLayerCount) return;
   const auto chosen = ed.dialogs->openFile(
-      {"Open as " + layerDefaultName(index), dialogFolder(ed, kMapFolderKey), "", kMapFileFilter});
+      {"Open as " + layerDefaultName(index), dialogFolder(ed.doc, ed.settings, kMapFolderKey), "", kMapFileFilter});
   // The layer is emptied only once there is a file to put in it: a cancelled dialog, or a
   // file that cannot be read, must not cost the user the layer's records.
   if (!chosen || chosen->empty()) return;
@@ -124,7 +124,7 @@ bool replaceLayerWithFile(Editor& ed, const std::string& path, MapLayer layer) {
   clearLayer(ed, layer);
   if (!loadIntoLayer(ed, path, std::move(file), layer)) return false;
   setActiveLayer(ed, layer);
-  rememberRecent(ed, {RecentEntry::Kind::layer, layer, path});
+  rememberRecent(ed.settings, {RecentEntry::Kind::layer, layer, path});
   return true;
 }
 
@@ -133,7 +133,7 @@ void openDroppedFiles(Editor& ed, const std::vector<std::string>& files) {
   const DroppedFiles drop = openFilesTogether(
       ed.doc, files, [&](std::size_t i, MapLayer layer) { return loadMapFile(ed, files[i], layer).ok(); });
   if (drop.active >= 0 && ed.doc.activeLayer() != drop.active) makeLayerActive(ed, drop.active);
-  rememberDrop(ed, files, drop.zoneLayers, drop.loadedInto);
+  rememberDrop(ed.settings, files, drop.zoneLayers, drop.loadedInto);
   if (!drop.unopened.empty()) ed.dialogs->message(noFreeLayerMessage(drop.unopened));
 }
 

@@ -51,12 +51,12 @@ void startUp(Editor& ed) {
   refreshWindowTitle(ed);
 
   startView(navigation(ed));
-  loadColourPresets(ed);
+  loadColourPresets(ed.palette, ed.controls, *ed.settings);
 }
 
-void beginRunning(Editor& ed) {
-  ed.render.flashLevel = 255;
-  ed.render.flashRising = false;
+void beginRunning(Viewport& viewport) {
+  viewport.render.flashLevel = 255;
+  viewport.render.flashRising = false;
 }
 
 void runFrame(Editor& ed) {
@@ -134,7 +134,7 @@ void endProgram(Editor& ed) {
 
 void chooseUnderlay(Editor& ed) {
   const auto path = ed.dialogs->openFile(
-      {"Open Underlay Image", dialogFolder(ed, kImageFolderKey), "", kUnderlayFilter});
+      {"Open Underlay Image", dialogFolder(ed.doc, ed.settings, kImageFolderKey), "", kUnderlayFilter});
   if (!path) return;
   loadUnderlay(ed, *path);
 }

@@ -40,6 +40,6 @@ void refreshStatusBar(Editor& ed) {
   }
 }
 
-void reportDone(Editor& ed, std::string text) { ed.controls.status.lastCommand = std::move(text); }
+void reportDone(Controls& controls, std::string text) { controls.status.lastCommand = std::move(text); }
 
 }  // namespace cartovane

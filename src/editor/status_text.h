@@ -4,6 +4,7 @@
 #include <string>
 
 namespace cartovane {
+struct Controls;
 struct Editor;
 class MapDocument;
 
@@ -18,6 +19,6 @@ void refreshStatusBar(Editor& ed);
 
 // What a command did, in a few words ("Saved trakanon_2.txt"), shown until the next
 // command that reports.
-void reportDone(Editor& ed, std::string text);
+void reportDone(Controls& controls, std::string text);
 
 }  // namespace cartovane

@@ -37,12 +37,12 @@ void openWholeZone(Editor& ed, const std::string& chosenPath) {
   }
   // The file the user chose, not the base file found for it: reopening it finds the same
   // zone again.
-  if (anyLoaded) rememberRecent(ed, {RecentEntry::Kind::wholeZone, 0, chosenPath});
+  if (anyLoaded) rememberRecent(ed.settings, {RecentEntry::Kind::wholeZone, 0, chosenPath});
 }
 
 void chooseWholeZone(Editor& ed) {
   const auto chosen =
-      ed.dialogs->openFile({"Open Zone", dialogFolder(ed, "previousMapFolder"), "", kMapFileFilter});
+      ed.dialogs->openFile({"Open Zone", dialogFolder(ed.doc, ed.settings, "previousMapFolder"), "", kMapFileFilter});
   if (!chosen || chosen->empty()) return;
   openWholeZone(ed, *chosen);
 }

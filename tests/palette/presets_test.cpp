@@ -160,7 +160,7 @@ TEST(LoadPresets, BadEntriesSkipOnlyTheStepsTheySpoil) {
     if (kLoadCases[i].stored) f.settings.set("colorPresets", std::to_string(i), *kLoadCases[i].stored);
   setSliders(f.ed, {100, 100, 100});
 
-  loadColourPresets(f.ed);
+  loadColourPresets(f.ed.palette, f.ed.controls, *f.ed.settings);
 
   for (int i = 0; i < count; ++i) {
     const char* stored = kLoadCases[i].stored ? kLoadCases[i].stored->c_str() : "(missing)";
