@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "editor/editor.h"
+#include "editor/mirror.h"
 
 class QAction;
 class QMenuBar;
@@ -47,7 +48,9 @@ class MainWindow : public QMainWindow {
   void start();
   // One frame of the main loop, as the frame timer runs it.
   void runOneFrame();
-  // Copies ed.controls (and the shutdown state) into the widgets; cheap when nothing changed.
+  // Shows the editor in the widgets: its controls, what follows from its state
+  // (ShownControls) and the shutdown's state. Changes nothing in the editor; cheap when
+  // nothing changed.
   void mirror();
 
   Editor& editor() { return ed_; }
@@ -69,7 +72,18 @@ class MainWindow : public QMainWindow {
   void loopFrame(bool stepsPulse);
   void buildMenus();
   void buildEditMenu(QMenuBar* bar);
-  void mirrorEditMenu();
+  // After an event or a frame: the readouts follow a view that moved under the mouse,
+  // then the window mirrors.
+  void afterEvent();
+  void mirrorLayout();
+  void mirrorToolPanel(const ShownControls& shown);
+  void mirrorLayerPanel(const ShownControls& shown);
+  void mirrorOptionPanel();
+  void mirrorPalette(const ShownControls& shown);
+  void mirrorMenus();
+  void mirrorReadouts();
+  void mirrorMapChildren(const ShownControls& shown);
+  void mirrorEditMenu(const ShownControls& shown);
   void buildMap(QWidget* central);
   void buildToolPanel(QWidget* central);
   void buildOptionPanel(QWidget* central);
@@ -79,7 +93,7 @@ class MainWindow : public QMainWindow {
   void buildHeightGroup(QWidget* panel);
   void buildReadouts(QWidget* panel);
   void buildStatusBar();
-  void mirrorStatusBar();
+  void mirrorStatusBar(const ShownControls& shown);
   WrappingCheckBox* checkBox(QWidget* panel, const char* name, const char* caption, ControlRect twips,
                              void (*command)(Editor&, bool));
   void applyLayout();
@@ -92,7 +106,7 @@ class MainWindow : public QMainWindow {
   void forward(F&& handler) {
     flushMapInput();
     handler();
-    mirror();
+    afterEvent();
   }
   // A mouse move the map still holds reaches the core before anything that follows it.
   void flushMapInput();

@@ -158,7 +158,7 @@ void MainWindow::buildMenus() {
     return a;
   };
   const auto shortcut = [this](QAction* a, const QKeySequence& keys) {
-    addMenuShortcut(a, keys, ed_, [this] { mirror(); });
+    addMenuShortcut(a, keys, ed_, [this] { afterEvent(); });
   };
 
   QMenu* file = bar->addMenu(QStringLiteral("&File"));
@@ -293,8 +293,8 @@ void MainWindow::buildEditMenu(QMenuBar* bar) {
   };
   mnuEditUndo_ = entry("mnuEditUndo", "&Undo", undo);
   mnuEditRedo_ = entry("mnuEditRedo", "&Redo", redo);
-  addMenuShortcut(mnuEditUndo_, QKeySequence(Qt::CTRL | Qt::Key_Z), ed_, [this] { mirror(); });
-  addMenuShortcut(mnuEditRedo_, QKeySequence(Qt::CTRL | Qt::Key_Y), ed_, [this] { mirror(); });
+  addMenuShortcut(mnuEditUndo_, QKeySequence(Qt::CTRL | Qt::Key_Z), ed_, [this] { afterEvent(); });
+  addMenuShortcut(mnuEditRedo_, QKeySequence(Qt::CTRL | Qt::Key_Y), ed_, [this] { afterEvent(); });
   mnuEditRedo_->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
 
   // Always enabled: each does nothing harmful without a selection or rows to take. The
@@ -306,7 +306,7 @@ void MainWindow::buildEditMenu(QMenuBar* bar) {
     QAction* a = edit->addAction(QString::fromLatin1(caption));
     a->setObjectName(QString::fromLatin1(name));
     connect(a, &QAction::triggered, this, [this, handler] { forward([&] { handler(ed_); }); });
-    addMenuShortcut(a, keys, ed_, [this] { mirror(); });
+    addMenuShortcut(a, keys, ed_, [this] { afterEvent(); });
   };
   const auto clipboardEntry = [&](const char* name, const char* caption, void (*handler)(Editor&),
                                   Qt::Key key) { keyedEntry(name, caption, handler, QKeySequence(Qt::CTRL | key)); };
@@ -332,12 +332,12 @@ void MainWindow::buildEditMenu(QMenuBar* bar) {
     QAction* a = toLayer->addAction(QString());
     a->setObjectName(QStringLiteral("mnuMoveToLayer(%1)").arg(i));
     connect(a, &QAction::triggered, this, [this, i] { forward([&] { moveSelectionToLayer(ed_, i); }); });
-    addMenuShortcut(a, QKeySequence(Qt::ALT | static_cast<Qt::Key>(Qt::Key_0 + i)), ed_, [this] { mirror(); });
+    addMenuShortcut(a, QKeySequence(Qt::ALT | static_cast<Qt::Key>(Qt::Key_0 + i)), ed_, [this] { afterEvent(); });
     mnuMoveToLayer_[static_cast<std::size_t>(i)] = a;
   }
 }
 
-void MainWindow::mirrorEditMenu() {
+void MainWindow::mirrorEditMenu(const ShownControls& shown) {
   const EditMenu menu = editMenu(ed_);
   const auto show = [](QAction* a, const std::string& caption, bool enabled) {
     QString text = QString::fromStdString(caption);
@@ -351,7 +351,7 @@ void MainWindow::mirrorEditMenu() {
   for (std::size_t i = 0; i < mnuMoveToLayer_.size(); ++i) {
     // The layer's number, as its shortcut has it, is the Alt key: file names of one zone
     // all start alike.
-    QString text = QString::fromStdString(ed_.controls.layerCaption[i]);
+    QString text = QString::fromStdString(shown.layerCaption[i]);
     text.replace(QLatin1Char('&'), QStringLiteral("&&"));
     text.prepend(QStringLiteral("&%1 ").arg(i));
     if (mnuMoveToLayer_[i]->text() != text) mnuMoveToLayer_[i]->setText(text);
@@ -359,7 +359,7 @@ void MainWindow::mirrorEditMenu() {
 }
 
 void MainWindow::buildMap(QWidget* central) {
-  map_ = new MapWidget(ed_, [this] { mirror(); }, central);
+  map_ = new MapWidget(ed_, [this] { afterEvent(); }, central);
   map_->setObjectName(QStringLiteral("map"));
   ed_.surface = &map_->surface();
 
@@ -367,7 +367,7 @@ void MainWindow::buildMap(QWidget* central) {
   txtCaption_->setObjectName(QStringLiteral("txtCaption"));
   txtCaption_->setGeometry(toPixelRect(1020, 780, 1515, 315));
   txtCaption_->hide();
-  txtCaption_->installEventFilter(new CaptionKeys(ed_, txtCaption_, [this] { mirror(); }));
+  txtCaption_->installEventFilter(new CaptionKeys(ed_, txtCaption_, [this] { afterEvent(); }));
   connect(txtCaption_, &QLineEdit::textEdited, this, [this](const QString& text) {
     const QByteArray bytes = text.toLatin1();
     ed_.controls.labelBoxText.assign(bytes.constData(), static_cast<size_t>(bytes.size()));
@@ -540,7 +540,6 @@ void MainWindow::buildBackgroundGroup(QWidget* panel) {
 }
 
 void MainWindow::buildShowGroup(QWidget* panel) {
-  const Controls& c = ed_.controls;
   chkLabels_ = checkBox(panel, "chkLabels", "Labels", {120, 2880, 855, 195}, setShowLabels);
   chkLines_ = checkBox(panel, "chkLines", "Lines", {1080, 2880, 735, 195}, setShowLines);
   auto* line1 = new QFrame(panel);
@@ -561,7 +560,7 @@ void MainWindow::buildShowGroup(QWidget* panel) {
       connect(marker, signal, this, [this, i] { forward([&] { setActiveLayer(ed_, i); }); });
     lbActiveLayer_[i] = marker;
 
-    auto* box = new WrappingCheckBox(QString::fromStdString(c.layerCaption[i]), panel);
+    auto* box = new WrappingCheckBox(QString::fromStdString(layerCaption(ed_.doc, i)), panel);
     box->setObjectName(indexedName("chkLayer", i));
     box->setElideMiddle(true);  // file names: keep the zone's name and the layer's number
     box->setToolTip(QStringLiteral("Layer Visibility"));

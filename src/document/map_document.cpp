@@ -199,12 +199,20 @@ void MapDocument::append(T&& record) {
   }
 }
 
+void MapDocument::dropFlags(std::vector<std::uint8_t>& selection, std::size_t& count,
+                            const std::vector<IndexRun>& runs) {
+  std::vector<std::uint8_t> flags;
+  extractRuns(selection, runs, flags);
+  const auto dropped = static_cast<std::size_t>(std::count(flags.begin(), flags.end(), std::uint8_t{1}));
+  if (dropped == 0) return;
+  count -= dropped;
+  selectionChanged();
+}
+
 template <typename T>
 void MapDocument::takeRuns(const std::vector<IndexRun>& runs, std::vector<T>& out) {
   if (runs.empty()) return;
-  std::vector<std::uint8_t> flags;
-  extractRuns(selectionOf<T>(), runs, flags);
-  if (std::find(flags.begin(), flags.end(), std::uint8_t{1}) != flags.end()) selectionChanged();
+  dropFlags(selectionOf<T>(), selectedCountOf<T>(), runs);
   extractRuns(listOf<T>(), runs, out);
   changed();
 }
@@ -222,14 +230,6 @@ template void MapDocument::takeRuns(const std::vector<IndexRun>&, std::vector<Ma
 template void MapDocument::takeRuns(const std::vector<IndexRun>&, std::vector<MapLabel>&);
 template void MapDocument::putBackRuns(const std::vector<IndexRun>&, std::vector<MapLine>&);
 template void MapDocument::putBackRuns(const std::vector<IndexRun>&, std::vector<MapLabel>&);
-
-std::size_t MapDocument::selectedLineCount() const {
-  return static_cast<std::size_t>(std::count(lineSelection_.begin(), lineSelection_.end(), std::uint8_t{1}));
-}
-
-std::size_t MapDocument::selectedLabelCount() const {
-  return static_cast<std::size_t>(std::count(labelSelection_.begin(), labelSelection_.end(), std::uint8_t{1}));
-}
 
 SourceRows* MapDocument::startLayerSource(MapLayer layer, std::size_t maxRows) {
   if (layer < 0 || layer >= kLayerCount) return nullptr;
@@ -257,13 +257,8 @@ std::size_t MapDocument::removeWhere(LinePred linePred, LabelPred labelPred) {
   const std::size_t n = extractIf(lines_, linePred, lineRuns, removedLines) +
                         extractIf(labels_, labelPred, labelRuns, removedLabels);
   if (n == 0) return 0;
-  const auto dropFlags = [this](std::vector<std::uint8_t>& selection, const std::vector<IndexRun>& runs) {
-    std::vector<std::uint8_t> flags;
-    extractRuns(selection, runs, flags);
-    if (std::find(flags.begin(), flags.end(), std::uint8_t{1}) != flags.end()) selectionChanged();
-  };
-  dropFlags(lineSelection_, lineRuns);
-  dropFlags(labelSelection_, labelRuns);
+  dropFlags(lineSelection_, selectedLines_, lineRuns);
+  dropFlags(labelSelection_, selectedLabels_, labelRuns);
   changed();
   if (!observer_) return n;
   if (!removedLines.empty()) observer_->linesRemoved(std::move(lineRuns), std::move(removedLines));
@@ -383,6 +378,7 @@ void MapDocument::clearDocument() {
   if (anySelected()) selectionChanged();
   lineSelection_.clear();
   labelSelection_.clear();
+  selectedLines_ = selectedLabels_ = 0;
   if (!observer_) {
     lines_.clear();
     labels_.clear();
@@ -426,39 +422,49 @@ void MapDocument::setActiveLayer(MapLayer layer) {
 
 namespace {
 
+// Sets one flag; whether it changed, the count following it.
+bool setFlag(std::vector<std::uint8_t>& selection, std::size_t& count, std::size_t index, bool selected) {
+  const std::uint8_t now = selected ? 1 : 0;
+  if (selection[index] == now) return false;
+  selection[index] = now;
+  if (selected)
+    ++count;
+  else
+    --count;
+  return true;
+}
+
 // Whether anything changed.
-bool mark(std::vector<std::uint8_t>& selection, std::span<const std::uint32_t> indices, bool toggle) {
+bool mark(std::vector<std::uint8_t>& selection, std::size_t& count, std::span<const std::uint32_t> indices,
+          bool toggle) {
   bool any = false;
-  for (std::uint32_t i : indices) {
-    const std::uint8_t now = toggle ? std::uint8_t(selection[i] ^ 1u) : std::uint8_t{1};
-    any |= selection[i] != now;
-    selection[i] = now;
-  }
+  for (std::uint32_t i : indices) any |= setFlag(selection, count, i, toggle ? selection[i] == 0 : true);
   return any;
 }
 
 }  // namespace
 
 void MapDocument::selectLines(std::span<const std::uint32_t> indices, bool toggle) {
-  if (mark(lineSelection_, indices, toggle)) selectionChanged();
+  if (mark(lineSelection_, selectedLines_, indices, toggle)) selectionChanged();
 }
 
 void MapDocument::selectLabels(std::span<const std::uint32_t> indices, bool toggle) {
-  if (mark(labelSelection_, indices, toggle)) selectionChanged();
+  if (mark(labelSelection_, selectedLabels_, indices, toggle)) selectionChanged();
 }
 
 void MapDocument::setLineSelected(std::size_t index, bool selected) {
-  if (std::exchange(lineSelection_[index], std::uint8_t{selected}) != selected) selectionChanged();
+  if (setFlag(lineSelection_, selectedLines_, index, selected)) selectionChanged();
 }
 
 void MapDocument::setLabelSelected(std::size_t index, bool selected) {
-  if (std::exchange(labelSelection_[index], std::uint8_t{selected}) != selected) selectionChanged();
+  if (setFlag(labelSelection_, selectedLabels_, index, selected)) selectionChanged();
 }
 
 void MapDocument::clearSelection() {
   if (!anySelected()) return;
   std::fill(lineSelection_.begin(), lineSelection_.end(), std::uint8_t{0});
   std::fill(labelSelection_.begin(), labelSelection_.end(), std::uint8_t{0});
+  selectedLines_ = selectedLabels_ = 0;
   selectionChanged();
 }
 

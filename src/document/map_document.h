@@ -138,9 +138,9 @@ class MapDocument {
   // The selection. Indices must lie within the lists.
   bool lineSelected(std::size_t index) const { return lineSelection_[index] != 0; }
   bool labelSelected(std::size_t index) const { return labelSelection_[index] != 0; }
-  std::size_t selectedLineCount() const;
-  std::size_t selectedLabelCount() const;
-  bool anySelected() const { return selectedLineCount() + selectedLabelCount() > 0; }
+  std::size_t selectedLineCount() const { return selectedLines_; }
+  std::size_t selectedLabelCount() const { return selectedLabels_; }
+  bool anySelected() const { return selectedLines_ + selectedLabels_ > 0; }
   // Moves on with every change of the selection, and never goes back.
   std::uint64_t selectionRevision() const { return selectionRevision_; }
 
@@ -231,6 +231,15 @@ class MapDocument {
     else
       return labelSelection_;
   }
+  template <typename T>
+  std::size_t& selectedCountOf() {
+    if constexpr (std::is_same_v<T, MapLine>)
+      return selectedLines_;
+    else
+      return selectedLabels_;
+  }
+  // Drops the flags at `runs` from `selection`, the count of selected records with them.
+  void dropFlags(std::vector<std::uint8_t>& selection, std::size_t& count, const std::vector<IndexRun>& runs);
   // The only ways records leave and enter the middle or the end of a list, so the selection
   // keeps in step: the records at `runs` go out into `out`, their flags with them; records
   // put back at `runs` (indices of the list after the insertion) come unselected.
@@ -245,6 +254,8 @@ class MapDocument {
   std::vector<MapLabel> labels_;
   std::vector<std::uint8_t> lineSelection_;   // one flag per line: 1 selected
   std::vector<std::uint8_t> labelSelection_;  // one flag per label
+  std::size_t selectedLines_ = 0;             // the flags that are 1, kept with them
+  std::size_t selectedLabels_ = 0;
   std::uint64_t selectionRevision_ = 0;
   std::array<std::string, kLayerCount> layerFileNames_;
   std::array<SourceRows, kLayerCount> layerSources_;

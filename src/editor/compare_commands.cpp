@@ -59,11 +59,6 @@ std::shared_ptr<const ComparedRecords> marksOf(const LayerComparison& c) {
   return marks;
 }
 
-std::string countsText(const LayerComparison& c) {
-  return "Compared with " + fileNameOfPath(c.path) + ": " +
-         diffSummary(c.diff.added, c.diff.removed, c.diff.changed);
-}
-
 }  // namespace
 
 void chooseComparison(Editor& ed) {
@@ -90,7 +85,6 @@ void compareActiveLayerWith(Editor& ed, const std::string& path) {
 void stopComparing(Editor& ed) {
   if (!ed.comparison) return;
   ed.comparison.reset();
-  ed.controls.status.comparison.clear();
   drawFrame(ed);
 }
 
@@ -109,10 +103,12 @@ void refreshComparison(Zone& zone, Controls& controls) {
     // Inside a frame no box can ask; the status bar says why the marks went.
     reportDone(controls, "Stopped comparing with " + fileNameOfPath(c.path) + ": there is not enough memory");
     zone.comparison.reset();
-    controls.status.comparison.clear();
     return;
   }
-  controls.status.comparison = countsText(c);
+}
+
+std::string comparisonText(const LayerComparison& c) {
+  return "Compared with " + fileNameOfPath(c.path) + ": " + diffSummary(c.diff.added, c.diff.removed, c.diff.changed);
 }
 
 }  // namespace cartovane

@@ -39,5 +39,7 @@ void stopComparing(Editor& ed);
 // Brings the marks and the status bar's counts up to the layer as it is now; the frame
 // calls it before it draws.
 void refreshComparison(Zone& zone, Controls& controls);
+// "Compared with zone.txt: 3 added, 2 removed, 1 changed", for the status bar.
+std::string comparisonText(const LayerComparison& comparison);
 
 }  // namespace cartovane

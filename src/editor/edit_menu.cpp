@@ -14,19 +14,8 @@ std::string caption(const char* verb, const std::string& step) {
   return step.empty() ? std::string(verb) : std::string(verb) + " " + step;
 }
 
-// The captions show each layer's file as the commands that name layers set them: the
-// file's name, or the layer's default name when it has none.
-void showRestoredNames(Editor& ed, LayerMask renamed) {
-  for (MapLayer l = 0; l < kLayerCount; ++l) {
-    if (!(renamed & layerBit(l))) continue;
-    const std::string& path = ed.doc.layerFileName(l);
-    ed.controls.layerCaption[l] = path.empty() ? layerDefaultName(l) : fileNameOfPath(path);
-  }
-}
-
 void afterStep(Editor& ed, const History::Result& result, const char* done, const std::string& step) {
   if (!result.applied) return;
-  showRestoredNames(ed, result.renamedLayers);
   reportDone(ed.controls, step.empty() ? std::string(done) : std::string(done) + ": " + step);
   drawFrame(ed);
 }

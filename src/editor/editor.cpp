@@ -23,8 +23,6 @@ Navigation navigation(Editor& ed) {
 void drawFrame(Editor& ed, bool noSelected) {
   if (!ed.surface) return;
   Surface& s = *ed.surface;
-  // The select box is outlined against the background.
-  ed.controls.selectBoxOutline = s.backgroundColour() == kBlack ? kWhite : kBlack;
   Overlays overlays = ed.tools.overlays();
   refreshComparison(ed, ed.controls);
   if (ed.comparison) overlays.comparison = ed.comparison->marks;

@@ -15,8 +15,6 @@ bool validLayer(MapLayer layer) { return layer >= 0 && layer < kLayerCount; }
 void markActive(Editor& ed, MapLayer layer) {
   if (layer != ed.doc.activeLayer()) ed.tools.stopAll();
   ed.doc.setActiveLayer(layer);
-  for (MapLayer i = 0; i < kLayerCount; ++i)
-    ed.controls.activeLayerMarker[i] = i == layer ? kPureRed : kWhite;
 }
 
 }  // namespace
@@ -44,23 +42,19 @@ void setLayerVisible(Editor& ed, MapLayer layer, bool visible) {
   ed.controls.focusMap();
 }
 
-void nameLayer(Editor& ed, MapLayer layer, const std::string& path) {
-  if (!validLayer(layer)) return;
-  ed.doc.setLayerFileName(layer, path);
-  ed.controls.layerCaption[layer] = fileNameOfPath(path);
+void nameLayer(Zone& zone, MapLayer layer, const std::string& path) {
+  if (validLayer(layer)) zone.doc.setLayerFileName(layer, path);
 }
 
-void unnameLayer(Editor& ed, MapLayer layer) {
-  if (!validLayer(layer)) return;
-  ed.controls.layerCaption[layer] = layerDefaultName(layer);
-  ed.doc.setLayerFileName(layer, "");
+void unnameLayer(Zone& zone, MapLayer layer) {
+  if (validLayer(layer)) zone.doc.setLayerFileName(layer, "");
 }
 
-void clearLayer(Editor& ed, MapLayer layer) {
+void clearLayer(Zone& zone, MapLayer layer) {
   if (!validLayer(layer)) return;
-  StepScope step(ed.history, "Clear " + layerDefaultName(layer));
-  unnameLayer(ed, layer);
-  ed.doc.removeLayerRecords(layer);
+  StepScope step(zone.history, "Clear " + layerDefaultName(layer));
+  unnameLayer(zone, layer);
+  zone.doc.removeLayerRecords(layer);
 }
 
 void closeAllLayers(Editor& ed) {

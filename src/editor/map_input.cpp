@@ -40,7 +40,6 @@ void throughTools(Editor& ed, DrawAt when, F&& input) {
 void chooseTool(Editor& ed, Tool tool) {
   ToolContext ctx = toolContext(ed);
   ed.tools.choose(ctx, tool);
-  for (int i = 0; i < kToolCount; ++i) ed.controls.toolSunken[i] = i == static_cast<int>(tool);
   drawFrame(ed);
 }
 

@@ -8,6 +8,7 @@
 #include "document/history.h"
 #include "document/number_text.h"
 #include "editor/editor.h"
+#include "editor/mirror.h"
 #include "editor/status_text.h"
 
 namespace cartovane {
@@ -211,7 +212,7 @@ void askSelectByHeight(Editor& ed) {
 std::size_t moveSelectionToLayer(Editor& ed, MapLayer layer) {
   if (layer < 0 || layer >= kLayerCount) return 0;
   MapDocument& doc = ed.doc;
-  const std::string caption = ed.controls.layerCaption[static_cast<std::size_t>(layer)];
+  const std::string caption = layerCaption(ed.doc, layer);
   if (selectedCount(doc) == 0) {
     ed.dialogs->message("Move Selection to Layer: no line or label is selected. Select the records to move to " +
                         caption + ", then choose it again.");

@@ -39,8 +39,8 @@ bool anyPresetStored(const SettingsStore& settings) {
   return false;
 }
 
-void applySliderColour(ToolBench& bench, Controls& controls, Zone& zone) {
-  applySliderColour(bench.palette, controls, zone.doc, zone.history);
+void applySliderColour(ToolBench& bench, Zone& zone) {
+  applySliderColour(bench.palette, zone.doc, zone.history);
 }
 
 }  // namespace
@@ -52,7 +52,7 @@ void moveOnColourSlider(Editor& ed, int index, MouseButton held, float x, float 
     channel(ed.palette.sliderColor, index) = *value;
     // The moves of one drag recolour the same records again and again: one step.
     StepScope step(ed.history, {}, MergeKey::colourSlider);
-    applySliderColour(ed, ed.controls, ed);
+    applySliderColour(ed, ed);
   } else {
     ed.history.breakMerge();  // the drag is over
   }
@@ -67,7 +67,7 @@ void stepColourSlider(Editor& ed, int index, int delta) {
   value = static_cast<std::uint8_t>(stepped);
   // Held down, an arrow key repeats: the presses in a row are one step, as a drag is.
   StepScope step(ed.history, {}, MergeKey::colourSlider);
-  applySliderColour(ed, ed.controls, ed);
+  applySliderColour(ed, ed);
   // The keys stay with the slider, unlike after a drag.
 }
 
@@ -78,7 +78,7 @@ void askChannelValue(Editor& ed, int index) {
       ed.dialogs->input("Set new value (0-255)", "Enter Color value", proposed);
   if (const auto typed = typedChannelValue(answer)) {
     channel(ed.palette.sliderColor, index) = *typed;
-    applySliderColour(ed, ed.controls, ed);
+    applySliderColour(ed, ed);
   }
   ed.controls.focusMap();
 }
@@ -87,7 +87,7 @@ void pressPreset(Editor& ed, int index, MouseButton button) {
   if (!isSwatchIndex(index)) return;
   if (button == MouseButton::left) {
     ed.palette.sliderColor = ed.palette.presetColors[index];
-    applySliderColour(ed, ed.controls, ed);
+    applySliderColour(ed, ed);
   } else {
     ed.palette.presetColors[index] = ed.palette.sliderColor;
     ed.controls.swatch[index] = ed.palette.sliderColor;

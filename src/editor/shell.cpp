@@ -9,7 +9,6 @@
 #include "editor/file_dialogs.h"
 #include "editor/guard.h"
 #include "editor/palette_commands.h"
-#include "editor/window_title.h"
 #include "interaction/zoom.h"
 #include "render/render_options.h"
 
@@ -33,13 +32,11 @@ void startUp(Editor& ed) {
     ToolContext ctx = toolContext(ed);
     ed.tools.choose(ctx, Tool::pointer);
   }
-  for (int i = 0; i < kToolCount; ++i) ed.controls.toolSunken[i] = (i == 0);
 
   ed.render.underlayOn = true;
   ed.render.heightRange = 100.0f;
 
   ed.palette.activeColor = kBlack;
-  ed.controls.activeColourSwatch = kBlack;
 
   ed.doc.setActiveLayer(0);
 
@@ -47,8 +44,6 @@ void startUp(Editor& ed) {
   ed.render.showLabels = true;
 
   ed.wheelOn = true;
-
-  refreshWindowTitle(ed);
 
   startView(navigation(ed));
   loadColourPresets(ed.palette, ed.controls, *ed.settings);

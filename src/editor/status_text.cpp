@@ -29,17 +29,6 @@ std::string selectionText(const MapDocument& doc) {
   return selectionText(doc.selectedLineCount(), doc.selectedLabelCount());
 }
 
-void refreshStatusBar(Editor& ed) {
-  StatusBarTexts& status = ed.controls.status;
-  status.toolHint = toolHint(ed.tools.current());
-  // The window mirrors after every event and every frame; a large map is counted again
-  // only when the selection changed.
-  if (status.countedAt != ed.doc.selectionRevision()) {
-    status.selection = selectionText(ed.doc);
-    status.countedAt = ed.doc.selectionRevision();
-  }
-}
-
 void reportDone(Controls& controls, std::string text) { controls.status.lastCommand = std::move(text); }
 
 }  // namespace cartovane

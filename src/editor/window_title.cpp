@@ -22,6 +22,4 @@ std::string windowTitle(const Zone& zone) {
   return hasUnsavedWork(zone) ? "*" + title : title;
 }
 
-void refreshWindowTitle(Editor& ed) { ed.controls.windowTitle = windowTitle(ed); }
-
 }  // namespace cartovane

@@ -14,7 +14,4 @@ std::string programTitle();
 // front while any layer holds unsaved work (the closing question would ask about it).
 std::string windowTitle(const Zone& zone);
 
-// Puts windowTitle(ed) into ed.controls.windowTitle, for the window to mirror.
-void refreshWindowTitle(Editor& ed);
-
 }  // namespace cartovane

@@ -72,11 +72,8 @@ std::optional<std::uint8_t> typedChannelValue(std::string_view answer) {
   return static_cast<std::uint8_t>(roundHalfEven(typed));
 }
 
-void applySliderColour(PaletteState& palette, PaletteControls& controls, MapDocument& doc,
-                       History& history) {
+void applySliderColour(PaletteState& palette, MapDocument& doc, History& history) {
   const Rgb c = palette.activeColor = palette.sliderColor;
-  controls.activeColourSwatch = c;
-  controls.sliderCaption = {std::to_string(c.red), std::to_string(c.green), std::to_string(c.blue)};
   recolourSelection(doc, history, c);
 }
 

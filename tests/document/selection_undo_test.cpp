@@ -9,12 +9,23 @@
 namespace cartovane {
 namespace {
 
-// Which records are selected, as "L 0101 P 10": a digit per line, then per label.
+// Which records are selected, as "L 0101 P 10": a digit per line, then per label; with
+// " (counts 2 and 1 wrong)" after it when the document's counts do not agree.
 std::string selectionOf(const MapDocument& doc) {
   std::string out = "L ";
-  for (std::size_t i = 0; i < doc.lines().size(); ++i) out += doc.lineSelected(i) ? '1' : '0';
+  std::size_t lines = 0, labels = 0;
+  for (std::size_t i = 0; i < doc.lines().size(); ++i) {
+    out += doc.lineSelected(i) ? '1' : '0';
+    lines += doc.lineSelected(i);
+  }
   out += " P ";
-  for (std::size_t i = 0; i < doc.labels().size(); ++i) out += doc.labelSelected(i) ? '1' : '0';
+  for (std::size_t i = 0; i < doc.labels().size(); ++i) {
+    out += doc.labelSelected(i) ? '1' : '0';
+    labels += doc.labelSelected(i);
+  }
+  if (lines != doc.selectedLineCount() || labels != doc.selectedLabelCount())
+    out += " (counts " + std::to_string(doc.selectedLineCount()) + " and " + std::to_string(doc.selectedLabelCount()) +
+           " wrong)";
   return out;
 }
 

@@ -25,7 +25,7 @@ void place(Editor& ed, std::initializer_list<MapLine> lines, std::initializer_li
 
 void setSliders(Editor& ed, Rgb c) {
   ed.palette.sliderColor = c;
-  applySliderColour(ed.palette, ed.controls, ed.doc, ed.history);
+  applySliderColour(ed.palette, ed.doc, ed.history);
 }
 
 TEST(Swatch, LeftClickPicksThePresetAndRecoloursTheSelection) {
@@ -46,8 +46,8 @@ TEST(Swatch, LeftClickPicksThePresetAndRecoloursTheSelection) {
 
   EXPECT_EQ(f.ed.palette.sliderColor, (Rgb{40, 50, 60}));
   EXPECT_EQ(f.ed.palette.activeColor, (Rgb{40, 50, 60}));
-  EXPECT_EQ(f.ed.controls.activeColourSwatch, (Rgb{40, 50, 60}));
-  EXPECT_EQ(f.ed.controls.sliderCaption, (std::array<std::string, 3>{"40", "50", "60"}));
+  EXPECT_EQ(shownControls(f.ed).activeColourSwatch, (Rgb{40, 50, 60}));
+  EXPECT_EQ(shownControls(f.ed).sliderCaption, (std::array<std::string, 3>{"40", "50", "60"}));
   EXPECT_EQ(f.ed.doc.lines()[0].colour(), (Rgb{40, 50, 60}));
   EXPECT_EQ(f.ed.doc.lines()[1].colour(), (Rgb{1, 1, 1}));
   EXPECT_EQ(f.ed.doc.lines()[2].colour(), (Rgb{40, 50, 60}));

@@ -47,9 +47,9 @@ TEST_P(SliderDrag, LeftDragSetsTheChannelFromThePercentage) {
       const int want = other == index ? GetParam().expected : 7;
       EXPECT_EQ(channelOf(f.ed.palette.activeColor, other), want) << "slider " << index;
       EXPECT_EQ(channelOf(f.ed.palette.sliderColor, other), want) << "slider " << index;
-      EXPECT_EQ(f.ed.controls.sliderCaption[other], std::to_string(want)) << "slider " << index;
+      EXPECT_EQ(shownControls(f.ed).sliderCaption[other], std::to_string(want)) << "slider " << index;
     }
-    EXPECT_EQ(f.ed.controls.activeColourSwatch, f.ed.palette.activeColor);
+    EXPECT_EQ(shownControls(f.ed).activeColourSwatch, f.ed.palette.activeColor);
     EXPECT_EQ(f.ed.controls.mapFocusRequests, focusBefore + 1);
   }
 }
@@ -162,7 +162,7 @@ TEST_P(TypedValue, DoubleClickAsksAndAppliesValuesInRange) {
   for (int index = 0; index < 3; ++index) {
     EditorFixture f;
     f.ed.palette.sliderColor = {kBefore, kBefore, kBefore};
-    applySliderColour(f.ed.palette, f.ed.controls, f.ed.doc, f.ed.history);
+    applySliderColour(f.ed.palette, f.ed.doc, f.ed.history);
     f.dialogs.inputAnswers = {GetParam().answer};
     const int focusBefore = f.ed.controls.mapFocusRequests;
 
@@ -176,9 +176,9 @@ TEST_P(TypedValue, DoubleClickAsksAndAppliesValuesInRange) {
     for (int other = 0; other < 3; ++other) {
       const int expected = other == index ? want : kBefore;
       EXPECT_EQ(channelOf(f.ed.palette.activeColor, other), expected) << "slider " << index;
-      EXPECT_EQ(f.ed.controls.sliderCaption[other], std::to_string(expected));
+      EXPECT_EQ(shownControls(f.ed).sliderCaption[other], std::to_string(expected));
     }
-    EXPECT_EQ(f.ed.controls.activeColourSwatch, f.ed.palette.activeColor);
+    EXPECT_EQ(shownControls(f.ed).activeColourSwatch, f.ed.palette.activeColor);
     EXPECT_EQ(f.ed.controls.mapFocusRequests, focusBefore + 1);
   }
 }
@@ -195,7 +195,7 @@ INSTANTIATE_TEST_SUITE_P(Answers, TypedValue,
 TEST(TypedValue, ProposesTheActiveChannelValue) {
   EditorFixture f;
   f.ed.palette.sliderColor = {1, 22, 133};
-  applySliderColour(f.ed.palette, f.ed.controls, f.ed.doc, f.ed.history);
+  applySliderColour(f.ed.palette, f.ed.doc, f.ed.history);
   f.dialogs.inputAnswers = {"5", "5", "5"};
   for (int index = 0; index < 3; ++index) askChannelValue(f.ed, index);
   ASSERT_EQ(f.dialogs.prompts.size(), 3u);
@@ -208,7 +208,7 @@ TEST(Background, TakesTheActiveColourForThisRunOnly) {
   EditorFixture f;
   EXPECT_EQ(f.ed.controls.backgroundSwatch, kWhite);
   f.ed.palette.sliderColor = {10, 20, 30};
-  applySliderColour(f.ed.palette, f.ed.controls, f.ed.doc, f.ed.history);
+  applySliderColour(f.ed.palette, f.ed.doc, f.ed.history);
   const auto storedBefore = f.settings.values;
   const int focusBefore = f.ed.controls.mapFocusRequests;
 

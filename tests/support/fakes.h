@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "editor/editor.h"
+#include "editor/mirror.h"
 #include "editor/services.h"
 #include "render/surface.h"
 #include "support/files.h"

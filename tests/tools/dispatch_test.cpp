@@ -23,7 +23,7 @@ TEST_F(ToolsTest, ToolClickSetsToolLookAndPointer) {
     choose(tool);
 
     EXPECT_EQ(ed.tools.current(), tool);
-    for (int i = 0; i < kToolCount; ++i) EXPECT_EQ(ed.controls.toolSunken[i], i == index) << i;
+    for (int i = 0; i < kToolCount; ++i) EXPECT_EQ(shownControls(ed).toolSunken[i], i == index) << i;
     EXPECT_EQ(ed.controls.mapPointer, tool == Tool::pan ? MousePointer::Move : MousePointer::Default);
     EXPECT_FALSE(ed.controls.crosshairVisible);
     EXPECT_TRUE(ed.tools.overlays().empty());
@@ -52,7 +52,7 @@ TEST_F(ToolsTest, ButtonIndexIsTheToolAndAClickOnTheChosenOneKeepsIt) {
   choose(Tool::label);
   EXPECT_EQ(ed.tools.current(), Tool::label);
   for (int i = 0; i < kToolCount; ++i)
-    EXPECT_EQ(ed.controls.toolSunken[i], kTools[i] == Tool::label) << i;
+    EXPECT_EQ(shownControls(ed).toolSunken[i], kTools[i] == Tool::label) << i;
 }
 
 TEST_F(ToolsTest, RightDragPansWithEveryToolButCrosshairAndLeavesToolStateAlone) {

@@ -77,10 +77,9 @@ TEST_F(RendererTest, NothingFreezesTheFrameAndTheOverlaysAreItsLastDrawing) {
   addLabel({5, 5, 0}, "x");
   surface.setBackgroundColour(kBlack);
   surface.reset();
-  ed.controls.selectBoxOutline = Rgb{1, 2, 3};
   drawFrame(ed);
   EXPECT_EQ(surface.ofKind(SurfaceCall::Show).size(), 1u);
-  EXPECT_EQ(ed.controls.selectBoxOutline, kWhite);
+  EXPECT_EQ(shownControls(ed).selectBoxOutline, kWhite);
 
   Overlays overlays;
   overlays.rubberBand = Overlays::Band{{100, 200}, {300, 450}};
@@ -120,7 +119,7 @@ TEST_F(RendererTest, SelectBoxIsWhiteOnlyOnABlackBackground) {
   for (const auto& c : cases) {
     surface.setBackgroundColour(c.background);
     drawFrame(ed);
-    EXPECT_EQ(ed.controls.selectBoxOutline, c.outline);
+    EXPECT_EQ(shownControls(ed).selectBoxOutline, c.outline);
   }
 }
 
