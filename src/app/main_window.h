@@ -12,6 +12,8 @@
 #include "editor/mirror.h"
 
 class QAction;
+class QKeySequence;
+class QMenu;
 class QMenuBar;
 class QGroupBox;
 class QLabel;
@@ -71,7 +73,15 @@ class MainWindow : public QMainWindow {
   // the selection's pulse where it starts.
   void loopFrame(bool stepsPulse);
   void buildMenus();
+  void buildFileMenu(QMenuBar* bar);
   void buildEditMenu(QMenuBar* bar);
+  void buildToolsMenu(QMenuBar* bar);
+  void buildViewMenu(QMenuBar* bar);
+  void buildHelpMenu(QMenuBar* bar);
+  // A menu entry named `name` that runs `handler` on the editor, and its shortcut.
+  template <typename F>
+  QAction* menuEntry(QMenu* menu, const char* name, const char* caption, F handler);
+  void menuShortcut(QAction* action, const QKeySequence& keys);
   // After an event or a frame: the readouts follow a view that moved under the mouse,
   // then the window mirrors.
   void afterEvent();

@@ -148,19 +148,29 @@ class CaptionKeys : public QObject {
 
 }  // namespace
 
+template <typename F>
+QAction* MainWindow::menuEntry(QMenu* menu, const char* name, const char* caption, F handler) {
+  QAction* a = menu->addAction(QString::fromLatin1(caption));
+  a->setObjectName(QString::fromLatin1(name));
+  connect(a, &QAction::triggered, this, [this, handler] { forward([&] { handler(ed_); }); });
+  return a;
+}
+
+void MainWindow::menuShortcut(QAction* action, const QKeySequence& keys) {
+  addMenuShortcut(action, keys, ed_, [this] { afterEvent(); });
+}
+
+// The captions carry their Alt keys ("&File"): each key is unique within its menu.
 void MainWindow::buildMenus() {
   QMenuBar* bar = menuBar();
-  // The captions carry their Alt keys ("&File"): each key is unique within its menu.
-  auto entry = [this](QMenu* menu, const char* name, const char* caption, auto handler) {
-    QAction* a = menu->addAction(QString::fromLatin1(caption));
-    a->setObjectName(QString::fromLatin1(name));
-    connect(a, &QAction::triggered, this, [this, handler] { forward([&] { handler(ed_); }); });
-    return a;
-  };
-  const auto shortcut = [this](QAction* a, const QKeySequence& keys) {
-    addMenuShortcut(a, keys, ed_, [this] { afterEvent(); });
-  };
+  buildFileMenu(bar);
+  buildEditMenu(bar);
+  buildToolsMenu(bar);
+  buildViewMenu(bar);
+  buildHelpMenu(bar);
+}
 
+void MainWindow::buildFileMenu(QMenuBar* bar) {
   QMenu* file = bar->addMenu(QStringLiteral("&File"));
   file->setObjectName(QStringLiteral("mnuFile"));
   QMenu* openMap = file->addMenu(QStringLiteral("&Open EQ Map File"));
@@ -173,7 +183,7 @@ void MainWindow::buildMenus() {
     connect(a, &QAction::triggered, this, [this, i] { forward([&] { chooseAndLoadLayer(ed_, i); }); });
   }
   openMap->addSeparator();
-  shortcut(entry(openMap, "mnuOpenWholeZone", "&Whole Zone...", chooseWholeZone),
+  menuShortcut(menuEntry(openMap, "mnuOpenWholeZone", "&Whole Zone...", chooseWholeZone),
            QKeySequence(Qt::CTRL | Qt::Key_O));
   QMenu* recent = file->addMenu(QStringLiteral("Open &Recent"));
   recent->setObjectName(QStringLiteral("mnuOpenRecent"));
@@ -195,37 +205,37 @@ void MainWindow::buildMenus() {
     }
     recent->setEnabled(!entries.empty());
   });
-  entry(file, "mnuOpenUnderlay", "Open &Underlay Image", chooseUnderlay);
+  menuEntry(file, "mnuOpenUnderlay", "Open &Underlay Image", chooseUnderlay);
   file->addSeparator()->setObjectName(QStringLiteral("mnuFileSep1"));
-  entry(file, "mnuCloseAll", "&Close all layers", closeAllLayers);
-  entry(file, "mnuCloseUnderlay", "Close Underlay &Image", closeUnderlay);
+  menuEntry(file, "mnuCloseAll", "&Close all layers", closeAllLayers);
+  menuEntry(file, "mnuCloseUnderlay", "Close Underlay &Image", closeUnderlay);
   file->addSeparator()->setObjectName(QStringLiteral("mnuFileSep2"));
-  shortcut(entry(file, "mnuFileSave", "&Save all layers", saveAllLayers), QKeySequence(Qt::CTRL | Qt::Key_S));
-  shortcut(entry(file, "mnuFileSaveLayerAs", "Save Layer &As...", saveActiveLayerAs),
+  menuShortcut(menuEntry(file, "mnuFileSave", "&Save all layers", saveAllLayers), QKeySequence(Qt::CTRL | Qt::Key_S));
+  menuShortcut(menuEntry(file, "mnuFileSaveLayerAs", "Save Layer &As...", saveActiveLayerAs),
            QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
-  entry(file, "mnuExportPicture", "&Export Picture...", exportPicture);
-  entry(file, "mnuCompareWith", "Compare &with...", chooseComparison);
-  mnuStopComparing_ = entry(file, "mnuStopComparing", "Stop Co&mparing", stopComparing);
+  menuEntry(file, "mnuExportPicture", "&Export Picture...", exportPicture);
+  menuEntry(file, "mnuCompareWith", "Compare &with...", chooseComparison);
+  mnuStopComparing_ = menuEntry(file, "mnuStopComparing", "Stop Co&mparing", stopComparing);
   mnuStopComparing_->setEnabled(false);
   file->addSeparator()->setObjectName(QStringLiteral("mnuFileSep3"));
-  shortcut(entry(file, "mnuFollowGameLog", "Follow &Game Log...", chooseGameLog),
+  menuShortcut(menuEntry(file, "mnuFollowGameLog", "Follow &Game Log...", chooseGameLog),
            QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_G));
-  mnuStopGameLog_ = entry(file, "mnuStopGameLog", "S&top Following Game Log", stopFollowingGameLog);
+  mnuStopGameLog_ = menuEntry(file, "mnuStopGameLog", "S&top Following Game Log", stopFollowingGameLog);
   mnuStopGameLog_->setEnabled(false);
   file->addSeparator()->setObjectName(QStringLiteral("mnuFileSep4"));
-  shortcut(entry(file, "mnuExit", "E&xit", requestExit), QKeySequence(Qt::CTRL | Qt::Key_Q));
+  menuShortcut(menuEntry(file, "mnuExit", "E&xit", requestExit), QKeySequence(Qt::CTRL | Qt::Key_Q));
+}
 
-  buildEditMenu(bar);
-
+void MainWindow::buildToolsMenu(QMenuBar* bar) {
   QMenu* tools = bar->addMenu(QStringLiteral("&Tools"));
   tools->setObjectName(QStringLiteral("mnuTools"));
-  entry(tools, "mnuIntersect", "Plot &Intersection", plotIntersection);
-  entry(tools, "mnuToolsFindLabel", "&Find Label by Keyword", findLabelsByKeyword);
-  shortcut(entry(tools, "mnuToolsTakeZ", "Take &Z from Selection", takeZFromSelection),
+  menuEntry(tools, "mnuIntersect", "Plot &Intersection", plotIntersection);
+  menuEntry(tools, "mnuToolsFindLabel", "&Find Label by Keyword", findLabelsByKeyword);
+  menuShortcut(menuEntry(tools, "mnuToolsTakeZ", "Take &Z from Selection", takeZFromSelection),
            QKeySequence(Qt::CTRL | Qt::Key_T));
-  mnuSnapToEnds_ = entry(tools, "mnuSnapToEnds", "&Snap to End Points", toggleSnapToEndPoints);
+  mnuSnapToEnds_ = menuEntry(tools, "mnuSnapToEnds", "&Snap to End Points", toggleSnapToEndPoints);
   mnuSnapToEnds_->setCheckable(true);
-  shortcut(mnuSnapToEnds_, QKeySequence(Qt::Key_F3));
+  menuShortcut(mnuSnapToEnds_, QKeySequence(Qt::Key_F3));
   QMenu* labelSize = tools->addMenu(QStringLiteral("&Label Size"));
   labelSize->setObjectName(QStringLiteral("mnuLabelSize"));
   auto* sizes = new QActionGroup(labelSize);
@@ -238,22 +248,24 @@ void MainWindow::buildMenus() {
     mnuLabelSize_[static_cast<std::size_t>(size - 1)] = a;
   }
   tools->addSeparator();
-  shortcut(entry(tools, "mnuGoToLocation", "&Go to Location...", goToGameLocation),
+  menuShortcut(menuEntry(tools, "mnuGoToLocation", "&Go to Location...", goToGameLocation),
            QKeySequence(Qt::CTRL | Qt::Key_G));
-  shortcut(entry(tools, "mnuLabelAtPlayer", "Add Label at &Player", addLabelAtPlayer),
+  menuShortcut(menuEntry(tools, "mnuLabelAtPlayer", "Add Label at &Player", addLabelAtPlayer),
            QKeySequence(Qt::Key_F5));
-  shortcut(entry(tools, "mnuLineAtPlayer", "Start Line at Pla&yer", startLineAtPlayer),
+  menuShortcut(menuEntry(tools, "mnuLineAtPlayer", "Start Line at Pla&yer", startLineAtPlayer),
            QKeySequence(Qt::Key_F6));
+}
 
+void MainWindow::buildViewMenu(QMenuBar* bar) {
   QMenu* view = bar->addMenu(QStringLiteral("&View"));
   view->setObjectName(QStringLiteral("mnuView"));
-  mnuFadeByHeight_ = entry(view, "mnuFadeByHeight", "&Fade by Height", toggleFadeByHeight);
-  mnuGrid_ = entry(view, "mnuGrid", "&Grid", toggleGrid);
+  mnuFadeByHeight_ = menuEntry(view, "mnuFadeByHeight", "&Fade by Height", toggleFadeByHeight);
+  mnuGrid_ = menuEntry(view, "mnuGrid", "&Grid", toggleGrid);
   for (QAction* aid : {mnuFadeByHeight_, mnuGrid_}) aid->setCheckable(true);
   view->addSeparator();
   // The fit button's press and release in one: the view is fitted and the button is not
   // left sunken.
-  shortcut(entry(view, "mnuFitContent", "Fit &Content to Screen",
+  menuShortcut(menuEntry(view, "mnuFitContent", "Fit &Content to Screen",
                  [](Editor& ed) {
                    fitButtonPressed(ed);
                    fitButtonReleased(ed);
@@ -261,14 +273,16 @@ void MainWindow::buildMenus() {
            QKeySequence(Qt::CTRL | Qt::Key_0));
   // Steps of a quarter about the centre of the map, beside the map's own fine steps on
   // "+" and "-" and the wheel's about the mouse.
-  QAction* zoomIn = entry(view, "mnuZoomIn", "Zoom &In", [](Editor& ed) { zoomAboutCentre(ed, kZoomFactor); });
-  shortcut(zoomIn, QKeySequence(Qt::CTRL | Qt::Key_Equal));
+  QAction* zoomIn = menuEntry(view, "mnuZoomIn", "Zoom &In", [](Editor& ed) { zoomAboutCentre(ed, kZoomFactor); });
+  menuShortcut(zoomIn, QKeySequence(Qt::CTRL | Qt::Key_Equal));
   // Ctrl with "+" too, as a keyboard layout may put it.
   zoomIn->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Equal), QKeySequence(Qt::CTRL | Qt::Key_Plus)});
-  shortcut(entry(view, "mnuZoomOut", "Zoom &Out", [](Editor& ed) { zoomAboutCentre(ed, 1 / kZoomFactor); }),
+  menuShortcut(menuEntry(view, "mnuZoomOut", "Zoom &Out", [](Editor& ed) { zoomAboutCentre(ed, 1 / kZoomFactor); }),
            QKeySequence(Qt::CTRL | Qt::Key_Minus));
-  entry(view, "mnuZoomToSelection", "Zoom to &Selection", zoomToSelection);
+  menuEntry(view, "mnuZoomToSelection", "Zoom to &Selection", zoomToSelection);
+}
 
+void MainWindow::buildHelpMenu(QMenuBar* bar) {
   QMenu* help = bar->addMenu(QStringLiteral("&Help"));
   help->setObjectName(QStringLiteral("mnuHelp"));
   QAction* readme = help->addAction(QStringLiteral("&Readme"));
@@ -276,8 +290,8 @@ void MainWindow::buildMenus() {
   connect(readme, &QAction::triggered, this, [this] {
     forward([&] { openReadme(ed_, QCoreApplication::applicationDirPath().toStdString()); });
   });
-  shortcut(readme, QKeySequence(Qt::Key_F1));
-  entry(help, "mnuAbout", "&About", showAbout);
+  menuShortcut(readme, QKeySequence(Qt::Key_F1));
+  menuEntry(help, "mnuAbout", "&About", showAbout);
 }
 
 void MainWindow::buildEditMenu(QMenuBar* bar) {
