@@ -1,5 +1,6 @@
-// The widgets of the main window but its menus, and their wiring to the core's handlers. Geometry is
-// given in twips, as the window was designed, and converted once here.
+// The widgets of the main window, its menus apart, and their wiring to the core's
+// handlers. Geometry is given in twips, as the window was designed, and converted once
+// here.
 
 #include <QAction>
 #include <QActionGroup>
