@@ -241,6 +241,14 @@ void QImageSurface::paintPicture(const Picture& picture, float left, float top, 
   p->setCompositionMode(QPainter::CompositionMode_SourceOver);
 }
 
+void QImageSurface::paintPlacedPicture(const Picture& picture, const AffineMap& toSurface, float opacity) {
+  ++serial_;
+  const auto* qt = dynamic_cast<const QtPicture*>(&picture);
+  if (!qt) return;
+  if (QPainter* p = painter())
+    cartovane::paintPlacedPicture(*p, *qt, toSurface, opacity, image_.deviceIndependentSize(), ratio_, placedCopies_);
+}
+
 void QImageSurface::line(float x1, float y1, float x2, float y2) {
   const SurfaceSegment one{x1, y1, x2, y2};
   lines(std::span<const SurfaceSegment>(&one, 1));

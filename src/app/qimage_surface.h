@@ -20,6 +20,7 @@
 #include <QSize>
 #include <QStaticText>
 
+#include "app/placed_picture_painter.h"
 #include "render/line_raster.h"
 #include "render/surface.h"
 
@@ -80,6 +81,9 @@ class QImageSurface : public Surface {
   void clear() override;
   void paintPicture(const Picture& picture, float left, float top, float width, float height,
                     PaintMode mode) override;
+  // Turned and sheared ones too, and from a copy near the scale drawn (ScaledPictureCopies).
+  void paintPlacedPicture(const Picture& picture, const AffineMap& toSurface, float opacity) override;
+  const ScaledPictureCopies& placedPictureCopies() const { return placedCopies_; }
   void setPenColour(Rgb colour) override {
     pen_ = colour;
     ++serial_;
@@ -224,6 +228,8 @@ class QImageSurface : public Surface {
   std::uint64_t fontsTaken_ = 0;
   FontTexts* currentTexts_ = nullptr;  // those of font_, found again when it changes
   bool painterHasFont_ = false;        // the painter holds font_
+
+  ScaledPictureCopies placedCopies_;
 
   std::unordered_map<int, Kept> kept_;
   // The pixels that differ between two kept frames, by the images' cache keys: the pulse

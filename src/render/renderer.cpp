@@ -142,6 +142,7 @@ void paintUnderlay(const Frame& f, const Pictures& pictures) {
         s.paintPicture(pic, 0, 0, s.width(), s.width() * ph / pw, PaintMode::Copy);
     }
   }
+  paintPlacedPictures(s, f.view, pictures.placed);
   if (f.options.tracingPaperOn && pictures.mesh) paintTracingPaper(s, *pictures.mesh);
 }
 
@@ -335,6 +336,8 @@ FrameInputs frameInputs(const MapDocument& doc, const View& view, const RenderOp
   in.background = s.backgroundColour();
   in.underlayId = pictures.underlay ? pictures.underlay->id() : 0;
   in.meshId = pictures.mesh ? pictures.mesh->id() : 0;
+  for (const PlacedPicture& p : pictures.placed)
+    in.placed.push_back({p.picture ? p.picture->id() : 0, p.pictureToMap, p.opacity});
   in.selected = selected;
   return in;
 }
