@@ -25,6 +25,7 @@
 #include "editor/save_map.h"
 #include "editor/shell.h"
 #include "editor/tool_commands.h"
+#include "editor/underlay_commands.h"
 #include "editor/whole_zone.h"
 
 namespace cartovane {
@@ -87,6 +88,10 @@ void MainWindow::buildFileMenu(QMenuBar* bar) {
     recent->setEnabled(!entries.empty());
   });
   menuEntry(file, "mnuOpenUnderlay", "Open &Underlay Image", chooseUnderlay);
+  menuEntry(file, "mnuAddUnderlay", "A&dd Underlay Image...", [](Editor& ed) {
+    chooseAddedUnderlay(ed, ed, ed);
+  });
+  menuEntry(file, "mnuUnderlays", "U&nderlays...", [](Editor& ed) { editUnderlayList(ed, ed, ed); });
   file->addSeparator()->setObjectName(QStringLiteral("mnuFileSep1"));
   menuEntry(file, "mnuCloseAll", "&Close all layers", closeAllLayers);
   menuEntry(file, "mnuCloseUnderlay", "Close Underlay &Image", closeUnderlay);
@@ -128,6 +133,11 @@ void MainWindow::buildToolsMenu(QMenuBar* bar) {
     connect(a, &QAction::triggered, this, [this, size] { forward([&] { setLabelSize(ed_, size); }); });
     mnuLabelSize_[static_cast<std::size_t>(size - 1)] = a;
   }
+  tools->addSeparator();
+  menuEntry(tools, "mnuCalibrateUnderlay", "&Calibrate Underlay...",
+            [](Editor& ed) { startCalibration(ed, ed, ed.controls); });
+  menuEntry(tools, "mnuRemoveCalibration", "&Remove Calibration",
+            [](Editor& ed) { removeCalibration(ed, ed, ed.controls); });
   tools->addSeparator();
   menuShortcut(menuEntry(tools, "mnuGoToLocation", "&Go to Location...", goToGameLocation),
            QKeySequence(Qt::CTRL | Qt::Key_G));

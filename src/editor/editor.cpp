@@ -26,7 +26,8 @@ void drawFrame(Editor& ed, bool noSelected) {
   Overlays overlays = ed.tools.overlays();
   refreshComparison(ed, ed.controls);
   if (ed.comparison) overlays.comparison = ed.comparison->marks;
-  renderFrame(ed.doc, ed.view, ed.render, {ed.underlay.get(), ed.mesh.get()}, overlays, s, ed.frames,
+  const std::vector<PlacedPicture> placed = placedPictures(ed.underlays);
+  renderFrame(ed.doc, ed.view, ed.render, {ed.underlay.get(), ed.mesh.get(), placed}, overlays, s, ed.frames,
               noSelected ? SelectedRecords::linesLeftOut : SelectedRecords::highlighted);
 }
 

@@ -16,6 +16,7 @@
 #include "interaction/zoom.h"
 #include "render/frame_cache.h"
 #include "render/render_options.h"
+#include "render/underlay_pictures.h"
 #include "render/surface.h"
 #include "render/view.h"
 
@@ -47,6 +48,16 @@ struct Zone {
   std::optional<LayerComparison> comparison;
 };
 
+// A calibration the user is clicking on one of the underlay pictures: its points so far,
+// and what the picture had before, which Escape puts back while fewer than two points are
+// in. With two points the picture lies on the map; a third may follow.
+struct UnderlayCalibrating {
+  std::size_t picture = 0;  // in Viewport::underlays
+  std::vector<CalibrationPoint> points;
+  std::vector<CalibrationPoint> pointsBefore;
+  std::optional<Calibration> before;
+};
+
 // The viewport: where and how the map is shown. The surface belongs to the shell (or a
 // test) and outlives the editor; the pictures are the viewport's own.
 struct Viewport {
@@ -54,11 +65,21 @@ struct Viewport {
   RenderOptions render;
   FrameCache frames;
   Surface* surface = nullptr;
-  // The underlay holder and the tracing-paper mesh; the shell supplies the built-in ones.
-  std::unique_ptr<Picture> underlay;
+  // The underlay holder, the picture laid on the window (the built-in parchment, or the
+  // user's picture shown there, see pictureOnWindow), and the tracing-paper mesh; the shell
+  // supplies the built-in ones.
+  std::shared_ptr<const Picture> underlay;
   std::unique_ptr<Picture> mesh;
   // A fresh copy of the built-in parchment, for "Close Underlay Image"; may be empty.
   std::function<std::unique_ptr<Picture>()> makeBuiltInUnderlay;
+  // The copy of it the holder goes back to when no picture of the user's is on the window.
+  std::shared_ptr<const Picture> builtInUnderlay;
+  // The user's pictures under the map, oldest first, and the calibration being clicked.
+  std::vector<UnderlayPicture> underlays;
+  std::optional<UnderlayCalibrating> calibrating;
+  // A left press went to the calibration: its release is not a tool's, even when the
+  // calibration ended with the press.
+  bool pressTakenByCalibration = false;
   // Whether the underlay was on when stereo mode was entered, which took it off.
   bool underlayBeforeStereo = true;
   // Whether the mouse wheel zooms the map.

@@ -8,6 +8,7 @@
 #include "editor/recent_files.h"
 #include "editor/editor.h"
 #include "editor/file_dialogs.h"
+#include "editor/underlay_commands.h"
 
 namespace cartovane {
 
@@ -37,7 +38,9 @@ void openWholeZone(Editor& ed, const std::string& chosenPath) {
   }
   // The file the user chose, not the base file found for it: reopening it finds the same
   // zone again.
-  if (anyLoaded) rememberRecent(ed.settings, {RecentEntry::Kind::wholeZone, 0, chosenPath});
+  if (!anyLoaded) return;
+  rememberRecent(ed.settings, {RecentEntry::Kind::wholeZone, 0, chosenPath});
+  restoreZoneUnderlays(ed, ed, ed);
 }
 
 void chooseWholeZone(Editor& ed) {

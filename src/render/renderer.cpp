@@ -131,16 +131,8 @@ void paintUnderlay(const Frame& f, const Pictures& pictures) {
   Surface& s = f.surface;
   if (pictures.underlay) {
     const Picture& pic = *pictures.underlay;
-    if (!f.options.keepAspect) {
-      s.paintPicture(pic, 0, 0, s.width(), s.height(), PaintMode::Copy);
-    } else if (pic.height() > 0) {
-      const float pw = static_cast<float>(pic.width());
-      const float ph = static_cast<float>(pic.height());
-      if (ph > pw)
-        s.paintPicture(pic, 0, 0, s.height() * pw / ph, s.height(), PaintMode::Copy);
-      else
-        s.paintPicture(pic, 0, 0, s.width(), s.width() * ph / pw, PaintMode::Copy);
-    }
+    if (const std::optional<WindowRect> r = windowUnderlayRect(pic, s.width(), s.height(), f.options.keepAspect))
+      s.paintPicture(pic, r->left, r->top, r->width, r->height, PaintMode::Copy);
   }
   paintPlacedPictures(s, f.view, pictures.placed);
   if (f.options.tracingPaperOn && pictures.mesh) paintTracingPaper(s, *pictures.mesh);
@@ -414,6 +406,28 @@ Rgb highlightColour(const RenderOptions& options, Rgb c) {
 
 std::int16_t clampShort(std::int16_t v, std::int16_t low, std::int16_t high) {
   return std::min(std::max(v, low), high);
+}
+
+std::optional<WindowRect> windowUnderlayRect(const Picture& pic, float surfaceWidth, float surfaceHeight,
+                                            bool keepAspect) {
+  if (!keepAspect) return WindowRect{0, 0, surfaceWidth, surfaceHeight};
+  if (!(pic.height() > 0)) return std::nullopt;
+  const float pw = static_cast<float>(pic.width());
+  const float ph = static_cast<float>(pic.height());
+  if (ph > pw) return WindowRect{0, 0, surfaceHeight * pw / ph, surfaceHeight};
+  return WindowRect{0, 0, surfaceWidth, surfaceWidth * ph / pw};
+}
+
+std::optional<AffineMap> windowUnderlayPlacement(const Picture& pic, float surfaceWidth, float surfaceHeight,
+                                                 bool keepAspect) {
+  const std::optional<WindowRect> r = windowUnderlayRect(pic, surfaceWidth, surfaceHeight, keepAspect);
+  if (!r || pic.width() <= 0 || pic.height() <= 0) return std::nullopt;
+  AffineMap m;
+  m.xx = static_cast<double>(r->width) / pic.width();
+  m.yy = static_cast<double>(r->height) / pic.height();
+  m.x0 = r->left;
+  m.y0 = r->top;
+  return m;
 }
 
 void paintTracingPaper(Surface& s, const Picture& mesh) {
