@@ -26,7 +26,7 @@ constexpr Command kCommands[] = {
     {"diff", "[--tolerance U] OLD NEW | --zone OLDBASE NEWBASE",
      "show the lines and labels added, removed and changed between two versions of a map", runDiff,
      kDiffDetails},
-    {"render", "FILE... -o OUT.png [--size WxH]", "draw map files as the editor shows them, to a PNG",
+    {"render", "FILE... -o OUT.png [--size WxH] [--underlay PICTURE]...", "draw map files as the editor shows them, to a PNG",
      runRender, kRenderDetails},
 };
 
