@@ -26,20 +26,19 @@ void showPlayerAt(Editor& ed, const MapVertex& at, bool centre) {
 }
 
 // The player's location, or a message that there is none yet naming the command.
-const std::optional<MapVertex>& playerOrSay(Editor& ed, const char* command) {
-  const std::optional<MapVertex>& player = ed.tools.player();
+const std::optional<MapVertex>& playerOrSay(const ToolBench& bench, Dialogs& dialogs, const char* command) {
+  const std::optional<MapVertex>& player = bench.tools.player();
   if (!player)
-    ed.dialogs->message(std::string(command) +
+    dialogs.message(std::string(command) +
                         ": the player's location is not known yet. Use Tools, \"Go to Location...\" "
                         "with a location the game printed, or File, \"Follow Game Log...\".");
   return player;
 }
 
-void stopWithMessage(Editor& ed, const std::string& why) {
-  const std::string path = ed.gameLog->path();
-  ed.gameLog.reset();
-  ed.dialogs->message("Cannot follow the game log \"" + path + "\": " + why +
-                      ". Following has stopped.");
+void stopWithMessage(GameLink& game, Dialogs& dialogs, const std::string& why) {
+  const std::string path = game.gameLog->path();
+  game.gameLog.reset();
+  dialogs.message("Cannot follow the game log \"" + path + "\": " + why + ". Following has stopped.");
 }
 
 }  // namespace
@@ -72,7 +71,7 @@ void followGameLogFile(Editor& ed, const std::string& path) {
   ed.gameLog.emplace(path);
   const GameLogReader::Poll first = ed.gameLog->poll();
   if (!first.error.empty()) {
-    stopWithMessage(ed, first.error);
+    stopWithMessage(ed, *ed.dialogs, first.error);
     return;
   }
   if (first.location) showPlayerAt(ed, *first.location, true);
@@ -82,7 +81,7 @@ void pollGameLog(Editor& ed) {
   if (!ed.gameLog) return;
   const GameLogReader::Poll p = ed.gameLog->poll();
   if (!p.error.empty()) {
-    stopWithMessage(ed, p.error);
+    stopWithMessage(ed, *ed.dialogs, p.error);
     return;
   }
   if (p.location) showPlayerAt(ed, *p.location, false);
@@ -91,7 +90,7 @@ void pollGameLog(Editor& ed) {
 void stopFollowingGameLog(GameLink& game) { game.gameLog.reset(); }
 
 void addLabelAtPlayer(Editor& ed) {
-  const std::optional<MapVertex> player = playerOrSay(ed, "Add Label at Player");
+  const std::optional<MapVertex> player = playerOrSay(ed, *ed.dialogs, "Add Label at Player");
   if (!player) return;
   const std::string text = ed.dialogs->input("Text of the label at the player:", "Add Label at Player", "");
   ToolContext ctx = toolContext(ed);
@@ -101,7 +100,7 @@ void addLabelAtPlayer(Editor& ed) {
 }
 
 void startLineAtPlayer(Editor& ed) {
-  const std::optional<MapVertex> player = playerOrSay(ed, "Start Line at Player");
+  const std::optional<MapVertex> player = playerOrSay(ed, *ed.dialogs, "Start Line at Player");
   if (!player) return;
   chooseTool(ed, Tool::line);
   ToolContext ctx = toolContext(ed);

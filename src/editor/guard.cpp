@@ -12,8 +12,9 @@ namespace {
 
 constexpr const char* kQuestion = "Save changes to the map layers before closing?";
 
-// The layer as its box names it: the file name, or "Base Layer", "Layer N".
-std::string layerCaption(const Zone& zone, MapLayer layer) {
+// The layer as the question names it: its file's name (the whole path when that has no
+// name part), or "Base Layer", "Layer N".
+std::string layerNameInQuestion(const Zone& zone, MapLayer layer) {
   const std::string& path = zone.doc.layerFileName(layer);
   if (path.empty()) return layerDefaultName(layer);
   const std::string name = fileNameOfPath(path);
@@ -31,7 +32,7 @@ std::string question(const Zone& zone, const std::string& asked, const LayerSet&
   std::string changed;
   for (MapLayer l = 0; l < kLayerCount; ++l)
     if (layers[l] && layerHasUnsavedWork(zone, l))
-      changed += (changed.empty() ? "" : ", ") + layerCaption(zone, l);
+      changed += (changed.empty() ? "" : ", ") + layerNameInQuestion(zone, l);
   return asked + "\n\nChanged: " + changed;
 }
 

@@ -12,16 +12,16 @@ const std::string kCloseAllStep = "Close all layers";
 
 bool validLayer(MapLayer layer) { return layer >= 0 && layer < kLayerCount; }
 
-void markActive(Editor& ed, MapLayer layer) {
-  if (layer != ed.doc.activeLayer()) ed.tools.stopAll();
-  ed.doc.setActiveLayer(layer);
+void markActive(Zone& zone, ToolBench& bench, MapLayer layer) {
+  if (layer != zone.doc.activeLayer()) bench.tools.stopAll();
+  zone.doc.setActiveLayer(layer);
 }
 
 }  // namespace
 
 void makeLayerActive(Editor& ed, MapLayer layer) {
   if (!validLayer(layer)) return;
-  markActive(ed, layer);
+  markActive(ed, ed, layer);
   if (!ed.render.layerVisible[layer]) {
     ed.render.layerVisible[layer] = true;
     ed.controls.focusMap();
@@ -30,7 +30,7 @@ void makeLayerActive(Editor& ed, MapLayer layer) {
 
 void setActiveLayer(Editor& ed, MapLayer layer) {
   if (!validLayer(layer)) return;
-  markActive(ed, layer);
+  markActive(ed, ed, layer);
   // The active layer is always shown; ticking a clear box counts as the user's click.
   if (!ed.render.layerVisible[layer]) setLayerVisible(ed, layer, true);
   drawFrame(ed);

@@ -23,9 +23,9 @@ constexpr const char* kMapFolderKey = "previousMapFolder";
 // A layer left holding part of a file must not keep that file's name, or the next
 // "Save all layers" would overwrite the file with only the rows read before the error.
 // Only a layer that got some of the rows is told to keep them.
-void reportFailedLoad(Editor& ed, MapLayer layer, const Status& failure, bool rowsStayed) {
-  unnameLayer(ed, layer);
-  ed.dialogs->message(failedLoadMessage(failure, rowsStayed));
+void reportFailedLoad(Zone& zone, Dialogs& dialogs, MapLayer layer, const Status& failure, bool rowsStayed) {
+  unnameLayer(zone, layer);
+  dialogs.message(failedLoadMessage(failure, rowsStayed));
 }
 
 std::string openStepName(const std::string& path) {
@@ -92,7 +92,7 @@ Status loadIntoLayer(Editor& ed, const std::string& path, MapFileBytes&& file, M
   const int recordsBefore = recordCount(ed.doc);
   const Status read = readMapRows(ed.doc, std::move(file), layer, path);
   if (!read) {
-    reportFailedLoad(ed, layer, read, recordCount(ed.doc) > recordsBefore);
+    reportFailedLoad(ed, *ed.dialogs, layer, read, recordCount(ed.doc) > recordsBefore);
     return read;
   }
   if (layerWasEmpty) ed.history.markLoaded(layer, path);

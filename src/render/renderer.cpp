@@ -161,10 +161,12 @@ void linesPass(const Frame& f, SelectedRecords selected, const VisibleArea& area
   std::uint8_t zShade = 0;
   bool drewAny = false;
   const std::vector<MapLine>& lines = f.doc.lines();
+  // Most frames have nothing selected, and then no line needs its flag looked up.
+  const bool anySelected = f.doc.selectedLineCount() > 0;
   for (std::size_t i = 0; i < lines.size(); ++i) {
     const MapLine& line = lines[i];
     if (!shown.line(line)) continue;
-    const bool isSelected = f.doc.lineSelected(i);
+    const bool isSelected = anySelected && f.doc.lineSelected(i);
     if (selected == SelectedRecords::linesLeftOut && isSelected) continue;
     const bool highlighted = marked && isSelected;
 
@@ -223,12 +225,13 @@ void labelsPass(const Frame& f, SelectedRecords selected, const VisibleArea& are
   const HeightFade faded(o, f.view.currentZ, background);
   const ShownRecords shown(o, f.view.currentZ);
   const std::vector<MapLabel>& labels = f.doc.labels();
+  const bool anySelected = f.doc.selectedLabelCount() > 0;
   for (std::size_t i = 0; i < labels.size(); ++i) {
     const MapLabel& label = labels[i];
     if (!shown.label(label)) continue;
 
     const SurfacePoint q = f.view.toSurface(label.position);
-    const bool highlighted = marked && f.doc.labelSelected(i);
+    const bool highlighted = marked && anySelected && f.doc.labelSelected(i);
     const Rgb highlight = highlighted ? highlightColour(o, label.colour()) : Rgb{};
     bool seen = false;
     if (!stereo) {

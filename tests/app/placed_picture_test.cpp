@@ -136,6 +136,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, PlacedPictureTest, ::testing::ValuesIn(kLandingC
 struct Frames {
   QtPicture picture{markedPicture()};
   QImageSurface surface{QSize(700, 500)};
+  // One document for every frame: a frame knows the records by their document and its
+  // revision, so a new (empty) document each time would be another frame's input.
+  MapDocument doc;
   View view;
   FrameCache cache;
   std::vector<PlacedPicture> placed;
@@ -148,7 +151,7 @@ struct Frames {
   void draw() {
     Pictures pictures;
     pictures.placed = placed;
-    renderFrame(MapDocument(), view, RenderOptions(), pictures, Overlays(), surface, cache);
+    renderFrame(doc, view, RenderOptions(), pictures, Overlays(), surface, cache);
   }
 };
 
