@@ -25,6 +25,7 @@
 #include "editor/save_map.h"
 #include "editor/shell.h"
 #include "editor/tool_commands.h"
+#include "editor/trail_commands.h"
 #include "editor/underlay_commands.h"
 #include "editor/whole_zone.h"
 
@@ -108,6 +109,7 @@ void MainWindow::buildFileMenu(QMenuBar* bar) {
            QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_G));
   mnuStopGameLog_ = menuEntry(file, "mnuStopGameLog", "S&top Following Game Log", stopFollowingGameLog);
   mnuStopGameLog_->setEnabled(false);
+  menuEntry(file, "mnuImportTrail", "Import Trai&l from Log...", importTrailFromLog);
   file->addSeparator()->setObjectName(QStringLiteral("mnuFileSep4"));
   menuShortcut(menuEntry(file, "mnuExit", "E&xit", requestExit), QKeySequence(Qt::CTRL | Qt::Key_Q));
 }
@@ -145,6 +147,8 @@ void MainWindow::buildToolsMenu(QMenuBar* bar) {
            QKeySequence(Qt::Key_F5));
   menuShortcut(menuEntry(tools, "mnuLineAtPlayer", "Start Line at Pla&yer", startLineAtPlayer),
            QKeySequence(Qt::Key_F6));
+  mnuRecordTrail_ = menuEntry(tools, "mnuRecordTrail", "Record &Trail", toggleRecordTrail);
+  mnuRecordTrail_->setCheckable(true);
 }
 
 void MainWindow::buildViewMenu(QMenuBar* bar) {

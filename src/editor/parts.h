@@ -13,6 +13,7 @@
 #include "interaction/palette.h"
 #include "interaction/tool.h"
 #include "interaction/tool_box.h"
+#include "interaction/trail.h"
 #include "interaction/zoom.h"
 #include "render/frame_cache.h"
 #include "render/render_options.h"
@@ -93,9 +94,12 @@ struct ToolBench {
   PaletteState palette;
 };
 
-// The link to the game: its log while File > Follow Game Log follows it.
+// The link to the game: its log while File > Follow Game Log follows it, and the trail
+// recorded from it.
 struct GameLink {
   std::optional<GameLogReader> gameLog;
+  // While Tools > Record Trail is ticked: the walk the followed log reports, chain by chain.
+  std::optional<TrailRecorder> trail;
 };
 
 // The services the shell (or a test) owns and lends the editor; they outlive it.

@@ -9,6 +9,7 @@
 #include "editor/file_dialogs.h"
 #include "editor/guard.h"
 #include "editor/palette_commands.h"
+#include "editor/trail_commands.h"
 #include "editor/underlay_commands.h"
 #include "interaction/zoom.h"
 #include "render/render_options.h"
@@ -96,7 +97,10 @@ void followMapResize(Editor& ed, float oldWidth, float oldHeight, float newWidth
 
 // The question comes before the end timer starts, and not again once it runs.
 void requestExit(Editor& ed) {
-  if (!ed.shutdown.endTimerEnabled && mayClose(ed)) ed.shutdown.endTimerEnabled = true;
+  if (ed.shutdown.endTimerEnabled) return;
+  // A trail being walked goes into the map first, so that the question covers it.
+  endTrailChain(ed, false);
+  if (mayClose(ed)) ed.shutdown.endTimerEnabled = true;
 }
 
 bool closeRequested(Editor& ed) {

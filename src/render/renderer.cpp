@@ -276,6 +276,24 @@ constexpr Rgb kSnapMarkerColour{255, 0, 255};
 // Over everything else, in the pen width the frame left, so that a band looks like the
 // line the next press will draw. The band goes over the snap marker it ends in.
 void paintOverlays(Surface& s, const View& view, const Overlays& overlays) {
+  if (overlays.trail) {
+    const Overlays::Trail& trail = *overlays.trail;
+    std::vector<SurfaceSegment> chain;
+    for (std::size_t i = 1; i < trail.kept.size(); ++i) {
+      const SurfacePoint a = view.toSurface({trail.kept[i - 1].x, trail.kept[i - 1].y, 0});
+      const SurfacePoint b = view.toSurface({trail.kept[i].x, trail.kept[i].y, 0});
+      chain.push_back({a.x, a.y, b.x, b.y});
+    }
+    s.setPenColour(inverted(true, s.backgroundColour(), trail.colour));
+    s.lines(chain);
+    // The band as the Line tool's: it is where the next kept point will be drawn from.
+    if (!trail.kept.empty()) {
+      const SurfacePoint from = view.toSurface({trail.kept.back().x, trail.kept.back().y, 0});
+      const SurfacePoint to = view.toSurface({trail.player.x, trail.player.y, 0});
+      s.setPenColour(kBlack);
+      s.line(from.x, from.y, to.x, to.y);
+    }
+  }
   if (overlays.player) {
     // A disc with a cross over it, so that it reads as a place and not as a label's dot,
     // and the cross still shows the exact point on a disc drawn over lines of its colour.
