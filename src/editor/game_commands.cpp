@@ -75,7 +75,7 @@ void chooseGameLog(Editor& ed) {
 
 void followGameLogFile(Editor& ed, const std::string& path) {
   // The trail was the last log's walk.
-  endTrailChain(ed, true);
+  endTrailChain(trailParts(ed), true);
   ed.gameLog.emplace(path);
   const GameLogReader::Poll first = ed.gameLog->poll();
   if (!first.error.empty()) {
@@ -89,16 +89,16 @@ void pollGameLog(Editor& ed) {
   if (!ed.gameLog) return;
   const GameLogReader::Poll p = ed.gameLog->poll();
   if (!p.error.empty()) {
-    endTrailChain(ed, true);
+    endTrailChain(trailParts(ed), true);
     stopWithMessage(ed, *ed.dialogs, p.error);
     return;
   }
-  recordTrailLocations(ed, p.locations);
+  recordTrailLocations(trailParts(ed), p.locations);
   if (p.location) showPlayerAt(ed, *p.location, false);
 }
 
 void stopFollowingGameLog(Editor& ed) {
-  endTrailChain(ed, true);
+  endTrailChain(trailParts(ed), true);
   ed.gameLog.reset();
 }
 

@@ -60,7 +60,7 @@ void clearLayer(Zone& zone, MapLayer layer) {
 
 void closeAllLayers(Editor& ed) {
   // A trail being walked belongs to the zone that closes: it goes in first, its own step.
-  endTrailChain(ed, false);
+  endTrailChain(trailParts(ed), false);
   const std::size_t depthBefore = ed.history.undoDepth();
   const ViewBeforeClose before{0, ed.view, ed.controls};
   {

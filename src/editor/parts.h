@@ -17,8 +17,8 @@
 #include "interaction/zoom.h"
 #include "render/frame_cache.h"
 #include "render/render_options.h"
-#include "render/underlay_pictures.h"
 #include "render/surface.h"
+#include "render/underlay_pictures.h"
 #include "render/view.h"
 
 namespace cartovane {

@@ -99,7 +99,7 @@ void followMapResize(Editor& ed, float oldWidth, float oldHeight, float newWidth
 void requestExit(Editor& ed) {
   if (ed.shutdown.endTimerEnabled) return;
   // A trail being walked goes into the map first, so that the question covers it.
-  endTrailChain(ed, false);
+  endTrailChain(trailParts(ed), false);
   if (mayClose(ed)) ed.shutdown.endTimerEnabled = true;
 }
 

@@ -23,23 +23,24 @@ constexpr const char* kImportTitle = "Import Trail from Log";
 
 // The ends of a finished chain snap as a drawing press does: to the end points a frame
 // shows, within the snapping reach at the current scale, while snapping is on.
-TrailSnapping snappingOf(const Editor& ed) {
+TrailSnapping snappingOf(const Zone& zone, const Viewport& viewport, const PointerState& pointer) {
   TrailSnapping s;
-  s.doc = &ed.doc;
-  s.options = ed.render;
-  s.currentZ = ed.view.currentZ;
-  if (ed.pointer.snapToEndPoints && ed.view.currentScale > 0) s.reach = kSnapTolerance / ed.view.currentScale;
+  s.doc = &zone.doc;
+  s.options = viewport.render;
+  s.currentZ = viewport.view.currentZ;
+  if (pointer.snapToEndPoints && viewport.view.currentScale > 0)
+    s.reach = kSnapTolerance / viewport.view.currentScale;
   return s;
 }
 
 std::string countedLines(std::size_t n) { return std::to_string(n) + (n == 1 ? " line" : " lines"); }
 
-void addFinishedChain(Editor& ed, const std::vector<MapVertex>& walked) {
-  const TrailSnapping snapping = snappingOf(ed);
-  std::vector<MapVertex> chain = finishedTrail(walked, ed.trail->rules(), &snapping);
+void addFinishedChain(const TrailParts& parts, const TrailRules& rules, const std::vector<MapVertex>& walked) {
+  const TrailSnapping snapping = snappingOf(parts.zone, parts.viewport, parts.bench.pointer);
+  std::vector<MapVertex> chain = finishedTrail(walked, rules, &snapping);
   if (chain.size() < 2) return;
-  const std::size_t added = addTrailLines(ed, {std::move(chain)}, ed.palette.activeColor, kRecordStep);
-  reportDone(ed.controls, "Recorded a trail of " + countedLines(added));
+  const std::size_t added = addTrailLines(parts.zone, {std::move(chain)}, parts.bench.palette.activeColor, kRecordStep);
+  reportDone(parts.controls, "Recorded a trail of " + countedLines(added));
 }
 
 std::string zoneShown(const std::string& zone) { return zone.empty() ? "(no zone named)" : zone; }
@@ -119,7 +120,7 @@ std::size_t addTrailLines(Zone& zone, const std::vector<std::vector<MapVertex>>&
 
 void toggleRecordTrail(Editor& ed) {
   if (ed.trail) {
-    endTrailChain(ed, true);
+    endTrailChain(trailParts(ed), true);
     drawFrame(ed);
     return;
   }
@@ -136,16 +137,20 @@ void toggleRecordTrail(Editor& ed) {
   drawFrame(ed);
 }
 
-void recordTrailLocations(Editor& ed, std::span<const MapVertex> locations) {
-  if (!ed.trail) return;
+TrailParts trailParts(Editor& ed) { return {ed, ed, ed, ed, ed.controls}; }
+
+void recordTrailLocations(const TrailParts& parts, std::span<const MapVertex> locations) {
+  std::optional<TrailRecorder>& trail = parts.game.trail;
+  if (!trail) return;
   for (const MapVertex& at : locations)
-    if (std::optional<std::vector<MapVertex>> ended = ed.trail->add(at)) addFinishedChain(ed, *ended);
+    if (std::optional<std::vector<MapVertex>> ended = trail->add(at)) addFinishedChain(parts, trail->rules(), *ended);
 }
 
-void endTrailChain(Editor& ed, bool stopRecording) {
-  if (!ed.trail) return;
-  if (std::optional<std::vector<MapVertex>> ended = ed.trail->finish()) addFinishedChain(ed, *ended);
-  if (stopRecording) ed.trail.reset();
+void endTrailChain(const TrailParts& parts, bool stopRecording) {
+  std::optional<TrailRecorder>& trail = parts.game.trail;
+  if (!trail) return;
+  if (std::optional<std::vector<MapVertex>> ended = trail->finish()) addFinishedChain(parts, trail->rules(), *ended);
+  if (stopRecording) trail.reset();
 }
 
 std::optional<Overlays::Trail> trailOverlay(const GameLink& game, Rgb colour) {
@@ -176,7 +181,7 @@ void importTrailFromLog(Editor& ed) {
   }
   const std::optional<std::optional<LogTime>> from = askFrom(ed, read, locations);
   if (!from) return;
-  const TrailSnapping snapping = snappingOf(ed);
+  const TrailSnapping snapping = snappingOf(ed, ed, ed.pointer);
   LogTrails trails = trailsFromLogFile(*path, *from, TrailRules(), &snapping);
   if (!trails.error.empty())
     ed.dialogs->message(std::string(kImportTitle) + ": " + trails.error +

@@ -10,9 +10,10 @@
 
 namespace cartovane {
 
+struct Controls;
 struct Editor;
 struct GameLink;
-struct PointerState;
+struct ToolBench;
 struct Viewport;
 struct Zone;
 
@@ -25,13 +26,24 @@ struct Zone;
 // one chain and begins the next. Unticked, the chain being walked ends and recording
 // stops. Without a followed log a message says to follow one first.
 void toggleRecordTrail(Editor& ed);
+// What a recorded chain touches as it goes into the map: the trail, the zone it goes into,
+// the view and options its ends snap by, the snapping switch and the active colour, and
+// the status bar that reports it.
+struct TrailParts {
+  GameLink& game;
+  Zone& zone;
+  const Viewport& viewport;
+  const ToolBench& bench;
+  Controls& controls;
+};
+TrailParts trailParts(Editor& ed);
 // The locations a poll of the followed log brought, in order, into the trail being
 // recorded; each chain that ends goes into the map.
-void recordTrailLocations(Editor& ed, std::span<const MapVertex> locations);
+void recordTrailLocations(const TrailParts& parts, std::span<const MapVertex> locations);
 // Ends the chain being walked: it goes into the map, simplified and its ends snapped, as
 // one step "Record trail". `stopRecording` stops the recording too (the log stopped);
 // without it the next location begins a new chain (the zone closed).
-void endTrailChain(Editor& ed, bool stopRecording);
+void endTrailChain(const TrailParts& parts, bool stopRecording);
 // The chain being walked, as the frame's overlay shows it in the active colour; none
 // before its first location.
 std::optional<Overlays::Trail> trailOverlay(const GameLink& game, Rgb colour);

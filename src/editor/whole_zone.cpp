@@ -28,7 +28,7 @@ void openWholeZone(Editor& ed, const std::string& chosenPath) {
   }
   if (!anyRead) return;
   // The zone open now closes: a trail being walked goes into it first.
-  endTrailChain(ed, false);
+  endTrailChain(trailParts(ed), false);
   // One step, named after the zone's base file even when a layer file was chosen.
   StepScope step(ed.history, "Open zone " + fileNameOfPath(files[0]));
   for (MapLayer layer = 0; layer < kLayerCount; ++layer) clearLayer(ed, layer);
