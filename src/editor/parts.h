@@ -71,9 +71,9 @@ struct Viewport {
   // supplies the built-in ones.
   std::shared_ptr<const Picture> underlay;
   std::unique_ptr<Picture> mesh;
-  // A fresh copy of the built-in parchment, for "Close Underlay Image"; may be empty.
+  // A fresh copy of the built-in parchment; may be empty. The holder goes back to the one
+  // copy made of it when no picture of the user's is on the window.
   std::function<std::unique_ptr<Picture>()> makeBuiltInUnderlay;
-  // The copy of it the holder goes back to when no picture of the user's is on the window.
   std::shared_ptr<const Picture> builtInUnderlay;
   // The user's pictures under the map, oldest first, and the calibration being clicked.
   std::vector<UnderlayPicture> underlays;

@@ -39,7 +39,7 @@ std::string shownName(const std::string& path) {
 std::string distanceText(double d) { return numberText(static_cast<float>(std::round(d * 100) / 100)); }
 
 // The holder follows the pictures: the one of the user's that is laid on the window, else
-// the built-in parchment (a fresh copy, as "Close Underlay Image" always gave).
+// the built-in parchment, one copy made the first time it comes back.
 void settleWindowUnderlay(Viewport& v) {
   if (const UnderlayPicture* shown = pictureOnWindow(v.underlays)) {
     v.underlay = shown->picture;
@@ -144,6 +144,18 @@ std::vector<std::size_t> allPictures(const Viewport& v) {
   return all;
 }
 
+// The picture at `path` with the calibration file beside it; nullopt, with the reason in
+// `error`, when it is no picture. `calibrationError` as underlayPictureWithCalibration has it.
+std::optional<UnderlayPicture> readUnderlayPicture(Services& s, const std::string& path, std::string& error,
+                                                   std::string& calibrationError) {
+  std::unique_ptr<Picture> loaded = s.dialogs->loadPicture(path, error);
+  if (!loaded) {
+    if (error.empty()) error = "not a picture this program can read";
+    return std::nullopt;
+  }
+  return underlayPictureWithCalibration(path, std::move(loaded), calibrationError);
+}
+
 bool saysNoPictures(const Viewport& v, Services& s, const std::string& command) {
   if (!v.underlays.empty()) return false;
   s.dialogs->message(command +
@@ -159,22 +171,19 @@ bool openUnderlayPicture(Viewport& viewport, const Zone& zone, Services& service
   // The folder is remembered before reading, so a failed picture still moves the next
   // dialog to where the user was looking.
   services.settings->set(kSettingsSection, kImageFolderKey, folderOfPath(path));
-  std::string error;
-  std::unique_ptr<Picture> loaded = services.dialogs->loadPicture(path, error);
-  if (!loaded) {
-    if (error.empty()) error = "not a picture this program can read";
+  std::string error, calibrationError;
+  std::optional<UnderlayPicture> picture = readUnderlayPicture(services, path, error, calibrationError);
+  if (!picture) {
     services.dialogs->message("Cannot open the underlay picture \"" + path + "\": " + error);
     return false;
   }
-  std::string calibrationError;
-  UnderlayPicture picture = underlayPictureWithCalibration(path, std::move(loaded), calibrationError);
   stopCalibration(viewport);
   if (besideTheOthers)
     // The same file again is read afresh, calibration and all, and comes on top.
     std::erase_if(viewport.underlays, [&](const UnderlayPicture& p) { return p.path == path; });
   else
     viewport.underlays.clear();
-  viewport.underlays.push_back(std::move(picture));
+  viewport.underlays.push_back(std::move(*picture));
   viewport.render.underlayOn = true;
   settleWindowUnderlay(viewport);
   rememberUnderlaysWithZone(viewport, zone, services);
@@ -364,16 +373,15 @@ void restoreZoneUnderlays(Viewport& viewport, const Zone& zone, Services& servic
   std::vector<UnderlayPicture> pictures;
   std::string problems;
   for (const ZoneUnderlay& z : *kept) {
-    std::string error;
-    std::unique_ptr<Picture> loaded = services.dialogs->loadPicture(z.path, error);
-    if (!loaded) {
-      problems += "\n\"" + z.path + "\": " + (error.empty() ? "not a picture this program can read" : error);
+    std::string error, calibrationError;
+    std::optional<UnderlayPicture> p = readUnderlayPicture(services, z.path, error, calibrationError);
+    if (!p) {
+      problems += "\n\"" + z.path + "\": " + error;
       continue;
     }
-    UnderlayPicture p = underlayPictureWithCalibration(z.path, std::move(loaded), error);
-    if (!error.empty()) problems += "\n\"" + z.path + "\" opens uncalibrated: " + error;
-    p.opacity = static_cast<float>(z.opacityPercent) / 100.0f;
-    pictures.push_back(std::move(p));
+    if (!calibrationError.empty()) problems += "\n\"" + z.path + "\" opens uncalibrated: " + calibrationError;
+    p->opacity = static_cast<float>(z.opacityPercent) / 100.0f;
+    pictures.push_back(std::move(*p));
   }
   viewport.underlays = std::move(pictures);
   settleWindowUnderlay(viewport);
