@@ -243,11 +243,11 @@ Status compareWrittenRecords(const MapDocument& before, const MapDocument& after
 }
 
 Status checkReaderRoundTrip(std::string_view bytes) {
-  // The same bytes go to layer 2 through the active-layer argument and to layer 3 by
-  // number, so the writer's choice of records by layer is checked as well.
+  // The same bytes go to layer 2, the active one, and to layer 3, so the writer's choice of
+  // records by layer is checked as well.
   MapDocument read;
   read.setActiveLayer(2);
-  const Status toActive = readMapRowsFromBuffer(read, bytes, 0, kName);
+  const Status toActive = readMapRowsFromBuffer(read, bytes, read.activeLayer(), kName);
   const Status toThree = readMapRowsFromBuffer(read, bytes, 3, kName);
   if (toActive.message() != toThree.message())
     return Status::failure("the same bytes read differently: " + printable(toActive.message()) + " and " +

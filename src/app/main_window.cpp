@@ -186,7 +186,7 @@ void MainWindow::start() {
   // is left out, so an idle window costs next to nothing.
   ed_.frames.skipUnchanged = true;
   frameLog_ = FrameLog::fromEnvironment();
-  wheelFilter_ = new WheelFilter(ed_, this, [this] { mirror(); }, this);
+  wheelFilter_ = new WheelFilter(ed_, this, [this] { afterEvent(); }, this);
   wheelFilter_->setBeforeWheel([this] { flushMapInput(); });
   qApp->installEventFilter(wheelFilter_);
   mirror();
@@ -219,11 +219,11 @@ void MainWindow::loopFrame(bool stepsPulse) {
         std::chrono::steady_clock::now() - started;
     frameLog_->record(took.count(), ed_.frames.framesDrawn != drawnBefore);
   }
-  mirror();
+  afterEvent();
 }
 
 void MainWindow::showBeforeModal() {
-  mirror();
+  afterEvent();
   drawFrame(ed_);
 }
 
@@ -278,17 +278,35 @@ void MainWindow::followShutdown() {
   if (ed_.shutdown.endTimerEnabled && !tmrEnd_.isActive()) tmrEnd_.start();
 }
 
+void MainWindow::afterEvent() {
+  // The readouts follow the view that moved under a still mouse; then the window shows it all.
+  followViewUnderPointer(ed_);
+  mirror();
+}
+
 void MainWindow::mirror() {
   // Setting a widget can raise events that mirror again; one pass at a time is enough.
   if (mirroring_) return;
   mirroring_ = true;
-  const Controls& c = ed_.controls;
-
-  refreshWindowTitle(ed_);
-  const QString title = QString::fromStdString(c.windowTitle);
+  const ShownControls shown = shownControls(ed_);
+  const QString title = QString::fromStdString(shown.windowTitle);
   if (windowTitle() != title) setWindowTitle(title);
+  mirrorLayout();
+  mirrorToolPanel(shown);
+  mirrorLayerPanel(shown);
+  mirrorOptionPanel();
+  mirrorPalette(shown);
+  mirrorMenus();
+  mirrorEditMenu(shown);
+  mirrorStatusBar(shown);
+  mirrorReadouts();
+  mirrorMapChildren(shown);
+  mirroring_ = false;
+  followShutdown();
+}
 
-  // Layout.
+void MainWindow::mirrorLayout() {
+  const Controls& c = ed_.controls;
   setGeometryIfChanged(map_, toPixelRect(c.map));
   if (frmTools_->x() != toPixels(c.toolPanelLeft)) frmTools_->move(toPixels(c.toolPanelLeft), 0);
   // The option panel's scroll area reaches from below the tool panel to the client's
@@ -297,9 +315,11 @@ void MainWindow::mirror() {
   const QPoint optionsAt(toPixels(c.optionPanelLeft), toPixels(kOptionPanelTop));
   setGeometryIfChanged(optionScroll_, QRect(optionsAt, QSize(std::max(0, client->width() - optionsAt.x()),
                                                              std::max(0, client->height() - optionsAt.y()))));
+}
 
-  // Tool panel.
-  for (int i = 0; i < kToolCount; ++i) imgTool_[i]->setSunken(c.toolSunken[i]);
+void MainWindow::mirrorToolPanel(const ShownControls& shown) {
+  const Controls& c = ed_.controls;
+  for (int i = 0; i < kToolCount; ++i) imgTool_[i]->setSunken(shown.toolSunken[i]);
   imgAutoSize_->setSunken(c.autoSizePressed);
   lblScale_->setCaption(QString::fromStdString(c.scaleCaption));
   lblScale_->setMarkerX(toPixels(c.scaleMarkerX - ScaleReadout::kScaleStripLeft));
@@ -307,22 +327,25 @@ void MainWindow::mirror() {
     shownPointer_ = c.mapPointer;
     map_->setCursor(c.mapPointer == MousePointer::Move ? Qt::SizeAllCursor : Qt::ArrowCursor);
   }
+}
 
-  // Layer panel.
+void MainWindow::mirrorLayerPanel(const ShownControls& shown) {
   const RenderOptions& o = ed_.render;
   for (int i = 0; i < kLayerCount; ++i) {
     setChecked(chkLayer_[i], o.layerVisible[i]);
-    const QString caption = QString::fromStdString(c.layerCaption[i]);
+    const QString caption = QString::fromStdString(shown.layerCaption[i]);
     if (chkLayer_[i]->text() != caption) chkLayer_[i]->setText(caption);
     // The caption may be elided; the tool tip names the whole file.
     const std::string& file = ed_.doc.layerFileName(i);
     const QString tip = file.empty() ? QStringLiteral("Layer Visibility")
                                      : QStringLiteral("Layer Visibility\n") + QString::fromStdString(file);
     if (chkLayer_[i]->toolTip() != tip) chkLayer_[i]->setToolTip(tip);
-    lbActiveLayer_[i]->setColour(toQColor(c.activeLayerMarker[i]));
+    lbActiveLayer_[i]->setColour(toQColor(shown.activeLayerMarker[i]));
   }
+}
 
-  // Option panel.
+void MainWindow::mirrorOptionPanel() {
+  const RenderOptions& o = ed_.render;
   setChecked(chkLines_, o.showLines);
   setChecked(chkLabels_, o.showLabels);
   setChecked(chkHeight_, o.heightFilterOn);
@@ -333,21 +356,25 @@ void MainWindow::mirror() {
   setValue(sldStereo_, o.stereoSeparation);
   setValue(sldStereoZ_, o.stereoDepth);
   setValue(sldBrightness_, o.brightness);
+}
 
-  // Palette.
-  lblActiveColor_->setColour(toQColor(c.activeColourSwatch));
-  for (int i = 0; i < 3; ++i) sldColor_[i]->setCaption(QString::fromStdString(c.sliderCaption[i]));
+void MainWindow::mirrorPalette(const ShownControls& shown) {
+  const Controls& c = ed_.controls;
+  lblActiveColor_->setColour(toQColor(shown.activeColourSwatch));
+  for (int i = 0; i < 3; ++i) sldColor_[i]->setCaption(QString::fromStdString(shown.sliderCaption[i]));
   for (int i = 0; i < kPresetCount; ++i) lblColor_[i]->setColour(toQColor(c.swatch[i]));
   lblBkgColor_->setColour(toQColor(c.backgroundSwatch));
+}
 
+void MainWindow::mirrorMenus() {
+  const RenderOptions& o = ed_.render;
   // View menu.
   setChecked(mnuFadeByHeight_, o.fadeByHeight);
   setChecked(mnuGrid_, o.gridOn);
-
   // Tools menu.
   setChecked(mnuSnapToEnds_, ed_.pointer.snapToEndPoints);
+  setChecked(mnuRecordTrail_, ed_.trail.has_value());
   for (int i = 0; i < 3; ++i) setChecked(mnuLabelSize_[static_cast<std::size_t>(i)], ed_.pointer.labelSize == i + 1);
-
   // File menu and the game log's timer.
   const bool following = ed_.gameLog.has_value();
   if (mnuStopGameLog_->isEnabled() != following) mnuStopGameLog_->setEnabled(following);
@@ -355,21 +382,20 @@ void MainWindow::mirror() {
   if (!following && gameLogTimer_.isActive()) gameLogTimer_.stop();
   const bool comparing = ed_.comparison.has_value();
   if (mnuStopComparing_->isEnabled() != comparing) mnuStopComparing_->setEnabled(comparing);
+}
 
-  // Edit menu and status bar.
-  mirrorEditMenu();
-  mirrorStatusBar();
-
-  // Readouts.
-  followViewUnderPointer(ed_);
+void MainWindow::mirrorReadouts() {
+  const Controls& c = ed_.controls;
   const bool mapTakesFocus = c.mapFocusRequests != shownFocusRequests_;
   setReadout(lblX_, c.readoutX, mapTakesFocus);
   setReadout(lblY_, c.readoutY, mapTakesFocus);
   setReadout(lblZ_, c.readoutZ, mapTakesFocus);
   setText(lblLoc_, c.locationText);
+}
 
-  // Children of the map.
-  selectBox_->setOutline(toQColor(c.selectBoxOutline));
+void MainWindow::mirrorMapChildren(const ShownControls& shown) {
+  const Controls& c = ed_.controls;
+  selectBox_->setOutline(toQColor(shown.selectBoxOutline));
   if (c.selectBoxVisible) setGeometryIfChanged(selectBox_, toPixelRect(c.selectBox));
   setVisibleIfChanged(selectBox_, c.selectBoxVisible);
 
@@ -402,9 +428,6 @@ void MainWindow::mirror() {
   } else if (c.labelBoxVisible && !txtCaption_->isVisibleTo(map_)) {
     txtCaption_->show();
   }
-
-  mirroring_ = false;
-  followShutdown();
 }
 
 }  // namespace cartovane

@@ -9,8 +9,11 @@
 #include <optional>
 
 #include "editor/editor.h"
+#include "editor/mirror.h"
 
 class QAction;
+class QKeySequence;
+class QMenu;
 class QMenuBar;
 class QGroupBox;
 class QLabel;
@@ -42,11 +45,14 @@ class MainWindow : public QMainWindow {
                    QWidget* parent = nullptr);
   ~MainWindow() override;
 
-  // Start-up: formLoad, show the window, startRunning, then the frame timer.
+  // Starts the editor (startUp), shows the window, sets the selection's pulse going
+  // (beginRunning) and starts the frame timer.
   void start();
   // One frame of the main loop, as the frame timer runs it.
   void runOneFrame();
-  // Copies ed.controls (and the shutdown state) into the widgets; cheap when nothing changed.
+  // Shows the editor in the widgets: its controls, what follows from its state
+  // (ShownControls) and the shutdown's state. Changes nothing in the editor; cheap when
+  // nothing changed.
   void mirror();
 
   Editor& editor() { return ed_; }
@@ -67,8 +73,27 @@ class MainWindow : public QMainWindow {
   // the selection's pulse where it starts.
   void loopFrame(bool stepsPulse);
   void buildMenus();
+  void buildFileMenu(QMenuBar* bar);
   void buildEditMenu(QMenuBar* bar);
-  void mirrorEditMenu();
+  void buildToolsMenu(QMenuBar* bar);
+  void buildViewMenu(QMenuBar* bar);
+  void buildHelpMenu(QMenuBar* bar);
+  // A menu entry named `name` that runs `handler` on the editor, and its shortcut.
+  template <typename F>
+  QAction* menuEntry(QMenu* menu, const char* name, const char* caption, F handler);
+  void menuShortcut(QAction* action, const QKeySequence& keys);
+  // After an event or a frame: the readouts follow a view that moved under the mouse,
+  // then the window mirrors.
+  void afterEvent();
+  void mirrorLayout();
+  void mirrorToolPanel(const ShownControls& shown);
+  void mirrorLayerPanel(const ShownControls& shown);
+  void mirrorOptionPanel();
+  void mirrorPalette(const ShownControls& shown);
+  void mirrorMenus();
+  void mirrorReadouts();
+  void mirrorMapChildren(const ShownControls& shown);
+  void mirrorEditMenu(const ShownControls& shown);
   void buildMap(QWidget* central);
   void buildToolPanel(QWidget* central);
   void buildOptionPanel(QWidget* central);
@@ -78,7 +103,7 @@ class MainWindow : public QMainWindow {
   void buildHeightGroup(QWidget* panel);
   void buildReadouts(QWidget* panel);
   void buildStatusBar();
-  void mirrorStatusBar();
+  void mirrorStatusBar(const ShownControls& shown);
   WrappingCheckBox* checkBox(QWidget* panel, const char* name, const char* caption, ControlRect twips,
                              void (*command)(Editor&, bool));
   void applyLayout();
@@ -91,7 +116,7 @@ class MainWindow : public QMainWindow {
   void forward(F&& handler) {
     flushMapInput();
     handler();
-    mirror();
+    afterEvent();
   }
   // A mouse move the map still holds reaches the core before anything that follows it.
   void flushMapInput();
@@ -163,6 +188,7 @@ class MainWindow : public QMainWindow {
   QAction* mnuSnapToEnds_ = nullptr;
   std::array<QAction*, 3> mnuLabelSize_{};
   QAction* mnuStopGameLog_ = nullptr;
+  QAction* mnuRecordTrail_ = nullptr;
   QAction* mnuStopComparing_ = nullptr;
   QAction* mnuEditUndo_ = nullptr;
   QAction* mnuEditRedo_ = nullptr;

@@ -46,14 +46,12 @@ void MainWindow::buildStatusBar() {
   bar->addPermanentWidget(sbSelection_);
 }
 
-void MainWindow::mirrorStatusBar() {
-  refreshStatusBar(ed_);
-  const StatusBarTexts& status = ed_.controls.status;
-  showText(sbLastCommand_, status.lastCommand, true);
-  showText(sbToolHint_, status.toolHint, true);
-  showText(sbSelection_, status.selection, false);
-  showText(sbComparison_, status.comparison, false);
-  if (sbComparison_->isHidden() != status.comparison.empty()) sbComparison_->setHidden(status.comparison.empty());
+void MainWindow::mirrorStatusBar(const ShownControls& shown) {
+  showText(sbLastCommand_, shown.lastCommand, true);
+  showText(sbToolHint_, shown.toolHint, true);
+  showText(sbSelection_, shown.selection, false);
+  showText(sbComparison_, shown.comparison, false);
+  if (sbComparison_->isHidden() != shown.comparison.empty()) sbComparison_->setHidden(shown.comparison.empty());
 }
 
 }  // namespace cartovane

@@ -3,6 +3,7 @@
 #include <QColor>
 #include <QPoint>
 #include <QRect>
+#include <QString>
 #include <cmath>
 
 #include "document/colour.h"
@@ -23,5 +24,10 @@ inline QRect toPixelRect(float left, float top, float width, float height) {
 inline QRect toPixelRect(const ControlRect& r) { return toPixelRect(r.left, r.top, r.width, r.height); }
 
 inline QColor toQColor(Rgb c) { return QColor(c.red, c.green, c.blue); }
+
+// The object name of the `index`th of a row of widgets: "chkLayer(2)".
+inline QString indexedName(const char* base, int index) {
+  return QString::fromLatin1(base) + QLatin1Char('(') + QString::number(index) + QLatin1Char(')');
+}
 
 }  // namespace cartovane

@@ -1,6 +1,5 @@
 #include <charconv>
 #include <cstdio>
-#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -18,11 +17,16 @@
 #include "app/picture_file.h"
 #include "app/qimage_surface.h"
 #include "cli/commands.h"
-#include "editor/open_map.h"
-#include "editor/editor.h"
-#include "editor/services.h"
-#include "editor/shell.h"
+#include "document/dropped_files.h"
+#include "document/map_document.h"
+#include "document/map_file.h"
+#include "interaction/tool.h"
+#include "interaction/zoom.h"
+#include "render/frame_cache.h"
+#include "render/render_options.h"
 #include "render/renderer.h"
+#include "render/underlay_pictures.h"
+#include "render/view.h"
 
 namespace cartovane::cli {
 
@@ -33,47 +37,13 @@ constexpr int kDefaultHeight = 700;
 // Far beyond any screen, and still a picture that fits in memory.
 constexpr int kLargestSide = 16384;
 
-// The editor's messages go to stderr; nothing here asks the user anything.
-class ConsoleDialogs : public Dialogs {
- public:
-  bool told = false;
-
-  std::optional<std::string> openFile(const FileRequest&) override { return std::nullopt; }
-  std::optional<std::string> saveFile(const FileRequest&) override { return std::nullopt; }
-  // A message box's text is written in lines and paragraphs; each is a line of stderr.
-  void message(const std::string& text) override {
-    told = true;
-    std::string_view rest = text;
-    for (std::size_t end; (end = rest.find('\n')) != std::string_view::npos; rest.remove_prefix(end + 1))
-      printFailure(rest.substr(0, end));
-    printFailure(rest);
-  }
-  std::string input(const std::string&, const std::string&, const std::string&) override {
-    return "";
-  }
-  void setClipboardText(const std::string&) override {}
-  bool startProgram(const std::string&, const std::vector<std::string>&) override { return false; }
-  std::unique_ptr<Picture> loadPicture(const std::string& path, std::string& error) override {
-    return loadQtPicture(path, error);
-  }
-  void processEvents() override {}
-};
-
-// Rendering must not touch the user's settings (loading a file stores its folder).
-class ScratchSettings : public SettingsStore {
- public:
-  std::string get(const std::string& section, const std::string& key,
-                  const std::string& fallback) const override {
-    const auto it = values_.find({section, key});
-    return it == values_.end() ? fallback : it->second;
-  }
-  void set(const std::string& section, const std::string& key, const std::string& value) override {
-    values_[{section, key}] = value;
-  }
-
- private:
-  std::map<std::pair<std::string, std::string>, std::string> values_;
-};
+// A message box's text is written in lines and paragraphs; each is a line of stderr.
+void printMessage(const std::string& text) {
+  std::string_view rest = text;
+  for (std::size_t end; (end = rest.find('\n')) != std::string_view::npos; rest.remove_prefix(end + 1))
+    printFailure(rest.substr(0, end));
+  printFailure(rest);
+}
 
 bool readSide(std::string_view text, int& side) {
   const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), side);
@@ -89,6 +59,7 @@ bool parseSize(std::string_view text, int& width, int& height) {
 
 struct RenderArgs {
   std::vector<std::string> files;
+  std::vector<std::string> underlays;
   std::string output;
   int width = kDefaultWidth;
   int height = kDefaultHeight;
@@ -105,18 +76,22 @@ std::optional<RenderArgs> parseArgs(const std::vector<std::string>& args, int& u
     const std::string& a = args[i];
     if (!optionsEnded && a == "--") {
       optionsEnded = true;
-    } else if (!optionsEnded && (a == "-o" || a == "--output" || a == "--size")) {
+    } else if (!optionsEnded && (a == "-o" || a == "--output" || a == "--size" || a == "--underlay")) {
       if (i + 1 == args.size()) return fail("'" + a + "' needs a value");
       const std::string& value = args[++i];
       if (a == "--size") {
         if (!parseSize(value, r.width, r.height))
           return fail("the size must be WIDTHxHEIGHT in pixels, each 1 to " +
                       std::to_string(kLargestSide) + ", not '" + value + "'");
+      } else if (a == "--underlay") {
+        r.underlays.push_back(value);
       } else {
         r.output = value;
       }
     } else if (!optionsEnded && a.rfind("--output=", 0) == 0) {
       r.output = a.substr(9);
+    } else if (!optionsEnded && a.rfind("--underlay=", 0) == 0) {
+      r.underlays.push_back(a.substr(11));
     } else if (!optionsEnded && a.rfind("--size=", 0) == 0) {
       if (!parseSize(a.substr(7), r.width, r.height))
         return fail("the size must be WIDTHxHEIGHT in pixels, each 1 to " +
@@ -158,7 +133,11 @@ const char kRenderDetails[] =
     "layers are reported and nothing is written. The view is fitted to the base layer as after\n"
     "opening it, and the picture is the editor's frame on the parchment underlay. --size is in\n"
     "pixels, 1000x700 unless given. A file that does not read whole is reported and no picture\n"
-    "is written.\n";
+    "is written.\n"
+    "Each --underlay PICTURE is put under the map as Add Underlay Image puts it, in the order\n"
+    "given: a picture with a calibration file beside it (PICTURE.calibration) lies on the map\n"
+    "where its points say, one without fills the picture alone, as in the window. A picture\n"
+    "or a calibration file that cannot be read is reported and nothing is written.\n";
 
 int runRender(const std::vector<std::string>& args) {
   int usageExit = kExitUsage;
@@ -175,30 +154,67 @@ int runRender(const std::vector<std::string>& args) {
   registerMapFont();
 
   QImageSurface surface(QSize(request->width, request->height));
-  ConsoleDialogs dialogs;
-  ScratchSettings settings;
-  Editor ed;
-  ed.surface = &surface;
-  ed.dialogs = &dialogs;
-  ed.settings = &settings;
-  // No tracing-paper mesh: the render never shows it.
-  ed.underlay = std::make_unique<QtPicture>(parchmentImage());
-  startUp(ed);
-  beginRunning(ed);
+  MapDocument doc;
+  View view;
+  RenderOptions options;
+  ScaleReadout readout;
+  PointerState pointer;
+  const Navigation nav{view, doc, readout, pointer, surface.width(), surface.height(), nullptr};
+  startView(nav);
 
-  // Into the layers as a drop on a fresh window: the base layer is fitted to the view.
-  openDroppedFiles(ed, request->files);
-  if (dialogs.told) {
+  // Into the layers as a drop on a fresh window, which fits the view to the base layer.
+  bool told = false;
+  const DroppedFiles drop = openFilesTogether(doc, request->files, [&](std::size_t i, MapLayer layer) {
+    const std::string& path = request->files[i];
+    const int recordsBefore = doc.lineCount() + doc.labelCount();
+    if (const Status read = readMapRows(doc, path, layer); !read) {
+      told = true;
+      printMessage(failedLoadMessage(read, doc.lineCount() + doc.labelCount() > recordsBefore));
+      return false;
+    }
+    doc.setLayerFileName(layer, path);
+    options.layerVisible[layer] = true;
+    reapplyStripZoom(nav);
+    if (layer == 0) fitToContent(nav);
+    return true;
+  });
+  if (!drop.unopened.empty()) {
+    told = true;
+    printMessage(noFreeLayerMessage(drop.unopened));
+  }
+  // The pictures as Add Underlay Image puts them under the window's map, each with the
+  // calibration file beside it. One the window would open uncalibrated is reported here:
+  // the picture is for checking that calibration.
+  std::vector<UnderlayPicture> pictures;
+  for (const std::string& path : request->underlays) {
+    std::string error;
+    std::unique_ptr<Picture> picture = loadQtPicture(path, error);
+    if (!picture) {
+      told = true;
+      printFailure(error);
+      continue;
+    }
+    pictures.push_back(underlayPictureWithCalibration(path, std::move(picture), error));
+    if (!error.empty()) {
+      told = true;
+      printFailure(error);
+    }
+  }
+  if (told) {
     printFailure(request->output + ": not written");
     return kExitFailed;
   }
-  // The picture of the map alone: no tool has left anything on it.
-  renderFrame(ed.doc, ed.view, ed.render, {ed.underlay.get(), ed.mesh.get()}, Overlays{}, surface,
-              ed.frames);
+  // The picture of the map alone, as the window draws it: no tool has left anything on it.
+  const QtPicture parchment(parchmentImage());
+  const UnderlayPicture* onWindow = pictureOnWindow(pictures);
+  const std::vector<PlacedPicture> placed = placedPictures(pictures);
+  FrameCache frames;
+  renderFrame(doc, view, options, {onWindow ? onWindow->picture.get() : &parchment, nullptr, placed}, Overlays{},
+              surface, frames);
   if (!writePng(surface.image(), request->output)) return kExitFailed;
   std::printf("%s: %d x %d pixels, %s and %s\n", shown(request->output).c_str(), request->width,
-              request->height, counted(ed.doc.lineCount(), "line").c_str(),
-              counted(ed.doc.labelCount(), "label").c_str());
+              request->height, counted(doc.lineCount(), "line").c_str(),
+              counted(doc.labelCount(), "label").c_str());
   return kExitOk;
 }
 

@@ -27,7 +27,7 @@ constexpr Command kCommands[] = {
      "show the lines and labels added, removed and changed between two versions of a map", runDiff,
      kDiffDetails},
 #ifndef CARTOVANE_WITHOUT_RENDER
-    {"render", "FILE... -o OUT.png [--size WxH]", "draw map files as the editor shows them, to a PNG",
+    {"render", "FILE... -o OUT.png [--size WxH] [--underlay PICTURE]...", "draw map files as the editor shows them, to a PNG",
      runRender, kRenderDetails},
 #endif
 };

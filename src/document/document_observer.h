@@ -12,6 +12,7 @@ struct MapLine;
 struct MapLabel;
 struct SourceRows;
 class MapDocument;
+// A layer number, 0 (the base layer) to 3.
 using MapLayer = int;
 
 // A stretch of consecutive record indices, [first, first + count).
@@ -24,7 +25,7 @@ struct IndexRun {
 
 // Told of every change a MapDocument makes to its records and file names, after it is
 // made. Only the document's own operations notify; code that writes the public lists
-// directly (projection, selection flags) changes nothing an observer keeps.
+// directly changes nothing an observer keeps; the selection is no edit and is not told.
 class DocumentObserver {
  public:
   virtual ~DocumentObserver() = default;

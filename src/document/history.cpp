@@ -363,10 +363,7 @@ void History::labelAppended(const MapLabel& label) {
 void History::linesRemoved(std::vector<IndexRun>&& runs, std::vector<MapLine>&& removed) {
   if (removed.empty()) return;
   LayerMask layers = 0;
-  for (MapLine& l : removed) {
-    layers |= layerOf(l.layer);
-    l.selected = false;
-  }
+  for (const MapLine& l : removed) layers |= layerOf(l.layer);
   touch(layers);
   current_.changes.emplace_back(Removed<MapLine>{std::move(runs), std::move(removed)});
 }
@@ -374,10 +371,7 @@ void History::linesRemoved(std::vector<IndexRun>&& runs, std::vector<MapLine>&& 
 void History::labelsRemoved(std::vector<IndexRun>&& runs, std::vector<MapLabel>&& removed) {
   if (removed.empty()) return;
   LayerMask layers = 0;
-  for (MapLabel& p : removed) {
-    layers |= layerOf(p.layer);
-    p.selected = false;
-  }
+  for (const MapLabel& p : removed) layers |= layerOf(p.layer);
   touch(layers);
   current_.changes.emplace_back(Removed<MapLabel>{std::move(runs), std::move(removed)});
 }

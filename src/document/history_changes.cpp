@@ -7,15 +7,28 @@
 namespace cartovane {
 
 // Undo and redo put whole runs of records back where they were, which no public operation
-// of the document does; every use counts as a change of the document.
+// of the document does; every use counts as a change of the document. The records go out
+// and come back through the document's own takeRuns and putBackRuns, which keep the
+// selection by the rule of undo and redo: records that stay keep their place in it, records
+// brought back come unselected.
 struct DocumentHistoryAccess {
+  // The records, for changes of their fields in place (they keep their selection).
   template <typename T>
-  static std::vector<T>& listOf(MapDocument& doc) {
+  static std::vector<T>& fieldsOf(MapDocument& doc) {
     doc.changed();
-    if constexpr (std::is_same_v<T, MapLine>)
-      return doc.lines_;
-    else
-      return doc.labels_;
+    return doc.listOf<T>();
+  }
+  template <typename T>
+  static std::size_t sizeOf(MapDocument& doc) {
+    return doc.listOf<T>().size();
+  }
+  template <typename T>
+  static void take(MapDocument& doc, const std::vector<IndexRun>& runs, std::vector<T>& out) {
+    doc.takeRuns(runs, out);
+  }
+  template <typename T>
+  static void putBack(MapDocument& doc, const std::vector<IndexRun>& runs, std::vector<T>& records) {
+    doc.putBackRuns(runs, records);
   }
   static std::string& fileNameOf(MapDocument& doc, MapLayer layer) {
     doc.changed();
@@ -29,10 +42,7 @@ struct DocumentHistoryAccess {
 
 namespace {
 
-template <typename T>
-std::vector<T>& listOf(MapDocument& doc) {
-  return DocumentHistoryAccess::listOf<T>(doc);
-}
+using Access = DocumentHistoryAccess;
 
 template <typename T>
 std::size_t& sizeOf(ListSizes& sizes) {
@@ -40,12 +50,6 @@ std::size_t& sizeOf(ListSizes& sizes) {
     return sizes.lines;
   else
     return sizes.labels;
-}
-
-// A record coming back is not part of whatever the user has selected now.
-template <typename T>
-void restore(T& record) {
-  record.selected = false;
 }
 
 std::size_t heapOf(const std::string& s) { return s.capacity() > std::string().capacity() ? s.capacity() + 1 : 0; }
@@ -129,74 +133,63 @@ bool fitsReapply(const SourceSwapped& c, ListSizes&) { return validLayer(c.layer
 
 // --- applying
 
+// The last `count` records of a list of `size`, as one run.
+std::vector<IndexRun> tailRun(std::size_t size, std::uint32_t count) {
+  return {{static_cast<std::uint32_t>(size - count), count}};
+}
+
 template <typename T>
 void undoChange(Appended<T>& c, MapDocument& doc) {
-  std::vector<T>& list = listOf<T>(doc);
-  const auto from = list.end() - static_cast<std::ptrdiff_t>(c.count);
-  c.undone.assign(std::make_move_iterator(from), std::make_move_iterator(list.end()));
-  list.erase(from, list.end());
+  if (c.count == 0) return;
+  Access::take(doc, tailRun(Access::sizeOf<T>(doc), c.count), c.undone);
 }
 
 template <typename T>
 void redoChange(Appended<T>& c, MapDocument& doc) {
-  std::vector<T>& list = listOf<T>(doc);
-  for (T& record : c.undone) {
-    restore(record);
-    list.push_back(std::move(record));
-  }
-  c.undone.clear();
-  c.undone.shrink_to_fit();
+  if (c.count == 0) return;
+  Access::putBack(doc, tailRun(Access::sizeOf<T>(doc) + c.count, c.count), c.undone);
 }
 
 template <typename T>
 void undoChange(Removed<T>& c, MapDocument& doc) {
-  for (T& record : c.records) restore(record);
-  insertRuns(listOf<T>(doc), c.runs, c.records);
+  Access::putBack(doc, c.runs, c.records);
 }
 
 template <typename T>
 void redoChange(Removed<T>& c, MapDocument& doc) {
-  extractRuns(listOf<T>(doc), c.runs, c.records);
-  for (T& record : c.records) record.selected = false;
+  Access::take(doc, c.runs, c.records);
 }
 
 template <typename T>
 void undoChange(Recoloured<T>& c, MapDocument& doc) {
-  std::vector<T>& list = listOf<T>(doc);
+  std::vector<T>& list = Access::fieldsOf<T>(doc);
   for (const ColourEntry& e : c.entries) list[e.index].setColour(e.before);
 }
 
 template <typename T>
 void redoChange(Recoloured<T>& c, MapDocument& doc) {
-  std::vector<T>& list = listOf<T>(doc);
+  std::vector<T>& list = Access::fieldsOf<T>(doc);
   for (const ColourEntry& e : c.entries) list[e.index].setColour(c.now);
 }
 
-// An entry's record and its other fields trade places (both name the same source row);
-// the record keeps its selection. The same record may stand in several entries, so
-// undoing walks them backwards and redoing forwards.
-template <typename T>
-void swapFields(T& record, T& other) {
-  const bool selected = record.selected;
-  std::swap(record, other);
-  record.selected = selected;
-}
-
+// An entry's record and its other fields trade places (both name the same source row).
+// The same record may stand in several entries, so undoing walks them backwards and
+// redoing forwards.
 template <typename T>
 void undoChange(Replaced<T>& c, MapDocument& doc) {
-  std::vector<T>& list = listOf<T>(doc);
-  for (auto e = c.entries.rbegin(); e != c.entries.rend(); ++e) swapFields(list[e->index], e->other);
+  std::vector<T>& list = Access::fieldsOf<T>(doc);
+  for (auto e = c.entries.rbegin(); e != c.entries.rend(); ++e) std::swap(list[e->index], e->other);
 }
 
 template <typename T>
 void redoChange(Replaced<T>& c, MapDocument& doc) {
-  std::vector<T>& list = listOf<T>(doc);
-  for (ReplacedEntry<T>& e : c.entries) swapFields(list[e.index], e.other);
+  std::vector<T>& list = Access::fieldsOf<T>(doc);
+  for (ReplacedEntry<T>& e : c.entries) std::swap(list[e.index], e.other);
 }
 
-void undoChange(Renamed& c, MapDocument& doc) { DocumentHistoryAccess::fileNameOf(doc, c.layer) = c.before; }
-void redoChange(Renamed& c, MapDocument& doc) { DocumentHistoryAccess::fileNameOf(doc, c.layer) = c.now; }
-void undoChange(SourceSwapped& c, MapDocument& doc) { std::swap(DocumentHistoryAccess::sourceOf(doc, c.layer), c.other); }
+void undoChange(Renamed& c, MapDocument& doc) { Access::fileNameOf(doc, c.layer) = c.before; }
+void redoChange(Renamed& c, MapDocument& doc) { Access::fileNameOf(doc, c.layer) = c.now; }
+void undoChange(SourceSwapped& c, MapDocument& doc) { std::swap(Access::sourceOf(doc, c.layer), c.other); }
 void redoChange(SourceSwapped& c, MapDocument& doc) { undoChange(c, doc); }
 
 // --- memory

@@ -86,7 +86,8 @@ struct ListSizes {
 bool revertFits(const Change& change, ListSizes& sizes);
 bool reapplyFits(const Change& change, ListSizes& sizes);
 
-// Restored and re-made records come back unselected; a replaced record keeps its selection.
+// The document keeps the selection in step (see MapDocument): restored and re-made records
+// come back unselected, the others keep their place in it.
 void revert(Change& change, MapDocument& doc);
 void reapply(Change& change, MapDocument& doc);
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <type_traits>
 #include <utility>
 
 #include "document/field_text.h"
@@ -156,7 +157,8 @@ std::string_view SourceRows::rowText(std::size_t index) const {
   return text;
 }
 
-Status MapDocument::addLineFromText(std::string_view fieldText, MapLayer layer, std::uint32_t sourceRow) {
+Status MapDocument::addLineFromText(std::string_view fieldText, std::optional<MapLayer> layer,
+                                    std::uint32_t sourceRow) {
   const MapLayer target = resolveLayer(layer);
   if (target < 0 || target >= kLayerCount)
     return Status::failure("layer " + std::to_string(target) + " does not exist (layers are 0 to 3)");
@@ -165,13 +167,12 @@ Status MapDocument::addLineFromText(std::string_view fieldText, MapLayer layer, 
   if (Status s = readLineFields(fieldText, line); !s) return s;
   line.layer = static_cast<std::int16_t>(target);
   line.sourceRow = sourceRow;
-  lines_.push_back(line);
-  changed();
-  if (observer_) observer_->lineAppended(lines_.back());
+  append(std::move(line));
   return Status::success();
 }
 
-Status MapDocument::addLabelFromText(std::string_view fieldText, MapLayer layer, std::uint32_t sourceRow) {
+Status MapDocument::addLabelFromText(std::string_view fieldText, std::optional<MapLayer> layer,
+                                     std::uint32_t sourceRow) {
   const MapLayer target = resolveLayer(layer);
   if (target < 0 || target >= kLayerCount)
     return Status::failure("layer " + std::to_string(target) + " does not exist (layers are 0 to 3)");
@@ -180,11 +181,55 @@ Status MapDocument::addLabelFromText(std::string_view fieldText, MapLayer layer,
   if (Status s = readLabelFields(fieldText, label); !s) return s;
   label.layer = static_cast<std::int16_t>(target);
   label.sourceRow = sourceRow;
-  labels_.push_back(std::move(label));
-  changed();
-  if (observer_) observer_->labelAppended(labels_.back());
+  append(std::move(label));
   return Status::success();
 }
+
+template <typename T>
+void MapDocument::append(T&& record) {
+  std::vector<T>& list = listOf<std::decay_t<T>>();
+  list.push_back(std::forward<T>(record));
+  selectionOf<std::decay_t<T>>().push_back(0);
+  changed();
+  if (observer_) {
+    if constexpr (std::is_same_v<std::decay_t<T>, MapLine>)
+      observer_->lineAppended(list.back());
+    else
+      observer_->labelAppended(list.back());
+  }
+}
+
+void MapDocument::dropFlags(std::vector<std::uint8_t>& selection, std::size_t& count,
+                            const std::vector<IndexRun>& runs) {
+  std::vector<std::uint8_t> flags;
+  extractRuns(selection, runs, flags);
+  const auto dropped = static_cast<std::size_t>(std::count(flags.begin(), flags.end(), std::uint8_t{1}));
+  if (dropped == 0) return;
+  count -= dropped;
+  selectionChanged();
+}
+
+template <typename T>
+void MapDocument::takeRuns(const std::vector<IndexRun>& runs, std::vector<T>& out) {
+  if (runs.empty()) return;
+  dropFlags(selectionOf<T>(), selectedCountOf<T>(), runs);
+  extractRuns(listOf<T>(), runs, out);
+  changed();
+}
+
+template <typename T>
+void MapDocument::putBackRuns(const std::vector<IndexRun>& runs, std::vector<T>& records) {
+  if (runs.empty()) return;
+  std::vector<std::uint8_t> unselected(records.size(), 0);
+  insertRuns(selectionOf<T>(), runs, unselected);
+  insertRuns(listOf<T>(), runs, records);
+  changed();
+}
+
+template void MapDocument::takeRuns(const std::vector<IndexRun>&, std::vector<MapLine>&);
+template void MapDocument::takeRuns(const std::vector<IndexRun>&, std::vector<MapLabel>&);
+template void MapDocument::putBackRuns(const std::vector<IndexRun>&, std::vector<MapLine>&);
+template void MapDocument::putBackRuns(const std::vector<IndexRun>&, std::vector<MapLabel>&);
 
 SourceRows* MapDocument::startLayerSource(MapLayer layer, std::size_t maxRows) {
   if (layer < 0 || layer >= kLayerCount) return nullptr;
@@ -203,20 +248,19 @@ SourceRows* MapDocument::startLayerSource(MapLayer layer, std::size_t maxRows) {
 
 template <typename LinePred, typename LabelPred>
 std::size_t MapDocument::removeWhere(LinePred linePred, LabelPred labelPred) {
-  // erase_if keeps the relative order of what remains and leaves a list with nothing to
-  // remove as it was. An observer also gets what was removed and from where, taken out
-  // in the same single pass.
-  if (!observer_) {
-    const std::size_t n = std::erase_if(lines_, linePred) + std::erase_if(labels_, labelPred);
-    if (n) changed();
-    return n;
-  }
+  // The records keep the relative order of what remains, and their flags in the selection
+  // go with them. An observer also gets what was removed and from where, taken out in the
+  // same single pass.
   std::vector<IndexRun> lineRuns, labelRuns;
   std::vector<MapLine> removedLines;
   std::vector<MapLabel> removedLabels;
   const std::size_t n = extractIf(lines_, linePred, lineRuns, removedLines) +
                         extractIf(labels_, labelPred, labelRuns, removedLabels);
-  if (n) changed();
+  if (n == 0) return 0;
+  dropFlags(lineSelection_, selectedLines_, lineRuns);
+  dropFlags(labelSelection_, selectedLabels_, labelRuns);
+  changed();
+  if (!observer_) return n;
   if (!removedLines.empty()) observer_->linesRemoved(std::move(lineRuns), std::move(removedLines));
   if (!removedLabels.empty()) observer_->labelsRemoved(std::move(labelRuns), std::move(removedLabels));
   return n;
@@ -232,13 +276,13 @@ void MapDocument::replaceLayerSource(MapLayer layer, SourceRows&& now, bool even
 
 void MapDocument::removeLayerRecords(MapLayer layer) {
   if (layer >= 0 && layer < kLayerCount) replaceLayerSource(layer, SourceRows{}, false);
-  removeWhere([layer](const MapLine& l) { return l.layer == layer; },
-              [layer](const MapLabel& p) { return p.layer == layer; });
+  removeWhere([this, layer](std::size_t i) { return lines_[i].layer == layer; },
+              [this, layer](std::size_t i) { return labels_[i].layer == layer; });
 }
 
 std::size_t MapDocument::removeSelected() {
-  return removeWhere([](const MapLine& l) { return l.selected; },
-                     [](const MapLabel& p) { return p.selected; });
+  return removeWhere([this](std::size_t i) { return lineSelection_[i] != 0; },
+                     [this](std::size_t i) { return labelSelection_[i] != 0; });
 }
 
 bool MapDocument::setLineColour(int index, Rgb colour) {
@@ -275,17 +319,15 @@ bool sameFields(const MapLabel& a, const MapLabel& b) {
          a.size == b.size && a.text == b.text;
 }
 
-// The fields of `now` over `record`, which keeps its selection and source row.
+// The fields of `now` over `record`, which keeps its source row.
 template <typename T>
 bool replaceRecord(std::vector<T>& list, std::size_t index, const T& now, T& before) {
   if (index >= list.size() || now.layer < 0 || now.layer >= kLayerCount) return false;
   T& record = list[index];
   if (sameFields(record, now)) return false;
   before = record;
-  const bool selected = record.selected;
   const std::uint32_t sourceRow = record.sourceRow;
   record = now;
-  record.selected = selected;
   record.sourceRow = sourceRow;
   return true;
 }
@@ -333,6 +375,10 @@ void MapDocument::clearDocument() {
   for (MapLayer l = 0; l < kLayerCount; ++l) replaceLayerSource(l, SourceRows{}, false);
   if (lines_.empty() && labels_.empty()) return;
   changed();
+  if (anySelected()) selectionChanged();
+  lineSelection_.clear();
+  labelSelection_.clear();
+  selectedLines_ = selectedLabels_ = 0;
   if (!observer_) {
     lines_.clear();
     labels_.clear();
@@ -348,49 +394,25 @@ void MapDocument::clearDocument() {
   if (!allLabels.empty()) observer_->labelsRemoved(whole(allLabels.size()), std::move(allLabels));
 }
 
-namespace {
-
-template <typename T, typename Notify>
-void removeLast(std::vector<T>& list, DocumentObserver* observer, Notify notify) {
-  if (list.empty()) return;
-  if (!observer) {
-    list.pop_back();
-    return;
-  }
-  const auto at = static_cast<std::uint32_t>(list.size() - 1);
-  std::vector<T> removed;
-  removed.push_back(std::move(list.back()));
-  list.pop_back();
-  notify(*observer, std::vector<IndexRun>{{at, 1}}, std::move(removed));
-}
-
-}  // namespace
-
 void MapDocument::removeLastLine() {
-  if (!lines_.empty()) changed();
-  removeLast(lines_, observer_, [](DocumentObserver& o, std::vector<IndexRun>&& r, std::vector<MapLine>&& m) {
-    o.linesRemoved(std::move(r), std::move(m));
-  });
+  if (lines_.empty()) return;
+  const std::vector<IndexRun> last{{static_cast<std::uint32_t>(lines_.size() - 1), 1}};
+  std::vector<MapLine> removed;
+  takeRuns(last, removed);
+  if (observer_) observer_->linesRemoved(std::vector<IndexRun>(last), std::move(removed));
 }
 
 void MapDocument::removeLastLabel() {
-  if (!labels_.empty()) changed();
-  removeLast(labels_, observer_, [](DocumentObserver& o, std::vector<IndexRun>&& r, std::vector<MapLabel>&& m) {
-    o.labelsRemoved(std::move(r), std::move(m));
-  });
+  if (labels_.empty()) return;
+  const std::vector<IndexRun> last{{static_cast<std::uint32_t>(labels_.size() - 1), 1}};
+  std::vector<MapLabel> removed;
+  takeRuns(last, removed);
+  if (observer_) observer_->labelsRemoved(std::vector<IndexRun>(last), std::move(removed));
 }
 
-void MapDocument::addLine(const MapLine& line) {
-  lines_.push_back(line);
-  changed();
-  if (observer_) observer_->lineAppended(lines_.back());
-}
+void MapDocument::addLine(const MapLine& line) { append(MapLine(line)); }
 
-void MapDocument::addLabel(MapLabel label) {
-  labels_.push_back(std::move(label));
-  changed();
-  if (observer_) observer_->labelAppended(labels_.back());
-}
+void MapDocument::addLabel(MapLabel label) { append(std::move(label)); }
 
 void MapDocument::setActiveLayer(MapLayer layer) {
   if (layer < 0 || layer >= kLayerCount || layer == activeLayer_) return;
@@ -400,39 +422,50 @@ void MapDocument::setActiveLayer(MapLayer layer) {
 
 namespace {
 
-inline void mark(bool& selected, bool toggle) { selected = toggle ? !selected : true; }
+// Sets one flag; whether it changed, the count following it.
+bool setFlag(std::vector<std::uint8_t>& selection, std::size_t& count, std::size_t index, bool selected) {
+  const std::uint8_t now = selected ? 1 : 0;
+  if (selection[index] == now) return false;
+  selection[index] = now;
+  if (selected)
+    ++count;
+  else
+    --count;
+  return true;
+}
+
+// Whether anything changed.
+bool mark(std::vector<std::uint8_t>& selection, std::size_t& count, std::span<const std::uint32_t> indices,
+          bool toggle) {
+  bool any = false;
+  for (std::uint32_t i : indices) any |= setFlag(selection, count, i, toggle ? selection[i] == 0 : true);
+  return any;
+}
 
 }  // namespace
 
 void MapDocument::selectLines(std::span<const std::uint32_t> indices, bool toggle) {
-  if (indices.empty()) return;
-  for (std::uint32_t i : indices) mark(lines_[i].selected, toggle);
-  changed();
+  if (mark(lineSelection_, selectedLines_, indices, toggle)) selectionChanged();
 }
 
 void MapDocument::selectLabels(std::span<const std::uint32_t> indices, bool toggle) {
-  if (indices.empty()) return;
-  for (std::uint32_t i : indices) mark(labels_[i].selected, toggle);
-  changed();
+  if (mark(labelSelection_, selectedLabels_, indices, toggle)) selectionChanged();
 }
 
 void MapDocument::setLineSelected(std::size_t index, bool selected) {
-  if (lines_[index].selected == selected) return;
-  lines_[index].selected = selected;
-  changed();
+  if (setFlag(lineSelection_, selectedLines_, index, selected)) selectionChanged();
 }
 
 void MapDocument::setLabelSelected(std::size_t index, bool selected) {
-  if (labels_[index].selected == selected) return;
-  labels_[index].selected = selected;
-  changed();
+  if (setFlag(labelSelection_, selectedLabels_, index, selected)) selectionChanged();
 }
 
 void MapDocument::clearSelection() {
-  bool any = false;
-  for (MapLine& l : lines_) any |= std::exchange(l.selected, false);
-  for (MapLabel& p : labels_) any |= std::exchange(p.selected, false);
-  if (any) changed();
+  if (!anySelected()) return;
+  std::fill(lineSelection_.begin(), lineSelection_.end(), std::uint8_t{0});
+  std::fill(labelSelection_.begin(), labelSelection_.end(), std::uint8_t{0});
+  selectedLines_ = selectedLabels_ = 0;
+  selectionChanged();
 }
 
 }  // namespace cartovane

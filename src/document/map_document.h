@@ -2,9 +2,11 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "document/colour.h"
@@ -15,8 +17,6 @@ namespace cartovane {
 
 inline constexpr int kLayerCount = 4;
 
-// A layer number, 0 (the base layer) to 3.
-using MapLayer = int;
 
 // The number of the file row a record was read from (see SourceRows); kNoSourceRow for a
 // record made in the editor.
@@ -36,7 +36,6 @@ struct MapLine {
   std::uint8_t red = 0;
   std::uint8_t green = 0;
   std::uint8_t blue = 0;
-  bool selected = false;
   std::int16_t layer = 0;
   std::uint32_t sourceRow = kNoSourceRow;
 
@@ -53,7 +52,6 @@ struct MapLabel {
   std::uint8_t red = 0;
   std::uint8_t green = 0;
   std::uint8_t blue = 0;
-  bool selected = false;
   std::int16_t layer = 0;
   std::uint32_t sourceRow = kNoSourceRow;
 
@@ -62,7 +60,7 @@ struct MapLabel {
 };
 
 // The fields of a row without its "L " / "P " prefix, read as the map file reader reads
-// them; the layer, selection and source row of `out` are left as they were. On failure
+// them; the layer and source row of `out` are left as they were. On failure
 // the message says which field and why, and `out` may hold part of the fields.
 Status readLineFields(std::string_view fieldText, MapLine& out);
 Status readLabelFields(std::string_view fieldText, MapLabel& out);
@@ -113,6 +111,12 @@ std::string spacesToUnderscores(std::string_view text);
 // file name and the active layer. The document owns them: every change goes through an
 // operation below, and each one moves revision() on, so that whatever is drawn or cached
 // from the records can tell by one comparison whether they are as it saw them.
+//
+// Beside the records it holds the selection, the set of records the user has picked: one
+// flag per record, kept in step with the lists. Selecting is no change of the records; it
+// moves selectionRevision() instead. Records appended, or brought back by an undo or a
+// redo, come unselected; a record removed leaves the set; a record whose fields are
+// replaced or recoloured stays in it as it was.
 class MapDocument {
  public:
   const std::vector<MapLine>& lines() const { return lines_; }
@@ -127,15 +131,25 @@ class MapDocument {
   // The file the layer was last read from; no rows when it was never read from one, or
   // was cleared since.
   const SourceRows& layerSource(MapLayer layer) const { return layerSources_[layer]; }
-  // Moves on with every change of anything above, selection included; never goes back.
+  // Moves on with every change of anything above; never goes back. The selection has a
+  // revision of its own.
   std::uint64_t revision() const { return revision_; }
 
-  // Field text is a row without its "L " / "P " prefix. Layer 0 (or absent) means the
-  // active layer. On failure nothing is appended and the message says which field and why.
-  // A reader gives the number of the file row the text comes from.
-  Status addLineFromText(std::string_view fieldText, MapLayer layer = 0,
+  // The selection. Indices must lie within the lists.
+  bool lineSelected(std::size_t index) const { return lineSelection_[index] != 0; }
+  bool labelSelected(std::size_t index) const { return labelSelection_[index] != 0; }
+  std::size_t selectedLineCount() const { return selectedLines_; }
+  std::size_t selectedLabelCount() const { return selectedLabels_; }
+  bool anySelected() const { return selectedLines_ + selectedLabels_ > 0; }
+  // Moves on with every change of the selection, and never goes back.
+  std::uint64_t selectionRevision() const { return selectionRevision_; }
+
+  // Field text is a row without its "L " / "P " prefix. The record goes to `layer`, or to
+  // the active layer when none is named. On failure nothing is appended and the message
+  // says which field and why. A reader gives the number of the file row the text comes from.
+  Status addLineFromText(std::string_view fieldText, std::optional<MapLayer> layer = std::nullopt,
                          std::uint32_t sourceRow = kNoSourceRow);
-  Status addLabelFromText(std::string_view fieldText, MapLayer layer = 0,
+  Status addLabelFromText(std::string_view fieldText, std::optional<MapLayer> layer = std::nullopt,
                           std::uint32_t sourceRow = kNoSourceRow);
 
   // Starts the layer's table of file rows afresh for a file about to be read into it,
@@ -144,7 +158,7 @@ class MapDocument {
   // outside 0 to 3 are refused (nullptr).
   SourceRows* startLayerSource(MapLayer layer, std::size_t maxRows);
 
-  // A whole record as it is, layer and selection included (copies, pastes, tests).
+  // A whole record as it is, layer included (copies, pastes, tests); it comes unselected.
   void addLine(const MapLine& line);
   void addLabel(MapLabel label);
 
@@ -168,7 +182,7 @@ class MapDocument {
   bool setLineColour(int index, Rgb colour);
   bool setLabelColour(int index, Rgb colour);
   // The record takes the fields of `now`: position, colour, text, size and layer; it keeps
-  // its selection and the file row it came from, so that a record put back as it was is
+  // its place in the selection and the file row it came from, so that a record put back as it was is
   // saved as that row again. False, and nothing reported, when the index is outside the
   // list, the layer is not 0 to 3, or nothing differs.
   bool replaceLine(std::size_t index, const MapLine& now);
@@ -177,9 +191,9 @@ class MapDocument {
   // Layers outside 0 to 3 are refused.
   void setActiveLayer(MapLayer layer);
 
-  // Selection is the user's view of the records, not an edit: the history is not told.
-  // With `toggle` each record named flips, otherwise it becomes selected. Indices must
-  // lie within the list.
+  // Selection is the user's view of the records, not an edit: the history is not told and
+  // revision() stays. With `toggle` each record named flips, otherwise it becomes
+  // selected. Indices must lie within the list.
   void selectLines(std::span<const std::uint32_t> indices, bool toggle);
   void selectLabels(std::span<const std::uint32_t> indices, bool toggle);
   void setLineSelected(std::size_t index, bool selected);
@@ -195,14 +209,54 @@ class MapDocument {
   // The history puts back and takes out whole runs of records as it undoes and redoes.
   friend struct DocumentHistoryAccess;
 
-  MapLayer resolveLayer(MapLayer layer) const { return layer == 0 ? activeLayer_ : layer; }
+  MapLayer resolveLayer(std::optional<MapLayer> layer) const { return layer.value_or(activeLayer_); }
   void replaceLayerSource(MapLayer layer, SourceRows&& now, bool evenIfEmpty);
   template <typename LinePred, typename LabelPred>
   std::size_t removeWhere(LinePred linePred, LabelPred labelPred);
   void changed() { ++revision_; }
+  void selectionChanged() { ++selectionRevision_; }
+
+  // The list of a kind of record and its flags in the selection.
+  template <typename T>
+  std::vector<T>& listOf() {
+    if constexpr (std::is_same_v<T, MapLine>)
+      return lines_;
+    else
+      return labels_;
+  }
+  template <typename T>
+  std::vector<std::uint8_t>& selectionOf() {
+    if constexpr (std::is_same_v<T, MapLine>)
+      return lineSelection_;
+    else
+      return labelSelection_;
+  }
+  template <typename T>
+  std::size_t& selectedCountOf() {
+    if constexpr (std::is_same_v<T, MapLine>)
+      return selectedLines_;
+    else
+      return selectedLabels_;
+  }
+  // Drops the flags at `runs` from `selection`, the count of selected records with them.
+  void dropFlags(std::vector<std::uint8_t>& selection, std::size_t& count, const std::vector<IndexRun>& runs);
+  // The only ways records leave and enter the middle or the end of a list, so the selection
+  // keeps in step: the records at `runs` go out into `out`, their flags with them; records
+  // put back at `runs` (indices of the list after the insertion) come unselected.
+  template <typename T>
+  void takeRuns(const std::vector<IndexRun>& runs, std::vector<T>& out);
+  template <typename T>
+  void putBackRuns(const std::vector<IndexRun>& runs, std::vector<T>& records);
+  template <typename T>
+  void append(T&& record);
 
   std::vector<MapLine> lines_;
   std::vector<MapLabel> labels_;
+  std::vector<std::uint8_t> lineSelection_;   // one flag per line: 1 selected
+  std::vector<std::uint8_t> labelSelection_;  // one flag per label
+  std::size_t selectedLines_ = 0;             // the flags that are 1, kept with them
+  std::size_t selectedLabels_ = 0;
+  std::uint64_t selectionRevision_ = 0;
   std::array<std::string, kLayerCount> layerFileNames_;
   std::array<SourceRows, kLayerCount> layerSources_;
   std::uint32_t nextSourceRow_ = 0;

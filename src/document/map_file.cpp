@@ -56,47 +56,56 @@ Status readWholeFile(const std::string& path, std::string& bytes) {
   return Status::success();
 }
 
-// The file's bytes, checked as map text; `markSize` bytes of byte-order mark lead them.
-Status readMapFileBytes(const std::string& path, std::string& bytes, std::size_t& markSize) {
-  if (Status s = readWholeFile(path, bytes); !s) return s;
-  std::string_view rows;
-  if (Status s = checkMapText(bytes, path, rows); !s) {
-    bytes.clear();
-    return s;
-  }
-  markSize = bytes.size() - rows.size();
-  return Status::success();
-}
 
 Status readRowsOf(MapDocument& doc, std::string file, std::size_t markSize, MapLayer layer,
                   const std::string& name);
 
 }  // namespace
 
-Status readFileBytes(const std::string& path, std::string& bytes, std::string* leadingMark) {
-  std::size_t markSize = 0;
-  if (Status s = readMapFileBytes(path, bytes, markSize); !s) return s;
-  if (leadingMark) leadingMark->assign(bytes, 0, markSize);
-  bytes.erase(0, markSize);
+Status readMapFile(const std::string& path, MapFileBytes& file) {
+  file.markSize = 0;
+  if (Status s = readWholeFile(path, file.bytes); !s) return s;
+  std::string_view rows;
+  if (Status s = checkMapText(file.bytes, path, rows); !s) {
+    file.bytes.clear();
+    return s;
+  }
+  file.markSize = file.bytes.size() - rows.size();
   return Status::success();
 }
 
-Status readMapRows(MapDocument& doc, const std::string& path, MapLayer layer) {
-  std::string bytes;
-  std::size_t markSize = 0;
-  if (Status s = readMapFileBytes(path, bytes, markSize); !s) return s;
+Status readFileBytes(const std::string& path, std::string& bytes, std::string* leadingMark) {
+  MapFileBytes file;
+  if (Status s = readMapFile(path, file); !s) {
+    bytes.clear();
+    return s;
+  }
+  if (leadingMark) leadingMark->assign(file.bytes, 0, file.markSize);
+  bytes = std::move(file.bytes);
+  bytes.erase(0, file.markSize);
+  return Status::success();
+}
+
+Status readMapRows(MapDocument& doc, MapFileBytes&& file, MapLayer layer, const std::string& name) {
   // The bytes become the layer's table of rows as they are, without a copy.
-  return makingRecords(path, bytes.size(),
-                       [&] { return readRowsOf(doc, std::move(bytes), markSize, layer, path); });
+  return makingRecords(name, file.bytes.size(),
+                       [&] { return readRowsOf(doc, std::move(file.bytes), file.markSize, layer, name); });
+}
+
+Status readMapRows(MapDocument& doc, const std::string& path, MapLayer layer) {
+  MapFileBytes file;
+  if (Status s = readMapFile(path, file); !s) return s;
+  return readMapRows(doc, std::move(file), layer, path);
 }
 
 Status readMapRowsFromBuffer(MapDocument& doc, std::string_view bytes, MapLayer layer,
                              const std::string& name, std::string_view leadingMark) {
-  std::string file;
-  file.reserve(leadingMark.size() + bytes.size());
-  file.append(leadingMark);
-  file.append(bytes);
-  return readRowsOf(doc, std::move(file), leadingMark.size(), layer, name);
+  MapFileBytes file;
+  file.bytes.reserve(leadingMark.size() + bytes.size());
+  file.bytes.append(leadingMark);
+  file.bytes.append(bytes);
+  file.markSize = leadingMark.size();
+  return readMapRows(doc, std::move(file), layer, name);
 }
 
 namespace {
@@ -126,7 +135,7 @@ Status readRowsOf(MapDocument& doc, std::string file, std::size_t markSize, MapL
 
   // The layer's rows are this file's from now on, an empty file's too. A layer that does
   // not exist gets no table; its first record is refused below.
-  SourceRows* source = doc.startLayerSource(layer == 0 ? doc.activeLayer() : layer, rows);
+  SourceRows* source = doc.startLayerSource(layer, rows);
   // Offsets in the table count from the start of the file, the mark included.
   const std::size_t base = source ? markSize : 0;
   if (source) {

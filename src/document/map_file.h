@@ -10,12 +10,29 @@
 
 namespace cartovane {
 
-// Appends the "L " and "P " rows of a file to the document with the given layer argument
-// (0 = the active layer). On a malformed row the rows before it stay, reading stops and
-// the message names the file, the 1-based row number and the reason. The layer's table of
-// file rows (MapDocument::layerSource) becomes this file's; after a malformed row it is
-// empty, so no row of a file read only in part is ever copied into another. The file is
-// read by readFileBytes, whose refusals leave the document as it was.
+// A map file's bytes as they were read: the byte-order mark, if any, still in front of
+// the rows, which a layer keeps so that a save gives it back.
+struct MapFileBytes {
+  std::string bytes;
+  std::size_t markSize = 0;
+
+  std::string_view rows() const { return std::string_view(bytes).substr(markSize); }
+};
+
+// Reads the bytes of a whole regular map file, checked by checkMapText (wide text and a
+// file without map rows refused, `file` then empty). A directory, a pipe, a device or a
+// file larger than kLargestMapFile is refused before any read, and running out of memory
+// is a failure like any other. The message names the path and the reason.
+Status readMapFile(const std::string& path, MapFileBytes& file);
+
+// Appends the "L " and "P " rows of a file to the layer, 0 (the base layer) to 3. On a
+// malformed row the rows before it stay, reading stops and the message names the file
+// (`name`), the 1-based row number and the reason. The layer's table of file rows
+// (MapDocument::layerSource) becomes this file's, made of the bytes themselves; after a
+// malformed row it is empty, so no row of a file read only in part is ever copied into
+// another. Running out of memory is a failure like a malformed row.
+Status readMapRows(MapDocument& doc, MapFileBytes&& file, MapLayer layer, const std::string& name);
+// The same, the file read by readMapFile, whose refusals leave the document as it was.
 Status readMapRows(MapDocument& doc, const std::string& path, MapLayer layer);
 
 // How the reader splits a map file into rows, for everything that must agree with it on
@@ -65,18 +82,12 @@ void forEachMapRow(std::string_view bytes, OnRow&& onRow) {
     return static_cast<bool>(onRow(row, line, text.substr(2)));
   });
 }
-// The same over bytes already in memory; `name` is used in messages.
-// `leadingMark` is what stood before `bytes` in the file (a byte-order mark the reading
-// left out); the layer's table keeps it in front of the first row, so that a save gives
-// it back.
+// The same over a copy of bytes already in memory; `name` is used in messages.
+// `leadingMark` is what stood before `bytes` in the file (a byte-order mark).
 Status readMapRowsFromBuffer(MapDocument& doc, std::string_view bytes, MapLayer layer,
                              const std::string& name, std::string_view leadingMark = {});
-// Reads the text of a whole regular map file into `bytes`, checked by checkMapText (a UTF-8
-// byte-order mark left out; wide text and a file without map rows refused, `bytes` then
-// empty). A directory, a pipe, a device or a file larger than kLargestMapFile is refused
-// before any read, and running out of memory is a failure like any other. The message
-// names the path and the reason.
-// `leadingMark`, when given, receives the byte-order mark that was left out ("" for none).
+// The rows of a map file as readMapFile reads them, without the byte-order mark, which
+// `leadingMark` receives when given ("" for none).
 Status readFileBytes(const std::string& path, std::string& bytes, std::string* leadingMark = nullptr);
 
 // How a layer is written.

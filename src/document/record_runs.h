@@ -12,17 +12,18 @@ namespace cartovane {
 // Moving records out of the middle of a list and back, in linear time and in place: the
 // kept records slide down (or up) once each, never one erase per record.
 
-// Moves every record for which `pred` holds out of `list`, in order, into `removed` and
-// describes where they were as runs. Both outputs start empty. `pred` is asked twice per
-// record (a counting pass sizes the outputs exactly), so it must not change anything.
+// Moves every record for whose index `pred` holds out of `list`, in order, into `removed`
+// and describes where they were as runs. Both outputs start empty. `pred` is asked twice
+// per record (a counting pass sizes the outputs exactly), so it must not change anything;
+// during the second pass the records below the index asked about have already moved.
 template <typename T, typename Pred>
 std::size_t extractIf(std::vector<T>& list, Pred pred, std::vector<IndexRun>& runs,
                       std::vector<T>& removed) {
   std::size_t count = 0;
   std::size_t runCount = 0;
   bool previous = false;
-  for (const T& record : list) {
-    const bool hit = pred(record);
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    const bool hit = pred(i);
     count += hit;
     runCount += hit && !previous;
     previous = hit;
@@ -33,7 +34,7 @@ std::size_t extractIf(std::vector<T>& list, Pred pred, std::vector<IndexRun>& ru
 
   std::size_t write = 0;
   for (std::size_t read = 0; read < list.size(); ++read) {
-    if (pred(list[read])) {
+    if (pred(read)) {
       const auto at = static_cast<std::uint32_t>(read);
       if (!runs.empty() && runs.back().first + runs.back().count == at)
         ++runs.back().count;

@@ -16,12 +16,7 @@ namespace {
 // and counts the rest.
 constexpr std::size_t kRowsNamed = 20;
 
-std::size_t selectedCount(const MapDocument& doc) {
-  std::size_t n = 0;
-  for (const MapLine& l : doc.lines()) n += l.selected;
-  for (const MapLabel& p : doc.labels()) n += p.selected;
-  return n;
-}
+std::size_t selectedCount(const MapDocument& doc) { return doc.selectedLineCount() + doc.selectedLabelCount(); }
 
 std::vector<std::uint32_t> indicesFrom(std::size_t first, std::size_t end) {
   std::vector<std::uint32_t> indices;
@@ -34,10 +29,10 @@ std::vector<std::uint32_t> indicesFrom(std::size_t first, std::size_t end) {
 
 std::string selectedRowsText(const MapDocument& doc) {
   std::string text;
-  for (const MapLine& l : doc.lines())
-    if (l.selected) appendLineRow(text, l);
-  for (const MapLabel& p : doc.labels())
-    if (p.selected) appendLabelRow(text, p);
+  for (std::size_t i = 0; i < doc.lines().size(); ++i)
+    if (doc.lineSelected(i)) appendLineRow(text, doc.line(i));
+  for (std::size_t i = 0; i < doc.labels().size(); ++i)
+    if (doc.labelSelected(i)) appendLabelRow(text, doc.label(i));
   return text;
 }
 
@@ -51,7 +46,7 @@ PasteResult pasteRowsText(MapDocument& doc, History& history, std::string_view t
     // number is the one a text editor shows for it.
     forEachMapRow(text, [&](long row, bool isLine, std::string_view fields) {
       result.anyMapRow = true;
-      const Status s = isLine ? doc.addLineFromText(fields, 0) : doc.addLabelFromText(fields, 0);
+      const Status s = isLine ? doc.addLineFromText(fields) : doc.addLabelFromText(fields);
       if (s)
         ++result.added;
       else
@@ -86,17 +81,17 @@ std::string pasteMessage(const PasteResult& result) {
 void copySelection(Editor& ed) {
   const std::string rows = selectedRowsText(ed.doc);
   if (rows.empty()) {
-    reportDone(ed, "Nothing copied: no line or label is selected");
+    reportDone(ed.controls, "Nothing copied: no line or label is selected");
     return;
   }
   ed.dialogs->setClipboardText(rows);
-  reportDone(ed, countedName("Copied", selectedCount(ed.doc), "record"));
+  reportDone(ed.controls, countedName("Copied", selectedCount(ed.doc), "record"));
 }
 
 void cutSelection(Editor& ed) {
   const std::string rows = selectedRowsText(ed.doc);
   if (rows.empty()) {
-    reportDone(ed, "Nothing cut: no line or label is selected");
+    reportDone(ed.controls, "Nothing cut: no line or label is selected");
     return;
   }
   // On the clipboard before they go: whatever happens to the removal, the rows are not
@@ -108,18 +103,18 @@ void cutSelection(Editor& ed) {
     removed = ed.doc.removeSelected();
     ed.history.nameStep(countedName("Cut", removed, "record"));
   }
-  reportDone(ed, countedName("Cut", removed, "record"));
+  reportDone(ed.controls, countedName("Cut", removed, "record"));
   drawFrame(ed);
 }
 
 void pasteClipboard(Editor& ed) {
   const PasteResult result = pasteRowsText(ed.doc, ed.history, ed.dialogs->clipboardText());
-  if (result.added) reportDone(ed, countedName("Pasted", result.added, "record"));
+  if (result.added) reportDone(ed.controls, countedName("Pasted", result.added, "record"));
   if (const std::string text = pasteMessage(result); !text.empty()) ed.dialogs->message(text);
 }
 
-void selectAllOfActiveLayer(Editor& ed) {
-  MapDocument& doc = ed.doc;
+void selectAllOfActiveLayer(Zone& zone) {
+  MapDocument& doc = zone.doc;
   const MapLayer active = doc.activeLayer();
   doc.clearSelection();
   std::vector<std::uint32_t> lines, labels;

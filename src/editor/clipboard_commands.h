@@ -8,6 +8,7 @@
 namespace cartovane {
 
 struct Editor;
+struct Zone;
 class History;
 class MapDocument;
 
@@ -43,6 +44,6 @@ void cutSelection(Editor& ed);
 // one step; the rows it could not read are named in one message.
 void pasteClipboard(Editor& ed);
 // Edit > Select All: the records of the active layer become the selection.
-void selectAllOfActiveLayer(Editor& ed);
+void selectAllOfActiveLayer(Zone& zone);
 
 }  // namespace cartovane

@@ -59,16 +59,11 @@ std::shared_ptr<const ComparedRecords> marksOf(const LayerComparison& c) {
   return marks;
 }
 
-std::string countsText(const LayerComparison& c) {
-  return "Compared with " + fileNameOfPath(c.path) + ": " +
-         diffSummary(c.diff.added, c.diff.removed, c.diff.changed);
-}
-
 }  // namespace
 
 void chooseComparison(Editor& ed) {
   const std::string& own = ed.doc.layerFileName(ed.doc.activeLayer());
-  const std::string folder = own.empty() ? dialogFolder(ed, "previousMapFolder") : folderOfPath(own);
+  const std::string folder = own.empty() ? dialogFolder(ed.doc, ed.settings, "previousMapFolder") : folderOfPath(own);
   const std::optional<std::string> path = ed.dialogs->openFile({"Compare with", folder, "", kMapFileFilter});
   if (!path || path->empty()) return;
   compareActiveLayerWith(ed, *path);
@@ -83,23 +78,22 @@ void compareActiveLayerWith(Editor& ed, const std::string& path) {
   c.layer = ed.doc.activeLayer();
   c.path = path;
   ed.comparison = std::move(c);
-  refreshComparison(ed);
+  refreshComparison(ed, ed.controls);
   drawFrame(ed);
 }
 
 void stopComparing(Editor& ed) {
   if (!ed.comparison) return;
   ed.comparison.reset();
-  ed.controls.status.comparison.clear();
   drawFrame(ed);
 }
 
-void refreshComparison(Editor& ed) {
-  if (!ed.comparison) return;
-  LayerComparison& c = *ed.comparison;
-  if (c.marks && c.revision == ed.doc.revision()) return;
-  c.revision = ed.doc.revision();
-  MapRecords now = layerRecords(ed.doc, c.layer);
+void refreshComparison(Zone& zone, Controls& controls) {
+  if (!zone.comparison) return;
+  LayerComparison& c = *zone.comparison;
+  if (c.marks && c.revision == zone.doc.revision()) return;
+  c.revision = zone.doc.revision();
+  MapRecords now = layerRecords(zone.doc, c.layer);
   if (c.marks && sameRecords(now, c.compared)) return;
   c.compared = std::move(now);
   try {
@@ -107,12 +101,14 @@ void refreshComparison(Editor& ed) {
     c.marks = marksOf(c);
   } catch (const std::bad_alloc&) {
     // Inside a frame no box can ask; the status bar says why the marks went.
-    reportDone(ed, "Stopped comparing with " + fileNameOfPath(c.path) + ": there is not enough memory");
-    ed.comparison.reset();
-    ed.controls.status.comparison.clear();
+    reportDone(controls, "Stopped comparing with " + fileNameOfPath(c.path) + ": there is not enough memory");
+    zone.comparison.reset();
     return;
   }
-  ed.controls.status.comparison = countsText(c);
+}
+
+std::string comparisonText(const LayerComparison& c) {
+  return "Compared with " + fileNameOfPath(c.path) + ": " + diffSummary(c.diff.added, c.diff.removed, c.diff.changed);
 }
 
 }  // namespace cartovane

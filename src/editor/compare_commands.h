@@ -9,7 +9,9 @@
 
 namespace cartovane {
 
+struct Controls;
 struct Editor;
+struct Zone;
 
 // File > Compare with...: another version of a layer's file shown over the map, what
 // differs in it marked by kind (render/compare_overlay.h) with the counts in the status
@@ -36,6 +38,8 @@ void compareActiveLayerWith(Editor& ed, const std::string& path);
 void stopComparing(Editor& ed);
 // Brings the marks and the status bar's counts up to the layer as it is now; the frame
 // calls it before it draws.
-void refreshComparison(Editor& ed);
+void refreshComparison(Zone& zone, Controls& controls);
+// "Compared with zone.txt: 3 added, 2 removed, 1 changed", for the status bar.
+std::string comparisonText(const LayerComparison& comparison);
 
 }  // namespace cartovane

@@ -14,39 +14,25 @@
 
 namespace cartovane {
 
-// What the status bar shows. refreshStatusBar (editor/status_text.h) writes the tool's
-// hint and the selection's count; the commands that report what they did write
-// lastCommand through reportDone, and it stands until the next report.
+// What the status bar keeps: the commands that report what they did write lastCommand
+// through reportDone, and it stands until the next report. The rest of the bar follows
+// from the editor's state (ShownControls, editor/mirror.h).
 struct StatusBarTexts {
-  std::string toolHint;
   std::string lastCommand;
-  std::string selection;  // "3 lines, 1 label selected"; "" with nothing selected
-  // "Compared with zone.txt: 3 added, 2 removed, 1 changed" while a comparison is shown.
-  std::string comparison;
-  // The document revision the selection was counted at: the count is taken again only
-  // after the records or the selection changed.
-  std::optional<std::uint64_t> countedAt;
 };
 
-// The state of the window's controls as the core sees them: captions, colours, positions
-// (twips) and visibility, gathered from what the tools, the zoom and the palette show
-// and what the window itself lays out. The shell mirrors this into its widgets after
-// every event and reports user changes back through the editor's commands. The display
-// switches are not here: the widgets that show them mirror the render options.
+// The state of the window's controls as the core keeps it: positions (twips), visibility
+// and texts, gathered from what the tools, the zoom and the palette show and what the
+// window itself lays out. The shell mirrors this into its widgets after every event and
+// reports user changes back through the editor's commands. Neither the display switches
+// nor what follows from the editor's state (captions, the title, the tool buttons, the
+// active colour) are here: the widgets that show them mirror the render options and
+// ShownControls (editor/mirror.h).
 struct Controls : MapFeedback, ScaleReadout, PaletteControls {
-  std::string windowTitle;
-
   // Layout, in twips (layoutForWindow writes these).
   ControlRect map{0, 0, 6795, 7155};
   float toolPanelLeft = 6840;
   float optionPanelLeft = 6840;
-
-  // Tool panel.
-  std::array<bool, kToolCount> toolSunken{true, false, false, false, false, false, false};
-
-  // Layer panel.
-  std::array<std::string, kLayerCount> layerCaption{"Base Layer", "Layer 1", "Layer 2", "Layer 3"};
-  std::array<Rgb, kLayerCount> activeLayerMarker{kPureRed, kWhite, kWhite, kWhite};
 
   StatusBarTexts status;
 };

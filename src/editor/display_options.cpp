@@ -57,10 +57,10 @@ void setStereo(Editor& ed, bool on) {
   if (ed.surface) ed.surface->setBackgroundColour(ed.controls.backgroundSwatch);
 }
 
-void setKeepAspect(Editor& ed, bool on) { ed.render.keepAspect = on; }
-void setStereoSeparation(Editor& ed, int value) { ed.render.stereoSeparation = value; }
-void setStereoDepth(Editor& ed, int value) { ed.render.stereoDepth = value; }
-void setBrightness(Editor& ed, int value) { ed.render.brightness = value; }
+void setKeepAspect(Viewport& viewport, bool on) { viewport.render.keepAspect = on; }
+void setStereoSeparation(Viewport& viewport, int value) { viewport.render.stereoSeparation = value; }
+void setStereoDepth(Viewport& viewport, int value) { viewport.render.stereoDepth = value; }
+void setBrightness(Viewport& viewport, int value) { viewport.render.brightness = value; }
 
 void heightBoxPressed(Editor& ed, MouseButton button) {
   if (button != MouseButton::right) return;

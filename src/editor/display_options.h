@@ -6,6 +6,7 @@
 namespace cartovane {
 
 struct Editor;
+struct Viewport;
 
 // The display switches of the option panel and the View menu. Each redraws the map; the
 // panel's switches also give the keyboard back to the map.
@@ -19,10 +20,10 @@ void setInvert(Editor& ed, bool on);
 // as it was before (unless it was switched on in the meantime). No redraw: the next frame
 // of the loop shows it.
 void setStereo(Editor& ed, bool on);
-void setKeepAspect(Editor& ed, bool on);
-void setStereoSeparation(Editor& ed, int value);
-void setStereoDepth(Editor& ed, int value);
-void setBrightness(Editor& ed, int value);
+void setKeepAspect(Viewport& viewport, bool on);
+void setStereoSeparation(Viewport& viewport, int value);
+void setStereoDepth(Viewport& viewport, int value);
+void setBrightness(Viewport& viewport, int value);
 // A press on the height filter's box: the right button asks for the filter's range.
 void heightBoxPressed(Editor& ed, MouseButton button);
 void toggleFadeByHeight(Editor& ed);

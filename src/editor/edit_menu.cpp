@@ -14,31 +14,20 @@ std::string caption(const char* verb, const std::string& step) {
   return step.empty() ? std::string(verb) : std::string(verb) + " " + step;
 }
 
-// The captions show each layer's file as the commands that name layers set them: the
-// file's name, or the layer's default name when it has none.
-void showRestoredNames(Editor& ed, LayerMask renamed) {
-  for (MapLayer l = 0; l < kLayerCount; ++l) {
-    if (!(renamed & layerBit(l))) continue;
-    const std::string& path = ed.doc.layerFileName(l);
-    ed.controls.layerCaption[l] = path.empty() ? layerDefaultName(l) : fileNameOfPath(path);
-  }
-}
-
 void afterStep(Editor& ed, const History::Result& result, const char* done, const std::string& step) {
   if (!result.applied) return;
-  showRestoredNames(ed, result.renamedLayers);
-  reportDone(ed, step.empty() ? std::string(done) : std::string(done) + ": " + step);
+  reportDone(ed.controls, step.empty() ? std::string(done) : std::string(done) + ": " + step);
   drawFrame(ed);
 }
 
 }  // namespace
 
-EditMenu editMenu(const Editor& ed) {
+EditMenu editMenu(const Zone& zone) {
   EditMenu menu;
-  menu.undoEnabled = ed.history.canUndo();
-  menu.redoEnabled = ed.history.canRedo();
-  if (menu.undoEnabled) menu.undoCaption = caption("Undo", ed.history.undoName());
-  if (menu.redoEnabled) menu.redoCaption = caption("Redo", ed.history.redoName());
+  menu.undoEnabled = zone.history.canUndo();
+  menu.redoEnabled = zone.history.canRedo();
+  if (menu.undoEnabled) menu.undoCaption = caption("Undo", zone.history.undoName());
+  if (menu.redoEnabled) menu.redoCaption = caption("Redo", zone.history.redoName());
   return menu;
 }
 
@@ -47,7 +36,7 @@ void undo(Editor& ed) {
   const std::string step = ed.history.canUndo() ? ed.history.undoName() : std::string();
   const std::optional<ViewBeforeClose> reopened = viewBeforeClose(ed);
   const History::Result result = ed.history.undo(ed.doc);
-  if (result.applied && reopened) putViewBack(ed, *reopened);
+  if (result.applied && reopened) putViewBack(ed, ed.controls, *reopened);
   afterStep(ed, result, "Undone", step);
 }
 
@@ -57,14 +46,12 @@ void redo(Editor& ed) {
 }
 
 void deleteSelectedRecords(Editor& ed) {
-  std::size_t selected = 0;
-  for (const MapLine& l : ed.doc.lines()) selected += l.selected;
-  for (const MapLabel& p : ed.doc.labels()) selected += p.selected;
+  const std::size_t selected = ed.doc.selectedLineCount() + ed.doc.selectedLabelCount();
   if (!deleteSelection(ed.doc, ed.history)) {
-    reportDone(ed, "Nothing deleted: no line or label is selected");
+    reportDone(ed.controls, "Nothing deleted: no line or label is selected");
     return;
   }
-  reportDone(ed, countedName("Deleted", selected, "record"));
+  reportDone(ed.controls, countedName("Deleted", selected, "record"));
   drawFrame(ed);
 }
 

@@ -4,6 +4,7 @@
 
 namespace cartovane {
 struct Editor;
+struct Zone;
 
 // What the Edit menu shows: "Undo" / "Redo" followed by the name of the step each would
 // take, and whether there is one.
@@ -13,7 +14,7 @@ struct EditMenu {
   std::string redoCaption = "Redo";
   bool redoEnabled = false;
 };
-EditMenu editMenu(const Editor& ed);
+EditMenu editMenu(const Zone& zone);
 
 // Take back, or make again, one step of the history: the records, their order, their
 // layer, the layers' file names and the captions that show them. Records come back

@@ -15,7 +15,7 @@ constexpr const char* kPictureFolderKey = "previousPictureFolder";
 
 // The zone's name as a picture's: "butcher.txt" proposes "butcher.png".
 std::string proposedPictureName(const Editor& ed) {
-  std::string name = zoneFileName(ed);
+  std::string name = zoneFileName(ed.doc);
   if (name.empty()) return name;
   const std::size_t dot = name.rfind('.');
   if (dot != std::string::npos && dot != 0) name.erase(dot);
@@ -50,7 +50,7 @@ PictureFormat pictureFormatOf(const std::string& path) {
 
 void exportPicture(Editor& ed) {
   if (!ed.surface) return;
-  const auto chosen = ed.dialogs->saveFile({"Export Picture", dialogFolder(ed, kPictureFolderKey),
+  const auto chosen = ed.dialogs->saveFile({"Export Picture", dialogFolder(ed.doc, ed.settings, kPictureFolderKey),
                                             proposedPictureName(ed), kPictureFilter});
   if (!chosen || chosen->empty()) return;
   if (ed.settings) ed.settings->set("settings", kPictureFolderKey, folderOfPath(*chosen));
@@ -59,7 +59,8 @@ void exportPicture(Editor& ed) {
   // overlays and the selection's colour back.
   FrameCache plain;
   plain.surfacePenWidth = ed.frames.surfacePenWidth;
-  renderFrame(ed.doc, ed.view, ed.render, {ed.underlay.get(), ed.mesh.get()}, Overlays{},
+  const std::vector<PlacedPicture> placed = placedPictures(ed.underlays);
+  renderFrame(ed.doc, ed.view, ed.render, {ed.underlay.get(), ed.mesh.get(), placed}, Overlays{},
               *ed.surface, plain, SelectedRecords::unmarked);
   ed.frames.surfacePenWidth = plain.surfacePenWidth;
   ed.frames.drawnFrom.reset();

@@ -8,6 +8,7 @@
 #include "editor/game_log.h"
 #include "editor/map_input.h"
 #include "editor/navigation_commands.h"
+#include "editor/trail_commands.h"
 #include "interaction/label_tool.h"
 
 namespace cartovane {
@@ -26,20 +27,19 @@ void showPlayerAt(Editor& ed, const MapVertex& at, bool centre) {
 }
 
 // The player's location, or a message that there is none yet naming the command.
-const std::optional<MapVertex>& playerOrSay(Editor& ed, const char* command) {
-  const std::optional<MapVertex>& player = ed.tools.player();
+const std::optional<MapVertex>& playerOrSay(const ToolBench& bench, Dialogs& dialogs, const char* command) {
+  const std::optional<MapVertex>& player = bench.tools.player();
   if (!player)
-    ed.dialogs->message(std::string(command) +
+    dialogs.message(std::string(command) +
                         ": the player's location is not known yet. Use Tools, \"Go to Location...\" "
                         "with a location the game printed, or File, \"Follow Game Log...\".");
   return player;
 }
 
-void stopWithMessage(Editor& ed, const std::string& why) {
-  const std::string path = ed.gameLog->path();
-  ed.gameLog.reset();
-  ed.dialogs->message("Cannot follow the game log \"" + path + "\": " + why +
-                      ". Following has stopped.");
+void stopWithMessage(GameLink& game, Dialogs& dialogs, const std::string& why) {
+  const std::string path = game.gameLog->path();
+  game.gameLog.reset();
+  dialogs.message("Cannot follow the game log \"" + path + "\": " + why + ". Following has stopped.");
 }
 
 }  // namespace
@@ -60,19 +60,26 @@ void goToGameLocation(Editor& ed) {
   ed.controls.focusMap();
 }
 
-void chooseGameLog(Editor& ed) {
+std::optional<std::string> askGameLogFile(Editor& ed, const std::string& title) {
   const std::optional<std::string> path =
-      ed.dialogs->openFile({"Follow Game Log", dialogFolder(ed, kLogFolderKey), "", kLogFilter});
+      ed.dialogs->openFile({title, dialogFolder(ed.doc, ed.settings, kLogFolderKey), "", kLogFilter});
+  if (path) ed.settings->set(kSettingsSection, kLogFolderKey, folderOfPath(*path));
+  return path;
+}
+
+void chooseGameLog(Editor& ed) {
+  const std::optional<std::string> path = askGameLogFile(ed, "Follow Game Log");
   if (!path) return;
-  ed.settings->set(kSettingsSection, kLogFolderKey, folderOfPath(*path));
   followGameLogFile(ed, *path);
 }
 
 void followGameLogFile(Editor& ed, const std::string& path) {
+  // The trail was the last log's walk.
+  endTrailChain(trailParts(ed), true);
   ed.gameLog.emplace(path);
   const GameLogReader::Poll first = ed.gameLog->poll();
   if (!first.error.empty()) {
-    stopWithMessage(ed, first.error);
+    stopWithMessage(ed, *ed.dialogs, first.error);
     return;
   }
   if (first.location) showPlayerAt(ed, *first.location, true);
@@ -82,16 +89,21 @@ void pollGameLog(Editor& ed) {
   if (!ed.gameLog) return;
   const GameLogReader::Poll p = ed.gameLog->poll();
   if (!p.error.empty()) {
-    stopWithMessage(ed, p.error);
+    endTrailChain(trailParts(ed), true);
+    stopWithMessage(ed, *ed.dialogs, p.error);
     return;
   }
+  recordTrailLocations(trailParts(ed), p.locations);
   if (p.location) showPlayerAt(ed, *p.location, false);
 }
 
-void stopFollowingGameLog(Editor& ed) { ed.gameLog.reset(); }
+void stopFollowingGameLog(Editor& ed) {
+  endTrailChain(trailParts(ed), true);
+  ed.gameLog.reset();
+}
 
 void addLabelAtPlayer(Editor& ed) {
-  const std::optional<MapVertex> player = playerOrSay(ed, "Add Label at Player");
+  const std::optional<MapVertex> player = playerOrSay(ed, *ed.dialogs, "Add Label at Player");
   if (!player) return;
   const std::string text = ed.dialogs->input("Text of the label at the player:", "Add Label at Player", "");
   ToolContext ctx = toolContext(ed);
@@ -101,7 +113,7 @@ void addLabelAtPlayer(Editor& ed) {
 }
 
 void startLineAtPlayer(Editor& ed) {
-  const std::optional<MapVertex> player = playerOrSay(ed, "Start Line at Player");
+  const std::optional<MapVertex> player = playerOrSay(ed, *ed.dialogs, "Start Line at Player");
   if (!player) return;
   chooseTool(ed, Tool::line);
   ToolContext ctx = toolContext(ed);

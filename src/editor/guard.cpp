@@ -12,26 +12,27 @@ namespace {
 
 constexpr const char* kQuestion = "Save changes to the map layers before closing?";
 
-// The layer as its box names it: the file name, or "Base Layer", "Layer N".
-std::string layerCaption(const Editor& ed, MapLayer layer) {
-  const std::string& path = ed.doc.layerFileName(layer);
+// The layer as the question names it: its file's name (the whole path when that has no
+// name part), or "Base Layer", "Layer N".
+std::string layerNameInQuestion(const Zone& zone, MapLayer layer) {
+  const std::string& path = zone.doc.layerFileName(layer);
   if (path.empty()) return layerDefaultName(layer);
   const std::string name = fileNameOfPath(path);
   return name.empty() ? path : name;
 }
 
-bool anyUnsavedWork(const Editor& ed, const LayerSet& layers) {
+bool anyUnsavedWork(const Zone& zone, const LayerSet& layers) {
   for (MapLayer l = 0; l < kLayerCount; ++l)
-    if (layers[l] && layerHasUnsavedWork(ed, l)) return true;
+    if (layers[l] && layerHasUnsavedWork(zone, l)) return true;
   return false;
 }
 
 // The question, with the layers a save would write, so that the user knows what is at stake.
-std::string question(const Editor& ed, const std::string& asked, const LayerSet& layers) {
+std::string question(const Zone& zone, const std::string& asked, const LayerSet& layers) {
   std::string changed;
   for (MapLayer l = 0; l < kLayerCount; ++l)
-    if (layers[l] && layerHasUnsavedWork(ed, l))
-      changed += (changed.empty() ? "" : ", ") + layerCaption(ed, l);
+    if (layers[l] && layerHasUnsavedWork(zone, l))
+      changed += (changed.empty() ? "" : ", ") + layerNameInQuestion(zone, l);
   return asked + "\n\nChanged: " + changed;
 }
 
@@ -43,14 +44,14 @@ LayerSet allLayers() {
 
 }  // namespace
 
-bool layerHasUnsavedWork(const Editor& ed, MapLayer layer) {
-  if (!ed.history.layerChanged(layer, ed.doc.layerFileName(layer))) return false;
-  return !ed.doc.layerFileName(layer).empty() || ed.doc.layerHasRecords(layer);
+bool layerHasUnsavedWork(const Zone& zone, MapLayer layer) {
+  if (!zone.history.layerChanged(layer, zone.doc.layerFileName(layer))) return false;
+  return !zone.doc.layerFileName(layer).empty() || zone.doc.layerHasRecords(layer);
 }
 
-bool hasUnsavedWork(const Editor& ed) {
+bool hasUnsavedWork(const Zone& zone) {
   for (MapLayer l = 0; l < kLayerCount; ++l)
-    if (layerHasUnsavedWork(ed, l)) return true;
+    if (layerHasUnsavedWork(zone, l)) return true;
   return false;
 }
 

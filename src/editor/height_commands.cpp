@@ -85,13 +85,13 @@ bool setCurrentZFromText(Editor& ed, std::string_view text) {
 
 void takeZFromSelection(Editor& ed) {
   std::vector<float> heights;
-  for (const MapLine& l : ed.doc.lines()) {
-    if (!l.selected) continue;
-    heights.push_back(l.start.z);
-    heights.push_back(l.end.z);
+  for (std::size_t i = 0; i < ed.doc.lines().size(); ++i) {
+    if (!ed.doc.lineSelected(i)) continue;
+    heights.push_back(ed.doc.line(i).start.z);
+    heights.push_back(ed.doc.line(i).end.z);
   }
-  for (const MapLabel& p : ed.doc.labels())
-    if (p.selected) heights.push_back(p.position.z);
+  for (std::size_t i = 0; i < ed.doc.labels().size(); ++i)
+    if (ed.doc.labelSelected(i)) heights.push_back(ed.doc.label(i).position.z);
   if (heights.empty()) {
     ed.dialogs->message(
         "Take Z from Selection: no line or label is selected. Select the records whose height "

@@ -2,6 +2,7 @@
 
 #include "document/map_file.h"
 #include "editor/editor.h"
+#include "editor/trail_commands.h"
 #include "interaction/zoom.h"
 
 namespace cartovane {
@@ -12,18 +13,16 @@ const std::string kCloseAllStep = "Close all layers";
 
 bool validLayer(MapLayer layer) { return layer >= 0 && layer < kLayerCount; }
 
-void markActive(Editor& ed, MapLayer layer) {
-  if (layer != ed.doc.activeLayer()) ed.tools.stopAll();
-  ed.doc.setActiveLayer(layer);
-  for (MapLayer i = 0; i < kLayerCount; ++i)
-    ed.controls.activeLayerMarker[i] = i == layer ? kPureRed : kWhite;
+void markActive(Zone& zone, ToolBench& bench, MapLayer layer) {
+  if (layer != zone.doc.activeLayer()) bench.tools.stopAll();
+  zone.doc.setActiveLayer(layer);
 }
 
 }  // namespace
 
 void makeLayerActive(Editor& ed, MapLayer layer) {
   if (!validLayer(layer)) return;
-  markActive(ed, layer);
+  markActive(ed, ed, layer);
   if (!ed.render.layerVisible[layer]) {
     ed.render.layerVisible[layer] = true;
     ed.controls.focusMap();
@@ -32,7 +31,7 @@ void makeLayerActive(Editor& ed, MapLayer layer) {
 
 void setActiveLayer(Editor& ed, MapLayer layer) {
   if (!validLayer(layer)) return;
-  markActive(ed, layer);
+  markActive(ed, ed, layer);
   // The active layer is always shown; ticking a clear box counts as the user's click.
   if (!ed.render.layerVisible[layer]) setLayerVisible(ed, layer, true);
   drawFrame(ed);
@@ -44,26 +43,24 @@ void setLayerVisible(Editor& ed, MapLayer layer, bool visible) {
   ed.controls.focusMap();
 }
 
-void nameLayer(Editor& ed, MapLayer layer, const std::string& path) {
-  if (!validLayer(layer)) return;
-  ed.doc.setLayerFileName(layer, path);
-  ed.controls.layerCaption[layer] = fileNameOfPath(path);
+void nameLayer(Zone& zone, MapLayer layer, const std::string& path) {
+  if (validLayer(layer)) zone.doc.setLayerFileName(layer, path);
 }
 
-void unnameLayer(Editor& ed, MapLayer layer) {
-  if (!validLayer(layer)) return;
-  ed.controls.layerCaption[layer] = layerDefaultName(layer);
-  ed.doc.setLayerFileName(layer, "");
+void unnameLayer(Zone& zone, MapLayer layer) {
+  if (validLayer(layer)) zone.doc.setLayerFileName(layer, "");
 }
 
-void clearLayer(Editor& ed, MapLayer layer) {
+void clearLayer(Zone& zone, MapLayer layer) {
   if (!validLayer(layer)) return;
-  StepScope step(ed.history, "Clear " + layerDefaultName(layer));
-  unnameLayer(ed, layer);
-  ed.doc.removeLayerRecords(layer);
+  StepScope step(zone.history, "Clear " + layerDefaultName(layer));
+  unnameLayer(zone, layer);
+  zone.doc.removeLayerRecords(layer);
 }
 
 void closeAllLayers(Editor& ed) {
+  // A trail being walked belongs to the zone that closes: it goes in first, its own step.
+  endTrailChain(trailParts(ed), false);
   const std::size_t depthBefore = ed.history.undoDepth();
   const ViewBeforeClose before{0, ed.view, ed.controls};
   {
@@ -83,21 +80,21 @@ void closeAllLayers(Editor& ed) {
   ed.viewsBeforeClose.back().undoDepth = depth;
 }
 
-std::optional<ViewBeforeClose> viewBeforeClose(const Editor& ed) {
-  if (ed.history.undoName() != kCloseAllStep) return std::nullopt;
-  const std::size_t depth = ed.history.undoDepth();
-  for (const ViewBeforeClose& v : ed.viewsBeforeClose)
+std::optional<ViewBeforeClose> viewBeforeClose(const Zone& zone) {
+  if (zone.history.undoName() != kCloseAllStep) return std::nullopt;
+  const std::size_t depth = zone.history.undoDepth();
+  for (const ViewBeforeClose& v : zone.viewsBeforeClose)
     if (v.undoDepth == depth) return v;
   return std::nullopt;
 }
 
-void putViewBack(Editor& ed, const ViewBeforeClose& before) {
+void putViewBack(Viewport& viewport, ScaleReadout& readout, const ViewBeforeClose& before) {
   // The Z level is the user's own since, and closing did not change it.
-  ed.view.currentScale = before.view.currentScale;
-  ed.view.offsetX = before.view.offsetX;
-  ed.view.offsetY = before.view.offsetY;
-  ed.controls.scaleCaption = before.readout.scaleCaption;
-  ed.controls.scaleMarkerX = before.readout.scaleMarkerX;
+  viewport.view.currentScale = before.view.currentScale;
+  viewport.view.offsetX = before.view.offsetX;
+  viewport.view.offsetY = before.view.offsetY;
+  readout.scaleCaption = before.readout.scaleCaption;
+  readout.scaleMarkerX = before.readout.scaleMarkerX;
 }
 
 }  // namespace cartovane

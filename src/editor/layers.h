@@ -7,7 +7,10 @@
 
 namespace cartovane {
 struct Editor;
+struct ScaleReadout;
 struct ViewBeforeClose;
+struct Viewport;
+struct Zone;
 
 // The active layer: marker colours, its layer shown (as if its box had been ticked), a
 // redraw. Runs in full even when the layer is already active; a change of layer ends a
@@ -18,17 +21,18 @@ void setActiveLayer(Editor& ed, MapLayer layer);
 void makeLayerActive(Editor& ed, MapLayer layer);
 // Shows or hides the layer's records, redraws and gives the keys back to the map.
 void setLayerVisible(Editor& ed, MapLayer layer, bool visible);
-void clearLayer(Editor& ed, MapLayer layer);
-// Ties the layer to a file: its file name, and the file's name part as the box caption.
-void nameLayer(Editor& ed, MapLayer layer, const std::string& path);
-// Unties it: no file name, the default caption ("Base Layer", "Layer N").
-void unnameLayer(Editor& ed, MapLayer layer);
+// Empties the layer and unties it from its file, as one step.
+void clearLayer(Zone& zone, MapLayer layer);
+// Ties the layer to a file (its box shows the file's name part), and unties it (the box
+// shows "Base Layer", "Layer N").
+void nameLayer(Zone& zone, MapLayer layer, const std::string& path);
+void unnameLayer(Zone& zone, MapLayer layer);
 // Empties every layer and unties it from its file, as one step; the view starts afresh.
 void closeAllLayers(Editor& ed);
 // The view to put back when the step undo() takes next is a "Close all layers": the one
 // from before the close, so the zone comes back where the user was looking. None for
 // any other step.
-std::optional<ViewBeforeClose> viewBeforeClose(const Editor& ed);
-void putViewBack(Editor& ed, const ViewBeforeClose& before);
+std::optional<ViewBeforeClose> viewBeforeClose(const Zone& zone);
+void putViewBack(Viewport& viewport, ScaleReadout& readout, const ViewBeforeClose& before);
 
 }  // namespace cartovane

@@ -8,6 +8,7 @@
 #include "document/history.h"
 #include "document/number_text.h"
 #include "editor/editor.h"
+#include "editor/mirror.h"
 #include "editor/status_text.h"
 
 namespace cartovane {
@@ -21,12 +22,7 @@ bool finite(const MapVertex& v) { return std::isfinite(v.x) && std::isfinite(v.y
 
 MapVertex moved(const MapVertex& v, const MapVertex& by) { return {v.x + by.x, v.y + by.y, v.z + by.z}; }
 
-std::size_t selectedCount(const MapDocument& doc) {
-  std::size_t n = 0;
-  for (const MapLine& l : doc.lines()) n += l.selected;
-  for (const MapLabel& p : doc.labels()) n += p.selected;
-  return n;
-}
+std::size_t selectedCount(const MapDocument& doc) { return doc.selectedLineCount() + doc.selectedLabelCount(); }
 
 bool layerVisible(MapLayer layer, const RenderOptions& options) {
   return layer >= 0 && layer < kLayerCount && options.layerVisible[static_cast<std::size_t>(layer)];
@@ -80,7 +76,7 @@ std::size_t moveSelectionBy(MapDocument& doc, History& history, const MapVertex&
   std::vector<std::pair<std::size_t, MapLine>> lines;
   std::vector<std::pair<std::size_t, MapLabel>> labels;
   for (std::size_t i = 0; i < doc.lines().size(); ++i) {
-    if (!doc.line(i).selected) continue;
+    if (!doc.lineSelected(i)) continue;
     MapLine l = doc.line(i);
     l.start = moved(l.start, offset);
     l.end = moved(l.end, offset);
@@ -88,7 +84,7 @@ std::size_t moveSelectionBy(MapDocument& doc, History& history, const MapVertex&
     lines.emplace_back(i, l);
   }
   for (std::size_t i = 0; i < doc.labels().size(); ++i) {
-    if (!doc.label(i).selected) continue;
+    if (!doc.labelSelected(i)) continue;
     MapLabel p = doc.label(i);
     p.position = moved(p.position, offset);
     if (!finite(p.position)) return 0;
@@ -128,7 +124,7 @@ void askMoveSelection(Editor& ed) {
                           ", a record would lie beyond the range of map coordinates. Nothing was moved.");
       continue;
     }
-    reportDone(ed, countedName("Moved", moved, "record") + " by " + numberText(offset.x) + ", " +
+    reportDone(ed.controls, countedName("Moved", moved, "record") + " by " + numberText(offset.x) + ", " +
                        numberText(offset.y) + ", " + numberText(offset.z));
     drawFrame(ed);
     return;
@@ -216,7 +212,7 @@ void askSelectByHeight(Editor& ed) {
 std::size_t moveSelectionToLayer(Editor& ed, MapLayer layer) {
   if (layer < 0 || layer >= kLayerCount) return 0;
   MapDocument& doc = ed.doc;
-  const std::string caption = ed.controls.layerCaption[static_cast<std::size_t>(layer)];
+  const std::string caption = layerCaption(ed.doc, layer);
   if (selectedCount(doc) == 0) {
     ed.dialogs->message("Move Selection to Layer: no line or label is selected. Select the records to move to " +
                         caption + ", then choose it again.");
@@ -226,13 +222,13 @@ std::size_t moveSelectionToLayer(Editor& ed, MapLayer layer) {
   {
     StepScope step(ed.history);
     for (std::size_t i = 0; i < doc.lines().size(); ++i) {
-      if (!doc.line(i).selected || doc.line(i).layer == layer) continue;
+      if (!doc.lineSelected(i) || doc.line(i).layer == layer) continue;
       MapLine l = doc.line(i);
       l.layer = static_cast<std::int16_t>(layer);
       count += doc.replaceLine(i, l);
     }
     for (std::size_t i = 0; i < doc.labels().size(); ++i) {
-      if (!doc.label(i).selected || doc.label(i).layer == layer) continue;
+      if (!doc.labelSelected(i) || doc.label(i).layer == layer) continue;
       MapLabel p = doc.label(i);
       p.layer = static_cast<std::int16_t>(layer);
       count += doc.replaceLabel(i, p);
@@ -243,7 +239,7 @@ std::size_t moveSelectionToLayer(Editor& ed, MapLayer layer) {
     ed.dialogs->message("Move Selection to Layer: every selected record is on " + caption + " already.");
     return 0;
   }
-  reportDone(ed, countedName("Moved", count, "record") + " to " + caption);
+  reportDone(ed.controls, countedName("Moved", count, "record") + " to " + caption);
   // Records moved onto a hidden layer would vanish without a word: its box is ticked, so
   // they stay in sight where they went.
   ed.render.layerVisible[static_cast<std::size_t>(layer)] = true;

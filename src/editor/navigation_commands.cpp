@@ -15,8 +15,12 @@ namespace cartovane {
 namespace {
 
 // Of the view's map area, in twips: the surface where there is one.
-float areaWidth(const Editor& ed) { return ed.surface ? ed.surface->width() : ed.controls.map.width; }
-float areaHeight(const Editor& ed) { return ed.surface ? ed.surface->height() : ed.controls.map.height; }
+float areaWidth(const Viewport& viewport, const Controls& controls) {
+  return viewport.surface ? viewport.surface->width() : controls.map.width;
+}
+float areaHeight(const Viewport& viewport, const Controls& controls) {
+  return viewport.surface ? viewport.surface->height() : controls.map.height;
+}
 
 // The share of the map area the selection fills after Zoom to Selection: a margin around
 // it keeps the outermost records off the edges.
@@ -86,7 +90,7 @@ void zoomAboutCentre(Editor& ed, float factor) {
   // At the end of the range the clamp would turn a zoom in into a zoom out (the keys may
   // have taken the scale past the strip's top); such a step does nothing.
   if (factor > 1 ? wanted <= scale : wanted >= scale) return;
-  const MapVertex centre = ed.view.screenToWorld(areaWidth(ed) / 2, areaHeight(ed) / 2);
+  const MapVertex centre = ed.view.screenToWorld(areaWidth(ed, ed.controls) / 2, areaHeight(ed, ed.controls) / 2);
   showAtCentre(ed, wanted, centre.x, centre.y);
   drawFrame(ed);
 }
@@ -100,31 +104,37 @@ void zoomToSelection(Editor& ed) {
     minX = std::min(minX, v.x), maxX = std::max(maxX, v.x);
     minY = std::min(minY, v.y), maxY = std::max(maxY, v.y);
   };
-  for (const MapLine& l : ed.doc.lines()) {
-    if (!l.selected) continue;
+  for (std::size_t i = 0; i < ed.doc.lines().size(); ++i) {
+    if (!ed.doc.lineSelected(i)) continue;
     anySelected = true;
-    extend(l.start);
-    extend(l.end);
+    extend(ed.doc.line(i).start);
+    extend(ed.doc.line(i).end);
   }
-  for (const MapLabel& p : ed.doc.labels()) {
-    if (!p.selected) continue;
+  for (std::size_t i = 0; i < ed.doc.labels().size(); ++i) {
+    if (!ed.doc.labelSelected(i)) continue;
     anySelected = true;
-    extend(p.position);
+    extend(ed.doc.label(i).position);
   }
   if (!anySelected || minX > maxX) {
-    reportDone(ed, "Zoom to Selection: no line or label is selected");
+    reportDone(ed.controls, "Zoom to Selection: no line or label is selected");
     return;
   }
+  zoomToArea(ed, minX, minY, maxX, maxY);
+  reportDone(ed.controls, "Zoomed to the selection");
+  drawFrame(ed);
+}
+
+void zoomToArea(Editor& ed, float minX, float minY, float maxX, float maxY) {
+  constexpr double inf = std::numeric_limits<double>::infinity();
   // Extents in double: two far-apart floats can differ by more than a float holds.
   const double width = double(maxX) - minX, height = double(maxY) - minY;
+  if (!std::isfinite(width) || !std::isfinite(height)) return;
   double scale = ed.view.currentScale;  // a single point keeps the scale
-  const double fitX = width > 0 ? areaWidth(ed) * kSelectionFill / width : inf;
-  const double fitY = height > 0 ? areaHeight(ed) * kSelectionFill / height : inf;
+  const double fitX = width > 0 ? areaWidth(ed, ed.controls) * kSelectionFill / width : inf;
+  const double fitY = height > 0 ? areaHeight(ed, ed.controls) * kSelectionFill / height : inf;
   if (width > 0 || height > 0) scale = std::min(fitX, fitY);
   showAtCentre(ed, static_cast<float>(std::min(scale, double(kMaxScale))),
                static_cast<float>((double(minX) + maxX) / 2), static_cast<float>((double(minY) + maxY) / 2));
-  reportDone(ed, "Zoomed to the selection");
-  drawFrame(ed);
 }
 
 }  // namespace cartovane

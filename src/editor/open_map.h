@@ -1,14 +1,14 @@
 #pragma once
 
-#include <optional>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "document/map_document.h"
+#include "document/map_file.h"
 #include "document/status.h"
 
 namespace cartovane {
+class Dialogs;
 struct Editor;
 
 // The file types of every map file dialog.
@@ -19,25 +19,22 @@ inline constexpr const char* kMapFileFilter = "Text files (*.txt)|*.txt|All File
 // read or is refused (wide text, not a map file, too large) is reported in a message box
 // and changes nothing. One that stops at a malformed row, or at running out of memory, is
 // reported too; the rows read before stay and the layer is left without a file name, so
-// that saving asks for one instead of truncating the file.
+// that saving asks for one instead of truncating the file. A layer outside 0 to 3 is
+// refused with a message and nothing read.
 Status loadMapFile(Editor& ed, const std::string& path, MapLayer layer);
-// The checked text of a file, and the byte-order mark that stood before it ("" for none),
-// which the layer keeps so that a save gives it back.
-struct FileToLoad {
-  std::string text;
-  std::string leadingMark;
-};
 // The two halves of loadMapFile, for commands that must know the file can be read before
-// they empty a layer for it: the file's text, or nullopt after a message.
-std::optional<FileToLoad> readFileToLoad(Editor& ed, const std::string& path);
-Status loadMapText(Editor& ed, const std::string& path, std::string_view text, MapLayer layer,
-                   std::string_view leadingMark = {});
+// they empty a layer for it: the file's bytes into `file`, or a failure shown in a message
+// box; then the one way a file's bytes go into a layer, 0 to 3, which takes them over.
+Status readLayerFile(Dialogs& dialogs, const std::string& path, MapFileBytes& file);
+Status loadIntoLayer(Editor& ed, const std::string& path, MapFileBytes&& file, MapLayer layer);
 // Asks for a file and loads it into the layer, which is emptied only once a file has been
-// chosen and read; a cancelled dialog or a file that cannot be read changes nothing.
+// chosen and read; a cancelled dialog or a file that cannot be read changes nothing. A
+// layer outside 0 to 3 asks for nothing.
 void chooseAndLoadLayer(Editor& ed, MapLayer layer);
 // The second half of chooseAndLoadLayer, once a file is chosen (Open Recent reopens a
-// layer's file through it): the layer is emptied only once the file has been read, and
-// becomes the active layer. The file goes on the recent list when it loads.
+// layer's file through it, its entry's layer checked as it was read): the layer, 0 to 3,
+// is emptied only once the file has been read, and becomes the active layer. The file
+// goes on the recent list when it loads.
 bool replaceLayerWithFile(Editor& ed, const std::string& path, MapLayer layer);
 // The dropped file list, in the order the platform gives it. A file named like a layer file
 // of a zone whose base file is dropped with it, in the same folder (zone_2.txt beside

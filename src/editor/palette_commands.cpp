@@ -39,8 +39,8 @@ bool anyPresetStored(const SettingsStore& settings) {
   return false;
 }
 
-void applySliderColour(Editor& ed) {
-  applySliderColour(ed.palette, ed.controls, ed.doc, ed.history);
+void applySliderColour(ToolBench& bench, Zone& zone) {
+  applySliderColour(bench.palette, zone.doc, zone.history);
 }
 
 }  // namespace
@@ -52,7 +52,7 @@ void moveOnColourSlider(Editor& ed, int index, MouseButton held, float x, float 
     channel(ed.palette.sliderColor, index) = *value;
     // The moves of one drag recolour the same records again and again: one step.
     StepScope step(ed.history, {}, MergeKey::colourSlider);
-    applySliderColour(ed);
+    applySliderColour(ed, ed);
   } else {
     ed.history.breakMerge();  // the drag is over
   }
@@ -67,7 +67,7 @@ void stepColourSlider(Editor& ed, int index, int delta) {
   value = static_cast<std::uint8_t>(stepped);
   // Held down, an arrow key repeats: the presses in a row are one step, as a drag is.
   StepScope step(ed.history, {}, MergeKey::colourSlider);
-  applySliderColour(ed);
+  applySliderColour(ed, ed);
   // The keys stay with the slider, unlike after a drag.
 }
 
@@ -78,7 +78,7 @@ void askChannelValue(Editor& ed, int index) {
       ed.dialogs->input("Set new value (0-255)", "Enter Color value", proposed);
   if (const auto typed = typedChannelValue(answer)) {
     channel(ed.palette.sliderColor, index) = *typed;
-    applySliderColour(ed);
+    applySliderColour(ed, ed);
   }
   ed.controls.focusMap();
 }
@@ -87,11 +87,11 @@ void pressPreset(Editor& ed, int index, MouseButton button) {
   if (!isSwatchIndex(index)) return;
   if (button == MouseButton::left) {
     ed.palette.sliderColor = ed.palette.presetColors[index];
-    applySliderColour(ed);
+    applySliderColour(ed, ed);
   } else {
     ed.palette.presetColors[index] = ed.palette.sliderColor;
     ed.controls.swatch[index] = ed.palette.sliderColor;
-    saveColourPresets(ed);
+    saveColourPresets(ed.palette, *ed.settings);
   }
   ed.controls.focusMap();
 }
@@ -102,22 +102,22 @@ void setBackgroundToActiveColour(Editor& ed) {
   ed.controls.focusMap();
 }
 
-void saveColourPresets(Editor& ed) {
+void saveColourPresets(const PaletteState& palette, SettingsStore& settings) {
   for (int i = 0; i < kPresetCount; ++i)
-    ed.settings->set(kPresetSection, std::to_string(i), presetText(ed.palette.presetColors[i]));
+    settings.set(kPresetSection, std::to_string(i), presetText(palette.presetColors[i]));
 }
 
-void loadColourPresets(Editor& ed) {
+void loadColourPresets(PaletteState& palette, PaletteControls& controls, const SettingsStore& settings) {
   // Only a store without a single preset gets the first-run colours; once the user has
   // stored one, every swatch loads as stored (a missing entry reads as black, as before).
-  if (!anyPresetStored(*ed.settings)) {
-    ed.palette.presetColors = kFirstRunPresets;
-    ed.controls.swatch = kFirstRunPresets;
+  if (!anyPresetStored(settings)) {
+    palette.presetColors = kFirstRunPresets;
+    controls.swatch = kFirstRunPresets;
     return;
   }
   for (int i = 0; i < kPresetCount; ++i) {
-    const std::string value = ed.settings->get(kPresetSection, std::to_string(i), "0,0,0");
-    readPresetText(value, ed.palette.presetColors[i], ed.controls.swatch[i]);
+    const std::string value = settings.get(kPresetSection, std::to_string(i), "0,0,0");
+    readPresetText(value, palette.presetColors[i], controls.swatch[i]);
   }
 }
 

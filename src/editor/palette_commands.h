@@ -4,7 +4,10 @@
 
 namespace cartovane {
 
+class SettingsStore;
 struct Editor;
+struct PaletteControls;
+struct PaletteState;
 
 // A move over a colour slider (channel 0 red, 1 green, 2 blue) at x twips of its width:
 // with the left button held the channel takes the value there and the selection the new
@@ -20,7 +23,9 @@ void askChannelValue(Editor& ed, int channel);
 void pressPreset(Editor& ed, int index, MouseButton button);
 // The map's background takes the active colour.
 void setBackgroundToActiveColour(Editor& ed);
-void saveColourPresets(Editor& ed);
-void loadColourPresets(Editor& ed);
+// The presets in the settings store and back: a store without any preset gives the
+// first-run colours, one with some gives every swatch as stored (black where missing).
+void saveColourPresets(const PaletteState& palette, SettingsStore& settings);
+void loadColourPresets(PaletteState& palette, PaletteControls& controls, const SettingsStore& settings);
 
 }  // namespace cartovane

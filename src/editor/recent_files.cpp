@@ -37,9 +37,9 @@ bool sameFile(const std::string& a, const std::string& b) {
 }
 
 // The layer that holds the file now, or -1.
-MapLayer layerOfFile(const Editor& ed, const std::string& path) {
+MapLayer layerOfFile(const MapDocument& doc, const std::string& path) {
   for (MapLayer layer = 0; layer < kLayerCount; ++layer)
-    if (sameFile(ed.doc.layerFileName(layer), path)) return layer;
+    if (sameFile(doc.layerFileName(layer), path)) return layer;
   return -1;
 }
 
@@ -102,9 +102,9 @@ std::vector<RecentEntry> recentEntries(const SettingsStore& settings) {
   return entries;
 }
 
-void rememberRecent(Editor& ed, const RecentEntry& entry) {
-  if (!ed.settings || entry.path.empty()) return;
-  std::vector<RecentEntry> entries = recentEntries(*ed.settings);
+void rememberRecent(SettingsStore* settings, const RecentEntry& entry) {
+  if (!settings || entry.path.empty()) return;
+  std::vector<RecentEntry> entries = recentEntries(*settings);
   // One entry per file: the way it was opened last is the way it opens again. A zone's
   // entry stands for each of its files, so the entries of those go.
   ZoneFiles covered{entry.path};
@@ -115,7 +115,7 @@ void rememberRecent(Editor& ed, const RecentEntry& entry) {
   });
   entries.insert(entries.begin(), entry);
   if (entries.size() > kRecentCount) entries.resize(kRecentCount);
-  store(*ed.settings, entries);
+  store(*settings, entries);
 }
 
 void openRecent(Editor& ed, std::size_t index) {
@@ -142,7 +142,7 @@ void openRecent(Editor& ed, std::size_t index) {
     case RecentEntry::Kind::drop:
       // A dropped file that a layer holds now opens there again, afresh from its file; any
       // other opens as the drop did, into the first free layer.
-      if (const MapLayer holding = layerOfFile(ed, entry.path); holding >= 0)
+      if (const MapLayer holding = layerOfFile(ed.doc, entry.path); holding >= 0)
         reopenIntoLayer(ed, entry.path, holding);
       else
         openDroppedFiles(ed, {entry.path});

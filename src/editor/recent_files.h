@@ -30,7 +30,7 @@ inline constexpr std::size_t kRecentCount = 10;
 std::vector<RecentEntry> recentEntries(const SettingsStore& settings);
 // Puts the entry first; an older entry of the same file goes (for a whole zone, of any of
 // its files), and the list keeps ten.
-void rememberRecent(Editor& ed, const RecentEntry& entry);
+void rememberRecent(SettingsStore* settings, const RecentEntry& entry);
 // Opens the entry at `index` as it was opened. Where that replaces layers (a whole zone, a
 // layer's file, a dropped file that a layer holds now, which opens in that layer again)
 // the user is asked first about their unsaved work (see mayReplaceLayers). A file that is

@@ -12,6 +12,7 @@
 #include "editor/layers.h"
 #include "editor/recent_files.h"
 #include "editor/status_text.h"
+#include "editor/underlay_commands.h"
 
 namespace cartovane {
 
@@ -22,14 +23,13 @@ constexpr const char* kSaveFilter = "Text Files (*.txt)|*.txt|All Files (*.*)|*.
 // A layer that cannot be written is reported and left as it was (the target file keeps
 // its old content); the other layers are still saved. What the user did not change is
 // written back as the file had it.
-bool saveLayer(Editor& ed, MapLayer layer) {
-  const std::string& path = ed.doc.layerFileName(layer);
-  if (Status written = writeLayerFile(ed.doc, layer, path, RowForm::asRead); !written) {
-    ed.dialogs->message("The layer " + std::to_string(layer) + " was not saved. " +
-                        written.message());
+bool saveLayer(Zone& zone, Dialogs& dialogs, MapLayer layer) {
+  const std::string& path = zone.doc.layerFileName(layer);
+  if (Status written = writeLayerFile(zone.doc, layer, path, RowForm::asRead); !written) {
+    dialogs.message("The layer " + std::to_string(layer) + " was not saved. " + written.message());
     return false;
   }
-  ed.history.markWritten(layer, path);
+  zone.history.markWritten(layer, path);
   return true;
 }
 
@@ -47,28 +47,30 @@ std::string filterPattern(const std::string& filterList, std::size_t index) {
 
 // The save dialog for a layer's file starts at that file, so that a new name is typed over
 // the old one beside it; a layer without a file starts in the zone's folder.
-std::optional<SaveChoice> askLayerSaveChoice(Editor& ed, MapLayer layer, std::string title) {
-  const std::string& path = ed.doc.layerFileName(layer);
-  const std::string zone = zoneFolder(ed);
+std::optional<SaveChoice> askLayerSaveChoice(const MapDocument& doc, const Services& services, MapLayer layer,
+                                            std::string title) {
+  const std::string& path = doc.layerFileName(layer);
+  const std::string zone = zoneFolder(doc);
   std::string folder = folderOfPath(path);
-  if (folder.empty()) folder = zone.empty() ? dialogFolder(ed, "previousMapFolder") : zone;
+  if (folder.empty()) folder = zone.empty() ? dialogFolder(doc, services.settings, "previousMapFolder") : zone;
   std::string name = fileNameOfPath(path);
   if (name.empty()) name = path;  // a name without a folder
-  return ed.dialogs->saveFileChoice({std::move(title), folder, name, kSaveFilter});
+  return services.dialogs->saveFileChoice({std::move(title), folder, name, kSaveFilter});
 }
 
 // The file name the user chose, with the extension the filter adds. The dialog asked
 // about replacing the name as typed; a file under the name with the extension added is
 // not replaced unasked, but reported, and nothing is written.
-std::optional<std::string> askSaveName(Editor& ed, MapLayer layer, std::string title) {
-  const auto chosen = askLayerSaveChoice(ed, layer, std::move(title));
+std::optional<std::string> askSaveName(const MapDocument& doc, const Services& services, MapLayer layer,
+                                       std::string title) {
+  const auto chosen = askLayerSaveChoice(doc, services, layer, std::move(title));
   if (!chosen || chosen->path.empty()) return std::nullopt;
   const std::string path = withFilterExtension(chosen->path, kSaveFilter, chosen->filter);
   std::error_code ec;
   if (path != chosen->path && std::filesystem::exists(path, ec)) {
-    ed.dialogs->message("\"" + path +
-                        "\" is there already, and was left as it is. To replace it, type its "
-                        "name with the extension.");
+    services.dialogs->message("\"" + path +
+                              "\" is there already, and was left as it is. To replace it, type its "
+                              "name with the extension.");
     return std::nullopt;
   }
   return path;
@@ -77,20 +79,24 @@ std::optional<std::string> askSaveName(Editor& ed, MapLayer layer, std::string t
 // Naming a layer to save it is no edit to take back: the file it names is about to hold
 // the layer, and undoing an earlier edit must not untie the two.
 void tieLayer(Editor& ed, MapLayer layer, const std::string& path) {
-  UnobservedChanges notAnEdit(ed.doc);
-  nameLayer(ed, layer, path);
+  {
+    UnobservedChanges notAnEdit(ed.doc);
+    nameLayer(ed, layer, path);
+  }
+  // A zone traced over pictures before it had a file keeps them with the file it now has.
+  if (layer == 0 && !ed.underlays.empty()) rememberUnderlaysWithZone(ed, ed, ed);
 }
 
 // "Saved trakanon.txt, trakanon_2.txt"; a save that wrote nothing says why. What failed
 // was told in a message box of its own.
-void reportSaved(Editor& ed, const std::vector<std::string>& written, bool everyLayer) {
+void reportSaved(Controls& controls, const std::vector<std::string>& written, bool everyLayer) {
   if (written.empty()) {
-    reportDone(ed, everyLayer ? "Nothing to save: no layer has changes" : "Nothing was saved");
+    reportDone(controls, everyLayer ? "Nothing to save: no layer has changes" : "Nothing was saved");
     return;
   }
   std::string text = "Saved ";
   for (std::size_t i = 0; i < written.size(); ++i) text += (i ? ", " : "") + written[i];
-  reportDone(ed, text);
+  reportDone(controls, text);
 }
 
 }  // namespace
@@ -131,17 +137,17 @@ bool saveLayers(Editor& ed, const LayerSet& layers) {
     bool writes = false;
     if (!path.empty()) {
       writes = ed.history.layerChanged(layer, path);
-      saved = !writes || saveLayer(ed, layer);
+      saved = !writes || saveLayer(ed, *ed.dialogs, layer);
     } else if (ed.doc.layerHasRecords(layer)) {
       writes = true;
-      saved = askLayerFileName(ed, layer) && saveLayer(ed, layer);
+      saved = askLayerFileName(ed, layer) && saveLayer(ed, *ed.dialogs, layer);
       // A file the layer was first saved to is one the user may want to open again.
-      if (saved) rememberRecent(ed, {RecentEntry::Kind::layer, layer, ed.doc.layerFileName(layer)});
+      if (saved) rememberRecent(ed.settings, {RecentEntry::Kind::layer, layer, ed.doc.layerFileName(layer)});
     }
     if (writes && saved) written.push_back(fileNameOfPath(ed.doc.layerFileName(layer)));
     everyLayer = everyLayer && saved;
   }
-  reportSaved(ed, written, everyLayer);
+  reportSaved(ed.controls, written, everyLayer);
   return everyLayer;
 }
 
@@ -149,7 +155,7 @@ bool askLayerFileName(Editor& ed, MapLayer layer) {
   if (layer < 0 || layer >= kLayerCount) return false;
   ed.dialogs->message("The layer " + std::to_string(layer) +
                       " needs to have a file defined for me to save.");
-  const std::optional<std::string> chosen = askSaveName(ed, layer, "Save " + layerDefaultName(layer));
+  const std::optional<std::string> chosen = askSaveName(ed.doc, ed, layer, "Save " + layerDefaultName(layer));
   if (!chosen) return false;
   tieLayer(ed, layer, *chosen);
   return true;
@@ -158,7 +164,7 @@ bool askLayerFileName(Editor& ed, MapLayer layer) {
 bool saveActiveLayerAs(Editor& ed) {
   const MapLayer layer = ed.doc.activeLayer();
   const std::optional<std::string> chosen =
-      askSaveName(ed, layer, "Save " + layerDefaultName(layer) + " As");
+      askSaveName(ed.doc, ed, layer, "Save " + layerDefaultName(layer) + " As");
   if (!chosen) return false;
   // Written before it is named: a file that cannot be written leaves the layer tied to
   // the file it had.
@@ -169,8 +175,8 @@ bool saveActiveLayerAs(Editor& ed) {
   }
   tieLayer(ed, layer, *chosen);
   ed.history.markWritten(layer, *chosen);
-  rememberRecent(ed, {RecentEntry::Kind::layer, layer, *chosen});
-  reportSaved(ed, {fileNameOfPath(*chosen)}, true);
+  rememberRecent(ed.settings, {RecentEntry::Kind::layer, layer, *chosen});
+  reportSaved(ed.controls, {fileNameOfPath(*chosen)}, true);
   return true;
 }
 

@@ -4,12 +4,13 @@
 
 namespace cartovane {
 struct Editor;
+struct Viewport;
 
 // Start-up: the start values of every part in a fixed order, the wheel on, the zoom strip
 // applied, the view reset, the colour presets loaded (the shell then shows the window and
 // calls beginRunning).
 void startUp(Editor& ed);
-void beginRunning(Editor& ed);  // the selection's pulse at full, falling
+void beginRunning(Viewport& viewport);  // the selection's pulse at full, falling
 // One frame of the main loop: a frame drawn, then the pulse stepped on.
 void runFrame(Editor& ed);
 // The panels and the map for the window's outer width and the height of its client area

@@ -26,23 +26,9 @@ std::string selectionText(std::size_t lines, std::size_t labels) {
 }
 
 std::string selectionText(const MapDocument& doc) {
-  std::size_t lines = 0, labels = 0;
-  for (const MapLine& l : doc.lines()) lines += l.selected;
-  for (const MapLabel& p : doc.labels()) labels += p.selected;
-  return selectionText(lines, labels);
+  return selectionText(doc.selectedLineCount(), doc.selectedLabelCount());
 }
 
-void refreshStatusBar(Editor& ed) {
-  StatusBarTexts& status = ed.controls.status;
-  status.toolHint = toolHint(ed.tools.current());
-  // The window mirrors after every event and every frame; a large map is counted again
-  // only when something in it changed.
-  if (status.countedAt != ed.doc.revision()) {
-    status.selection = selectionText(ed.doc);
-    status.countedAt = ed.doc.revision();
-  }
-}
-
-void reportDone(Editor& ed, std::string text) { ed.controls.status.lastCommand = std::move(text); }
+void reportDone(Controls& controls, std::string text) { controls.status.lastCommand = std::move(text); }
 
 }  // namespace cartovane

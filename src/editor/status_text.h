@@ -4,6 +4,7 @@
 #include <string>
 
 namespace cartovane {
+struct Controls;
 struct Editor;
 class MapDocument;
 
@@ -12,12 +13,8 @@ std::string selectionText(std::size_t lines, std::size_t labels);
 // The same for the selected records of every layer.
 std::string selectionText(const MapDocument& doc);
 
-// Puts the chosen tool's hint and the selection's count into ed.controls.status, for the
-// window to mirror; the count is taken only when the document changed since the last.
-void refreshStatusBar(Editor& ed);
-
 // What a command did, in a few words ("Saved trakanon_2.txt"), shown until the next
 // command that reports.
-void reportDone(Editor& ed, std::string text);
+void reportDone(Controls& controls, std::string text);
 
 }  // namespace cartovane

@@ -13,8 +13,8 @@ namespace cartovane {
 
 void plotIntersection(Editor& ed) {
   std::vector<const MapLine*> selected;
-  for (const MapLine& l : ed.doc.lines())
-    if (l.selected) selected.push_back(&l);
+  for (std::size_t i = 0; i < ed.doc.lines().size(); ++i)
+    if (ed.doc.lineSelected(i)) selected.push_back(&ed.doc.line(i));
   if (selected.size() != 2) {
     ed.dialogs->message("This function only works when you have exactly two lines selected, not " +
                         std::to_string(selected.size()));
@@ -32,7 +32,7 @@ void plotIntersection(Editor& ed) {
                                lineFieldText(ext->fromB, ext->crossing, z, colour)};
   StepScope step(ed.history, "Plot intersection");
   for (const std::string& text : texts) {
-    if (Status s = ed.doc.addLineFromText(text, 0); !s) {
+    if (Status s = ed.doc.addLineFromText(text); !s) {
       ed.dialogs->message(s.message());
       return;
     }

@@ -8,6 +8,8 @@
 #include "editor/recent_files.h"
 #include "editor/editor.h"
 #include "editor/file_dialogs.h"
+#include "editor/trail_commands.h"
+#include "editor/underlay_commands.h"
 
 namespace cartovane {
 
@@ -16,32 +18,37 @@ void openWholeZone(Editor& ed, const std::string& chosenPath) {
   // Every file is read before a layer is emptied: when none of them can be read, the
   // layers keep what they hold. The base file comes last: its load fits the view, which
   // then takes in every layer, and leaves the base layer active as a fresh start would.
-  std::array<std::optional<FileToLoad>, kLayerCount> texts;
+  std::array<std::optional<MapFileBytes>, kLayerCount> texts;
   bool anyRead = false;
   for (MapLayer layer = kLayerCount - 1; layer >= 0; --layer) {
     if (files[layer].empty()) continue;
-    texts[layer] = readFileToLoad(ed, files[layer]);
+    MapFileBytes file;
+    if (readLayerFile(*ed.dialogs, files[layer], file)) texts[layer] = std::move(file);
     anyRead = anyRead || texts[layer].has_value();
   }
   if (!anyRead) return;
+  // The zone open now closes: a trail being walked goes into it first.
+  endTrailChain(trailParts(ed), false);
   // One step, named after the zone's base file even when a layer file was chosen.
   StepScope step(ed.history, "Open zone " + fileNameOfPath(files[0]));
   for (MapLayer layer = 0; layer < kLayerCount; ++layer) clearLayer(ed, layer);
   bool anyLoaded = false;
   for (MapLayer layer = kLayerCount - 1; layer >= 0; --layer) {
     if (!texts[layer]) continue;
-    if (!loadMapText(ed, files[layer], texts[layer]->text, layer, texts[layer]->leadingMark)) continue;
+    if (!loadIntoLayer(ed, files[layer], std::move(*texts[layer]), layer)) continue;
     makeLayerActive(ed, layer);
     anyLoaded = true;
   }
   // The file the user chose, not the base file found for it: reopening it finds the same
   // zone again.
-  if (anyLoaded) rememberRecent(ed, {RecentEntry::Kind::wholeZone, 0, chosenPath});
+  if (!anyLoaded) return;
+  rememberRecent(ed.settings, {RecentEntry::Kind::wholeZone, 0, chosenPath});
+  restoreZoneUnderlays(ed, ed, ed);
 }
 
 void chooseWholeZone(Editor& ed) {
   const auto chosen =
-      ed.dialogs->openFile({"Open Zone", dialogFolder(ed, "previousMapFolder"), "", kMapFileFilter});
+      ed.dialogs->openFile({"Open Zone", dialogFolder(ed.doc, ed.settings, "previousMapFolder"), "", kMapFileFilter});
   if (!chosen || chosen->empty()) return;
   openWholeZone(ed, *chosen);
 }

@@ -8,8 +8,8 @@ namespace cartovane {
 
 std::string programTitle() { return std::string("Cartovane v") + CARTOVANE_VERSION; }
 
-std::string windowTitle(const Editor& ed) {
-  const std::string& path = ed.doc.layerFileName(0);
+std::string windowTitle(const Zone& zone) {
+  const std::string& path = zone.doc.layerFileName(0);
   std::string title;
   if (path.empty()) {
     title = programTitle();
@@ -19,9 +19,7 @@ std::string windowTitle(const Editor& ed) {
     const std::string name = fileNameOfPath(path);
     title = (name.empty() ? path : name) + " \u2014 Cartovane";
   }
-  return hasUnsavedWork(ed) ? "*" + title : title;
+  return hasUnsavedWork(zone) ? "*" + title : title;
 }
-
-void refreshWindowTitle(Editor& ed) { ed.controls.windowTitle = windowTitle(ed); }
 
 }  // namespace cartovane

@@ -106,7 +106,7 @@ void placeLabelAt(ToolContext& ctx, const MapVertex& at, const std::string& type
   const std::string text =
       labelFieldText(at, at.z, ctx.activeColour, newLabelSize(ctx.pointer), spacesToUnderscores(typed));
   StepScope step(ctx.history, "Place label");
-  (void)ctx.doc.addLabelFromText(text, 0);
+  (void)ctx.doc.addLabelFromText(text);
 }
 
 void placeLabelFromBox(ToolContext& ctx, const std::string& boxText) {

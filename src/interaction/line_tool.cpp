@@ -13,7 +13,7 @@ void addSegment(ToolContext& ctx, const MapVertex& a, const MapVertex& b) {
 }
 
 void addSegmentBetween(ToolContext& ctx, const MapVertex& a, const MapVertex& b) {
-  (void)ctx.doc.addLineFromText(lineFieldText(a, b, ctx.activeColour), 0);
+  (void)ctx.doc.addLineFromText(lineFieldText(a, b, ctx.activeColour));
 }
 
 std::optional<Overlays::EndPoint> snapMarker(const std::optional<SnapTarget>& snap) {

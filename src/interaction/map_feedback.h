@@ -30,7 +30,6 @@ struct MapFeedback {
 
   bool selectBoxVisible = false;
   ControlRect selectBox{600, 2040, 4515, 2535};
-  Rgb selectBoxOutline = kBlack;
 
   bool labelBoxVisible = false;
   float labelBoxLeft = 1020;

@@ -72,11 +72,8 @@ std::optional<std::uint8_t> typedChannelValue(std::string_view answer) {
   return static_cast<std::uint8_t>(roundHalfEven(typed));
 }
 
-void applySliderColour(PaletteState& palette, PaletteControls& controls, MapDocument& doc,
-                       History& history) {
+void applySliderColour(PaletteState& palette, MapDocument& doc, History& history) {
   const Rgb c = palette.activeColor = palette.sliderColor;
-  controls.activeColourSwatch = c;
-  controls.sliderCaption = {std::to_string(c.red), std::to_string(c.green), std::to_string(c.blue)};
   recolourSelection(doc, history, c);
 }
 
@@ -84,9 +81,9 @@ void recolourSelection(MapDocument& doc, History& history, Rgb c) {
   StepScope step(history);
   std::size_t changed = 0;
   for (int i = 0; i < doc.lineCount(); ++i)
-    if (doc.line(static_cast<std::size_t>(i)).selected) changed += doc.setLineColour(i, c);
+    if (doc.lineSelected(static_cast<std::size_t>(i))) changed += doc.setLineColour(i, c);
   for (int i = 0; i < doc.labelCount(); ++i)
-    if (doc.label(static_cast<std::size_t>(i)).selected) changed += doc.setLabelColour(i, c);
+    if (doc.labelSelected(static_cast<std::size_t>(i))) changed += doc.setLabelColour(i, c);
   if (changed) history.nameStep(countedName("Recolor", changed, "record"));
 }
 

@@ -21,10 +21,9 @@ struct PaletteState {
   std::array<Rgb, kPresetCount> presetColors{};
 };
 
-// What the palette's widgets show.
+// What the palette's preset swatches and the background swatch show; the active colour's
+// swatch and the sliders' captions follow the active colour.
 struct PaletteControls {
-  Rgb activeColourSwatch = kBlack;
-  std::array<std::string, 3> sliderCaption{"0", "0", "0"};
   std::array<Rgb, kPresetCount> swatch{};
   Rgb backgroundSwatch = kWhite;
 };
@@ -43,8 +42,7 @@ std::optional<std::uint8_t> typedChannelValue(std::string_view answer);
 
 // The slider colour becomes the active colour, shown on the swatch and the sliders, and
 // recolours the selection.
-void applySliderColour(PaletteState& palette, PaletteControls& controls, MapDocument& doc,
-                       History& history);
+void applySliderColour(PaletteState& palette, MapDocument& doc, History& history);
 // Every selected record takes the colour, as one step named by how many changed.
 void recolourSelection(MapDocument& doc, History& history, Rgb colour);
 

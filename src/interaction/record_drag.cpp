@@ -7,17 +7,11 @@
 #include "interaction/selection.h"
 #include "interaction/snapping.h"
 #include "render/render_options.h"
+#include "render/shown_records.h"
 
 namespace cartovane {
 
 namespace {
-
-// Drawn now, as a frame draws lines: shown, of a ticked layer, and within the height
-// window by the line's first end.
-bool lineDrawn(const MapLine& l, const RenderOptions& options, float z) {
-  if (!options.showLines || l.layer < 0 || l.layer >= kLayerCount || !options.layerVisible[l.layer]) return false;
-  return !options.heightFilterOn || std::fabs(l.start.z - z) <= options.heightRange;
-}
 
 bool samePlace(const MapVertex& a, const MapVertex& b) { return a.x == b.x && a.y == b.y && a.z == b.z; }
 
@@ -28,6 +22,7 @@ bool finite(const MapVertex& v) { return std::isfinite(v.x) && std::isfinite(v.y
 std::optional<RecordDrag> RecordDrag::grab(const ToolContext& ctx, SurfacePoint at) {
   const MapDocument& doc = ctx.doc;
   const float z = ctx.view.currentZ;
+  const ShownRecords shown(ctx.options, z);
   RecordDrag drag;
   drag.pressAt_ = at;
   drag.pressMap_ = ctx.view.screenToWorld(at);
@@ -36,8 +31,9 @@ std::optional<RecordDrag> RecordDrag::grab(const ToolContext& ctx, SurfacePoint 
   const float reach = clickReach(ctx.view);
   double best = double(reach) * reach;
   const MapVertex* grabbed = nullptr;
-  for (const MapLine& l : doc.lines()) {
-    if (!l.selected || !lineDrawn(l, ctx.options, z)) continue;
+  for (std::size_t i = 0; i < doc.lines().size(); ++i) {
+    const MapLine& l = doc.line(i);
+    if (!doc.lineSelected(i) || !shown.line(l)) continue;
     for (const MapVertex* v : {&l.start, &l.end}) {
       const double dx = double(v->x) - drag.pressMap_.x, dy = double(v->y) - drag.pressMap_.y;
       const double d = dx * dx + dy * dy;
@@ -52,7 +48,7 @@ std::optional<RecordDrag> RecordDrag::grab(const ToolContext& ctx, SurfacePoint 
     std::size_t ends = 0;
     for (std::size_t i = 0; i < lines.size(); ++i) {
       const MapLine& l = lines[i];
-      if (!lineDrawn(l, ctx.options, z)) continue;
+      if (!shown.line(l)) continue;
       const bool start = samePlace(l.start, drag.grabbed_), end = samePlace(l.end, drag.grabbed_);
       if (!start && !end) continue;
       drag.lines_.push_back({static_cast<std::uint32_t>(i), l, start, end});
@@ -61,18 +57,18 @@ std::optional<RecordDrag> RecordDrag::grab(const ToolContext& ctx, SurfacePoint 
     drag.stepName_ = countedName("Move", ends, "end point");
   } else if (selectedRecordUnder(doc, ctx.view, ctx.options, at, z)) {
     for (std::size_t i = 0; i < lines.size(); ++i)
-      if (lines[i].selected) drag.lines_.push_back({static_cast<std::uint32_t>(i), lines[i], true, true});
+      if (doc.lineSelected(i)) drag.lines_.push_back({static_cast<std::uint32_t>(i), lines[i], true, true});
     for (std::size_t i = 0; i < doc.labels().size(); ++i)
-      if (doc.label(i).selected) drag.labels_.push_back({static_cast<std::uint32_t>(i), doc.label(i)});
+      if (doc.labelSelected(i)) drag.labels_.push_back({static_cast<std::uint32_t>(i), doc.label(i)});
     drag.stepName_ = countedName("Move", drag.lines_.size() + drag.labels_.size(), "record");
   } else {
     return std::nullopt;
   }
 
   for (std::size_t i = 0; i < lines.size(); ++i)
-    if (lines[i].selected) drag.selectedLines_.push_back(static_cast<std::uint32_t>(i));
+    if (doc.lineSelected(i)) drag.selectedLines_.push_back(static_cast<std::uint32_t>(i));
   for (std::size_t i = 0; i < doc.labels().size(); ++i)
-    if (doc.label(i).selected) drag.selectedLabels_.push_back(static_cast<std::uint32_t>(i));
+    if (doc.labelSelected(i)) drag.selectedLabels_.push_back(static_cast<std::uint32_t>(i));
   drag.revision_ = doc.revision();
   return drag;
 }

@@ -11,6 +11,7 @@
 #include "document/map_document.h"
 #include "interaction/map_feedback.h"
 #include "render/render_options.h"
+#include "render/shown_records.h"
 #include "render/surface.h"
 
 namespace cartovane {
@@ -26,10 +27,6 @@ constexpr float kHitPixels = 4.0f;
 // Documents from this many lines on are walked in parts (real zone maps stay well below).
 constexpr std::size_t kParallelLines = 200000;
 constexpr std::size_t kParts = 4;
-
-inline bool outsideHeightWindow(float pointZ, float currentZ, const RenderOptions& render) {
-  return render.heightFilterOn && std::fabs(pointZ - currentZ) > render.heightRange;
-}
 
 // The reach of a press in map units at this scale (twips per map unit).
 float hitReach(float scale) {
@@ -74,41 +71,39 @@ inline bool labelUnderPoint(const MapLabel& l, Press p, float z, bool filterOn) 
          (!filterOn || std::fabs(l.position.z - z) < kHitTolerance);
 }
 
-// Drawn at all: the layer's box is ticked. A layer number out of range is never drawn.
-inline bool layerShown(MapLayer layer, const RenderOptions& render) {
-  return layer >= 0 && layer < kLayerCount && render.layerVisible[static_cast<std::size_t>(layer)];
+// A label the press takes: one of the active layer, drawn, and under the press; with the
+// height filter on it must also lie within the least reach of the Z level.
+inline bool labelTaken(const MapLabel& l, const ShownRecords& shown, MapLayer active, Press p, float z,
+                       bool filterOn) {
+  return l.layer == active && labelUnderPoint(l, p, z, filterOn) && shown.label(l);
 }
 
 void collectLinesIn(const MapLine* first, const MapLine* last, std::uint32_t firstIndex,
-                    Press p, float z, const RenderOptions& render,
-                    std::vector<std::uint32_t>& hits) {
+                    Press p, const ShownRecords& shown, std::vector<std::uint32_t>& hits) {
   std::uint32_t index = firstIndex;
   for (const MapLine* l = first; l != last; ++l, ++index) {
-    // The layer and height checks go last: they only matter for the few lines near the press.
-    if (lineUnderPoint(*l, p) && layerShown(l->layer, render) &&
-        !outsideHeightWindow(l->start.z, z, render))
-      hits.push_back(index);
+    // Whether it is drawn goes last: it only matters for the few lines near the press.
+    if (lineUnderPoint(*l, p) && shown.line(*l)) hits.push_back(index);
   }
 }
 
 // A walk over a very large document is bound by memory bandwidth, which one core cannot
 // fill: it is split into parts walked at once. Each part collects only its own hits and
 // all are joined before this returns, so to the caller it is one walk on its own thread.
-std::vector<std::uint32_t> linesUnder(const std::vector<MapLine>& lines, Press p, float z,
-                                      const RenderOptions& render) {
+std::vector<std::uint32_t> linesUnder(const std::vector<MapLine>& lines, Press p,
+                                      const ShownRecords& shown) {
   const MapLine* const begin = lines.data();
   const std::size_t n = lines.size();
   std::vector<std::uint32_t> hits;
   if (n < kParallelLines) {
-    collectLinesIn(begin, begin + n, 0, p, z, render, hits);
+    collectLinesIn(begin, begin + n, 0, p, shown, hits);
     return hits;
   }
 
   std::array<std::vector<std::uint32_t>, kParts> partHits;
   const auto part = [&](std::size_t i) {
     const std::size_t first = n * i / kParts, last = n * (i + 1) / kParts;
-    collectLinesIn(begin + first, begin + last, static_cast<std::uint32_t>(first), p, z, render,
-                   partHits[i]);
+    collectLinesIn(begin + first, begin + last, static_cast<std::uint32_t>(first), p, shown, partHits[i]);
   };
   {
     std::array<std::jthread, kParts - 1> helpers;
@@ -132,27 +127,26 @@ bool hitTestSelect(MapDocument& doc, const View& view, const RenderOptions& opti
                    SurfacePoint at, float z, bool toggle) {
   const MapVertex m = view.screenToWorld(at);
   const Press p{m.x, m.y, hitReach(view.currentScale)};
+  const ShownRecords shown(options, z);
   bool hit = false;
 
-  if (options.showLines) {
+  if (shown.linesOn()) {
     // Lines of every shown layer: only the box selection is limited to the active one. A
     // hidden layer's lines are left alone, or a click and Delete would remove a line
     // nobody could see.
-    const std::vector<std::uint32_t> lines = linesUnder(doc.lines(), p, z, options);
+    const std::vector<std::uint32_t> lines = linesUnder(doc.lines(), p, shown);
     doc.selectLines(lines, toggle);
     hit = !lines.empty();
   }
 
   // The active layer's box can be cleared too, and then its labels are not drawn.
   const MapLayer active = doc.activeLayer();
-  if (options.showLabels && layerShown(active, options)) {
+  if (shown.labelsOn() && shown.layerShown(active)) {
     std::vector<std::uint32_t> labels;
     const std::vector<MapLabel>& all = doc.labels();
-    for (std::size_t i = 0; i < all.size(); ++i) {
-      if (all[i].layer != active) continue;
-      if (labelUnderPoint(all[i], p, z, options.heightFilterOn))
+    for (std::size_t i = 0; i < all.size(); ++i)
+      if (labelTaken(all[i], shown, active, p, z, options.heightFilterOn))
         labels.push_back(static_cast<std::uint32_t>(i));
-    }
     doc.selectLabels(labels, toggle);
     hit |= !labels.empty();
   }
@@ -162,7 +156,8 @@ bool hitTestSelect(MapDocument& doc, const View& view, const RenderOptions& opti
 std::optional<std::size_t> labelAt(const MapDocument& doc, const View& view,
                                    const RenderOptions& options, SurfacePoint at, float z) {
   const MapLayer active = doc.activeLayer();
-  if (!options.showLabels || !layerShown(active, options)) return std::nullopt;
+  const ShownRecords shown(options, z);
+  if (!shown.labelsOn() || !shown.layerShown(active)) return std::nullopt;
   const MapVertex m = view.screenToWorld(at);
   const Press p{m.x, m.y, hitReach(view.currentScale)};
   std::optional<std::size_t> best;
@@ -170,7 +165,7 @@ std::optional<std::size_t> labelAt(const MapDocument& doc, const View& view,
   const std::vector<MapLabel>& all = doc.labels();
   for (std::size_t i = 0; i < all.size(); ++i) {
     const MapLabel& l = all[i];
-    if (l.layer != active || !labelUnderPoint(l, p, z, options.heightFilterOn)) continue;
+    if (!labelTaken(l, shown, active, p, z, options.heightFilterOn)) continue;
     const double d = std::hypot(double(l.position.x) - p.x, double(l.position.y) - p.y);
     if (!best || d < bestDistance) best = i, bestDistance = d;
   }
@@ -181,16 +176,16 @@ bool selectedRecordUnder(const MapDocument& doc, const View& view, const RenderO
                          SurfacePoint at, float z) {
   const MapVertex m = view.screenToWorld(at);
   const Press p{m.x, m.y, hitReach(view.currentScale)};
-  if (options.showLines) {
-    for (const MapLine& l : doc.lines())
-      if (l.selected && lineUnderPoint(l, p) && layerShown(l.layer, options) &&
-          !outsideHeightWindow(l.start.z, z, options))
-        return true;
+  const ShownRecords shown(options, z);
+  if (shown.linesOn()) {
+    for (std::size_t i = 0; i < doc.lines().size(); ++i)
+      if (doc.lineSelected(i) && lineUnderPoint(doc.line(i), p) && shown.line(doc.line(i))) return true;
   }
   const MapLayer active = doc.activeLayer();
-  if (options.showLabels && layerShown(active, options)) {
-    for (const MapLabel& l : doc.labels())
-      if (l.selected && l.layer == active && labelUnderPoint(l, p, z, options.heightFilterOn)) return true;
+  if (shown.labelsOn() && shown.layerShown(active)) {
+    for (std::size_t i = 0; i < doc.labels().size(); ++i)
+      if (doc.labelSelected(i) && labelTaken(doc.label(i), shown, active, p, z, options.heightFilterOn))
+        return true;
   }
   return false;
 }
@@ -213,24 +208,24 @@ void selectInBox(MapDocument& doc, const View& view, const RenderOptions& option
   const auto inside = [&](const MapVertex& q) {
     return a.x <= q.x && q.x <= b.x && a.y <= q.y && q.y <= b.y;
   };
-  const float z = view.currentZ;
+  const ShownRecords shown(options, view.currentZ);
   const MapLayer active = doc.activeLayer();
 
-  // The Lines and Labels options do not gate the box: it selects what they hide. The box
-  // only ever adds to the selection.
+  // The Lines and Labels options and the layers' boxes do not gate the box, only the
+  // height window does: it selects what they hide. The box only ever adds to the selection.
   std::vector<std::uint32_t> lines, labels;
   const std::vector<MapLine>& allLines = doc.lines();
   for (std::size_t i = 0; i < allLines.size(); ++i) {
     const MapLine& l = allLines[i];
-    if (outsideHeightWindow(l.start.z, z, options)) continue;
-    if (l.layer == active && !l.selected && (inside(l.start) || inside(l.end)))
+    if (!shown.withinHeightWindow(l.start.z)) continue;
+    if (l.layer == active && !doc.lineSelected(i) && (inside(l.start) || inside(l.end)))
       lines.push_back(static_cast<std::uint32_t>(i));
   }
   const std::vector<MapLabel>& allLabels = doc.labels();
   for (std::size_t i = 0; i < allLabels.size(); ++i) {
     const MapLabel& p = allLabels[i];
-    if (outsideHeightWindow(p.position.z, z, options)) continue;
-    if (p.layer == active && !p.selected && inside(p.position))
+    if (!shown.withinHeightWindow(p.position.z)) continue;
+    if (p.layer == active && !doc.labelSelected(i) && inside(p.position))
       labels.push_back(static_cast<std::uint32_t>(i));
   }
   doc.selectLines(lines, false);

@@ -1,10 +1,10 @@
 #include "interaction/snapping.h"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 
 #include "interaction/tool.h"
+#include "render/shown_records.h"
 
 namespace cartovane {
 
@@ -12,21 +12,20 @@ std::optional<SnapTarget> nearestEndPoint(const MapDocument& doc, const View& vi
                                           const RenderOptions& options, SurfacePoint at,
                                           std::size_t lineCount,
                                           std::span<const std::uint64_t> skipped) {
-  if (!options.showLines) return std::nullopt;
   // Read once into locals: the loop runs over every line of a large map on each hover.
-  const std::array<bool, kLayerCount> visible = options.layerVisible;
-  const bool filterOn = options.heightFilterOn;
-  const float currentZ = view.currentZ, range = options.heightRange;
-  const float scale = view.currentScale, ox = view.offsetX, oy = view.offsetY;
+  const ShownRecords shown(options, view.currentZ);
+  if (!shown.linesOn()) return std::nullopt;
+  const View projection = view;
   const float px = at.x, py = at.y;
 
   // Squared distances: a NaN coordinate gives a NaN, which is never below the best.
   float best = kSnapTolerance * kSnapTolerance;
   const MapVertex* found = nullptr;
   const auto consider = [&](const MapVertex& v, std::uint64_t key) {
-    // Projected as View::toSurface projects, so the end taken is the one drawn there.
-    const float dx = (ox + v.x * scale) - px;
-    const float dy = (oy + v.y * scale) - py;
+    // Projected as the frame projects it, so the end taken is the one drawn there.
+    const SurfacePoint drawn = projection.toSurface(v);
+    const float dx = drawn.x - px;
+    const float dy = drawn.y - py;
     const float d = dx * dx + dy * dy;
     // "Within" the tolerance includes it; a later end only wins by being nearer.
     if (d < best || (!found && d == best)) {
@@ -40,8 +39,7 @@ std::optional<SnapTarget> nearestEndPoint(const MapDocument& doc, const View& vi
   const std::size_t n = std::min(lineCount, lines.size());
   for (std::size_t i = 0; i < n; ++i) {
     const MapLine& l = lines[i];
-    if (l.layer < 0 || l.layer >= kLayerCount || !visible[l.layer]) continue;
-    if (filterOn && std::fabs(l.start.z - currentZ) > range) continue;
+    if (!shown.line(l)) continue;
     consider(l.start, endPointKey(i, false));
     consider(l.end, endPointKey(i, true));
   }

@@ -49,9 +49,9 @@ struct ToolContext {
   UserPrompts& prompts;
 };
 
-// One tool of the palette. Positions are surface twips. A move reports the buttons held;
-// `press` and `release` the one button that changed. Every tool acts only on the left
-// button: the map's own rules (right drags pan) come before a tool hears anything.
+// One tool of the palette. Positions are surface twips. The tool box hands a tool the left
+// button's presses, drags and releases; the right button pans whatever tool is chosen (the
+// Pan tool hears it as the left), and no tool hears the middle one.
 class MapTool {
  public:
   virtual ~MapTool() = default;

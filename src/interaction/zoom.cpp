@@ -212,10 +212,15 @@ void zoomByKey(const Navigation& nav, float step) {
 }
 
 void resetView(const Navigation& nav) {
-  nav.view.currentScale = 1.0f;
-  nav.readout.scaleCaption = scaleCaption(1.0f);
-  nav.view.offsetX = 0;
-  nav.view.offsetY = 0;
+  nav.view.resetProjection();
+  nav.readout.scaleCaption = scaleCaption(nav.view.currentScale);
+}
+
+void startView(const Navigation& nav) {
+  // The strip's zoom starts from the start scale; the reset after it puts the view back there.
+  nav.view.resetProjection();
+  reapplyStripZoom(nav);
+  resetView(nav);
 }
 
 void centreOnContent(const Navigation& nav) { (void)centreMeasuring(nav); }

@@ -62,8 +62,11 @@ void reapplyStripZoom(const Navigation& nav);
 // kLowestScale) and without moving its marker; the offset stays, so the map origin keeps
 // its place.
 void zoomByKey(const Navigation& nav, float step);
-// Scale 1, origin at the top-left corner.
+// The view's start scale and offset (scale 1, origin at the top-left corner).
 void resetView(const Navigation& nav);
+// The view and the readout as a fresh window has them: the strip's marker applied once and
+// the view reset, so that the marker stands where a zoom from the strip starts.
+void startView(const Navigation& nav);
 // Scale 1 with the lines' extent centred; nothing without lines.
 void centreOnContent(const Navigation& nav);
 // Centres, then steps the scale up by halves while every record stays in sight. Content

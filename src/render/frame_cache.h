@@ -22,11 +22,12 @@ enum class SelectedRecords : std::uint8_t { highlighted, linesLeftOut, unmarked 
 
 // Everything a frame is drawn from, except the flash level, which only matters while a
 // selected record takes its colour from it (see FrameCache). The records enter as the
-// document and its revision: the document moves the revision on with every change, so
-// nothing needs to look at a record to know that none changed.
+// document and its revisions: the document moves them on with every change of the records
+// and of the selection, so nothing needs to look at a record to know that none changed.
 struct FrameInputs {
   const MapDocument* doc = nullptr;
   std::uint64_t revision = 0;
+  std::uint64_t selectionRevision = 0;
   View view;
   // Whole, but for the flash level and direction (compared apart), left at their start values.
   RenderOptions options;

@@ -10,6 +10,7 @@
 
 #include "document/map_document.h"
 #include "render/compare_overlay.h"
+#include "render/shown_records.h"
 #include "render/vector_state.h"
 #include "render/view_aids.h"
 
@@ -128,42 +129,14 @@ inline Rgb inverted(bool invert, Rgb background, Rgb c) {
           static_cast<std::uint8_t>(255 - c.blue)};
 }
 
-// Which records a pass leaves out, read once per frame into values of its own: the
-// surface's calls are virtual, so fields reached through references would be read again
-// after every one of them.
-class RecordFilter {
- public:
-  explicit RecordFilter(const Frame& f)
-      : visible_(f.options.layerVisible), filterOn_(f.options.heightFilterOn),
-        currentZ_(f.view.currentZ), range_(f.options.heightRange) {}
-
-  bool shows(std::int16_t layer, float z) const {
-    if (filterOn_ && std::fabs(z - currentZ_) > range_) return false;
-    return layer >= 0 && layer < kLayerCount && visible_[layer];
-  }
-
- private:
-  std::array<bool, kLayerCount> visible_;
-  bool filterOn_;
-  float currentZ_, range_;
-};
-
 float labelFontPoints(const View& view) { return std::floor(view.currentScale / 10.0f) + 10.0f; }
 
 void paintUnderlay(const Frame& f, const Pictures& pictures) {
   Surface& s = f.surface;
   if (pictures.underlay) {
     const Picture& pic = *pictures.underlay;
-    if (!f.options.keepAspect) {
-      s.paintPicture(pic, 0, 0, s.width(), s.height(), PaintMode::Copy);
-    } else if (pic.height() > 0) {
-      const float pw = static_cast<float>(pic.width());
-      const float ph = static_cast<float>(pic.height());
-      if (ph > pw)
-        s.paintPicture(pic, 0, 0, s.height() * pw / ph, s.height(), PaintMode::Copy);
-      else
-        s.paintPicture(pic, 0, 0, s.width(), s.width() * ph / pw, PaintMode::Copy);
-    }
+    if (const std::optional<WindowRect> r = windowUnderlayRect(pic, s.width(), s.height(), f.options.keepAspect))
+      s.paintPicture(pic, r->left, r->top, r->width, r->height, PaintMode::Copy);
   }
   paintPlacedPictures(s, f.view, pictures.placed);
   if (f.options.tracingPaperOn && pictures.mesh) paintTracingPaper(s, *pictures.mesh);
@@ -176,9 +149,10 @@ void linesPass(const Frame& f, SelectedRecords selected, const VisibleArea& area
   const bool stereo = o.stereo;
   const Rgb background = s.backgroundColour();
   const HeightFade faded(o, f.view.currentZ, background);
-  const float scale = f.view.currentScale;
-  const float ox = f.view.offsetX, oy = f.view.offsetY;
-  const RecordFilter shown(f);
+  // Values of their own, read once per frame: the surface's calls are virtual, so fields
+  // reached through references would be read again after every one of them.
+  const View view = f.view;
+  const ShownRecords shown(o, view.currentZ);
   const bool invert = o.invert;
   LineBatch batch(s);
   // Stereo lines reach the surface in runs, so that a surface can draw the alternating red
@@ -190,10 +164,15 @@ void linesPass(const Frame& f, SelectedRecords selected, const VisibleArea& area
   float shadeZ = std::numeric_limits<float>::quiet_NaN();  // the height zShade is for
   std::uint8_t zShade = 0;
   bool drewAny = false;
-  for (const MapLine& line : f.doc.lines()) {
-    if (!shown.shows(line.layer, line.start.z)) continue;
-    if (selected == SelectedRecords::linesLeftOut && line.selected) continue;
-    const bool highlighted = marked && line.selected;
+  const std::vector<MapLine>& lines = f.doc.lines();
+  // Most frames have nothing selected, and then no line needs its flag looked up.
+  const bool anySelected = f.doc.selectedLineCount() > 0;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    const MapLine& line = lines[i];
+    if (!shown.line(line)) continue;
+    const bool isSelected = anySelected && f.doc.lineSelected(i);
+    if (selected == SelectedRecords::linesLeftOut && isSelected) continue;
+    const bool highlighted = marked && isSelected;
 
     // The pen is set for the first line that passes, seen or not, as a plain redraw does:
     // the markers outline with it.
@@ -202,10 +181,8 @@ void linesPass(const Frame& f, SelectedRecords selected, const VisibleArea& area
       f.cache.surfacePenWidth = kLinePenPixels;
       drewAny = true;
     }
-    // The scaled position is rounded to float before the offset is added, as View does.
-    const float x1 = line.start.x * scale, y1 = line.start.y * scale;
-    const float x2 = line.end.x * scale, y2 = line.end.y * scale;
-    const SurfaceSegment seg{ox + x1, oy + y1, ox + x2, oy + y2};
+    const SurfacePoint a = view.toSurface(line.start), b = view.toSurface(line.end);
+    const SurfaceSegment seg{a.x, a.y, b.x, b.y};
     const bool redSeen = area.touches(seg.x1, seg.y1, seg.x2, seg.y2, kLineReach);
     if (!stereo) {
       if (!redSeen) continue;
@@ -250,12 +227,15 @@ void labelsPass(const Frame& f, SelectedRecords selected, const VisibleArea& are
   const float points = labelFontPoints(f.view);
   const Rgb background = s.backgroundColour();
   const HeightFade faded(o, f.view.currentZ, background);
-  const RecordFilter shown(f);
-  for (const MapLabel& label : f.doc.labels()) {
-    if (!shown.shows(label.layer, label.position.z)) continue;
+  const ShownRecords shown(o, f.view.currentZ);
+  const std::vector<MapLabel>& labels = f.doc.labels();
+  const bool anySelected = f.doc.selectedLabelCount() > 0;
+  for (std::size_t i = 0; i < labels.size(); ++i) {
+    const MapLabel& label = labels[i];
+    if (!shown.label(label)) continue;
 
     const SurfacePoint q = f.view.toSurface(label.position);
-    const bool highlighted = marked && label.selected;
+    const bool highlighted = marked && anySelected && f.doc.labelSelected(i);
     const Rgb highlight = highlighted ? highlightColour(o, label.colour()) : Rgb{};
     bool seen = false;
     if (!stereo) {
@@ -300,6 +280,24 @@ constexpr Rgb kSnapMarkerColour{255, 0, 255};
 // Over everything else, in the pen width the frame left, so that a band looks like the
 // line the next press will draw. The band goes over the snap marker it ends in.
 void paintOverlays(Surface& s, const View& view, const Overlays& overlays) {
+  if (overlays.trail) {
+    const Overlays::Trail& trail = *overlays.trail;
+    std::vector<SurfaceSegment> chain;
+    for (std::size_t i = 1; i < trail.kept.size(); ++i) {
+      const SurfacePoint a = view.toSurface({trail.kept[i - 1].x, trail.kept[i - 1].y, 0});
+      const SurfacePoint b = view.toSurface({trail.kept[i].x, trail.kept[i].y, 0});
+      chain.push_back({a.x, a.y, b.x, b.y});
+    }
+    s.setPenColour(inverted(true, s.backgroundColour(), trail.colour));
+    s.lines(chain);
+    // The band as the Line tool's: it is where the next kept point will be drawn from.
+    if (!trail.kept.empty()) {
+      const SurfacePoint from = view.toSurface({trail.kept.back().x, trail.kept.back().y, 0});
+      const SurfacePoint to = view.toSurface({trail.player.x, trail.player.y, 0});
+      s.setPenColour(kBlack);
+      s.line(from.x, from.y, to.x, to.y);
+    }
+  }
   if (overlays.player) {
     // A disc with a cross over it, so that it reads as a place and not as a label's dot,
     // and the cross still shows the exact point on a disc drawn over lines of its colour.
@@ -342,6 +340,7 @@ FrameInputs frameInputs(const MapDocument& doc, const View& view, const RenderOp
   FrameInputs in;
   in.doc = &doc;
   in.revision = doc.revision();
+  in.selectionRevision = doc.selectionRevision();
   in.view = view;
   in.options = options;
   const RenderOptions start;
@@ -433,6 +432,28 @@ Rgb highlightColour(const RenderOptions& options, Rgb c) {
 
 std::int16_t clampShort(std::int16_t v, std::int16_t low, std::int16_t high) {
   return std::min(std::max(v, low), high);
+}
+
+std::optional<WindowRect> windowUnderlayRect(const Picture& pic, float surfaceWidth, float surfaceHeight,
+                                            bool keepAspect) {
+  if (!keepAspect) return WindowRect{0, 0, surfaceWidth, surfaceHeight};
+  if (!(pic.height() > 0)) return std::nullopt;
+  const float pw = static_cast<float>(pic.width());
+  const float ph = static_cast<float>(pic.height());
+  if (ph > pw) return WindowRect{0, 0, surfaceHeight * pw / ph, surfaceHeight};
+  return WindowRect{0, 0, surfaceWidth, surfaceWidth * ph / pw};
+}
+
+std::optional<AffineMap> windowUnderlayPlacement(const Picture& pic, float surfaceWidth, float surfaceHeight,
+                                                 bool keepAspect) {
+  const std::optional<WindowRect> r = windowUnderlayRect(pic, surfaceWidth, surfaceHeight, keepAspect);
+  if (!r || pic.width() <= 0 || pic.height() <= 0) return std::nullopt;
+  AffineMap m;
+  m.xx = static_cast<double>(r->width) / pic.width();
+  m.yy = static_cast<double>(r->height) / pic.height();
+  m.x0 = r->left;
+  m.y0 = r->top;
+  return m;
 }
 
 void paintTracingPaper(Surface& s, const Picture& mesh) {

@@ -14,11 +14,20 @@ struct SurfacePoint {
 
 // Plan-view projection: uniform scale and a pan offset, and the Z level the height filter
 // and the new records go by. Map x grows to the right and map y downwards on the surface.
+// A view starts at scale 1 with the map origin at the surface's top-left corner, Z 0.
 struct View {
   float currentScale = 1.0f;  // surface units per map unit
   float offsetX = 0;          // surface position of the map origin
   float offsetY = 0;
   float currentZ = 0;
+
+  // The scale and the offset as a view starts; the Z level stays.
+  void resetProjection() {
+    const View start;
+    currentScale = start.currentScale;
+    offsetX = start.offsetX;
+    offsetY = start.offsetY;
+  }
 
   void adjustOffset(float dx, float dy) {
     offsetX += dx;

@@ -43,8 +43,7 @@ class ClipboardWindow : public WindowTest {
   }
   int selectedRecords() {
     int n = 0;
-    for (const MapLine& l : ed().doc.lines()) n += l.selected;
-    for (const MapLabel& p : ed().doc.labels()) n += p.selected;
+    n += static_cast<int>(ed().doc.selectedLineCount() + ed().doc.selectedLabelCount());
     return n;
   }
 

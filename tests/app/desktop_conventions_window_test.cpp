@@ -125,7 +125,7 @@ TEST_F(DesktopConventions, TheKeysCutFindAndZoomFromTheMap) {
   key(Qt::Key_F, Qt::ControlModifier);
   ASSERT_EQ(dialogs.prompts.size(), 1u);
   EXPECT_EQ(dialogs.prompts[0].prompt, "Enter keyword to search for");
-  EXPECT_TRUE(ed().doc.label(0).selected);
+  EXPECT_TRUE(ed().doc.labelSelected(0));
 
   // Ctrl+= and Ctrl+- step by a quarter about the map's centre; "=" alone keeps its step.
   setCurrentScale(navigation(ed()), 2);

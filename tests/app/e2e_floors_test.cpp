@@ -61,10 +61,8 @@ TEST_F(FloorsWindowTest, TheUpperFloorPickedByHeightIsSavedIntoALayerFileOfItsOw
   QTest::keyClick(map(), Qt::Key_H, Qt::ControlModifier);
   ASSERT_EQ(dialogs.choiceOffers.size(), 1u);
   EXPECT_EQ(dialogs.choiceOffers[0].choices, (std::vector<std::string>{"0, 20.5  (6 lines)", upper}));
-  int selected = 0;
-  for (const MapLine& l : ed().doc.lines()) selected += l.selected;
-  for (const MapLabel& p : ed().doc.labels()) selected += p.selected;
-  EXPECT_EQ(selected, 5);
+  const std::size_t selected = ed().doc.selectedLineCount() + ed().doc.selectedLabelCount();
+  EXPECT_EQ(selected, 5u);
 
   QTest::keyClick(map(), Qt::Key_2, Qt::AltModifier);
   EXPECT_TRUE(dialogs.messages.empty()) << dialogs.messages[0];
@@ -88,15 +86,15 @@ TEST_F(FloorsWindowTest, TheUpperFloorPickedByHeightIsSavedIntoALayerFileOfItsOw
 // ground floor's first wall is the second line. Move Selection then lifts the selected wall by 2.5.
 TEST_F(FloorsWindowTest, ADraggedCornerAndAMovedWallAreSavedWhereTheyWereTaken) {
   click(map(), pixelOf(50, 0));
-  ASSERT_TRUE(ed().doc.line(1).selected);
+  ASSERT_TRUE(ed().doc.lineSelected(1));
   const QPoint corner = pixelOf(0, 0);
   mouse(map(), QEvent::MouseMove, corner, Qt::NoButton, Qt::NoButton);
   mouse(map(), QEvent::MouseButtonPress, corner, Qt::LeftButton, Qt::LeftButton);
   for (int i = 1; i <= 5; ++i)
     mouse(map(), QEvent::MouseMove, corner - QPoint(2 * i, i), Qt::NoButton, Qt::LeftButton);
   mouse(map(), QEvent::MouseButtonRelease, corner - QPoint(10, 5), Qt::LeftButton, Qt::NoButton);
-  EXPECT_TRUE(ed().doc.line(1).selected);
-  EXPECT_FALSE(ed().doc.line(4).selected);
+  EXPECT_TRUE(ed().doc.lineSelected(1));
+  EXPECT_FALSE(ed().doc.lineSelected(4));
 
   dialogs.inputAnswers.push_back("0, 0, 2.5");
   QTest::keyClick(map(), Qt::Key_M, Qt::ControlModifier);

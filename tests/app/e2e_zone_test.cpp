@@ -129,8 +129,8 @@ class ZoneWindowTest : public WindowTest {
 
   int selectedRecords() const {
     int n = 0;
-    for (const MapLine& l : window->editor().doc.lines()) n += l.selected;
-    for (const MapLabel& l : window->editor().doc.labels()) n += l.selected;
+    const MapDocument& doc = window->editor().doc;
+    n += static_cast<int>(doc.selectedLineCount() + doc.selectedLabelCount());
     return n;
   }
 

@@ -101,7 +101,7 @@ TEST_F(EditMarksWindowTest, AClickAfterALabelWasEditedInPlaceSelectsIt) {
     ASSERT_TRUE(map()->rect().contains(gate));
     if (c.selectedBefore) {
       leftClick(gate);
-      ASSERT_TRUE(ed().doc.labels()[0].selected);
+      ASSERT_TRUE(ed().doc.labelSelected(0));
     }
     if (c.qtTestDoubleClick) {
       QTest::mouseDClick(map(), Qt::LeftButton, {}, gate);
@@ -119,8 +119,8 @@ TEST_F(EditMarksWindowTest, AClickAfterALabelWasEditedInPlaceSelectsIt) {
     ASSERT_EQ(ed().doc.labels()[0].text, "South_gate");
 
     leftClick(gate);
-    EXPECT_TRUE(ed().doc.labels()[0].selected);
-    EXPECT_FALSE(ed().doc.labels()[1].selected);
+    EXPECT_TRUE(ed().doc.labelSelected(0));
+    EXPECT_FALSE(ed().doc.labelSelected(1));
     QTest::keyClick(map(), Qt::Key_Delete);
     ASSERT_EQ(ed().doc.labelCount(), 1);
     EXPECT_EQ(ed().doc.labels()[0].text, "Bank");
@@ -145,8 +145,8 @@ TEST_F(EditMarksWindowTest, AnExportWithEverythingSelectedIsTheExportWithNothing
     EXPECT_EQ(plain, shownPlain);
 
     trigger("mnuEditSelectAll");
-    ASSERT_TRUE(ed().doc.labels()[0].selected);
-    ASSERT_TRUE(ed().doc.lines()[0].selected);
+    ASSERT_TRUE(ed().doc.labelSelected(0));
+    ASSERT_TRUE(ed().doc.lineSelected(0));
     EXPECT_NE(frame(), shownPlain) << "the window shows the selection";
     for (int level : {255, 63}) {
       ed().render.flashLevel = level;

@@ -92,7 +92,7 @@ TEST_F(FramePictures, ASkippingWindowShowsWhatFullRedrawsShow) {
     const SurfacePoint p = middleOf(e, last);
     mapPress(e, MouseButton::left, {}, p);
     mapRelease(e, MouseButton::left, {}, p);
-    ASSERT_TRUE(e.doc.lines()[last].selected);
+    ASSERT_TRUE(e.doc.lineSelected(last));
   });
   step("recoloured", 3, [](Editor& e) {
     e.palette.activeColor = Rgb{12, 200, 40};

@@ -47,8 +47,8 @@ class HeightBoxesWindowTest : public WindowTest {
     MapLine l;
     l.start = {0, 0, z1};
     l.end = {100, 50, z2};
-    l.selected = selected;
     ed().doc.addLine(l);
+    ed().doc.setLineSelected(ed().doc.lines().size() - 1, selected);
   }
 };
 

@@ -46,11 +46,11 @@ TEST_F(MapInput, ABurstOfPointerDragMovesReachesTheCoreAsItsFirstAndLast) {
   for (int x : {20, 30, 40, 50}) verticalLineAt(x);
   mouse(map(), QEvent::MouseButtonPress, QPoint(10, 100), Qt::LeftButton, Qt::LeftButton);
   for (int x : {20, 30, 40, 50}) move(QPoint(x, 100), Qt::LeftButton);
-  EXPECT_TRUE(ed().doc.lines()[0].selected);
-  EXPECT_FALSE(ed().doc.lines()[3].selected) << "the last move is held until the loop comes round";
+  EXPECT_TRUE(ed().doc.lineSelected(0));
+  EXPECT_FALSE(ed().doc.lineSelected(3)) << "the last move is held until the loop comes round";
   QApplication::processEvents();
   std::vector<bool> selected;
-  for (const MapLine& l : ed().doc.lines()) selected.push_back(l.selected);
+  for (std::size_t i = 0; i < ed().doc.lines().size(); ++i) selected.push_back(ed().doc.lineSelected(i));
   EXPECT_EQ(selected, (std::vector<bool>{true, false, false, true}));
   EXPECT_FLOAT_EQ(ed().pointer.mousePoint.x, 50 * T);
 }
@@ -121,7 +121,7 @@ TEST_F(MapInput, TheRunningLoopDrawsWhatAnEventChanged) {
   mouse(map(), QEvent::MouseButtonPress, QPoint(40, 100), Qt::LeftButton, Qt::LeftButton);
   move(QPoint(50, 100), Qt::LeftButton);
   mouse(map(), QEvent::MouseButtonRelease, QPoint(50, 100), Qt::LeftButton, Qt::NoButton);
-  ASSERT_TRUE(ed().doc.lines()[0].selected);
+  ASSERT_TRUE(ed().doc.lineSelected(0));
   const std::uint64_t drawn = ed().frames.framesDrawn;
   EXPECT_TRUE(waitFor([&] { return ed().frames.framesDrawn > drawn; }));
   EXPECT_NE(map()->surface().image(), before);

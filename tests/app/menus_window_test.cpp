@@ -183,7 +183,7 @@ TEST_F(MenusWindowTest, TheToolPanelsControlsHaveNamesOfTheirOwn) {
 
 TEST_F(MenusWindowTest, TheScaleAndTheSliderValuesAreReadable) {
   // The values follow the editor once the window mirrors it.
-  ed().controls.sliderCaption = {"12", "34", "255"};
+  ed().palette.activeColor = {12, 34, 255};
   setCurrentScale(navigation(ed()), 2.5f);
   window->mirror();
 
@@ -193,7 +193,7 @@ TEST_F(MenusWindowTest, TheScaleAndTheSliderValuesAreReadable) {
     ASSERT_NE(s, nullptr);
     EXPECT_EQ(accessibleText(s, QAccessible::Name), channels[i]);
     EXPECT_EQ(accessibleText(s, QAccessible::Description),
-              QString::fromStdString(ed().controls.sliderCaption[i]));
+              QString::fromStdString(shownControls(ed()).sliderCaption[i]));
   }
   auto* strip = child<ZoomStrip>("lblScale");
   ASSERT_NE(strip, nullptr);

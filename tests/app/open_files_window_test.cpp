@@ -61,7 +61,7 @@ TEST_F(CommandLineWindowTest, BaseLabelsAndThirdLayerGoToTheirLayersAndTheBaseSt
   EXPECT_EQ(caption(2), QStringLiteral("trakanon_2.txt"));
   EXPECT_EQ(caption(3), QStringLiteral("trakanon_3.txt"));
   EXPECT_EQ(ed().doc.activeLayer(), 0);
-  EXPECT_EQ(ed().controls.activeLayerMarker[0], kPureRed);
+  EXPECT_EQ(shownControls(ed()).activeLayerMarker[0], kPureRed);
   EXPECT_TRUE(dialogs.messages.empty());
   EXPECT_FALSE(exitAsks());
 }

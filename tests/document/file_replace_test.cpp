@@ -24,10 +24,8 @@
 #include "document/file_replace.h"
 #include "document/history.h"
 #include "document/map_file.h"
-#include "editor/editor.h"
-#include "editor/layers.h"
-#include "editor/save_map.h"
-#include "support/fakes.h"
+#include "document/file_replace_cases.h"
+#include "support/files.h"
 
 namespace cartovane {
 namespace {
@@ -35,16 +33,15 @@ namespace {
 using testing::makeTempDir;
 using testing::readFileBytes;
 using testing::writeFileBytes;
-
-const std::string kOld = "L 9,9,9,9,9,9,9,9,9\r\n";
-const std::string kNew = "L 1,2,3,4,5,6,7,8,9\r\nP 1,2,3,0,0,0,2,gate\r\n";
-
-std::vector<std::string> namesIn(const std::string& dir) {
-  std::vector<std::string> names;
-  for (const auto& e : std::filesystem::directory_iterator(dir)) names.push_back(e.path().filename());
-  std::sort(names.begin(), names.end());
-  return names;
-}
+using testing::inodeOf;
+using testing::kNew;
+using testing::kOld;
+using testing::kOtherGroup;
+using testing::kOtherUser;
+using testing::kSharedGroup;
+using testing::namesIn;
+using testing::Outcome;
+using testing::writeAs;
 
 Status writeNew(int fd) { return writeAllBytes(fd, kNew); }
 
@@ -403,11 +400,6 @@ TEST(ReplaceFileLinks, ALinkStaysALinkAndItsTargetGetsTheContent) {
 
 // ------------------------------------------------------------ a file written in place
 
-ino_t inodeOf(const std::string& path) {
-  struct stat st {};
-  return ::stat(path.c_str(), &st) == 0 ? st.st_ino : 0;
-}
-
 // A file with a second name, the case that needs no other user: replacing it would part
 // the names, so it is written where it is, behind a flushed copy of its old content.
 TEST(ReplaceFileInPlace, TheOldContentIsOnTheDiskBesideItBeforeTheFileIsTouched) {
@@ -569,75 +561,7 @@ TEST(ReplaceFileInPlace, AFileNamedWithoutItsFolderIsSavedInTheWorkingFolder) {
 
 // A file that nobody may write is kept, also for a user whose rights would let the rename
 // through: the user is told, and the layer keeps its unsaved changes.
-TEST(ReplaceFileReadOnly, ASaveOfAReadOnlyFileIsRefusedAndTheLayerStaysUnsaved) {
-  const std::string dir = makeTempDir();
-  const std::string path = dir + "/zone_1.txt";
-  writeFileBytes(path, kOld);
-  ASSERT_EQ(::chmod(path.c_str(), 0444), 0);
-  testing::EditorFixture f;
-  nameLayer(f.ed, 1, path);
-  f.ed.doc.setActiveLayer(1);
-  ASSERT_TRUE(f.ed.doc.addLineFromText("1,2,3,4,5,6,7,8,9").ok());
-  ASSERT_TRUE(f.ed.history.layerChanged(1, path));
-  f.dialogs.messages.clear();
-
-  EXPECT_FALSE(saveAllLayers(f.ed));
-
-  ASSERT_EQ(f.dialogs.messages.size(), 1u);
-  EXPECT_NE(f.dialogs.messages[0].find(path + ": cannot write: the file is read-only"), std::string::npos)
-      << f.dialogs.messages[0];
-  EXPECT_EQ(readFileBytes(path), kOld);
-  EXPECT_EQ(namesIn(dir), std::vector<std::string>{"zone_1.txt"});
-  EXPECT_TRUE(f.ed.history.layerChanged(1, path));
-}
-
 // ------------------------------------------------- as a user other than the superuser
-
-constexpr gid_t kSharedGroup = 4242;  // a group the saving user is a member of
-constexpr gid_t kOtherGroup = 4244;   // one it is not
-constexpr uid_t kOtherUser = 4243;
-
-struct Outcome {
-  std::string skipped;  // why the write could not be made as the other user
-  bool saved = false;
-  std::string message;
-};
-
-// Runs `write` in a child that has become `uid` in group `gid` and member of
-// `kSharedGroup`, and reports what it returned.
-Outcome writeAs(uid_t uid, gid_t gid, const std::function<Status()>& write) {
-  int pipeFds[2];
-  if (::pipe(pipeFds) != 0) return {"no pipe to the child", false, ""};
-  const pid_t child = ::fork();
-  if (child == 0) {
-    ::close(pipeFds[0]);
-    const gid_t groups[] = {kSharedGroup};
-    std::string message;
-    int code = 77;
-    if (::setgroups(1, groups) != 0 || ::setgid(gid) != 0 || ::setuid(uid) != 0) {
-      message = std::string("cannot switch user: ") + std::strerror(errno);
-    } else {
-      const Status s = write();
-      message = s.ok() ? "" : s.message();
-      code = s.ok() ? 0 : 1;
-    }
-    (void)!::write(pipeFds[1], message.data(), message.size());
-    ::_exit(code);
-  }
-  ::close(pipeFds[1]);
-  Outcome out;
-  char buffer[512];
-  for (ssize_t n; (n = ::read(pipeFds[0], buffer, sizeof buffer)) > 0;)
-    out.message.append(buffer, static_cast<std::size_t>(n));
-  ::close(pipeFds[0]);
-  int status = 0;
-  while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
-  }
-  if (!WIFEXITED(status)) return {"the child ended by a signal", false, out.message};
-  if (WEXITSTATUS(status) == 77) return {out.message, false, ""};
-  out.saved = WEXITSTATUS(status) == 0;
-  return out;
-}
 
 struct PermissionCase {
   const char* what;
@@ -733,101 +657,6 @@ TEST(ReplaceFilePermissions, AsAnotherUserOwnerGroupAndModeAreKeptWhereTheyMayBe
 
 // The window's save of a layer whose file is shared: through another name, or with an
 // owner or group the saving user cannot give. It stays the same file, saved.
-enum class Owner { saver, superuser, otherUser };
-
-struct SharedFileCase {
-  const char* what;
-  bool asAnotherUser;  // saved by the unprivileged user, else by this one
-  Owner owner;
-  gid_t group;  // 0 stands for the saving user's group
-  mode_t mode;
-  bool hardLinked;
-};
-
-// What "Save all layers" does with one line added to Layer 1 tied to `path`; "" when it saved.
-std::string saveLayerWithOneLine(const std::string& path) {
-  testing::EditorFixture f;
-  nameLayer(f.ed, 1, path);
-  f.ed.doc.setActiveLayer(1);
-  if (Status s = f.ed.doc.addLineFromText("1,2,3,4,5,6,7,8,9"); !s) return s.message();
-  f.dialogs.messages.clear();
-  if (!saveAllLayers(f.ed)) return f.dialogs.messages.empty() ? "not saved" : f.dialogs.messages[0];
-  if (f.ed.history.layerChanged(1, path)) return "the layer still counts as unsaved";
-  return "";
-}
-
-TEST(ReplaceFileWindowSave, ASharedFileStaysTheSameFileWithTheLayersContent) {
-  const SharedFileCase cases[] = {
-      {"a file with a second name", false, Owner::saver, 0, 0644, true},
-      {"a root-owned file that everyone may write", true, Owner::superuser, 0, 0666, false},
-      {"another user's file in a group the saver is a member of", true, Owner::otherUser, kSharedGroup, 0664, false},
-      // (Its set-group bit, were it set, would go: the system lets no one outside the group keep it.)
-      {"the saver's own file in a group it is not a member of", true, Owner::saver, kOtherGroup, 0664, false},
-      {"another user's file with a second name", true, Owner::otherUser, kSharedGroup, 0664, true},
-  };
-  const std::string expected = [] {
-    MapDocument doc;
-    EXPECT_TRUE(doc.addLineFromText("1,2,3,4,5,6,7,8,9", 1).ok());
-    return layerFileText(doc, 1);
-  }();
-  for (const SharedFileCase& c : cases) {
-    SCOPED_TRACE(c.what);
-    uid_t saver = ::geteuid();
-    gid_t saverGroup = ::getegid();
-    if (c.asAnotherUser) {
-      if (::geteuid() != 0) {
-        std::printf("[ skipped  ] %s: only the superuser can make the files of other users\n", c.what);
-        continue;
-      }
-      const passwd* nobody = ::getpwnam("nobody");
-      if (!nobody || nobody->pw_uid == 0) {
-        std::printf("[ skipped  ] %s: the system has no unprivileged user \"nobody\"\n", c.what);
-        continue;
-      }
-      saver = nobody->pw_uid;
-      saverGroup = nobody->pw_gid;
-    }
-    const uid_t owner = c.owner == Owner::saver ? saver : c.owner == Owner::superuser ? 0 : kOtherUser;
-    const gid_t group = c.group ? c.group : saverGroup;
-    const std::string dir = makeTempDir();
-    const std::string path = dir + "/zone_1.txt";
-    writeFileBytes(path, kOld);
-    if (c.hardLinked) {
-      ASSERT_EQ(::link(path.c_str(), (dir + "/shared_1.txt").c_str()), 0);
-    }
-    ASSERT_EQ(::chown(path.c_str(), owner, group), 0);
-    ASSERT_EQ(::chmod(path.c_str(), c.mode), 0);
-    ASSERT_EQ(::chown(dir.c_str(), saver, saverGroup), 0);
-    const ino_t inode = inodeOf(path);
-
-    std::string failure;
-    if (c.asAnotherUser) {
-      const Outcome out = writeAs(saver, saverGroup, [&] {
-        const std::string message = saveLayerWithOneLine(path);
-        return message.empty() ? Status::success() : Status::failure(message);
-      });
-      if (!out.skipped.empty()) GTEST_SKIP() << "cannot save as user " << saver << ": " << out.skipped;
-      failure = out.saved ? "" : out.message;
-    } else {
-      failure = saveLayerWithOneLine(path);
-    }
-    EXPECT_EQ(failure, "");
-    EXPECT_EQ(readFileBytes(path), expected);
-    struct stat st {};
-    ASSERT_EQ(::stat(path.c_str(), &st), 0);
-    EXPECT_EQ(st.st_ino, inode);
-    EXPECT_EQ(st.st_uid, owner);
-    EXPECT_EQ(st.st_gid, group);
-    EXPECT_EQ(st.st_mode & 07777, c.mode);
-    if (c.hardLinked) {
-      EXPECT_EQ(readFileBytes(dir + "/shared_1.txt"), expected);
-    }
-    const std::vector<std::string> names = c.hardLinked ? std::vector<std::string>{"shared_1.txt", "zone_1.txt"}
-                                                        : std::vector<std::string>{"zone_1.txt"};
-    EXPECT_EQ(namesIn(dir), names);
-  }
-}
-
 // A file of each of these modes, saved by replacing it and, with a second name, in place,
 // by the user `run` saves as, who owns the file and its folder: the mode is kept whole.
 // Returns why the saves could not be made, or "".

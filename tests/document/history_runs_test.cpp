@@ -42,7 +42,7 @@ TEST_P(RecordRuns, TakenOutInOrderAndPutBackWhereTheyWere) {
   std::vector<int> list = original;
   std::vector<IndexRun> runs;
   std::vector<int> removed;
-  const auto marked = [&](const int& v) { return marks[static_cast<std::size_t>(v / 10)] == 'x'; };
+  const auto marked = [&](std::size_t index) { return marks[index] == 'x'; };
   EXPECT_EQ(extractIf(list, marked, runs, removed), expectRemoved.size());
   EXPECT_EQ(list, expectKept);
   EXPECT_EQ(removed, expectRemoved);

@@ -4,15 +4,12 @@
 #include <initializer_list>
 #include <string>
 
+#include <array>
+
 #include "document/map_file.h"
-#include "editor/editor.h"
 
 namespace cartovane::testing {
 
-// Everything an undo must give back, as text: every record in list order (so the order
-// across layers shows) with its layer, its row as a file would hold it and every float
-// exactly (hex); then each layer's file text, file name and check box caption. Selection
-// flags are left out.
 inline std::string exactFloats(std::initializer_list<float> values) {
   std::string out;
   char buffer[32];
@@ -23,24 +20,30 @@ inline std::string exactFloats(std::initializer_list<float> values) {
   return out;
 }
 
-inline std::string documentText(const Editor& ed) {
+// Everything an undo must give back, as text: every record in list order (so the order
+// across layers shows) with its layer, its row as a file would hold it and every float
+// exactly (hex); then each layer's file text, file name and, when given, its check box
+// caption. The selection is left out.
+inline std::string documentText(const MapDocument& doc,
+                                const std::array<std::string, kLayerCount>* captions = nullptr) {
   std::string out;
-  for (const MapLine& l : ed.doc.lines()) {
+  for (const MapLine& l : doc.lines()) {
     out += std::to_string(l.layer) + ' ';
     appendLineRow(out, l);
     out += exactFloats({l.start.x, l.start.y, l.start.z, l.end.x, l.end.y, l.end.z});
     out += '\n';
   }
-  for (const MapLabel& p : ed.doc.labels()) {
+  for (const MapLabel& p : doc.labels()) {
     out += std::to_string(p.layer) + ' ';
     appendLabelRow(out, p);
     out += exactFloats({p.position.x, p.position.y, p.position.z});
     out += '\n';
   }
   for (MapLayer layer = 0; layer < kLayerCount; ++layer) {
-    out += "layer " + std::to_string(layer) + " file \"" + ed.doc.layerFileNames()[layer] +
-           "\" caption \"" + ed.controls.layerCaption[layer] + "\"\n";
-    out += layerFileText(ed.doc, layer);
+    out += "layer " + std::to_string(layer) + " file \"" + doc.layerFileNames()[layer] + "\"";
+    if (captions) out += " caption \"" + (*captions)[static_cast<std::size_t>(layer)] + "\"";
+    out += "\n";
+    out += layerFileText(doc, layer);
   }
   return out;
 }

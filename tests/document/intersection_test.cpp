@@ -4,16 +4,16 @@
 #include <vector>
 
 #include "document/intersection.h"
-#include "editor/editor.h"
-#include "editor/tool_commands.h"
-#include "support/fakes.h"
+#include "document/intersection_cases.h"
 
 namespace cartovane {
 namespace {
 
-using testing::EditorFixture;
+using testing::at;
+using testing::kPlotCases;
+using testing::line;
+using testing::PlotCase;
 
-MapVertex at(float x, float y, float z = 0) { return {x, y, z}; }
 
 struct CrossCase {
   const char* name;
@@ -67,122 +67,6 @@ TEST(IntersectLines, CrossingsInSinglePrecision) {
   }
 }
 
-MapLine line(MapVertex s, MapVertex e, bool selected, std::int16_t layer = 0) {
-  MapLine l;
-  l.start = s;
-  l.end = e;
-  l.selected = selected;
-  l.layer = layer;
-  l.setColour({200, 100, 50});
-  return l;
-}
-
-// Records as a file would have brought them, without a step of the history.
-void place(MapDocument& doc, std::initializer_list<MapLine> lines) {
-  UnobservedChanges fixture(doc);
-  for (const MapLine& l : lines) doc.addLine(l);
-}
-
-TEST(PlotIntersection, NeedsExactlyTwoSelectedLines) {
-  const struct {
-    std::vector<bool> selected;
-    const char* count;
-  } cases[] = {{{}, "0"}, {{false, false}, "0"}, {{true, false}, "1"}, {{true, true, true}, "3"}};
-  for (const auto& c : cases) {
-    EditorFixture f;
-    std::int16_t layer = 0;
-    for (bool s : c.selected) {
-      place(f.ed.doc, {line(at(0, 0), at(layer + 1.0f, 7), s, layer)});
-      layer = static_cast<std::int16_t>(layer + 1);
-    }
-    const std::vector<MapLine> before = f.ed.doc.lines();
-
-    plotIntersection(f.ed);
-
-    ASSERT_EQ(f.dialogs.messages.size(), 1u);
-    EXPECT_EQ(f.dialogs.messages[0],
-              std::string("This function only works when you have exactly two lines selected, not ") +
-                  c.count);
-    EXPECT_EQ(f.ed.doc.lineCount(), static_cast<int>(before.size()));
-  }
-}
-
-TEST(PlotIntersection, ParallelLinesAreReportedAndAddNothing) {
-  EditorFixture f;
-  place(f.ed.doc, {line(at(0, 0), at(10, 5), true), line(at(0, 2), at(10, 7), true)});
-  plotIntersection(f.ed);
-  ASSERT_EQ(f.dialogs.messages.size(), 1u);
-  EXPECT_EQ(f.dialogs.messages[0], "Failed to find an intersection for these lines");
-  EXPECT_EQ(f.ed.doc.lineCount(), 2);
-}
-
-struct Extension {
-  float x1, y1, x2, y2;
-};
-
-struct PlotCase {
-  const char* name;
-  MapLine a, b;
-  Extension fromA, fromB;
-};
-
-const PlotCase kPlotCases[] = {
-    // Equal distances: both extensions start at the end point.
-    {"diagonals", line(at(0, 0, 5), at(10, 10, 5), true), line(at(0, 10, 9), at(10, 0, 9), true),
-     {10, 10, 5, 5}, {10, 0, 5, 5}},
-    {"vertical, tie", line(at(0, 0), at(10, 0), true), line(at(20, -5), at(20, 5), true),
-     {10, 0, 20.5f, 0}, {20, 5, 20.5f, 0}},
-    // The moved first end point is the nearer one and starts the extension.
-    {"vertical, moved start", line(at(0, 0), at(10, 0), true), line(at(20, -1), at(20, -5), true),
-     {10, 0, 21.25f, 0}, {21, -1, 21.25f, 0}},
-    // Start points nearer; the crossing (1/3, 2/3) is stored as its seven-digit text.
-    {"thirds", line(at(0, 0), at(1, 2), true), line(at(0, 1), at(1, 0), true),
-     {0, 0, 0.3333333f, 0.6666667f}, {0, 1, 0.3333333f, 0.6666667f}},
-    // A real crossing at (-1, -1) is extended like any other.
-    {"crossing at -1, -1", line(at(-2, -2), at(0, 0), true), line(at(-2, 0), at(0, -2), true),
-     {0, 0, -1, -1}, {0, -2, -1, -1}},
-};
-
-TEST(PlotIntersection, ExtendsBothLinesToTheCrossing) {
-  for (const PlotCase& c : kPlotCases) {
-    SCOPED_TRACE(c.name);
-    EditorFixture f;
-    f.ed.view.currentZ = 30;
-    f.ed.palette.activeColor = {12, 34, 56};
-    f.ed.doc.setActiveLayer(2);
-    MapLine unselected = line(at(100, 100), at(200, 300), false, 1);
-    MapLine b = c.b;
-    b.layer = 3;  // selected lines count on any layer
-    place(f.ed.doc, {unselected, c.a, b});
-
-    plotIntersection(f.ed);
-
-    EXPECT_TRUE(f.dialogs.messages.empty());
-    ASSERT_EQ(f.ed.doc.lineCount(), 5);
-    const std::vector<MapLine>& lines = f.ed.doc.lines();
-    for (int i = 0; i < 3; ++i) {
-      const MapLine& kept = i == 0 ? unselected : i == 1 ? c.a : c.b;
-      EXPECT_EQ(lines[i].start.x, kept.start.x);
-      EXPECT_EQ(lines[i].end.y, kept.end.y);
-      EXPECT_EQ(lines[i].selected, kept.selected) << "line " << i;
-      EXPECT_EQ(lines[i].colour(), kept.colour());
-    }
-    const Extension want[] = {c.fromA, c.fromB};
-    for (int i = 0; i < 2; ++i) {
-      const MapLine& added = lines[3 + i];
-      SCOPED_TRACE(i == 0 ? "extension of A" : "extension of B");
-      EXPECT_EQ(added.start.x, want[i].x1);
-      EXPECT_EQ(added.start.y, want[i].y1);
-      EXPECT_EQ(added.end.x, want[i].x2);
-      EXPECT_EQ(added.end.y, want[i].y2);
-      EXPECT_EQ(added.start.z, 30);
-      EXPECT_EQ(added.end.z, 30);
-      EXPECT_EQ(added.colour(), (Rgb{12, 34, 56}));
-      EXPECT_EQ(added.layer, 2);
-      EXPECT_FALSE(added.selected);
-    }
-  }
-}
 
 // The arithmetic under the command: the ends the extensions start from are those the
 // plotted lines start from, and the crossing is the one findIntersection gives for the
@@ -208,7 +92,7 @@ TEST(CrossingExtensions, NoneForLinesThatNeverMeet) {
   for (const CrossCase& c : kCrossCases) {
     if (c.crosses) continue;
     SCOPED_TRACE(c.name);
-    EXPECT_FALSE(crossingExtensions(line(c.a1, c.a2, true), line(c.b1, c.b2, true)).has_value());
+    EXPECT_FALSE(crossingExtensions(line(c.a1, c.a2), line(c.b1, c.b2)).has_value());
   }
 }
 

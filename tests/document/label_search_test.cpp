@@ -5,98 +5,16 @@
 #include <string>
 
 #include "document/label_search.h"
-#include "editor/editor.h"
-#include "editor/tool_commands.h"
-#include "support/fakes.h"
+#include "document/label_search_cases.h"
 
 namespace cartovane {
 namespace {
 
-using testing::EditorFixture;
-
-const char* const kTexts[] = {"Bank_of_the_north", "West_bank", "Banker", "Guard_house",
-                              "North_gate",        "",          "\xC9" "cole_BANQUE"};
-
-void addLabels(MapDocument& doc) {
-  UnobservedChanges fixture(doc);
-  std::int16_t layer = 0;
-  for (const char* text : kTexts) {
-    MapLabel label;
-    label.text = text;
-    label.layer = layer;
-    layer = static_cast<std::int16_t>((layer + 1) % kLayerCount);
-    doc.addLabel(label);
-  }
-}
-
-void addLabels(Editor& ed) {
-  addLabels(ed.doc);
-  // Hidden layers are searched too.
-  ed.render.layerVisible = {true, false, false, false};
-}
-
-std::set<std::string> selectedTexts(const MapDocument& doc) {
-  std::set<std::string> out;
-  for (const MapLabel& l : doc.labels())
-    if (l.selected) out.insert(l.text);
-  return out;
-}
-
-std::set<std::string> selectedTexts(const Editor& ed) { return selectedTexts(ed.doc); }
-
-struct SearchCase {
-  const char* answer;
-  std::set<std::string> selected;
-};
-
-const SearchCase kSearches[] = {
-    {"BANK", {"Bank_of_the_north", "West_bank", "Banker"}},
-    {"bank", {"Bank_of_the_north", "West_bank", "Banker"}},
-    {"north gate", {}},  // spaces are not turned into underscores
-    {"north_GATE", {"North_gate"}},
-    {"_", {"Bank_of_the_north", "West_bank", "Guard_house", "North_gate", "\xC9" "cole_BANQUE"}},
-    {"\xE9" "cole", {"\xC9" "cole_BANQUE"}},  // Latin-1 letters fold too
-    {"banque", {"\xC9" "cole_BANQUE"}},
-    {"zzz", {}},
-    {"", {}},  // also a cancelled box
-};
-
-TEST(FindLabel, SelectsEveryLabelContainingTheKeyword) {
-  for (const SearchCase& c : kSearches) {
-    SCOPED_TRACE(c.answer);
-    EditorFixture f;
-    addLabels(f.ed);
-    f.dialogs.inputAnswers = {c.answer};
-
-    findLabelsByKeyword(f.ed);
-
-    ASSERT_EQ(f.dialogs.prompts.size(), 1u);
-    EXPECT_EQ(f.dialogs.prompts[0].prompt, "Enter keyword to search for");
-    EXPECT_EQ(f.dialogs.prompts[0].title, "Cartovane");
-    EXPECT_EQ(f.dialogs.prompts[0].proposed, "bank");
-    EXPECT_EQ(selectedTexts(f.ed), c.selected);
-    EXPECT_TRUE(f.dialogs.messages.empty());
-  }
-}
-
-TEST(FindLabel, NeverClearsASelection) {
-  EditorFixture f;
-  addLabels(f.ed);
-  f.ed.doc.setLabelSelected(3, true);  // Guard_house
-  MapLine line;
-  line.selected = true;
-  {
-    UnobservedChanges fixture(f.ed.doc);
-    f.ed.doc.addLine(line);
-  }
-  f.dialogs.inputAnswers = {"BANK"};
-
-  findLabelsByKeyword(f.ed);
-
-  EXPECT_EQ(selectedTexts(f.ed),
-            (std::set<std::string>{"Bank_of_the_north", "West_bank", "Banker", "Guard_house"}));
-  EXPECT_TRUE(f.ed.doc.lines()[0].selected);
-}
+using testing::addLabels;
+using testing::kSearches;
+using testing::kTexts;
+using testing::SearchCase;
+using testing::selectedTexts;
 
 // The search itself, below the prompt: it counts what matches, selected before or not.
 // An empty keyword is in every text, so the command never searches for one.

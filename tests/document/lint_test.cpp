@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "document/map_file.h"
-#include "support/fakes.h"
+#include "support/files.h"
 
 namespace cartovane {
 namespace {

@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "render/view.h"
 
 namespace cartovane {
 namespace {
@@ -39,7 +38,7 @@ TEST(MapDocumentLine, ReadsTheNineFieldsOfALine) {
     EXPECT_EQ(l.end.y, c.y2);
     EXPECT_EQ(l.end.z, c.z2);
     EXPECT_EQ(l.colour(), (Rgb{std::uint8_t(c.red), std::uint8_t(c.green), std::uint8_t(c.blue)}));
-    EXPECT_FALSE(l.selected);
+    EXPECT_FALSE(doc.lineSelected(0));
     EXPECT_EQ(l.layer, 0);
   }
 }
@@ -111,7 +110,7 @@ TEST(MapDocumentLabel, ReadsTheEightFieldsOfALabel) {
     EXPECT_EQ(p.colour(), (Rgb{std::uint8_t(c.red), std::uint8_t(c.green), std::uint8_t(c.blue)}));
     EXPECT_EQ(p.size, c.size);
     EXPECT_EQ(p.text, c.label);
-    EXPECT_FALSE(p.selected);
+    EXPECT_FALSE(doc.labelSelected(0));
   }
 }
 
@@ -133,15 +132,17 @@ TEST(MapDocumentLabel, AFailingLabelAppendsNothingAndSaysWhy) {
   }
 }
 
-TEST(MapDocumentLayers, LayerZeroMeansTheActiveLayerAndOthersAreKept) {
+TEST(MapDocumentLayers, NoLayerMeansTheActiveLayerAndOthersAreKept) {
   struct Case {
-    MapLayer active, argument, expected;
+    MapLayer active;
+    std::optional<MapLayer> argument;
+    MapLayer expected;
   };
   const Case cases[] = {
-      {0, 0, 0}, {2, 0, 2}, {2, 3, 3}, {0, 1, 1}, {3, 2, 2}, {1, 1, 1},
+      {0, std::nullopt, 0}, {2, std::nullopt, 2}, {2, 0, 0}, {2, 3, 3}, {0, 1, 1}, {3, 2, 2}, {1, 1, 1},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(::testing::Message() << "active " << c.active << ", argument " << c.argument);
+    SCOPED_TRACE(::testing::Message() << "active " << c.active << ", argument " << c.argument.value_or(-1));
     MapDocument doc;
     doc.setActiveLayer(c.active);
     ASSERT_TRUE(doc.addLineFromText("1,2,3,4,5,6,7,8,9", c.argument).ok());
@@ -233,7 +234,7 @@ TEST(MapDocumentRemove, ALineAddedAfterRemovingASelectedOneIsNotSelected) {
   ASSERT_EQ(doc.lineCount(), 1);
   ASSERT_TRUE(doc.addLineFromText("9,0,0,0,0,0,0,0,0").ok());
   ASSERT_EQ(doc.lineCount(), 2);
-  EXPECT_FALSE(doc.lines()[1].selected);
+  EXPECT_FALSE(doc.lineSelected(1));
   EXPECT_EQ(doc.lines()[1].start.x, 9);
 }
 
@@ -248,33 +249,8 @@ TEST(MapDocumentRemove, ClearingKeepsFileNamesAndTheActiveLayer) {
   EXPECT_EQ(doc.activeLayer(), 1);
 }
 
-// Records hold map units only; the view places them when a frame is drawn: each of x and
-// y times the scale, then the offset added.
-TEST(ViewProjection, RecordsLandAtTheViewsScaleAndOffset) {
-  MapDocument doc;
-  ASSERT_TRUE(doc.addLineFromText("10,-4,7,1,2,3,0,0,0").ok());
-  ASSERT_TRUE(doc.addLabelFromText("-8,6,1,0,0,0,1,a").ok());
-  const struct {
-    View view;
-    SurfacePoint start, end, label;
-  } cases[] = {
-      {{2.5f, 0, 0, 0}, {25, -10}, {2.5f, 5}, {-20, 15}},
-      {{2.5f, 100, -40, 0}, {125, -50}, {102.5f, -35}, {80, -25}},
-      {{0.5f, -3, 7, 99}, {2, 5}, {-2.5f, 8}, {-7, 10}},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(::testing::Message() << "scale " << c.view.currentScale << " offset " << c.view.offsetX
-                                      << ", " << c.view.offsetY);
-    EXPECT_EQ(c.view.toSurface(doc.line(0).start), c.start);
-    EXPECT_EQ(c.view.toSurface(doc.line(0).end), c.end);
-    EXPECT_EQ(c.view.toSurface(doc.label(0).position), c.label);
-  }
-  EXPECT_EQ(doc.line(0).start.z, 7) << "z is never projected";
-  EXPECT_EQ(doc.line(0).start.x, 10) << "the record keeps its map units";
-}
-
 // Frames and caches compare the revision instead of the records, so every change of what
-// the document holds, the selection and the active layer included, must move it on.
+// the document holds, the active layer included, must move it on.
 struct DocumentChange {
   const char* name;
   void (*change)(MapDocument&);
@@ -287,18 +263,6 @@ TEST(MapDocumentRevision, EveryChangeMovesItOn) {
       {"label from text", [](MapDocument& d) { (void)d.addLabelFromText("9,9,9,1,2,3,1,new"); }},
       {"whole line", [](MapDocument& d) { d.addLine(d.line(0)); }},
       {"whole label", [](MapDocument& d) { d.addLabel(d.label(0)); }},
-      {"line selected", [](MapDocument& d) { d.setLineSelected(0, true); }},
-      {"label selected", [](MapDocument& d) { d.setLabelSelected(1, true); }},
-      {"selected line unselected", [](MapDocument& d) { d.setLineSelected(1, false); }},
-      {"lines selected", [](MapDocument& d) {
-         const std::uint32_t at[] = {0, 2};
-         d.selectLines(at, false);
-       }},
-      {"labels toggled", [](MapDocument& d) {
-         const std::uint32_t at[] = {0};
-         d.selectLabels(at, true);
-       }},
-      {"selection cleared", [](MapDocument& d) { d.clearSelection(); }},
       {"active layer", [](MapDocument& d) { d.setActiveLayer(3); }},
       {"file name", [](MapDocument& d) { d.setLayerFileName(2, "/maps/zone_2.txt"); }},
       {"line colour", [](MapDocument& d) { (void)d.setLineColour(2, {1, 1, 1}); }},
@@ -316,6 +280,63 @@ TEST(MapDocumentRevision, EveryChangeMovesItOn) {
     const std::uint64_t before = doc.revision();
     c.change(doc);
     EXPECT_GT(doc.revision(), before);
+  }
+}
+
+// Selecting is no change of the records: it moves the selection's revision, which the frame
+// and the status bar read, and leaves the records' revision, which the drags, the history
+// and the caches of the records go by. A removal of selected records moves both.
+TEST(MapDocumentRevision, SelectingMovesTheSelectionsRevisionAndNotTheRecords) {
+  const struct {
+    const char* name;
+    void (*change)(MapDocument&);
+    bool recordsChange;
+  } cases[] = {
+      {"line selected", [](MapDocument& d) { d.setLineSelected(0, true); }, false},
+      {"label selected", [](MapDocument& d) { d.setLabelSelected(1, true); }, false},
+      {"selected line unselected", [](MapDocument& d) { d.setLineSelected(1, false); }, false},
+      {"lines selected", [](MapDocument& d) {
+         const std::uint32_t at[] = {0, 2};
+         d.selectLines(at, false);
+       }, false},
+      {"labels toggled", [](MapDocument& d) {
+         const std::uint32_t at[] = {0};
+         d.selectLabels(at, true);
+       }, false},
+      {"selection cleared", [](MapDocument& d) { d.clearSelection(); }, false},
+      {"selected removed", [](MapDocument& d) { (void)d.removeSelected(); }, true},
+      {"the layer of the selected line removed", [](MapDocument& d) { d.removeLayerRecords(0); }, true},
+      {"cleared", [](MapDocument& d) { d.clearDocument(); }, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    MapDocument doc = documentWithLayers({0, 0, 1}, {0, 1});
+    doc.setLineSelected(1, true);
+    const std::uint64_t records = doc.revision();
+    const std::uint64_t selection = doc.selectionRevision();
+    c.change(doc);
+    EXPECT_GT(doc.selectionRevision(), selection);
+    if (c.recordsChange)
+      EXPECT_GT(doc.revision(), records);
+    else
+      EXPECT_EQ(doc.revision(), records);
+  }
+
+  // What changes no flag of the selection leaves its revision alone.
+  const DocumentChange keepsTheSelection[] = {
+      {"selected again", [](MapDocument& d) { d.setLineSelected(1, true); }},
+      {"a line appended", [](MapDocument& d) { (void)d.addLineFromText("9,9,9,8,8,8,1,2,3"); }},
+      {"an unselected line removed", [](MapDocument& d) { d.removeLastLine(); }},
+      {"a layer without selected records removed", [](MapDocument& d) { d.removeLayerRecords(1); }},
+      {"the selected line recoloured", [](MapDocument& d) { (void)d.setLineColour(1, {1, 1, 1}); }},
+  };
+  for (const DocumentChange& c : keepsTheSelection) {
+    SCOPED_TRACE(c.name);
+    MapDocument doc = documentWithLayers({0, 0, 1}, {0, 1});
+    doc.setLineSelected(1, true);
+    const std::uint64_t selection = doc.selectionRevision();
+    c.change(doc);
+    EXPECT_EQ(doc.selectionRevision(), selection);
   }
 }
 
@@ -360,6 +381,7 @@ TEST(MapDocumentRevision, ReadsAndOperationsThatChangeNothingLeaveIt) {
   MapDocument empty;
   empty.clearDocument();
   empty.clearSelection();
+  EXPECT_EQ(empty.selectionRevision(), 0u) << "nothing selected, nothing to clear";
   empty.removeLastLine();
   empty.removeLastLabel();
   EXPECT_EQ(empty.revision(), 0u) << "an empty document has nothing to lose";

@@ -8,7 +8,7 @@
 
 #include "document/history.h"
 #include "document/map_file.h"
-#include "support/fakes.h"
+#include "support/files.h"
 
 namespace cartovane {
 namespace {

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "document/map_file.h"
-#include "support/fakes.h"
+#include "support/files.h"
 
 namespace cartovane {
 namespace {
@@ -191,7 +191,7 @@ TEST(MapFileRead, ReadingAppendsToTheRecordsThereWithTheLayerArgument) {
   MapDocument doc;
   ASSERT_TRUE(doc.addLineFromText("0,0,0,0,0,0,0,0,0").ok());
   doc.setActiveLayer(2);
-  ASSERT_TRUE(readMapRowsFromBuffer(doc, "L 1,2,3,4,5,6,7,8,9\nP 1,2,3,4,5,6,7,x\n", 0, "a.txt").ok());
+  ASSERT_TRUE(readMapRowsFromBuffer(doc, "L 1,2,3,4,5,6,7,8,9\nP 1,2,3,4,5,6,7,x\n", doc.activeLayer(), "a.txt").ok());
   ASSERT_TRUE(readMapRowsFromBuffer(doc, "L 2,2,3,4,5,6,7,8,9\n", 3, "b.txt").ok());
   ASSERT_EQ(doc.lineCount(), 3);
   EXPECT_EQ(doc.lines()[0].layer, 0);

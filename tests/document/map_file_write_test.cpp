@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "document/map_file.h"
-#include "support/fakes.h"
+#include "support/files.h"
 
 namespace cartovane {
 namespace {
@@ -269,8 +269,9 @@ TEST(MapFileRoundTrip, RandomRecordsComeBackRoundedToSevenDigits) {
     l.start = {randomCoordinate(), randomCoordinate(), randomCoordinate()};
     l.end = {randomCoordinate(), randomCoordinate(), randomCoordinate()};
     l.setColour({std::uint8_t(byte(rng)), std::uint8_t(byte(rng)), std::uint8_t(byte(rng))});
-    l.selected = rng() % 2;
+    const bool selected = rng() % 2;
     doc.addLine(l);
+    doc.setLineSelected(doc.lines().size() - 1, selected);
 
     MapLabel p;
     p.position = {randomCoordinate(), randomCoordinate(), randomCoordinate()};

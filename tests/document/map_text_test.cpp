@@ -15,7 +15,7 @@
 
 #include "document/map_file.h"
 #include "document/map_text.h"
-#include "support/fakes.h"
+#include "support/files.h"
 
 namespace cartovane {
 namespace {
@@ -140,7 +140,7 @@ TEST(MapText, AFileTooLargeForAMapIsRefusedBeforeItIsRead) {
   const std::string dir = makeTempDir();
   const std::string path = sparseFile(dir + "/huge.txt", off_t(kLargestMapFile) + 1);
   MapDocument doc;
-  ASSERT_TRUE(doc.addLineFromText("1,2,3,4,5,6,7,8,9", 0).ok());
+  ASSERT_TRUE(doc.addLineFromText("1,2,3,4,5,6,7,8,9").ok());
   const Status s = readMapRows(doc, path, 1);
   ASSERT_FALSE(s.ok());
   EXPECT_EQ(s.message(), path + ": not read: the file is 512 MB (536870913 bytes), larger than any map "

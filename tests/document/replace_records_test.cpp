@@ -6,7 +6,6 @@
 #include "document/history_snapshot.h"
 #include "document/map_document.h"
 #include "document/map_file.h"
-#include "editor/editor.h"
 
 namespace cartovane {
 namespace {
@@ -17,6 +16,7 @@ using testing::documentText;
 class ReplaceRecords : public ::testing::Test {
  protected:
   ReplaceRecords() {
+    doc.setObserver(&history);
     EXPECT_TRUE(readMapRowsFromBuffer(doc,
                                       "L 1.5, 2, 3,  4, 5, 6,  10, 20, 30\n"
                                       "# kept\n"
@@ -29,13 +29,12 @@ class ReplaceRecords : public ::testing::Test {
     history.markLoaded(2, "zone_2.txt");
   }
 
-  Editor ed;
-  MapDocument& doc = ed.doc;
-  History& history = ed.history;
+  History history;
+  MapDocument doc;
 };
 
 TEST_F(ReplaceRecords, UndoAndRedoTradeTheFieldsAndKeepTheSelection) {
-  const std::string before = documentText(ed);
+  const std::string before = documentText(doc);
   doc.setLineSelected(0, true);
   MapLine moved = doc.line(0);
   moved.start.x += 100;
@@ -48,20 +47,20 @@ TEST_F(ReplaceRecords, UndoAndRedoTradeTheFieldsAndKeepTheSelection) {
     EXPECT_TRUE(doc.replaceLine(0, moved));
     EXPECT_TRUE(doc.replaceLabel(0, retyped));
   }
-  const std::string after = documentText(ed);
+  const std::string after = documentText(doc);
   EXPECT_NE(after, before);
   EXPECT_EQ(doc.line(0).start.x, 101.5f);
   EXPECT_EQ(doc.line(0).layer, 2);
-  EXPECT_TRUE(doc.line(0).selected);
+  EXPECT_TRUE(doc.lineSelected(0));
   EXPECT_TRUE(history.layerChanged(1, "zone_1.txt"));
   EXPECT_TRUE(history.layerChanged(2, "zone_2.txt"));
 
   ASSERT_TRUE(history.undo(doc).applied);
-  EXPECT_EQ(documentText(ed), before);
-  EXPECT_TRUE(doc.line(0).selected);
+  EXPECT_EQ(documentText(doc), before);
+  EXPECT_TRUE(doc.lineSelected(0));
   EXPECT_FALSE(history.layerChanged(2, "zone_2.txt"));
   ASSERT_TRUE(history.redo(doc).applied);
-  EXPECT_EQ(documentText(ed), after);
+  EXPECT_EQ(documentText(doc), after);
 }
 
 TEST_F(ReplaceRecords, NothingDifferentOrOutOfRangeIsNoChange) {
@@ -117,17 +116,17 @@ TEST_F(ReplaceRecords, ARecordReplacedTwiceInOneStepComesBackAsItWasAndAsItLastW
   };
   for (const TwiceCase& c : cases) {
     SCOPED_TRACE(c.name);
-    const std::string before = documentText(ed);
+    const std::string before = documentText(doc);
     {
       StepScope step(history, "Change");
       c.step(doc);
     }
-    const std::string after = documentText(ed);
+    const std::string after = documentText(doc);
     ASSERT_NE(after, before);
     ASSERT_TRUE(history.undo(doc).applied);
-    EXPECT_EQ(testing::firstDifference(documentText(ed), before), "");
+    EXPECT_EQ(testing::firstDifference(documentText(doc), before), "");
     ASSERT_TRUE(history.redo(doc).applied);
-    EXPECT_EQ(testing::firstDifference(documentText(ed), after), "");
+    EXPECT_EQ(testing::firstDifference(documentText(doc), after), "");
     ASSERT_TRUE(history.undo(doc).applied);  // the next case starts from the files again
   }
 }
@@ -135,7 +134,7 @@ TEST_F(ReplaceRecords, ARecordReplacedTwiceInOneStepComesBackAsItWasAndAsItLastW
 // Every move of a drag replaces the records again; the step keeps what they were before
 // the drag, so one undo puts them back and the history does not grow with the drag.
 TEST_F(ReplaceRecords, ADragOfManyMovesIsOneStepThatKeepsTheStart) {
-  const std::string before = documentText(ed);
+  const std::string before = documentText(doc);
   history.breakMerge();
   const auto move = [&] {
     StepScope step(history, "Move", MergeKey::recordDrag);
@@ -152,7 +151,7 @@ TEST_F(ReplaceRecords, ADragOfManyMovesIsOneStepThatKeepsTheStart) {
   EXPECT_EQ(history.undoDepth(), 1u);
   EXPECT_EQ(history.bytesHeld(), heldAfterFirst);
   ASSERT_TRUE(history.undo(doc).applied);
-  EXPECT_EQ(documentText(ed), before);
+  EXPECT_EQ(documentText(doc), before);
 }
 
 // A record keeps its file row while it changes: put back as it was it is saved as that

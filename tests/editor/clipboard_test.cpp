@@ -22,12 +22,12 @@ using testing::testData;
 
 std::vector<bool> lineSelection(const MapDocument& doc) {
   std::vector<bool> out;
-  for (const MapLine& l : doc.lines()) out.push_back(l.selected);
+  for (std::size_t i = 0; i < doc.lines().size(); ++i) out.push_back(doc.lineSelected(i));
   return out;
 }
 std::vector<bool> labelSelection(const MapDocument& doc) {
   std::vector<bool> out;
-  for (const MapLabel& p : doc.labels()) out.push_back(p.selected);
+  for (std::size_t i = 0; i < doc.labels().size(); ++i) out.push_back(doc.labelSelected(i));
   return out;
 }
 
@@ -201,7 +201,7 @@ TEST_F(ClipboardTest, APasteWithoutReadableRowsChangesNothingAndSaysWhy) {
     EXPECT_EQ(g.dialogs.messages[0], c.message);
     EXPECT_EQ(g.ed.doc.lineCount(), 0);
     EXPECT_EQ(g.ed.doc.labelCount(), 1);
-    EXPECT_TRUE(g.ed.doc.label(0).selected);
+    EXPECT_TRUE(g.ed.doc.labelSelected(0));
     EXPECT_FALSE(g.ed.history.canUndo());
   }
 }

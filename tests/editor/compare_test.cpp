@@ -9,6 +9,7 @@
 #include "editor/compare_commands.h"
 #include "editor/edit_menu.h"
 #include "editor/editor.h"
+#include "editor/mirror.h"
 #include "editor/open_map.h"
 #include "editor/save_map.h"
 #include "render/compare_overlay.h"
@@ -66,7 +67,7 @@ TEST_F(CompareTest, MarksWhatDiffersByKindWithTheCountsAndLeavesTheLayerAlone) {
   EXPECT_EQ(f.dialogs.openRequests[0].title, "Compare with");
   EXPECT_EQ(f.dialogs.openRequests[0].startFolder, dir + "/") << "the layer's own folder";
   ASSERT_TRUE(ed.comparison);
-  EXPECT_EQ(ed.controls.status.comparison, "Compared with old_1.txt: 1 added, 2 removed, 1 changed");
+  EXPECT_EQ(shownControls(ed).comparison, "Compared with old_1.txt: 1 added, 2 removed, 1 changed");
 
   const ComparedRecords& marks = *ed.comparison->marks;
   ASSERT_EQ(marks.lines.size(), 3u);
@@ -114,17 +115,17 @@ TEST_F(CompareTest, TheMarksFollowTheLayerAsItIsEditedAndGoWithStopComparing) {
   deleteSelectedRecords(ed);
   drawFrame(ed);
   EXPECT_NE(ed.comparison->marks, before);
-  EXPECT_EQ(ed.controls.status.comparison, "Compared with old_1.txt: 0 added, 2 removed, 1 changed");
+  EXPECT_EQ(shownControls(ed).comparison, "Compared with old_1.txt: 0 added, 2 removed, 1 changed");
 
   // Another layer made active: the comparison stays with its own.
   ed.doc.setActiveLayer(0);
   drawFrame(ed);
-  EXPECT_EQ(ed.controls.status.comparison, "Compared with old_1.txt: 0 added, 2 removed, 1 changed");
+  EXPECT_EQ(shownControls(ed).comparison, "Compared with old_1.txt: 0 added, 2 removed, 1 changed");
 
   f.surface.reset();
   stopComparing(ed);
   EXPECT_FALSE(ed.comparison);
-  EXPECT_EQ(ed.controls.status.comparison, "");
+  EXPECT_EQ(shownControls(ed).comparison, "");
   EXPECT_TRUE(linesIn(kRemovedColour).empty());
   EXPECT_FALSE(f.surface.ofKind(SurfaceCall::Show).empty()) << "the map is drawn without the marks";
 }

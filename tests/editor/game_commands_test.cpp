@@ -9,6 +9,7 @@
 
 #include "editor/edit_menu.h"
 #include "editor/editor.h"
+#include "editor/mirror.h"
 #include "editor/game_commands.h"
 #include "editor/label_commands.h"
 #include "editor/map_input.h"
@@ -151,7 +152,7 @@ TEST_F(GameCommandsTest, StartLineAtPlayerBeginsTheChainThereAndTheNextClickDraw
   ed.palette.activeColor = {255, 0, 0};
   startLineAtPlayer(ed);
   EXPECT_EQ(ed.tools.current(), Tool::line);
-  EXPECT_TRUE(ed.controls.toolSunken[static_cast<int>(Tool::line)]);
+  EXPECT_TRUE(shownControls(ed).toolSunken[static_cast<int>(Tool::line)]);
   EXPECT_TRUE(ed.tools.line().chainOpen());
   EXPECT_EQ(ed.doc.lineCount(), 0);
 

@@ -59,7 +59,7 @@ TEST(Layout, WideningAfterATooSmallWindowRestoresTheRule) {
 // area, so the load's fit is the one the window would do.
 void loadSquare(EditorFixture& f) {
   f.surface.resize(f.ed.controls.map.width, f.ed.controls.map.height);
-  ASSERT_TRUE(loadMapText(f.ed, "square.txt", "L 0,0,0,300,0,0,0,0,0\r\nL 300,0,0,300,300,0,0,0,0\r\n", 0));
+  ASSERT_TRUE(loadIntoLayer(f.ed, "square.txt", {"L 0,0,0,300,0,0,0,0,0\r\nL 300,0,0,300,300,0,0,0,0\r\n"}, 0));
 }
 
 MapVertex centreOfMap(const Editor& ed) {

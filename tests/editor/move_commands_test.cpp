@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "document/history.h"
-#include "document/history_snapshot.h"
+#include "editor/editor_snapshot.h"
 #include "document/map_file.h"
 #include "editor/edit_menu.h"
 #include "editor/editor.h"
@@ -90,7 +90,7 @@ TEST_F(MoveCommandsTest, MoveSelectionAsksForAnOffsetAndMovesEverySelectedRecord
   expectVertex(doc.label(0).position, {60, 24.5f, -7});
   expectVertex(doc.line(0).start, {0, 0, -10});
   expectVertex(doc.label(1).position, {20, 20, 41});
-  EXPECT_TRUE(doc.line(1).selected);
+  EXPECT_TRUE(doc.lineSelected(1));
   EXPECT_EQ(editMenu(ed).undoCaption, "Undo Move 3 records");
   EXPECT_TRUE(changed(0));
   EXPECT_TRUE(changed(1));
@@ -167,7 +167,7 @@ TEST_F(MoveCommandsTest, MoveToLayerTakesTheSelectionToThatLayerAsOneStep) {
   EXPECT_EQ(doc.line(2).layer, 2);
   EXPECT_EQ(doc.label(1).layer, 2);
   EXPECT_EQ(doc.line(0).layer, 0);
-  EXPECT_TRUE(doc.line(1).selected);
+  EXPECT_TRUE(doc.lineSelected(1));
   EXPECT_EQ(editMenu(ed).undoCaption, "Undo Move 3 records to Layer 2");
   EXPECT_TRUE(changed(0));
   EXPECT_TRUE(changed(1));
@@ -236,16 +236,16 @@ TEST_F(MoveCommandsTest, SelectByHeightSelectsTheRecordsOfTheVisibleLayersInTheR
     askSelectByHeight(ed);
     EXPECT_TRUE(f.dialogs.messages.empty()) << f.dialogs.messages[0];
     f.dialogs.messages.clear();
-    for (std::size_t i = 0; i < c.lines.size(); ++i) EXPECT_EQ(doc.line(i).selected, c.lines[i]) << "line " << i;
-    for (std::size_t i = 0; i < c.labels.size(); ++i) EXPECT_EQ(doc.label(i).selected, c.labels[i]) << "label " << i;
+    for (std::size_t i = 0; i < c.lines.size(); ++i) EXPECT_EQ(doc.lineSelected(i), c.lines[i]) << "line " << i;
+    for (std::size_t i = 0; i < c.labels.size(); ++i) EXPECT_EQ(doc.labelSelected(i), c.labels[i]) << "label " << i;
   }
   EXPECT_FALSE(ed.history.canUndo()) << "a selection is no edit";
 
   // A hidden layer's records are not taken.
   ed.render.layerVisible[1] = false;
   EXPECT_EQ(selectByHeight(doc, ed.render, -100, 100), 3u);
-  EXPECT_FALSE(doc.line(2).selected);
-  EXPECT_FALSE(doc.label(1).selected);
+  EXPECT_FALSE(doc.lineSelected(2));
+  EXPECT_FALSE(doc.labelSelected(1));
 
   f.dialogs.inputAnswers.push_back("500, 600");
   askSelectByHeight(ed);
@@ -267,12 +267,12 @@ TEST_F(MoveCommandsTest, SelectByHeightOffersTheFloorsAndAPickedOneSelectsIt) {
     UnobservedChanges fixture(doc);
     doc.clearDocument();
     for (int i = 0; i < 30; ++i) {
-      ASSERT_TRUE(doc.addLineFromText(std::to_string(i) + ", 0, -360, 1, 1, -360, 0, 0, 0", 0));
-      ASSERT_TRUE(doc.addLineFromText(std::to_string(i) + ", 0, -300, 1, 1, -250, 0, 0, 0", 0));
+      ASSERT_TRUE(doc.addLineFromText(std::to_string(i) + ", 0, -360, 1, 1, -360, 0, 0, 0"));
+      ASSERT_TRUE(doc.addLineFromText(std::to_string(i) + ", 0, -300, 1, 1, -250, 0, 0, 0"));
     }
     // Labels a little above and below the lines: the outer floors reach out to them.
-    ASSERT_TRUE(doc.addLabelFromText("5, 5, -290, 0, 0, 0, 2, Upstairs", 0));
-    ASSERT_TRUE(doc.addLabelFromText("5, 5, -365, 0, 0, 0, 2, Cellar", 0));
+    ASSERT_TRUE(doc.addLabelFromText("5, 5, -290, 0, 0, 0, 2, Upstairs"));
+    ASSERT_TRUE(doc.addLabelFromText("5, 5, -365, 0, 0, 0, 2, Cellar"));
   }
   ed.view.currentZ = -301;
   f.dialogs.inputAnswers.push_back("");
@@ -286,9 +286,9 @@ TEST_F(MoveCommandsTest, SelectByHeightOffersTheFloorsAndAPickedOneSelectsIt) {
 
   f.dialogs.inputAnswers.push_back(floors[1]);
   askSelectByHeight(ed);
-  for (std::size_t i = 0; i < doc.lines().size(); ++i) ASSERT_EQ(doc.line(i).selected, i % 2 == 1) << i;
-  EXPECT_TRUE(doc.label(0).selected);
-  EXPECT_FALSE(doc.label(1).selected);
+  for (std::size_t i = 0; i < doc.lines().size(); ++i) ASSERT_EQ(doc.lineSelected(i), i % 2 == 1) << i;
+  EXPECT_TRUE(doc.labelSelected(0));
+  EXPECT_FALSE(doc.labelSelected(1));
   const std::string before = documentText(ed);
   EXPECT_EQ(moveSelectionToLayer(ed, 3), 31u);
   for (std::size_t i = 0; i < doc.lines().size(); ++i) ASSERT_EQ(doc.line(i).layer, i % 2 == 1 ? 3 : 0) << i;

@@ -126,7 +126,7 @@ TEST_F(RecentFilesTest, AFileThatIsGoneIsTakenOffWithAMessageAndNothingChanges) 
 TEST_F(RecentFilesTest, AFileThatCannotBeReadStaysOnTheList) {
   const std::string folder = dir + "/not_a_file.txt";
   std::filesystem::create_directory(folder);
-  rememberRecent(f.ed, {Kind::layer, 1, folder});
+  rememberRecent(f.ed.settings, {Kind::layer, 1, folder});
 
   openRecent(f.ed, 0);
 
@@ -136,8 +136,8 @@ TEST_F(RecentFilesTest, AFileThatCannotBeReadStaysOnTheList) {
 }
 
 TEST_F(RecentFilesTest, KeepsTheTenNewestOncePerFile) {
-  for (int i = 0; i < 12; ++i) rememberRecent(f.ed, {Kind::drop, 0, dir + "/f" + std::to_string(i)});
-  rememberRecent(f.ed, {Kind::layer, 2, dir + "/f5"});  // the same file opened another way
+  for (int i = 0; i < 12; ++i) rememberRecent(f.ed.settings, {Kind::drop, 0, dir + "/f" + std::to_string(i)});
+  rememberRecent(f.ed.settings, {Kind::layer, 2, dir + "/f5"});  // the same file opened another way
 
   const std::vector<RecentEntry> entries = list();
   ASSERT_EQ(entries.size(), kRecentCount);
@@ -151,7 +151,7 @@ TEST_F(RecentFilesTest, KeepsTheTenNewestOncePerFile) {
 
 TEST_F(RecentFilesTest, LivesInASectionOfItsOwn) {
   const auto before = f.settings.values;
-  rememberRecent(f.ed, {Kind::wholeZone, 0, "/maps/a:b.txt"});
+  rememberRecent(f.ed.settings, {Kind::wholeZone, 0, "/maps/a:b.txt"});
   for (const auto& [key, value] : f.settings.values) {
     if (key.first == "recent") continue;
     const auto old = before.find(key);
@@ -191,8 +191,8 @@ TEST_F(RecentFilesTest, AZoneOpenedWholeByADropIsOneEntry) {
 TEST_F(RecentFilesTest, AZoneNamedOnTheCommandLineIsOneEntryThatOpensItWhole) {
   const std::string zone = file("zone.txt"), zone1 = file("zone_1.txt"), zone3 = file("zone_3.txt");
   // What an earlier version left: each file of the zone as a dropped file.
-  for (const std::string& path : {zone, zone1, zone3}) rememberRecent(f.ed, {Kind::drop, 0, path});
-  rememberRecent(f.ed, {Kind::drop, 0, dir + "/other.txt"});
+  for (const std::string& path : {zone, zone1, zone3}) rememberRecent(f.ed.settings, {Kind::drop, 0, path});
+  rememberRecent(f.ed.settings, {Kind::drop, 0, dir + "/other.txt"});
 
   openStartFiles(f.ed, {"zone.txt", "zone_1.txt", "zone_3.txt"}, dir);
 
@@ -237,7 +237,7 @@ TEST_F(RecentFilesTest, AFileALayerHoldsOpensInItsLayerAfterTheUnsavedWorkQuesti
       StepScope step(g.ed.history, "Add label");
       ASSERT_TRUE(g.ed.doc.addLabelFromText("1,1,0,0,0,0,2,Camp", 3));
     }
-    rememberRecent(g.ed, c.entry);
+    rememberRecent(g.ed.settings, c.entry);
     if (c.answer) g.dialogs.saveQuestionAnswers = {*c.answer};
 
     openRecent(g.ed, 0);

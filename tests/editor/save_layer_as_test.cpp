@@ -9,6 +9,7 @@
 #include "document/map_file.h"
 #include "editor/edit_menu.h"
 #include "editor/editor.h"
+#include "editor/mirror.h"
 #include "editor/guard.h"
 #include "editor/open_map.h"
 #include "editor/recent_files.h"
@@ -89,7 +90,7 @@ TEST_F(SaveLayerAsTest, WritesTheActiveLayerAndTiesItToTheNewFile) {
   EXPECT_EQ(readFileBytes(copy), std::string(kOriginal) + "L 1,2,3,4,5,6,7,8,9\r\n");
   EXPECT_EQ(readFileBytes(original), kOriginal) << "the old file is left as it was";
   EXPECT_EQ(f.ed.doc.layerFileName(1), copy);
-  EXPECT_EQ(f.ed.controls.layerCaption[1], "copy.txt");
+  EXPECT_EQ(shownControls(f.ed).layerCaption[1], "copy.txt");
   EXPECT_FALSE(layerHasUnsavedWork(f.ed, 1));
   EXPECT_EQ(recentEntries(f.settings)[0], (RecentEntry{RecentEntry::Kind::layer, 1, copy}));
 

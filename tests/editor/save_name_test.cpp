@@ -6,6 +6,7 @@
 #include "document/history.h"
 #include "editor/edit_menu.h"
 #include "editor/editor.h"
+#include "editor/mirror.h"
 #include "editor/guard.h"
 #include "editor/save_map.h"
 #include "support/fakes.h"
@@ -39,7 +40,7 @@ TEST(SaveUnderNewName, NamingTheLayerIsNoStepOfTheHistory) {
   undo(f.ed);
   EXPECT_EQ(f.ed.doc.lineCount(), 0);
   EXPECT_EQ(f.ed.doc.layerFileName(1), path);
-  EXPECT_EQ(f.ed.controls.layerCaption[1], "new.txt");
+  EXPECT_EQ(shownControls(f.ed).layerCaption[1], "new.txt");
   EXPECT_TRUE(layerHasUnsavedWork(f.ed, 1)) << "the file still holds the line";
 
   redo(f.ed);

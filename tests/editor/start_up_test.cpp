@@ -14,7 +14,6 @@ using testing::EditorFixture;
 void disturb(Editor& ed) {
   ToolContext ctx = toolContext(ed);
   ed.tools.choose(ctx, Tool::line);
-  ed.controls.toolSunken = {false, false, false, true, false, false, false};
   ed.render.underlayOn = false;
   ed.render.heightRange = 7;
   ed.render.showLines = false;
@@ -23,7 +22,6 @@ void disturb(Editor& ed) {
   ed.view.offsetX = 55;
   ed.view.offsetY = -55;
   ed.palette.activeColor = {9, 9, 9};
-  ed.controls.activeColourSwatch = {9, 9, 9};
   ed.doc.setActiveLayer(2);
   ed.render.flashLevel = 3;
   ed.render.flashRising = true;
@@ -36,10 +34,10 @@ TEST(StartUp, SetsEveryStartValue) {
   beginRunning(f.ed);
   const Editor& ed = f.ed;
 
-  EXPECT_EQ(ed.controls.windowTitle, "Cartovane v2.2.0");
+  EXPECT_EQ(shownControls(ed).windowTitle, "Cartovane v2.2.0");
   EXPECT_EQ(ed.controls.scaleCaption, "Scale: 1");
   EXPECT_EQ(ed.tools.current(), Tool::pointer);
-  for (int i = 0; i < kToolCount; ++i) EXPECT_EQ(ed.controls.toolSunken[i], i == 0) << "tool " << i;
+  for (int i = 0; i < kToolCount; ++i) EXPECT_EQ(shownControls(ed).toolSunken[i], i == 0) << "tool " << i;
   EXPECT_TRUE(ed.render.underlayOn);
   EXPECT_FALSE(ed.render.tracingPaperOn);
   EXPECT_FLOAT_EQ(ed.render.heightRange, 100.0f);
@@ -50,7 +48,7 @@ TEST(StartUp, SetsEveryStartValue) {
   EXPECT_FLOAT_EQ(ed.view.offsetX, 0.0f);
   EXPECT_FLOAT_EQ(ed.view.offsetY, 0.0f);
   EXPECT_EQ(ed.palette.activeColor, kBlack);
-  EXPECT_EQ(ed.controls.activeColourSwatch, kBlack);
+  EXPECT_EQ(shownControls(ed).activeColourSwatch, kBlack);
   EXPECT_EQ(ed.doc.activeLayer(), 0);
   EXPECT_TRUE(ed.wheelOn);
   EXPECT_EQ(ed.render.flashLevel, 255);
@@ -74,9 +72,9 @@ TEST(StartUp, ControlsShowTheirStartTicksAndCaptions) {
   EXPECT_EQ(r.stereoDepth, 40);
   EXPECT_EQ(r.brightness, 0);
   const std::array<std::string, kLayerCount> captions{"Base Layer", "Layer 1", "Layer 2", "Layer 3"};
-  EXPECT_EQ(c.layerCaption, captions);
+  EXPECT_EQ(shownControls(f.ed).layerCaption, captions);
   EXPECT_EQ(r.layerVisible, (std::array<bool, kLayerCount>{true, false, false, false}));
-  EXPECT_EQ(c.activeLayerMarker, (std::array<Rgb, kLayerCount>{kPureRed, kWhite, kWhite, kWhite}));
+  EXPECT_EQ(shownControls(f.ed).activeLayerMarker, (std::array<Rgb, kLayerCount>{kPureRed, kWhite, kWhite, kWhite}));
   EXPECT_EQ(c.readoutX, "0");
   EXPECT_EQ(c.readoutY, "0");
   EXPECT_EQ(c.readoutZ, "0");

@@ -11,11 +11,12 @@
 #include <vector>
 
 #include "document/history.h"
-#include "document/history_snapshot.h"
+#include "editor/editor_snapshot.h"
 #include "document/map_file.h"
 #include "editor/clipboard_commands.h"
 #include "editor/edit_menu.h"
 #include "editor/editor.h"
+#include "editor/mirror.h"
 #include "editor/layers.h"
 #include "editor/map_input.h"
 #include "editor/move_commands.h"
@@ -70,15 +71,10 @@ class StatusAndEditTest : public ::testing::Test {
     ed.history.markLoaded(0, base);
     ed.history.markLoaded(2, layer2);
     ed.render.layerVisible = {true, true, true, true};
-    ed.controls.layerCaption[0] = "trakanon.txt";
-    ed.controls.layerCaption[2] = "trakanon_2.txt";
     f.dialogs.messages.clear();
   }
 
-  const StatusBarTexts& status() {
-    refreshStatusBar(ed);
-    return ed.controls.status;
-  }
+  ShownControls status() { return shownControls(ed); }
 
   std::string dir = testing::makeTempDir();
   std::string base, layer2;
@@ -380,7 +376,7 @@ TEST_F(StatusAndEditTest, ArrowKeysOnAColourSliderStepItAsOneEdit) {
   for (const auto& k : keys) {
     stepColourSlider(ed, 0, k.delta);
     EXPECT_EQ(ed.palette.activeColor.red, k.red) << k.delta;
-    EXPECT_EQ(ed.controls.sliderCaption[0], std::to_string(k.red));
+    EXPECT_EQ(shownControls(ed).sliderCaption[0], std::to_string(k.red));
     EXPECT_EQ(doc.line(0).red, k.red) << "the selection takes the colour";
   }
   EXPECT_EQ(ed.history.undoDepth(), 1u) << "presses in a row are one step";

@@ -79,8 +79,7 @@ TEST(WindowTitle, NamesTheFileWithoutItsFolder) {
   writeFileBytes(dir + "/templeveeshan.txt", "L 0,0,0,10,10,0,255,0,0\r\n");
   EditorFixture f;
   ASSERT_TRUE(loadMapFile(f.ed, dir + "/templeveeshan.txt", 0));
-  refreshWindowTitle(f.ed);
-  EXPECT_EQ(f.ed.controls.windowTitle, "templeveeshan.txt \u2014 Cartovane");
+  EXPECT_EQ(shownControls(f.ed).windowTitle, "templeveeshan.txt \u2014 Cartovane");
 }
 
 }  // namespace

@@ -25,18 +25,19 @@ void place(Editor& ed, std::initializer_list<MapLine> lines, std::initializer_li
 
 void setSliders(Editor& ed, Rgb c) {
   ed.palette.sliderColor = c;
-  applySliderColour(ed.palette, ed.controls, ed.doc, ed.history);
+  applySliderColour(ed.palette, ed.doc, ed.history);
 }
 
 TEST(Swatch, LeftClickPicksThePresetAndRecoloursTheSelection) {
   EditorFixture f;
   MapLine a, b, untouched;
-  a.selected = b.selected = true;
   untouched.setColour({1, 1, 1});
   place(f.ed, {a, untouched, b}, {});
   MapLabel label;
-  label.selected = true;
   place(f.ed, {}, {label});
+  f.ed.doc.setLineSelected(0, true);
+  f.ed.doc.setLineSelected(2, true);
+  f.ed.doc.setLabelSelected(0, true);
   f.ed.palette.presetColors[13] = {40, 50, 60};
   const auto storedBefore = f.settings.values;
   const int focusBefore = f.ed.controls.mapFocusRequests;
@@ -45,14 +46,14 @@ TEST(Swatch, LeftClickPicksThePresetAndRecoloursTheSelection) {
 
   EXPECT_EQ(f.ed.palette.sliderColor, (Rgb{40, 50, 60}));
   EXPECT_EQ(f.ed.palette.activeColor, (Rgb{40, 50, 60}));
-  EXPECT_EQ(f.ed.controls.activeColourSwatch, (Rgb{40, 50, 60}));
-  EXPECT_EQ(f.ed.controls.sliderCaption, (std::array<std::string, 3>{"40", "50", "60"}));
+  EXPECT_EQ(shownControls(f.ed).activeColourSwatch, (Rgb{40, 50, 60}));
+  EXPECT_EQ(shownControls(f.ed).sliderCaption, (std::array<std::string, 3>{"40", "50", "60"}));
   EXPECT_EQ(f.ed.doc.lines()[0].colour(), (Rgb{40, 50, 60}));
   EXPECT_EQ(f.ed.doc.lines()[1].colour(), (Rgb{1, 1, 1}));
   EXPECT_EQ(f.ed.doc.lines()[2].colour(), (Rgb{40, 50, 60}));
   EXPECT_EQ(f.ed.doc.labels()[0].colour(), (Rgb{40, 50, 60}));
-  EXPECT_TRUE(f.ed.doc.lines()[0].selected && f.ed.doc.lines()[2].selected);
-  EXPECT_FALSE(f.ed.doc.lines()[1].selected);
+  EXPECT_TRUE(f.ed.doc.lineSelected(0) && f.ed.doc.lineSelected(2));
+  EXPECT_FALSE(f.ed.doc.lineSelected(1));
   EXPECT_EQ(f.settings.values, storedBefore) << "picking a swatch stores nothing";
   EXPECT_EQ(f.ed.controls.mapFocusRequests, focusBefore + 1);
 }
@@ -62,9 +63,9 @@ TEST(Swatch, OtherButtonsStoreTheSlidersInTheSwatch) {
     EditorFixture f;
     setSliders(f.ed, {255, 128, 0});
     MapLine selected;
-    selected.selected = true;
     selected.setColour({9, 9, 9});
     place(f.ed, {selected}, {});
+    f.ed.doc.setLineSelected(0, true);
     f.ed.palette.activeColor = {3, 3, 3};  // a store must not apply the colour
     const int focusBefore = f.ed.controls.mapFocusRequests;
     const auto loaded = f.ed.palette.presetColors;
@@ -159,7 +160,7 @@ TEST(LoadPresets, BadEntriesSkipOnlyTheStepsTheySpoil) {
     if (kLoadCases[i].stored) f.settings.set("colorPresets", std::to_string(i), *kLoadCases[i].stored);
   setSliders(f.ed, {100, 100, 100});
 
-  loadColourPresets(f.ed);
+  loadColourPresets(f.ed.palette, f.ed.controls, *f.ed.settings);
 
   for (int i = 0; i < count; ++i) {
     const char* stored = kLoadCases[i].stored ? kLoadCases[i].stored->c_str() : "(missing)";

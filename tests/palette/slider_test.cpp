@@ -47,9 +47,9 @@ TEST_P(SliderDrag, LeftDragSetsTheChannelFromThePercentage) {
       const int want = other == index ? GetParam().expected : 7;
       EXPECT_EQ(channelOf(f.ed.palette.activeColor, other), want) << "slider " << index;
       EXPECT_EQ(channelOf(f.ed.palette.sliderColor, other), want) << "slider " << index;
-      EXPECT_EQ(f.ed.controls.sliderCaption[other], std::to_string(want)) << "slider " << index;
+      EXPECT_EQ(shownControls(f.ed).sliderCaption[other], std::to_string(want)) << "slider " << index;
     }
-    EXPECT_EQ(f.ed.controls.activeColourSwatch, f.ed.palette.activeColor);
+    EXPECT_EQ(shownControls(f.ed).activeColourSwatch, f.ed.palette.activeColor);
     EXPECT_EQ(f.ed.controls.mapFocusRequests, focusBefore + 1);
   }
 }
@@ -91,19 +91,19 @@ TEST(SliderMove, ASliderWithoutWidthChangesNothing) {
 TEST(SliderMove, DraggingRecoloursTheSelection) {
   EditorFixture f;
   MapLine picked, other;
-  picked.selected = true;
   place(f.ed, {picked, other}, {});
   MapLabel label;
-  label.selected = true;
   place(f.ed, {}, {label});
+  f.ed.doc.setLineSelected(0, true);
+  f.ed.doc.setLabelSelected(0, true);
 
   moveOnColourSlider(f.ed, 2, MouseButton::left, 1500, kWidth);
 
   EXPECT_EQ(f.ed.doc.lines()[0].colour(), (Rgb{0, 0, 255}));
   EXPECT_EQ(f.ed.doc.lines()[1].colour(), kBlack);
   EXPECT_EQ(f.ed.doc.labels()[0].colour(), (Rgb{0, 0, 255}));
-  EXPECT_TRUE(f.ed.doc.lines()[0].selected);
-  EXPECT_FALSE(f.ed.doc.lines()[1].selected);
+  EXPECT_TRUE(f.ed.doc.lineSelected(0));
+  EXPECT_FALSE(f.ed.doc.lineSelected(1));
 }
 
 // The first move of a drag passes over the records that have its colour already; a later
@@ -118,11 +118,12 @@ TEST(SliderMove, OneUndoOfADragGivesBackTheColoursFromBeforeIt) {
   changedFirst.setColour(original);
   alreadyThere.setColour(firstMove);
   untouched.setColour(firstMove);
-  changedFirst.selected = alreadyThere.selected = true;
   MapLabel labelThere;
   labelThere.setColour(firstMove);
-  labelThere.selected = true;
   place(f.ed, {changedFirst, alreadyThere, untouched}, {labelThere});
+  f.ed.doc.setLineSelected(0, true);
+  f.ed.doc.setLineSelected(1, true);
+  f.ed.doc.setLabelSelected(0, true);
 
   moveOnColourSlider(f.ed, 0, MouseButton::left, 150, kWidth);
   ASSERT_EQ(f.ed.doc.lines()[0].colour(), firstMove);
@@ -161,7 +162,7 @@ TEST_P(TypedValue, DoubleClickAsksAndAppliesValuesInRange) {
   for (int index = 0; index < 3; ++index) {
     EditorFixture f;
     f.ed.palette.sliderColor = {kBefore, kBefore, kBefore};
-    applySliderColour(f.ed.palette, f.ed.controls, f.ed.doc, f.ed.history);
+    applySliderColour(f.ed.palette, f.ed.doc, f.ed.history);
     f.dialogs.inputAnswers = {GetParam().answer};
     const int focusBefore = f.ed.controls.mapFocusRequests;
 
@@ -175,9 +176,9 @@ TEST_P(TypedValue, DoubleClickAsksAndAppliesValuesInRange) {
     for (int other = 0; other < 3; ++other) {
       const int expected = other == index ? want : kBefore;
       EXPECT_EQ(channelOf(f.ed.palette.activeColor, other), expected) << "slider " << index;
-      EXPECT_EQ(f.ed.controls.sliderCaption[other], std::to_string(expected));
+      EXPECT_EQ(shownControls(f.ed).sliderCaption[other], std::to_string(expected));
     }
-    EXPECT_EQ(f.ed.controls.activeColourSwatch, f.ed.palette.activeColor);
+    EXPECT_EQ(shownControls(f.ed).activeColourSwatch, f.ed.palette.activeColor);
     EXPECT_EQ(f.ed.controls.mapFocusRequests, focusBefore + 1);
   }
 }
@@ -194,7 +195,7 @@ INSTANTIATE_TEST_SUITE_P(Answers, TypedValue,
 TEST(TypedValue, ProposesTheActiveChannelValue) {
   EditorFixture f;
   f.ed.palette.sliderColor = {1, 22, 133};
-  applySliderColour(f.ed.palette, f.ed.controls, f.ed.doc, f.ed.history);
+  applySliderColour(f.ed.palette, f.ed.doc, f.ed.history);
   f.dialogs.inputAnswers = {"5", "5", "5"};
   for (int index = 0; index < 3; ++index) askChannelValue(f.ed, index);
   ASSERT_EQ(f.dialogs.prompts.size(), 3u);
@@ -207,7 +208,7 @@ TEST(Background, TakesTheActiveColourForThisRunOnly) {
   EditorFixture f;
   EXPECT_EQ(f.ed.controls.backgroundSwatch, kWhite);
   f.ed.palette.sliderColor = {10, 20, 30};
-  applySliderColour(f.ed.palette, f.ed.controls, f.ed.doc, f.ed.history);
+  applySliderColour(f.ed.palette, f.ed.doc, f.ed.history);
   const auto storedBefore = f.settings.values;
   const int focusBefore = f.ed.controls.mapFocusRequests;
 

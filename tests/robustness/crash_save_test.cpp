@@ -362,7 +362,7 @@ TEST(CrashDuringSave, FailedWriteLeavesEverythingAsItWas) {
        "Not a directory"},
   };
   MapDocument doc;
-  ASSERT_TRUE(doc.addLineFromText("1,2,3,4,5,6,7,8,9", 0).ok());
+  ASSERT_TRUE(doc.addLineFromText("1,2,3,4,5,6,7,8,9").ok());
   for (const FailedWrite& c : cases) {
     SCOPED_TRACE(c.what);
     ScratchFolder folder;

@@ -140,7 +140,7 @@ TEST(HostileFiles, DroppingWhatIsNotAFileReportsEachAndLosesNothing) {
   dropped.push_back(folder.file("good.txt"));
 
   testing::EditorFixture f;
-  ASSERT_TRUE(f.ed.doc.addLineFromText("9,9,9,9,9,9,1,1,1", 0).ok());
+  ASSERT_TRUE(f.ed.doc.addLineFromText("9,9,9,9,9,9,1,1,1").ok());
   openDroppedFiles(f.ed, dropped);
 
   ASSERT_EQ(f.dialogs.messages.size(), std::size(kBadPaths));

@@ -73,10 +73,10 @@ TEST(FuzzCorpus, ExpectedValueAfterWriting) {
 MapDocument twoRecords() {
   MapDocument doc;
   doc.setActiveLayer(1);
-  EXPECT_TRUE(doc.addLineFromText("1000.5,-220,3.25,1010,-230,1234.5678,240,0,0", 0).ok());
+  EXPECT_TRUE(doc.addLineFromText("1000.5,-220,3.25,1010,-230,1234.5678,240,0,0").ok());
   EXPECT_TRUE(doc.addLineFromText("1,2,3,4,5,6,7,8,9", 2).ok());
-  EXPECT_TRUE(doc.addLabelFromText("12,-340.5,8,0,0,255,2,North_gate", 0).ok());
-  EXPECT_TRUE(doc.addLabelFromText("0,0,0,1,1,1,-7,x", 0).ok());
+  EXPECT_TRUE(doc.addLabelFromText("12,-340.5,8,0,0,255,2,North_gate").ok());
+  EXPECT_TRUE(doc.addLabelFromText("0,0,0,1,1,1,-7,x").ok());
   return doc;
 }
 

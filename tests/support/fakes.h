@@ -14,8 +14,10 @@
 #include <vector>
 
 #include "editor/editor.h"
+#include "editor/mirror.h"
 #include "editor/services.h"
 #include "render/surface.h"
+#include "support/files.h"
 
 namespace cartovane::testing {
 
@@ -140,6 +142,18 @@ class FakeDialogs : public Dialogs {
     choiceOffers.push_back({choices, current});
     return input(prompt, title, current < choices.size() ? choices[current] : std::string());
   }
+  // Every "Underlays" list offered, in order, and what the user does with each: an edit
+  // of its rows, then OK; with none left, Cancel.
+  std::vector<std::vector<UnderlayRow>> underlayLists;
+  std::deque<std::function<void(std::vector<UnderlayRow>&)>> underlayEdits;
+  std::optional<std::vector<UnderlayRow>> editUnderlays(const std::vector<UnderlayRow>& rows) override {
+    underlayLists.push_back(rows);
+    if (underlayEdits.empty()) return std::nullopt;
+    std::vector<UnderlayRow> edited = rows;
+    underlayEdits.front()(edited);
+    underlayEdits.pop_front();
+    return edited;
+  }
   void setClipboardText(const std::string& text) override { clipboard = text; }
   // What was last put there, or what a test scripts as the clipboard's text.
   std::string clipboardText() override { return clipboard; }
@@ -181,46 +195,5 @@ struct EditorFixture {
 
   explicit EditorFixture(bool runStartUp = true);
 };
-
-// The real zone maps are not in the repository, so a clone may lack them. They are read
-// from $CARTOVANE_MAPS when it is set, else from the folder beside the repository.
-std::string sharedMapsFolder();
-// Paths of one real zone map and of one file in the test data folder.
-std::string sharedMap(const std::string& name);
-std::string testData(const std::string& name);
-// Why a test that reads the named real maps cannot run here, naming the folder; nullopt
-// when they are all there. With no names only the folder itself must be there.
-std::optional<std::string> sharedMapsMissing(std::initializer_list<std::string_view> names = {});
-
-// Skips the test when the named real maps are not there, e.g.
-//   SKIP_WITHOUT_SHARED_MAPS("butcher.txt", "butcher_1.txt");
-// GTEST_SKIP returns only from the function it is written in, so this belongs in the test
-// body or in a fixture's SetUp, never in a helper they call.
-#define SKIP_WITHOUT_SHARED_MAPS(...)                                                    \
-  do {                                                                                   \
-    if (const auto missingMaps = ::cartovane::testing::sharedMapsMissing({__VA_ARGS__})) \
-      GTEST_SKIP() << *missingMaps;                                                      \
-  } while (false)
-
-// A fresh, empty folder for one test, removed with its content when the test program ends.
-std::string makeTempDir();
-std::string readFileBytes(const std::string& path);
-void writeFileBytes(const std::string& path, const std::string& bytes);
-
-// Runs `program` (looked up in PATH when it has no "/") with `args` and waits for it; its
-// standard output and error are caught whole. exitCode is -1 when it could not be started
-// or did not exit normally. `environment` ("NAME=value" entries) replaces this process's
-// environment when given, e.g. to run without a display.
-struct ProgramRun {
-  int exitCode = -1;
-  std::string out;
-  std::string err;
-};
-ProgramRun runProgram(const std::string& program, const std::vector<std::string>& args,
-                      std::optional<std::vector<std::string>> environment = std::nullopt);
-
-inline bool contains(const std::string& text, const std::string& part) {
-  return text.find(part) != std::string::npos;
-}
 
 }  // namespace cartovane::testing

@@ -110,8 +110,8 @@ TEST_P(ClickReachCaseTest, PointerAndSelectTakeWhatIsDrawnNearThePress) {
   for (Tool tool : {Tool::pointer, Tool::select}) {
     SCOPED_TRACE(toolName(tool));
     click(tool, p);
-    EXPECT_EQ(ed.doc.lines()[0].selected, c.target == Target::line && c.hit);
-    EXPECT_EQ(ed.doc.labels()[0].selected, c.target == Target::label && c.hit);
+    EXPECT_EQ(ed.doc.lineSelected(0), c.target == Target::line && c.hit);
+    EXPECT_EQ(ed.doc.labelSelected(0), c.target == Target::label && c.hit);
   }
 }
 
@@ -134,9 +134,9 @@ TEST_F(ClickReachTest, PressAtADrawnCrossingTakesBothLinesAtEveryScale) {
     for (Tool tool : {Tool::pointer, Tool::select}) {
       SCOPED_TRACE(toolName(tool));
       click(tool, p);
-      EXPECT_TRUE(ed.doc.lines()[0].selected);
-      EXPECT_TRUE(ed.doc.lines()[1].selected);
-      EXPECT_FALSE(ed.doc.lines()[2].selected);
+      EXPECT_TRUE(ed.doc.lineSelected(0));
+      EXPECT_TRUE(ed.doc.lineSelected(1));
+      EXPECT_FALSE(ed.doc.lineSelected(2));
     }
   }
 }
@@ -152,12 +152,12 @@ TEST_F(ClickReachTest, WhatAClearedLayerBoxHidesIsNotHit) {
     ASSERT_EQ(lines.size(), 1u);
     const SurfacePoint onLine = onWholePixel(midpoint(lines[0]));
     click(Tool::pointer, onLine);
-    ASSERT_TRUE(ed.doc.lines()[0].selected) << "shown, it is hit";
+    ASSERT_TRUE(ed.doc.lineSelected(0)) << "shown, it is hit";
 
     ed.render.layerVisible[1] = false;
     EXPECT_TRUE(drawn(SurfaceCall::Line).empty());
     click(Tool::pointer, onLine);
-    EXPECT_FALSE(ed.doc.lines()[0].selected);
+    EXPECT_FALSE(ed.doc.lineSelected(0));
 
     // The active layer's own box can be cleared as well: its labels are then not drawn.
     ed.doc.setActiveLayer(1);
@@ -166,11 +166,11 @@ TEST_F(ClickReachTest, WhatAClearedLayerBoxHidesIsNotHit) {
     ASSERT_EQ(dots.size(), 1u);
     const SurfacePoint onDot = onWholePixel({dots[0].x1, dots[0].y1});
     click(Tool::pointer, onDot);
-    ASSERT_TRUE(ed.doc.labels()[0].selected);
+    ASSERT_TRUE(ed.doc.labelSelected(0));
     ed.render.layerVisible[1] = false;
     EXPECT_TRUE(drawn(SurfaceCall::Circle).empty());
     click(Tool::pointer, onDot);
-    EXPECT_FALSE(ed.doc.labels()[0].selected);
+    EXPECT_FALSE(ed.doc.labelSelected(0));
   }
 }
 
@@ -190,12 +190,12 @@ TEST_F(ClickReachTest, DrawnRecordsOfARealZoneCanBeClickedAtTheFittedScale) {
     const SurfacePoint a = ed.view.toSurface(l.start), b = ed.view.toSurface(l.end);
     const SurfacePoint p = onWholePixel({(a.x + b.x) / 2, (a.y + b.y) / 2});
     click(Tool::pointer, p);
-    ASSERT_TRUE(ed.doc.lines()[i].selected) << "line " << i;
+    ASSERT_TRUE(ed.doc.lineSelected(i)) << "line " << i;
   }
   for (std::size_t i = 0; i < ed.doc.labels().size(); ++i) {
     const SurfacePoint p = onWholePixel(ed.view.toSurface(ed.doc.labels()[i].position));
     click(Tool::pointer, p);
-    EXPECT_TRUE(ed.doc.labels()[i].selected) << ed.doc.labels()[i].text;
+    EXPECT_TRUE(ed.doc.labelSelected(i)) << ed.doc.labels()[i].text;
   }
 }
 

@@ -23,7 +23,7 @@ TEST_F(ToolsTest, ToolClickSetsToolLookAndPointer) {
     choose(tool);
 
     EXPECT_EQ(ed.tools.current(), tool);
-    for (int i = 0; i < kToolCount; ++i) EXPECT_EQ(ed.controls.toolSunken[i], i == index) << i;
+    for (int i = 0; i < kToolCount; ++i) EXPECT_EQ(shownControls(ed).toolSunken[i], i == index) << i;
     EXPECT_EQ(ed.controls.mapPointer, tool == Tool::pan ? MousePointer::Move : MousePointer::Default);
     EXPECT_FALSE(ed.controls.crosshairVisible);
     EXPECT_TRUE(ed.tools.overlays().empty());
@@ -41,7 +41,7 @@ TEST_F(ToolsTest, ToolClickEndsTheChainButKeepsLabelBoxAndSelection) {
   choose(Tool::select);
   EXPECT_FALSE(ed.tools.line().chainOpen()) << "a chain does not carry over into another tool";
   EXPECT_TRUE(ed.controls.labelBoxVisible);
-  EXPECT_TRUE(ed.doc.lines()[0].selected);
+  EXPECT_TRUE(ed.doc.lineSelected(0));
 }
 
 // The window's button i chooses static_cast<Tool>(i): the tools must be listed in the
@@ -52,7 +52,7 @@ TEST_F(ToolsTest, ButtonIndexIsTheToolAndAClickOnTheChosenOneKeepsIt) {
   choose(Tool::label);
   EXPECT_EQ(ed.tools.current(), Tool::label);
   for (int i = 0; i < kToolCount; ++i)
-    EXPECT_EQ(ed.controls.toolSunken[i], kTools[i] == Tool::label) << i;
+    EXPECT_EQ(shownControls(ed).toolSunken[i], kTools[i] == Tool::label) << i;
 }
 
 TEST_F(ToolsTest, RightDragPansWithEveryToolButCrosshairAndLeavesToolStateAlone) {
@@ -79,8 +79,8 @@ TEST_F(ToolsTest, RightDragPansWithEveryToolButCrosshairAndLeavesToolStateAlone)
     EXPECT_FLOAT_EQ(ed.view.offsetY, -100);
     EXPECT_EQ(ed.tools.current(), tool);
     EXPECT_EQ(ed.tools.line().chainOpen(), tool == Tool::line);
-    EXPECT_TRUE(ed.doc.lines()[0].selected);
-    EXPECT_FALSE(ed.doc.lines()[1].selected);
+    EXPECT_TRUE(ed.doc.lineSelected(0));
+    EXPECT_FALSE(ed.doc.lineSelected(1));
     EXPECT_EQ(ed.doc.lineCount(), 2);
     EXPECT_EQ(ed.doc.labelCount(), 0);
     EXPECT_FALSE(ed.controls.labelBoxVisible);
@@ -136,7 +136,7 @@ TEST_F(ToolsTest, BothButtonsHeldDoNothing) {
     move(MouseButton::several, at(500, 500));
     EXPECT_EQ(ed.view.offsetX, 0);
     EXPECT_EQ(ed.view.offsetY, 0);
-    EXPECT_FALSE(ed.doc.lines()[0].selected);
+    EXPECT_FALSE(ed.doc.lineSelected(0));
     EXPECT_FALSE(ed.controls.selectBoxVisible);
     EXPECT_EQ(ed.doc.lineCount(), 1);
   }
@@ -155,7 +155,7 @@ TEST_F(ToolsTest, MiddleOrSeveralButtonsPressDoNothing) {
     }
     EXPECT_FALSE(ed.controls.crosshairVisible) << "every press hides the crosshair";
     EXPECT_FLOAT_EQ(ed.pointer.zoomCentre.x, 1);
-    EXPECT_TRUE(ed.doc.lines()[0].selected);
+    EXPECT_TRUE(ed.doc.lineSelected(0));
     EXPECT_FALSE(ed.tools.line().chainOpen());
     EXPECT_FALSE(ed.controls.labelBoxVisible);
     EXPECT_TRUE(f.dialogs.prompts.empty());
@@ -169,20 +169,20 @@ TEST_F(ToolsTest, PointerPressTogglesOrClearsAndDragSelects) {
 
   down(MouseButton::left, at(50, 50));
   up(MouseButton::left, at(50, 50));
-  EXPECT_TRUE(ed.doc.lines()[0].selected);
+  EXPECT_TRUE(ed.doc.lineSelected(0));
   down(MouseButton::left, at(50, 50));
-  EXPECT_FALSE(ed.doc.lines()[0].selected) << "a second press unselects";
+  EXPECT_FALSE(ed.doc.lineSelected(0)) << "a second press unselects";
 
   ed.doc.setLineSelected(1, true);
   down(MouseButton::left, at(150, 300));
-  EXPECT_FALSE(ed.doc.lines()[1].selected) << "a press on nothing clears the selection";
+  EXPECT_FALSE(ed.doc.lineSelected(1)) << "a press on nothing clears the selection";
 
   // Dragging selects everything it passes over and never unselects.
   move(MouseButton::left, at(50, 50));
   move(MouseButton::left, at(50, 50));
   move(MouseButton::left, at(200, 60));
-  EXPECT_TRUE(ed.doc.lines()[0].selected);
-  EXPECT_TRUE(ed.doc.lines()[1].selected);
+  EXPECT_TRUE(ed.doc.lineSelected(0));
+  EXPECT_TRUE(ed.doc.lineSelected(1));
 }
 
 TEST_F(ToolsTest, CtrlPressKeepsTheSelectionAndDragStillSelects) {
@@ -191,15 +191,15 @@ TEST_F(ToolsTest, CtrlPressKeepsTheSelectionAndDragStillSelects) {
   choose(Tool::pointer);
   key(Key::ctrl, kCtrl);
   down(MouseButton::left, at(50, 50));
-  EXPECT_TRUE(ed.doc.lines()[0].selected) << "no toggle";
+  EXPECT_TRUE(ed.doc.lineSelected(0)) << "no toggle";
   down(MouseButton::left, at(150, 300));
-  EXPECT_TRUE(ed.doc.lines()[0].selected) << "no clearing";
+  EXPECT_TRUE(ed.doc.lineSelected(0)) << "no clearing";
   move(MouseButton::left, at(200, 50));
-  EXPECT_TRUE(ed.doc.lines()[1].selected);
+  EXPECT_TRUE(ed.doc.lineSelected(1));
 
   keyUp(Key::ctrl);
   down(MouseButton::left, at(150, 300));
-  EXPECT_FALSE(ed.doc.lines()[0].selected);
+  EXPECT_FALSE(ed.doc.lineSelected(0));
 }
 
 TEST_F(ToolsTest, SelectToolPressThenBoxAddsToIt) {
@@ -208,24 +208,24 @@ TEST_F(ToolsTest, SelectToolPressThenBoxAddsToIt) {
   addLine(1000, 1000, 1100, 1100);
   choose(Tool::select);
   down(MouseButton::left, at(50, 50));
-  EXPECT_TRUE(ed.doc.lines()[0].selected) << "the press is a click selection first";
+  EXPECT_TRUE(ed.doc.lineSelected(0)) << "the press is a click selection first";
   move(MouseButton::left, at(150, 120));
   move(MouseButton::left, at(450, 450));
   EXPECT_TRUE(ed.controls.selectBoxVisible);
   EXPECT_FLOAT_EQ(ed.controls.selectBox.left, at(50, 50).x);
   EXPECT_FLOAT_EQ(ed.controls.selectBox.width, 400);
-  EXPECT_FALSE(ed.doc.lines()[1].selected) << "the box selects on release";
+  EXPECT_FALSE(ed.doc.lineSelected(1)) << "the box selects on release";
   up(MouseButton::left, at(450, 450));
   EXPECT_FALSE(ed.controls.selectBoxVisible);
-  EXPECT_TRUE(ed.doc.lines()[0].selected);
-  EXPECT_TRUE(ed.doc.lines()[1].selected);
-  EXPECT_FALSE(ed.doc.lines()[2].selected);
+  EXPECT_TRUE(ed.doc.lineSelected(0));
+  EXPECT_TRUE(ed.doc.lineSelected(1));
+  EXPECT_FALSE(ed.doc.lineSelected(2));
 
   // A release without a box selects nothing.
   ed.doc.setLineSelected(1, false);
   ed.controls.selectBox = {0, 0, 15000, 15000};
   up(MouseButton::left, at(0, 0));
-  EXPECT_FALSE(ed.doc.lines()[1].selected);
+  EXPECT_FALSE(ed.doc.lineSelected(1));
 }
 
 TEST_F(ToolsTest, MoveKeepsReadoutAndMousePointAndOnlyARightMoveTakesTheMarkDown) {

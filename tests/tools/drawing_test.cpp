@@ -54,7 +54,7 @@ TEST_F(DrawingTest, ThreePressesMakeAChainOfTwoLines) {
   EXPECT_EQ(second.colour(), (Rgb{40, 50, 60})) << "the colour at the press that ends it";
   EXPECT_EQ(first.layer, 2);
   EXPECT_EQ(second.layer, 2);
-  EXPECT_FALSE(first.selected);
+  EXPECT_FALSE(ed.doc.lineSelected(0));
   // The press that draws a segment shows it at once, where the view puts its ends.
   const auto drawn = f.surface.ofKind(SurfaceCall::Line);
   const SurfacePoint from = ed.view.toSurface(second.start), to = ed.view.toSurface(second.end);

@@ -119,14 +119,14 @@ TEST_F(LabelEditTest, TheEditedLabelComesOutUnselectedAndTheNextClickSelectsIt) 
       mapDoubleClick(ed, MouseButton::left, {}, p);
       up(MouseButton::left, p);
       ASSERT_TRUE(ed.controls.labelBoxVisible);
-      EXPECT_FALSE(label().selected);
+      EXPECT_FALSE(ed.doc.labelSelected(gate));
       labelBoxKey(ed, Key::enter, "South gate");
-      EXPECT_FALSE(label().selected);
-      EXPECT_TRUE(ed.doc.label(bank).selected);
+      EXPECT_FALSE(ed.doc.labelSelected(gate));
+      EXPECT_TRUE(ed.doc.labelSelected(bank));
 
       down(MouseButton::left, p);
       up(MouseButton::left, p);
-      EXPECT_TRUE(label().selected);
+      EXPECT_TRUE(ed.doc.labelSelected(gate));
       undo(ed);
       ASSERT_EQ(label().text, "North_gate");
     }

@@ -84,7 +84,7 @@ TEST_F(LabelToolTest, NewLabelTakesLevelColourLayerAndSizeOne) {
   EXPECT_EQ(p.colour(), (Rgb{255, 255, 0}));
   EXPECT_EQ(p.size, 1);
   EXPECT_EQ(p.layer, 3);
-  EXPECT_FALSE(p.selected);
+  EXPECT_FALSE(ed.doc.labelSelected(0));
   EXPECT_EQ(p.text, "North__gate");
 }
 

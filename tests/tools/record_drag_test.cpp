@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "document/history_snapshot.h"
+#include "editor/editor_snapshot.h"
 #include "editor/edit_menu.h"
 #include "editor/shell.h"
 #include "tools_fixture.h"
@@ -58,9 +58,9 @@ TEST_F(RecordDragTest, ADragOnASelectedRecordMovesTheWholeSelectionAsOneStep) {
   expectVertex(line(3).end, {530, 120, 0});
   expectVertex(ed.doc.label(0).position, {430, 420, 12});
   expectVertex(line(2).start, {100, 500, 0});
-  for (std::size_t i : {0u, 1u, 3u}) EXPECT_TRUE(line(i).selected) << "the press's toggle is taken back";
-  EXPECT_TRUE(ed.doc.label(0).selected);
-  EXPECT_FALSE(line(2).selected);
+  for (std::size_t i : {0u, 1u, 3u}) EXPECT_TRUE(ed.doc.lineSelected(i)) << "the press's toggle is taken back";
+  EXPECT_TRUE(ed.doc.labelSelected(0));
+  EXPECT_FALSE(ed.doc.lineSelected(2));
 
   EXPECT_EQ(editMenu(ed).undoCaption, "Undo Move 4 records") << "forty moves, one step";
   const std::string after = documentText(ed);
@@ -95,8 +95,8 @@ TEST_F(RecordDragTest, AnEndPointDragMovesTheEndsJoinedToItAndNoOthers) {
   expectVertex(line(3).start, {200.01f, 100, 5});
   expectVertex(line(4).start, {200, 100, 9});
   expectVertex(line(5).start, {200, 100, 5});
-  EXPECT_FALSE(line(1).selected) << "moving an end selects nothing";
-  EXPECT_TRUE(line(0).selected);
+  EXPECT_FALSE(ed.doc.lineSelected(1)) << "moving an end selects nothing";
+  EXPECT_TRUE(ed.doc.lineSelected(0));
 
   EXPECT_EQ(editMenu(ed).undoCaption, "Undo Move 3 end points");
   const std::string after = documentText(ed);
@@ -167,7 +167,7 @@ TEST_F(RecordDragTest, AClickOrACtrlDragOnTheSelectionMovesNothing) {
   down(MouseButton::left, at(150, 100));
   move(MouseButton::left, at(152, 102));
   up(MouseButton::left, at(152, 102));
-  EXPECT_FALSE(line(0).selected) << "the click's toggle";
+  EXPECT_FALSE(ed.doc.lineSelected(0)) << "the click's toggle";
   EXPECT_EQ(firstDifference(documentText(ed), before), "");
   EXPECT_FALSE(ed.history.canUndo());
 
@@ -175,8 +175,8 @@ TEST_F(RecordDragTest, AClickOrACtrlDragOnTheSelectionMovesNothing) {
   key(Key::ctrl, kCtrl);
   dragMap(150, 100, 150, 200);
   keyUp(Key::ctrl);
-  EXPECT_TRUE(line(0).selected);
-  EXPECT_TRUE(line(1).selected) << "swept up";
+  EXPECT_TRUE(ed.doc.lineSelected(0));
+  EXPECT_TRUE(ed.doc.lineSelected(1)) << "swept up";
   EXPECT_EQ(firstDifference(documentText(ed), before), "");
   EXPECT_FALSE(ed.history.canUndo());
 }
@@ -207,11 +207,11 @@ TEST_F(RecordDragTest, AMoveOfTheStartDistanceMovesTheSelection) {
     if (c.moves) {
       // A map unit is a pixel, 15 twips.
       expectVertex(line(0).start, {100 + c.dx / kTwipsPerPixel, 100 + c.dy / kTwipsPerPixel, 0});
-      EXPECT_TRUE(line(0).selected);
+      EXPECT_TRUE(ed.doc.lineSelected(0));
       EXPECT_EQ(editMenu(ed).undoCaption, "Undo Move 1 record");
     } else {
       expectVertex(line(0).start, {100, 100, 0});
-      EXPECT_FALSE(line(0).selected) << "the click's toggle";
+      EXPECT_FALSE(ed.doc.lineSelected(0)) << "the click's toggle";
     }
   }
 }

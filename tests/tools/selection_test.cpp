@@ -70,7 +70,7 @@ TEST_P(LineHitTest, PressSelectsWhatLiesUnderIt) {
   addLine(c.x1, c.y1, c.x2, c.y2);
   const SurfacePoint p = at(c.px, c.py);
   EXPECT_EQ(hitAt(p, true), c.hit);
-  EXPECT_EQ(ed.doc.lines()[0].selected, c.hit);
+  EXPECT_EQ(ed.doc.lineSelected(0), c.hit);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, LineHitTest, ::testing::ValuesIn(kLineHits),
@@ -121,16 +121,14 @@ TEST_F(ToolsTest, VeryLargeDocumentIsWalkedToTheLastLine) {
 
   const SurfacePoint p = at(11, 250);
   EXPECT_TRUE(hitAt(p, true));
-  int selected = 0;
-  for (const MapLine& l : ed.doc.lines()) selected += l.selected ? 1 : 0;
-  EXPECT_EQ(selected, int(std::size(under)));
-  for (int i : under) EXPECT_TRUE(ed.doc.lines()[i].selected) << i;
+  EXPECT_EQ(ed.doc.selectedLineCount(), std::size(under));
+  for (int i : under) EXPECT_TRUE(ed.doc.lineSelected(i)) << i;
 
   // A hit in the last part alone still counts.
   const int last[] = {n - 1};
   fill(last, under);
   EXPECT_TRUE(hitAt(p, false));
-  EXPECT_TRUE(ed.doc.lines()[n - 1].selected);
+  EXPECT_TRUE(ed.doc.lineSelected(n - 1));
   fill({}, under);
   EXPECT_FALSE(hitAt(p, false));
 }
@@ -143,13 +141,13 @@ TEST_F(ToolsTest, ToggleFlipsAndDragOnlySets) {
     EXPECT_TRUE(hitAt(p, false));
     EXPECT_TRUE(hitAt(p, true));
   }
-  EXPECT_FALSE(ed.doc.lines()[0].selected);
-  EXPECT_FALSE(ed.doc.labels()[0].selected);
+  EXPECT_FALSE(ed.doc.lineSelected(0));
+  EXPECT_FALSE(ed.doc.labelSelected(0));
 
   const SurfacePoint p = at(50, 50);
   hitAt(p, false);
   hitAt(p, false);
-  EXPECT_TRUE(ed.doc.lines()[0].selected);
+  EXPECT_TRUE(ed.doc.lineSelected(0));
 }
 
 TEST_F(ToolsTest, PressAtACrossingTogglesEveryLineThere) {
@@ -159,9 +157,9 @@ TEST_F(ToolsTest, PressAtACrossingTogglesEveryLineThere) {
   addLine(0, 0, 0, 100);  // far from the press
   const SurfacePoint p = at(50, 50);
   EXPECT_TRUE(hitAt(p, true));
-  EXPECT_TRUE(ed.doc.lines()[0].selected);
-  EXPECT_TRUE(ed.doc.lines()[1].selected);
-  EXPECT_FALSE(ed.doc.lines()[2].selected);
+  EXPECT_TRUE(ed.doc.lineSelected(0));
+  EXPECT_TRUE(ed.doc.lineSelected(1));
+  EXPECT_FALSE(ed.doc.lineSelected(2));
 }
 
 TEST_F(ToolsTest, MissReturnsFalseAndChangesNothing) {
@@ -169,8 +167,8 @@ TEST_F(ToolsTest, MissReturnsFalseAndChangesNothing) {
   addLabel(300, 300);
   const SurfacePoint p = at(700, 700);
   EXPECT_FALSE(hitAt(p, true));
-  EXPECT_TRUE(ed.doc.lines()[0].selected);
-  EXPECT_FALSE(ed.doc.labels()[0].selected);
+  EXPECT_TRUE(ed.doc.lineSelected(0));
+  EXPECT_FALSE(ed.doc.labelSelected(0));
 }
 
 TEST_F(ToolsTest, LabelIsHitInASquareAroundItsAnchor) {
@@ -198,22 +196,22 @@ TEST_F(ToolsTest, LayerRulesForPressAndBox) {
   const SurfacePoint p = at(50, 50);
   ASSERT_FALSE(ed.render.layerVisible[1]);
   EXPECT_FALSE(hitAt(p, true));
-  EXPECT_FALSE(ed.doc.lines()[0].selected) << "a press leaves the lines of a hidden layer";
+  EXPECT_FALSE(ed.doc.lineSelected(0)) << "a press leaves the lines of a hidden layer";
   ed.render.layerVisible[1] = true;
   EXPECT_TRUE(hitAt(p, true));
-  EXPECT_TRUE(ed.doc.lines()[0].selected) << "a press selects lines of any shown layer";
-  EXPECT_FALSE(ed.doc.labels()[0].selected) << "a press selects labels of the active layer only";
+  EXPECT_TRUE(ed.doc.lineSelected(0)) << "a press selects lines of any shown layer";
+  EXPECT_FALSE(ed.doc.labelSelected(0)) << "a press selects labels of the active layer only";
 
   ed.doc.clearSelection();
   updateRubberBand(ed.controls, at(-10, -10), at(200, 200));
   selectInTheBox();
-  EXPECT_FALSE(ed.doc.lines()[0].selected);
-  EXPECT_FALSE(ed.doc.labels()[0].selected);
+  EXPECT_FALSE(ed.doc.lineSelected(0));
+  EXPECT_FALSE(ed.doc.labelSelected(0));
 
   ed.doc.setActiveLayer(1);
   selectInTheBox();
-  EXPECT_TRUE(ed.doc.lines()[0].selected);
-  EXPECT_TRUE(ed.doc.labels()[0].selected);
+  EXPECT_TRUE(ed.doc.lineSelected(0));
+  EXPECT_TRUE(ed.doc.labelSelected(0));
 }
 
 TEST_F(ToolsTest, HeightFilterRules) {
@@ -227,25 +225,25 @@ TEST_F(ToolsTest, HeightFilterRules) {
 
   const SurfacePoint p = at(50, 50);
   EXPECT_TRUE(hitAt(p, true));
-  EXPECT_FALSE(ed.doc.lines()[0].selected);
-  EXPECT_TRUE(ed.doc.lines()[1].selected);
-  EXPECT_FALSE(ed.doc.labels()[0].selected) << "a press wants a label within 2 of the Z level";
-  EXPECT_TRUE(ed.doc.labels()[1].selected);
+  EXPECT_FALSE(ed.doc.lineSelected(0));
+  EXPECT_TRUE(ed.doc.lineSelected(1));
+  EXPECT_FALSE(ed.doc.labelSelected(0)) << "a press wants a label within 2 of the Z level";
+  EXPECT_TRUE(ed.doc.labelSelected(1));
 
   ed.doc.clearSelection();
   updateRubberBand(ed.controls, at(-10, -10), at(200, 200));
   selectInTheBox();
-  EXPECT_FALSE(ed.doc.lines()[0].selected);
-  EXPECT_TRUE(ed.doc.lines()[1].selected);
-  EXPECT_TRUE(ed.doc.labels()[0].selected) << "a box takes the height range";
-  EXPECT_TRUE(ed.doc.labels()[1].selected);
+  EXPECT_FALSE(ed.doc.lineSelected(0));
+  EXPECT_TRUE(ed.doc.lineSelected(1));
+  EXPECT_TRUE(ed.doc.labelSelected(0)) << "a box takes the height range";
+  EXPECT_TRUE(ed.doc.labelSelected(1));
 
   // The same records with the filter off: nothing is passed over.
   ed.doc.clearSelection();
   ed.render.heightFilterOn = false;
   EXPECT_TRUE(hitAt(p, true));
-  for (const MapLine& l : ed.doc.lines()) EXPECT_TRUE(l.selected);
-  for (const MapLabel& l : ed.doc.labels()) EXPECT_TRUE(l.selected);
+  for (std::size_t i = 0; i < ed.doc.lines().size(); ++i) EXPECT_TRUE(ed.doc.lineSelected(i));
+  for (std::size_t i = 0; i < ed.doc.labels().size(); ++i) EXPECT_TRUE(ed.doc.labelSelected(i));
 }
 
 TEST_F(ToolsTest, BoxLeavesOutLabelsBeyondTheHeightRange) {
@@ -257,9 +255,9 @@ TEST_F(ToolsTest, BoxLeavesOutLabelsBeyondTheHeightRange) {
   addLabel(30, 30, /*z=*/-80);
   updateRubberBand(ed.controls, at(0, 0), at(40, 40));
   selectInTheBox();
-  EXPECT_TRUE(ed.doc.labels()[0].selected);
-  EXPECT_FALSE(ed.doc.labels()[1].selected);
-  EXPECT_TRUE(ed.doc.labels()[2].selected);
+  EXPECT_TRUE(ed.doc.labelSelected(0));
+  EXPECT_FALSE(ed.doc.labelSelected(1));
+  EXPECT_TRUE(ed.doc.labelSelected(2));
 }
 
 TEST_F(ToolsTest, OptionsGateThePressButNotTheBox) {
@@ -269,13 +267,13 @@ TEST_F(ToolsTest, OptionsGateThePressButNotTheBox) {
   ed.render.showLabels = false;
   const SurfacePoint p = at(50, 50);
   EXPECT_FALSE(hitAt(p, true));
-  EXPECT_FALSE(ed.doc.lines()[0].selected);
-  EXPECT_FALSE(ed.doc.labels()[0].selected);
+  EXPECT_FALSE(ed.doc.lineSelected(0));
+  EXPECT_FALSE(ed.doc.labelSelected(0));
 
   updateRubberBand(ed.controls, at(-10, -10), at(60, 60));
   selectInTheBox();
-  EXPECT_TRUE(ed.doc.lines()[0].selected);
-  EXPECT_TRUE(ed.doc.labels()[0].selected);
+  EXPECT_TRUE(ed.doc.lineSelected(0));
+  EXPECT_TRUE(ed.doc.labelSelected(0));
 }
 
 TEST_F(ToolsTest, BoxNeedsAnEndInsideAndNeverUnselects) {
@@ -285,10 +283,10 @@ TEST_F(ToolsTest, BoxNeedsAnEndInsideAndNeverUnselects) {
   ed.doc.setLineSelected(addLine(600, 600, 700, 700), true);  // outside, already selected
   updateRubberBand(ed.controls, at(0, 0), at(50, 50));
   selectInTheBox();
-  EXPECT_TRUE(ed.doc.lines()[0].selected);
-  EXPECT_TRUE(ed.doc.lines()[1].selected);
-  EXPECT_FALSE(ed.doc.lines()[2].selected);
-  EXPECT_TRUE(ed.doc.lines()[3].selected);
+  EXPECT_TRUE(ed.doc.lineSelected(0));
+  EXPECT_TRUE(ed.doc.lineSelected(1));
+  EXPECT_FALSE(ed.doc.lineSelected(2));
+  EXPECT_TRUE(ed.doc.lineSelected(3));
 }
 
 TEST_F(ToolsTest, BoxEdgesAreInside) {
@@ -298,9 +296,9 @@ TEST_F(ToolsTest, BoxEdgesAreInside) {
   setView(2, 40, 60);
   updateRubberBand(ed.controls, at(0, 0), at(50, 50));
   selectInTheBox();
-  EXPECT_TRUE(ed.doc.labels()[0].selected);
-  EXPECT_TRUE(ed.doc.labels()[1].selected);
-  EXPECT_FALSE(ed.doc.labels()[2].selected);
+  EXPECT_TRUE(ed.doc.labelSelected(0));
+  EXPECT_TRUE(ed.doc.labelSelected(1));
+  EXPECT_FALSE(ed.doc.labelSelected(2));
 }
 
 TEST_F(ToolsTest, RubberBandFollowsTheDragInEveryDirection) {
@@ -332,20 +330,21 @@ TEST_F(ToolsTest, BoxesDrawnEitherWaySelectTheSame) {
   fill();
   updateRubberBand(ed.controls, at(0, 0), at(100, 100));
   selectInTheBox();
-  const std::vector<MapLine> linesForward = ed.doc.lines();
-  const std::vector<MapLabel> labelsForward = ed.doc.labels();
+  std::vector<bool> linesForward, labelsForward;
+  for (std::size_t i = 0; i < ed.doc.lines().size(); ++i) linesForward.push_back(ed.doc.lineSelected(i));
+  for (std::size_t i = 0; i < ed.doc.labels().size(); ++i) labelsForward.push_back(ed.doc.labelSelected(i));
 
   fill();
   updateRubberBand(ed.controls, at(100, 100), at(0, 0));
   selectInTheBox();
   for (std::size_t i = 0; i < linesForward.size(); ++i)
-    EXPECT_EQ(ed.doc.lines()[i].selected, linesForward[i].selected) << i;
+    EXPECT_EQ(ed.doc.lineSelected(i), linesForward[i]) << i;
   for (std::size_t i = 0; i < labelsForward.size(); ++i)
-    EXPECT_EQ(ed.doc.labels()[i].selected, labelsForward[i].selected) << i;
-  EXPECT_TRUE(linesForward[0].selected);
-  EXPECT_TRUE(labelsForward[0].selected);
-  EXPECT_FALSE(linesForward[1].selected);
-  EXPECT_FALSE(labelsForward[1].selected);
+    EXPECT_EQ(ed.doc.labelSelected(i), labelsForward[i]) << i;
+  EXPECT_TRUE(linesForward[0]);
+  EXPECT_TRUE(labelsForward[0]);
+  EXPECT_FALSE(linesForward[1]);
+  EXPECT_FALSE(labelsForward[1]);
 }
 
 TEST_F(ToolsTest, ClearSelectionReachesEveryLayer) {
@@ -354,8 +353,7 @@ TEST_F(ToolsTest, ClearSelectionReachesEveryLayer) {
     ed.doc.setLabelSelected(addLabel(0, 0, 0, layer), true);
   }
   ed.doc.clearSelection();
-  for (const MapLine& l : ed.doc.lines()) EXPECT_FALSE(l.selected);
-  for (const MapLabel& l : ed.doc.labels()) EXPECT_FALSE(l.selected);
+  EXPECT_FALSE(ed.doc.anySelected());
 }
 
 TEST_F(ToolsTest, DeleteSelectionKeepsTheOthersInOrder) {

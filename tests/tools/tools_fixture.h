@@ -77,9 +77,9 @@ class ToolsTest : public ::testing::Test {
     l.start = {x1, y1, z1};
     l.end = {x2, y2, z2};
     l.layer = layer;
-    l.selected = selected;
     UnobservedChanges fixture(ed.doc);
     ed.doc.addLine(l);
+    ed.doc.setLineSelected(ed.doc.lines().size() - 1, selected);
     return ed.doc.lines().size() - 1;
   }
 
@@ -90,9 +90,9 @@ class ToolsTest : public ::testing::Test {
     p.layer = layer;
     p.size = 1;
     p.text = std::move(text);
-    p.selected = selected;
     UnobservedChanges fixture(ed.doc);
     ed.doc.addLabel(p);
+    ed.doc.setLabelSelected(ed.doc.labels().size() - 1, selected);
     return ed.doc.labels().size() - 1;
   }
 

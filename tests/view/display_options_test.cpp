@@ -26,9 +26,9 @@ class DisplayOptionsTest : public ::testing::Test {
     MapLine l;
     l.end = {10, 10, 0};
     l.setColour(c);
-    l.selected = true;
     UnobservedChanges fixture(ed.doc);
     ed.doc.addLine(l);
+    ed.doc.setLineSelected(ed.doc.lines().size() - 1, true);
   }
 };
 

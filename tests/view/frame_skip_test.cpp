@@ -276,11 +276,14 @@ TEST(FrameSkipRecords, EachKindOfRecordChangeReachesTheScreenThroughTheRevision)
     ASSERT_TRUE(scene.draws());
     plain.draws();
     const std::vector<std::string> before = described(scene.surface.calls);
-    const std::uint64_t revision = scene.ed.doc.revision();
+    // The records' revision, or the selection's for a change of the selection alone: both
+    // only go forward, so their sum moves when either does.
+    const auto revisions = [](const MapDocument& d) { return d.revision() + d.selectionRevision(); };
+    const std::uint64_t revision = revisions(scene.ed.doc);
 
     c.change(scene.ed);
     c.change(plain.ed);
-    EXPECT_GT(scene.ed.doc.revision(), revision);
+    EXPECT_GT(revisions(scene.ed.doc), revision);
     scene.surface.reset();
     plain.surface.reset();
     EXPECT_TRUE(scene.draws());

@@ -43,10 +43,10 @@ class RendererTest : public ::testing::Test {
     l.start = a;
     l.end = b;
     l.setColour(c);
-    l.selected = selected;
     l.layer = layer;
     UnobservedChanges fixture(ed.doc);
     ed.doc.addLine(l);
+    ed.doc.setLineSelected(ed.doc.lines().size() - 1, selected);
   }
   void addLabel(MapVertex at, const std::string& text, Rgb c = kBlack, bool selected = false,
                 std::int16_t layer = 0) {
@@ -54,10 +54,10 @@ class RendererTest : public ::testing::Test {
     p.position = at;
     p.text = text;
     p.setColour(c);
-    p.selected = selected;
     p.layer = layer;
     UnobservedChanges fixture(ed.doc);
     ed.doc.addLabel(p);
+    ed.doc.setLabelSelected(ed.doc.labels().size() - 1, selected);
   }
   void clearRecords() {
     UnobservedChanges fixture(ed.doc);
@@ -77,10 +77,9 @@ TEST_F(RendererTest, NothingFreezesTheFrameAndTheOverlaysAreItsLastDrawing) {
   addLabel({5, 5, 0}, "x");
   surface.setBackgroundColour(kBlack);
   surface.reset();
-  ed.controls.selectBoxOutline = Rgb{1, 2, 3};
   drawFrame(ed);
   EXPECT_EQ(surface.ofKind(SurfaceCall::Show).size(), 1u);
-  EXPECT_EQ(ed.controls.selectBoxOutline, kWhite);
+  EXPECT_EQ(shownControls(ed).selectBoxOutline, kWhite);
 
   Overlays overlays;
   overlays.rubberBand = Overlays::Band{{100, 200}, {300, 450}};
@@ -120,7 +119,7 @@ TEST_F(RendererTest, SelectBoxIsWhiteOnlyOnABlackBackground) {
   for (const auto& c : cases) {
     surface.setBackgroundColour(c.background);
     drawFrame(ed);
-    EXPECT_EQ(ed.controls.selectBoxOutline, c.outline);
+    EXPECT_EQ(shownControls(ed).selectBoxOutline, c.outline);
   }
 }
 

@@ -165,5 +165,30 @@ TEST(ViewState, StartsPlainAndTheZLevelMovesNothing) {
   EXPECT_EQ(view.currentScale, 1.0f);
 }
 
+// Records hold map units only; the view places them when a frame is drawn: each of x and
+// y times the scale, then the offset added.
+TEST(ViewProjection, RecordsLandAtTheViewsScaleAndOffset) {
+  MapDocument doc;
+  ASSERT_TRUE(doc.addLineFromText("10,-4,7,1,2,3,0,0,0").ok());
+  ASSERT_TRUE(doc.addLabelFromText("-8,6,1,0,0,0,1,a").ok());
+  const struct {
+    View view;
+    SurfacePoint start, end, label;
+  } cases[] = {
+      {{2.5f, 0, 0, 0}, {25, -10}, {2.5f, 5}, {-20, 15}},
+      {{2.5f, 100, -40, 0}, {125, -50}, {102.5f, -35}, {80, -25}},
+      {{0.5f, -3, 7, 99}, {2, 5}, {-2.5f, 8}, {-7, 10}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "scale " << c.view.currentScale << " offset " << c.view.offsetX
+                                      << ", " << c.view.offsetY);
+    EXPECT_EQ(c.view.toSurface(doc.line(0).start), c.start);
+    EXPECT_EQ(c.view.toSurface(doc.line(0).end), c.end);
+    EXPECT_EQ(c.view.toSurface(doc.label(0).position), c.label);
+  }
+  EXPECT_EQ(doc.line(0).start.z, 7) << "z is never projected";
+  EXPECT_EQ(doc.line(0).start.x, 10) << "the record keeps its map units";
+}
+
 }  // namespace
 }  // namespace cartovane

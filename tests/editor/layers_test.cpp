@@ -6,6 +6,7 @@
 
 #include "editor/edit_menu.h"
 #include "editor/editor.h"
+#include "editor/mirror.h"
 #include "editor/layers.h"
 #include "editor/map_input.h"
 #include "editor/save_map.h"
@@ -50,7 +51,7 @@ TEST(ActiveLayer, MarksTicksAndRedraws) {
 
       EXPECT_EQ(f.ed.doc.activeLayer(), layer);
       for (MapLayer i = 0; i < kLayerCount; ++i)
-        EXPECT_EQ(f.ed.controls.activeLayerMarker[i], i == layer ? kPureRed : kWhite);
+        EXPECT_EQ(shownControls(f.ed).activeLayerMarker[i], i == layer ? kPureRed : kWhite);
       EXPECT_TRUE(f.ed.render.layerVisible[layer]);
       // Ticking a clear box runs its click: a redraw and the focus back to the map.
       EXPECT_EQ(f.ed.controls.mapFocusRequests, focus + (ticked ? 0 : 1));
@@ -67,7 +68,7 @@ TEST(ActiveLayer, LeavesTheOtherTicksAndRunsAgainForTheActiveLayer) {
   f.surface.reset();
   setActiveLayer(f.ed, 3);
   EXPECT_EQ(frames(f), 1);
-  EXPECT_EQ(f.ed.controls.activeLayerMarker[3], kPureRed);
+  EXPECT_EQ(shownControls(f.ed).activeLayerMarker[3], kPureRed);
 }
 
 TEST(ActiveLayer, IgnoresALayerThatDoesNotExist) {
@@ -76,7 +77,7 @@ TEST(ActiveLayer, IgnoresALayerThatDoesNotExist) {
     setActiveLayer(f.ed, 2);
     setActiveLayer(f.ed, bad);
     EXPECT_EQ(f.ed.doc.activeLayer(), 2);
-    EXPECT_EQ(f.ed.controls.activeLayerMarker[2], kPureRed);
+    EXPECT_EQ(shownControls(f.ed).activeLayerMarker[2], kPureRed);
   }
 }
 
@@ -112,9 +113,9 @@ TEST(ClearLayer, RemovesOnlyThatLayerAndItsName) {
   ASSERT_EQ(f.ed.doc.labelCount(), 1);
   EXPECT_EQ(f.ed.doc.labels()[0].text, "kept");
   EXPECT_EQ(f.ed.doc.layerFileNames()[2], "");
-  EXPECT_EQ(f.ed.controls.layerCaption[2], "Layer 2");
+  EXPECT_EQ(shownControls(f.ed).layerCaption[2], "Layer 2");
   EXPECT_EQ(f.ed.doc.layerFileNames()[1], "/maps/zone_1.txt");
-  EXPECT_EQ(f.ed.controls.layerCaption[1], "zone_1.txt");
+  EXPECT_EQ(shownControls(f.ed).layerCaption[1], "zone_1.txt");
   EXPECT_EQ(f.ed.doc.activeLayer(), 2);
   EXPECT_EQ(f.ed.render.layerVisible, ticks);
 }
@@ -138,11 +139,11 @@ TEST(CloseAll, EmptiesEveryLayerAndResetsTheView) {
   EXPECT_EQ(f.ed.doc.lineCount(), 0);
   EXPECT_EQ(f.ed.doc.labelCount(), 0);
   const std::array<std::string, 4> captions{"Base Layer", "Layer 1", "Layer 2", "Layer 3"};
-  EXPECT_EQ(f.ed.controls.layerCaption, captions);
+  EXPECT_EQ(shownControls(f.ed).layerCaption, captions);
   for (const std::string& name : f.ed.doc.layerFileNames()) EXPECT_EQ(name, "");
   EXPECT_EQ(f.ed.doc.activeLayer(), 0);
-  EXPECT_EQ(f.ed.controls.activeLayerMarker[0], kPureRed);
-  EXPECT_EQ(f.ed.controls.activeLayerMarker[2], kWhite);
+  EXPECT_EQ(shownControls(f.ed).activeLayerMarker[0], kPureRed);
+  EXPECT_EQ(shownControls(f.ed).activeLayerMarker[2], kWhite);
   // Box 0 is ticked again; the other ticks stay as they were.
   EXPECT_EQ(f.ed.render.layerVisible, (std::array<bool, 4>{true, false, true, true}));
   EXPECT_EQ(f.ed.view.currentScale, 1);

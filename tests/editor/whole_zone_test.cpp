@@ -10,6 +10,7 @@
 #include "editor/whole_zone.h"
 #include "editor/edit_menu.h"
 #include "editor/editor.h"
+#include "editor/mirror.h"
 #include "support/fakes.h"
 
 namespace cartovane {
@@ -140,11 +141,11 @@ TEST_F(WholeZoneTest, ReplacesEveryLayerWithTheZone) {
   const char* const captions[kLayerCount] = {"zone.txt", "Zone_1.TXT", "Layer 2", "zone_3.txt"};
   for (MapLayer l = 0; l < kLayerCount; ++l) {
     EXPECT_EQ(f.ed.doc.layerFileNames()[l], names[l]) << l;
-    EXPECT_EQ(f.ed.controls.layerCaption[l], captions[l]) << l;
+    EXPECT_EQ(shownControls(f.ed).layerCaption[l], captions[l]) << l;
   }
   for (MapLayer l : {0, 1, 3}) EXPECT_TRUE(f.ed.render.layerVisible[l]) << l;
   EXPECT_EQ(f.ed.doc.activeLayer(), 0);
-  EXPECT_EQ(f.ed.controls.activeLayerMarker[0], kPureRed);
+  EXPECT_EQ(shownControls(f.ed).activeLayerMarker[0], kPureRed);
   EXPECT_EQ(f.settings.get("settings", "previousMapFolder", ""), dir + "/");
 }
 

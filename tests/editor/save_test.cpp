@@ -12,6 +12,7 @@
 #include "editor/open_map.h"
 #include "editor/save_map.h"
 #include "editor/editor.h"
+#include "editor/mirror.h"
 #include "support/fakes.h"
 
 namespace cartovane {
@@ -67,10 +68,10 @@ TEST_F(SaveTest, AsksOnlyForLayersWithRecordsAndNoFile) {
   EXPECT_EQ(readFileBytes(one),
             "L 1000.5,-220,3.25,1010,-230,3.25,240,0,0\r\nP 12,-340.5,8,0,0,255,2,North_gate\r\n");
   EXPECT_EQ(f.ed.doc.layerFileNames()[1], one);
-  EXPECT_EQ(f.ed.controls.layerCaption[1], "one.txt");
+  EXPECT_EQ(shownControls(f.ed).layerCaption[1], "one.txt");
   // The cancelled layer stays without a file and is asked for again next time.
   EXPECT_EQ(f.ed.doc.layerFileNames()[3], "");
-  EXPECT_EQ(f.ed.controls.layerCaption[3], "Layer 3");
+  EXPECT_EQ(shownControls(f.ed).layerCaption[3], "Layer 3");
   f.dialogs.messages.clear();
   f.dialogs.saveAnswers = {""};  // an empty name counts as a cancel
   saveAllLayers(f.ed);
@@ -151,7 +152,7 @@ TEST_F(SaveTest, AskingNamesTheLayerOnlyWhenAFileIsChosen) {
   EXPECT_EQ(f.ed.doc.layerFileNames()[2], "");
   EXPECT_TRUE(askLayerFileName(f.ed, 2));
   EXPECT_EQ(f.ed.doc.layerFileNames()[2], dir + "/chosen.txt");
-  EXPECT_EQ(f.ed.controls.layerCaption[2], "chosen.txt");
+  EXPECT_EQ(shownControls(f.ed).layerCaption[2], "chosen.txt");
   EXPECT_EQ(f.dialogs.messages, (std::vector<std::string>{askText(2), askText(2)}));
   EXPECT_FALSE(std::filesystem::exists(dir + "/chosen.txt"));  // asking writes nothing
 }
@@ -221,7 +222,7 @@ TEST(SaveRealMaps, AnEditedMapDiffersFromTheOriginalInTheEditedRowsOnly) {
     }
     {
       StepScope step(ed.history, "Draw line");
-      ASSERT_TRUE(ed.doc.addLineFromText("-12.5,40,0,60,80.25,0,0,255,0", 0));
+      ASSERT_TRUE(ed.doc.addLineFromText("-12.5,40,0,60,80.25,0,0,255,0"));
     }
     // The shared maps end their rows in LF, their last row too.
     ASSERT_EQ(original.back(), '\n');

@@ -5,8 +5,8 @@
 #include <string>
 
 #include "document/history.h"
-#include "document/history_snapshot.h"
 #include "document/map_file.h"
+#include "editor/editor_snapshot.h"
 #include "editor/edit_menu.h"
 #include "editor/editor.h"
 #include "editor/map_input.h"

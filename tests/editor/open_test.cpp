@@ -11,6 +11,7 @@
 #include "editor/open_map.h"
 #include "editor/save_map.h"
 #include "editor/editor.h"
+#include "editor/mirror.h"
 #include "editor/guard.h"
 #include "interaction/zoom.h"
 #include "support/fakes.h"
@@ -67,11 +68,11 @@ TEST_F(OpenTest, MenuLoadsIntoTheLayerAndNamesIt) {
   EXPECT_EQ(f.dialogs.openRequests[0].filterList, kOpenFilter);
   EXPECT_EQ(countOn(2), 2);
   EXPECT_EQ(f.ed.doc.layerFileNames()[2], path);
-  EXPECT_EQ(f.ed.controls.layerCaption[2], "zone_2.txt");
+  EXPECT_EQ(shownControls(f.ed).layerCaption[2], "zone_2.txt");
   EXPECT_EQ(folderSetting(), dir + "/");
   EXPECT_EQ(f.ed.doc.activeLayer(), 2);
   EXPECT_TRUE(f.ed.render.layerVisible[2]);
-  EXPECT_EQ(f.ed.controls.activeLayerMarker[2], kPureRed);
+  EXPECT_EQ(shownControls(f.ed).activeLayerMarker[2], kPureRed);
   EXPECT_TRUE(f.dialogs.messages.empty());
   // A numbered layer re-applies the strip but is not fitted: the scale stays.
   EXPECT_EQ(f.ed.view.currentScale, 6);
@@ -107,7 +108,7 @@ TEST_F(OpenTest, CancellingTheMenuDialogKeepsTheLayer) {
     chooseAndLoadLayer(f.ed, 2);
     EXPECT_EQ(countOn(2), 2);
     EXPECT_EQ(f.ed.doc.layerFileNames()[2], old);
-    EXPECT_EQ(f.ed.controls.layerCaption[2], "keep.txt");
+    EXPECT_EQ(shownControls(f.ed).layerCaption[2], "keep.txt");
   }
   // Saving still writes the layer back to its own file, whole.
   saveAllLayers(f.ed);
@@ -133,7 +134,7 @@ TEST_F(OpenTest, AMalformedRowKeepsTheRowsBeforeItAndUntiesTheLayer) {
     EXPECT_NE(message.find(path), std::string::npos) << message;
     EXPECT_NE(message.find("row 5"), std::string::npos) << message;
     EXPECT_EQ(g.ed.doc.layerFileNames()[layer], "");
-    EXPECT_EQ(g.ed.controls.layerCaption[layer], layerDefaultName(layer));
+    EXPECT_EQ(shownControls(g.ed).layerCaption[layer], layerDefaultName(layer));
     // Neither re-zoomed nor fitted.
     EXPECT_EQ(g.ed.view.currentScale, 6);
     EXPECT_EQ(g.ed.view.offsetX, 55);
@@ -161,7 +162,7 @@ TEST_F(OpenTest, AFileThatCannotBeReadIsReported) {
     EXPECT_NE(g.dialogs.messages[0].find(path), std::string::npos) << g.dialogs.messages[0];
     EXPECT_EQ(g.dialogs.messages[0].find("stays"), std::string::npos) << g.dialogs.messages[0];
     EXPECT_EQ(g.ed.doc.layerFileNames()[1], "");
-    EXPECT_EQ(g.ed.controls.layerCaption[1], "Layer 1");
+    EXPECT_EQ(shownControls(g.ed).layerCaption[1], "Layer 1");
     EXPECT_EQ(g.ed.doc.lineCount(), 0);
   }
 }
@@ -231,7 +232,7 @@ TEST_F(OpenTest, FilesWithoutRecords) {
     setCurrentScale(navigation(g.ed), 3);
     g.ed.view.offsetY = 12;
     ASSERT_TRUE(loadMapFile(g.ed, path, 1));
-    EXPECT_EQ(g.ed.controls.layerCaption[1], fileNameOfPath(path));
+    EXPECT_EQ(shownControls(g.ed).layerCaption[1], fileNameOfPath(path));
     EXPECT_EQ(g.ed.view.currentScale, 3);
     EXPECT_EQ(g.ed.view.offsetY, 12);
     EXPECT_TRUE(g.dialogs.messages.empty());
@@ -246,7 +247,7 @@ TEST_F(OpenTest, AFileWithoutAnyMapRowIsNotAMapFile) {
   ASSERT_EQ(g.dialogs.messages.size(), 1u);
   EXPECT_EQ(g.dialogs.messages[0].rfind(noRows + ": not a map file", 0), 0u) << g.dialogs.messages[0];
   EXPECT_EQ(g.ed.doc.layerFileNames()[0], "");
-  EXPECT_EQ(g.ed.controls.layerCaption[0], "Base Layer");
+  EXPECT_EQ(shownControls(g.ed).layerCaption[0], "Base Layer");
   EXPECT_EQ(g.settings.get("settings", "previousMapFolder", "(none)"), "(none)");
 }
 
@@ -436,7 +437,7 @@ TEST_F(OpenTest, RealZoneFilesLoadAsTheReaderReadsThem) {
     MapDocument alone;
     ASSERT_TRUE(readMapRows(alone, files[l], 0));
     EXPECT_EQ(countOn(l), alone.lineCount() + alone.labelCount());
-    EXPECT_EQ(f.ed.controls.layerCaption[l], fileNameOfPath(files[l]));
+    EXPECT_EQ(shownControls(f.ed).layerCaption[l], fileNameOfPath(files[l]));
     EXPECT_TRUE(f.ed.render.layerVisible[l]);
   }
   // The base layer stays active: the first line drawn goes into the base file.

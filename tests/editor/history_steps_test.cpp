@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "document/history.h"
-#include "document/history_snapshot.h"
+#include "editor/editor_snapshot.h"
 #include "document/map_file.h"
 #include "editor/edit_menu.h"
 #include "editor/editor.h"
@@ -176,16 +176,15 @@ TEST(HistoryStepRecords, ComeBackUnselected) {
   mapKeyDown(ed, Key::del, {});
 
   undo(ed);
-  for (const MapLine& l : ed.doc.lines()) EXPECT_FALSE(l.selected);
-  for (const MapLabel& p : ed.doc.labels()) EXPECT_FALSE(p.selected);
+  EXPECT_FALSE(ed.doc.anySelected());
 }
 
 // Which records are selected, as "L 0100 P 10": a digit per line, then per label.
 std::string selectionOf(const MapDocument& doc) {
   std::string out = "L ";
-  for (const MapLine& l : doc.lines()) out += l.selected ? '1' : '0';
+  for (std::size_t i = 0; i < doc.lines().size(); ++i) out += doc.lineSelected(i) ? '1' : '0';
   out += " P ";
-  for (const MapLabel& p : doc.labels()) out += p.selected ? '1' : '0';
+  for (std::size_t i = 0; i < doc.labels().size(); ++i) out += doc.labelSelected(i) ? '1' : '0';
   return out;
 }
 

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "document/history.h"
-#include "document/history_snapshot.h"
+#include "editor/editor_snapshot.h"
 #include "document/map_file.h"
 #include "editor/clipboard_commands.h"
 #include "editor/edit_menu.h"
@@ -60,7 +60,7 @@ std::size_t fingerprint(const Editor& ed) {
     bytes += '\0';
   }
   for (MapLayer l = 0; l < kLayerCount; ++l) {
-    bytes += ed.doc.layerFileNames()[l] + '\0' + ed.controls.layerCaption[l] + '\0';
+    bytes += ed.doc.layerFileNames()[l] + '\0' + layerCaption(ed.doc, l) + '\0';
   }
   return std::hash<std::string>{}(bytes);
 }
@@ -350,7 +350,7 @@ TEST(HistoryFingerprint, TellsApartEveryKeptField) {
     MapLine line;
     MapLabel label;
     std::string layer1File;
-    std::string layer3Caption = "Layer 3";
+    std::string layer3File;
   };
   const auto fingerprintOf = [](const State& s) {
     Editor e;
@@ -359,8 +359,8 @@ TEST(HistoryFingerprint, TellsApartEveryKeptField) {
       e.doc.addLine(s.line);
       e.doc.addLabel(s.label);
       e.doc.setLayerFileName(1, s.layer1File);
+      e.doc.setLayerFileName(3, s.layer3File);
     }
-    e.controls.layerCaption[3] = s.layer3Caption;
     return fingerprint(e);
   };
   State state;
@@ -376,7 +376,7 @@ TEST(HistoryFingerprint, TellsApartEveryKeptField) {
       [](State& s) { s.line.end.z = 6.5f; },       [](State& s) { s.line.blue = 10; },
       [](State& s) { s.line.layer = 2; },          [](State& s) { s.label.size = 3; },
       [](State& s) { s.label.text = "Gat"; },      [](State& s) { s.label.position.y = 1; },
-      [](State& s) { s.layer1File = "a"; },        [](State& s) { s.layer3Caption = "b"; },
+      [](State& s) { s.layer1File = "a"; },        [](State& s) { s.layer3File = "b"; },
   };
   for (const auto& change : changes) {
     change(state);
