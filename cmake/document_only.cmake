@@ -45,19 +45,7 @@ if(WIN32)
   gtest_discover_tests(test_windows DISCOVERY_TIMEOUT 120 DISCOVERY_MODE PRE_TEST)
 endif()
 
-# The document layer's tests, built here once their support is that of the document layer
-# alone (support/files.h); as long as they take it from the editor's fakes, only the
-# full build has them.
-if(NOT EXISTS ${CMAKE_SOURCE_DIR}/tests/support/files.h)
-  message(STATUS "The document layer's tests are not built: they still reach the editor's test support")
-  return()
-endif()
-# On Windows tests/windows/support_files.cpp is the support's Windows half.
-if(WIN32)
-  add_library(cartovane_test_files STATIC tests/windows/support_files.cpp)
-else()
-  add_library(cartovane_test_files STATIC tests/support/files.cpp)
-endif()
+add_library(cartovane_test_files STATIC tests/support/files.cpp)
 target_include_directories(cartovane_test_files PUBLIC tests)
 target_link_libraries(cartovane_test_files PUBLIC cartovane_document GTest::gtest)
 target_compile_definitions(cartovane_test_files PUBLIC

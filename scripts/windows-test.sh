@@ -64,8 +64,6 @@ cmake -S "$root" -B "$out/linux" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCA
   >"$out/linux-configure.log" 2>&1 || { cat "$out/linux-configure.log"; fail "configuring the Linux build"; }
 cmake --build "$out/linux" --parallel "$jobs" --target cartovane-tool || fail "building the Linux tool"
 
-[ -f "$out/windows/test_document.exe" ] ||
-  echo "windows-test: the document layer's tests are not built for Windows: they still take their support from the editor's test fakes"
 step "running the tests under Wine"
 # A test that hangs under Wine ends after 2 minutes, all of them after 15.
 (cd "$out/windows" && timeout 900 ctest --output-on-failure --parallel "$jobs" --timeout 120) ||
