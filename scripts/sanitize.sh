@@ -11,9 +11,11 @@ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 cmake --build "$build" --parallel "${CARTOVANE_BUILD_JOBS:-$(nproc)}"
 
 # abort_on_error makes a report end the test program at once with a signal, which CTest
-# counts as a failure whatever the test itself would have said. The leak check runs
-# without suppressions: nothing that the tests or Qt leave at exit is reported.
+# counts as a failure whatever the test itself would have said. The leak check's only
+# suppression is fontconfig's caches (see lsan-suppressions.txt); nothing of ours, of the
+# tests or of Qt is left out.
 export ASAN_OPTIONS="halt_on_error=1:abort_on_error=1:detect_leaks=1:detect_stack_use_after_return=1:strict_string_checks=1:check_initialization_order=1"
+export LSAN_OPTIONS="suppressions=$root/scripts/lsan-suppressions.txt"
 export UBSAN_OPTIONS="halt_on_error=1:abort_on_error=1:print_stacktrace=1"
 
 cd "$build"
