@@ -1,7 +1,10 @@
 // Each frame budget as a ratio of two frames, B over A, timed alternately in the same
 // iteration so that a machine busy with other work slows both alike. The counters give
-// each frame's mean time in milliseconds and B_over_A, to hold against its bound:
+// each frame's mean time in milliseconds and B_over_A, to hold against its bound, and the
+// CPU time of all threads for each (A_cpu_ms, B_cpu_ms, B_cpu_over_A); "Apart": frames
+// 16 ms apart, as the window draws them.
 //   TrakanonFrameOverFloor              trakanon's full redraw against QPainter alone   <= 1.2
+//   GeneratedFrameOverFloor             the same for 250,000 lines and 2,000 labels
 //   GeneratedZoomed4OverFitted          four times the fitted scale about the centre   <= 0.35
 //   GeneratedUnchangedOverFull          a frame nothing changed against a full redraw  <= 0.02
 //   GeneratedPulseStepOverFull          a still selection's pulse step against a full redraw
@@ -16,6 +19,7 @@
 
 #include <chrono>
 #include <functional>
+#include <thread>
 
 #include "editor/editor.h"
 #include "editor/shell.h"
@@ -27,23 +31,35 @@ namespace {
 using namespace bench;
 using Clock = std::chrono::steady_clock;
 
+// A_cpu_ms and B_cpu_ms: the CPU time of all threads from the end of the frame before to
+// the end of this one, so that a thread still awake after a frame is counted. `apart`:
+// each frame starts that long after the one before, as the window draws them.
 void runPair(benchmark::State& state, const std::function<void()>& frameA,
-             const std::function<void()>& frameB) {
-  double a = 0, b = 0;
-  for (auto _ : state) {
+             const std::function<void()>& frameB, std::chrono::microseconds apart = {}) {
+  double a = 0, b = 0, cpuA = 0, cpuB = 0;
+  Clock::time_point next = Clock::now();
+  const auto timed = [&](const std::function<void()>& frame, double& wall, double& cpu) {
+    const double c0 = processCpuSeconds();
+    if (apart.count() > 0) std::this_thread::sleep_until(next);
     const Clock::time_point t0 = Clock::now();
-    frameA();
-    const Clock::time_point t1 = Clock::now();
-    frameB();
-    const Clock::time_point t2 = Clock::now();
-    a += std::chrono::duration<double>(t1 - t0).count();
-    b += std::chrono::duration<double>(t2 - t1).count();
-    state.SetIterationTime(std::chrono::duration<double>(t2 - t0).count());
+    frame();
+    const double w = std::chrono::duration<double>(Clock::now() - t0).count();
+    next = t0 + apart;
+    wall += w;
+    cpu += processCpuSeconds() - c0;
+    return w;
+  };
+  for (auto _ : state) {
+    const double w = timed(frameA, a, cpuA) + timed(frameB, b, cpuB);
+    state.SetIterationTime(w);
   }
   const double n = static_cast<double>(state.iterations());
   state.counters["A_ms"] = a / n * 1e3;
   state.counters["B_ms"] = b / n * 1e3;
   state.counters["B_over_A"] = b / a;
+  state.counters["A_cpu_ms"] = cpuA / n * 1e3;
+  state.counters["B_cpu_ms"] = cpuB / n * 1e3;
+  state.counters["B_cpu_over_A"] = cpuB / cpuA;
 }
 
 std::function<void()> frameOf(Scene& scene) {
@@ -66,6 +82,24 @@ void BM_Pair_TrakanonFrameOverFloor(benchmark::State& state) {
   QImage image(kPixels, QImage::Format_RGB32);
   runPair(state, floorOf(floor, image), frameOf(*scene));
 }
+
+// The same, frames 16 ms apart.
+void BM_Pair_TrakanonFrameOverFloorApart(benchmark::State& state) {
+  auto scene = trakanon(false);
+  const Floor floor(scene->ed);
+  QImage image(kPixels, QImage::Format_RGB32);
+  runPair(state, floorOf(floor, image), frameOf(*scene), kFrameInterval);
+}
+
+// The generated document's full frame, labels and all, against the floor's.
+void generatedOverFloor(benchmark::State& state, std::chrono::microseconds apart) {
+  auto scene = generated();
+  const Floor floor(scene->ed);
+  QImage image(kPixels, QImage::Format_RGB32);
+  runPair(state, floorOf(floor, image), frameOf(*scene), apart);
+}
+void BM_Pair_GeneratedFrameOverFloor(benchmark::State& state) { generatedOverFloor(state, {}); }
+void BM_Pair_GeneratedFrameOverFloorApart(benchmark::State& state) { generatedOverFloor(state, kFrameInterval); }
 
 void BM_Pair_GeneratedZoomed4OverFitted(benchmark::State& state) {
   auto fitted = generated();
@@ -166,6 +200,9 @@ void BM_Pair_TrakanonStereoOverStereoFloor(benchmark::State& state) {
 }
 
 BENCHMARK(BM_Pair_TrakanonFrameOverFloor)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Pair_TrakanonFrameOverFloorApart)->UseManualTime()->Iterations(100)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Pair_GeneratedFrameOverFloor)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Pair_GeneratedFrameOverFloorApart)->UseManualTime()->Iterations(40)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Pair_GeneratedZoomed4OverFitted)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Pair_GeneratedUnchangedOverFull)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Pair_GeneratedPulseStepOverFull)->UseManualTime()->Unit(benchmark::kMillisecond);

@@ -1,6 +1,7 @@
 // The lines of a fitted frame drawn by our rasterizer, on one thread and in bands, beside
 // their floor: the same lines painted with QPainter, one drawLines call per colour run, with
-// nothing between. And the stereo frame beside the normal one, both through drawFrame of
+// nothing between; back to back and 16 ms apart as the window draws them, each with the
+// CPU time of all threads (timeFrames' counters). And the stereo frame beside the normal one, both through drawFrame of
 // the same scene in the same view on the same surface, alone and timed alternately in one
 // iteration (StereoOverNormal), so that a machine busy with other work slows both alike.
 #include <benchmark/benchmark.h>
@@ -38,11 +39,11 @@ std::vector<Run> runsOf(const Editor& ed) {
   return runs;
 }
 
-void linesFloor(benchmark::State& state, std::unique_ptr<Scene> scene) {
+void linesFloor(benchmark::State& state, std::unique_ptr<Scene> scene, std::chrono::microseconds apart = {}) {
   const std::vector<Run> runs = runsOf(scene->ed);
   QImage image(kPixels, QImage::Format_RGB32);
   QPen pen(Qt::black, 2, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin);
-  for (auto _ : state) {
+  timeFrames(state, [&] {
     QPainter p(&image);
     p.fillRect(image.rect(), Qt::white);
     for (const Run& r : runs) {
@@ -52,42 +53,35 @@ void linesFloor(benchmark::State& state, std::unique_ptr<Scene> scene) {
     }
     p.end();
     benchmark::DoNotOptimize(image.constBits());
-  }
+  }, apart);
   state.counters["lines"] = static_cast<double>(scene->ed.doc.lineCount());
 }
 
-// `bands` 0: the surface's own choice, one per core up to 8. `apart`: frames that far apart
-// (not timed), as a window draws them, so that the pool's threads have gone to sleep and
-// only being woken ahead at the clear hides their waking.
+// `bands` 0: the surface's own choice, one per CPU the process may use, up to 8.
 void linesOurs(benchmark::State& state, std::unique_ptr<Scene> scene, int bands,
-               std::chrono::milliseconds apart = {}) {
+               std::chrono::microseconds apart = {}) {
   const std::vector<Run> runs = runsOf(scene->ed);
   QImageSurface& s = scene->surface;
   s.setOwnLineRaster(true, bands);
   s.setPenWidth(2);
-  for (auto _ : state) {
-    if (apart.count() > 0) {
-      state.PauseTiming();
-      std::this_thread::sleep_for(apart);
-      state.ResumeTiming();
-    }
+  timeFrames(state, [&] {
     s.clear();
     for (const Run& r : runs) {
       s.setPenColour(r.colour);
       s.lines(r.segments);
     }
     benchmark::DoNotOptimize(s.image().constBits());
-  }
+  }, apart);
   state.counters["lines"] = static_cast<double>(scene->ed.doc.lineCount());
   state.counters["bands"] = bands > 0 ? bands : RasterBands::defaultCount();
 }
 
 void frames(benchmark::State& state, std::unique_ptr<Scene> scene, bool stereo) {
   if (stereo) scene->stereo();
-  for (auto _ : state) {
+  timeFrames(state, [&] {
     drawFrame(scene->ed);
     benchmark::DoNotOptimize(scene->surface.image().constBits());
-  }
+  });
 }
 
 // One scene switched between normal and stereo at every frame, each frame timed on its own:
@@ -148,9 +142,13 @@ void BM_LinesBands_Generated(benchmark::State& s) { linesOurs(s, generated(0), 0
 void BM_LinesFloor_Trakanon(benchmark::State& s) { linesFloor(s, trakanon(false)); }
 void BM_LinesOneThread_Trakanon(benchmark::State& s) { linesOurs(s, trakanon(false), 1); }
 void BM_LinesBands_Trakanon(benchmark::State& s) { linesOurs(s, trakanon(false), 0); }
-void BM_LinesBandsFramesApart_Trakanon(benchmark::State& s) {
-  linesOurs(s, trakanon(false), 0, std::chrono::milliseconds(16));
-}
+// The same, frames 16 ms apart as the window draws them.
+void BM_LinesFloorApart_Generated(benchmark::State& s) { linesFloor(s, generated(0), kFrameInterval); }
+void BM_LinesOneThreadApart_Generated(benchmark::State& s) { linesOurs(s, generated(0), 1, kFrameInterval); }
+void BM_LinesBandsApart_Generated(benchmark::State& s) { linesOurs(s, generated(0), 0, kFrameInterval); }
+void BM_LinesFloorApart_Trakanon(benchmark::State& s) { linesFloor(s, trakanon(false), kFrameInterval); }
+void BM_LinesOneThreadApart_Trakanon(benchmark::State& s) { linesOurs(s, trakanon(false), 1, kFrameInterval); }
+void BM_LinesBandsApart_Trakanon(benchmark::State& s) { linesOurs(s, trakanon(false), 0, kFrameInterval); }
 
 // The stereo frame against the normal frame it is held to (at most 1.4 times).
 void BM_FrameNormal_Generated(benchmark::State& s) { frames(s, generated(), false); }
@@ -161,17 +159,22 @@ void BM_FrameStereo_Trakanon(benchmark::State& s) { frames(s, trakanon(false), t
 void BM_StereoOverNormal_Generated(benchmark::State& s) { stereoOverNormal(s, generated()); }
 void BM_StereoOverNormal_Trakanon(benchmark::State& s) { stereoOverNormal(s, trakanon(false)); }
 
-BENCHMARK(BM_LinesFloor_Generated)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_LinesOneThread_Generated)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_LinesBands_Generated)->UseRealTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_LinesFloor_Trakanon)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_LinesOneThread_Trakanon)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_LinesBands_Trakanon)->UseRealTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_LinesBandsFramesApart_Trakanon)->UseRealTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_FrameNormal_Generated)->UseRealTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_FrameStereo_Generated)->UseRealTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_FrameNormal_Trakanon)->UseRealTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_FrameStereo_Trakanon)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LinesFloor_Generated)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LinesOneThread_Generated)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LinesBands_Generated)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LinesFloor_Trakanon)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LinesOneThread_Trakanon)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LinesBands_Trakanon)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LinesFloorApart_Generated)->UseManualTime()->Iterations(60)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LinesOneThreadApart_Generated)->UseManualTime()->Iterations(60)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LinesBandsApart_Generated)->UseManualTime()->Iterations(60)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LinesFloorApart_Trakanon)->UseManualTime()->Iterations(120)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LinesOneThreadApart_Trakanon)->UseManualTime()->Iterations(120)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LinesBandsApart_Trakanon)->UseManualTime()->Iterations(120)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FrameNormal_Generated)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FrameStereo_Generated)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FrameNormal_Trakanon)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FrameStereo_Trakanon)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StereoOverNormal_Generated)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StereoOverNormal_Trakanon)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PoolRoundTrip)->Arg(2)->Arg(4)->Arg(8)->UseRealTime()->Unit(benchmark::kMicrosecond);

@@ -1,21 +1,27 @@
 // The floor of `cartovane-tool render` as a whole process: what reading a map file,
-// fitting it, painting the underlay and the lines with QPainter and writing the PNG the
-// same way costs, with nothing of the editor between them (and no labels). Timed from outside against the render command:
+// fitting it, painting the underlay, the lines and the labels with QPainter and writing the
+// PNG the same way costs, with nothing of the editor between them. The labels are drawn as
+// the drawing library draws any text, by drawText, in the map's font at the size the
+// command gives them, each over its marker. Timed against the render command by
+// bench_render_process, or from outside:
 //   render_floor MAP.txt OUT.png [WIDTHxHEIGHT]
 // It also writes the generated benchmark document as a map file, for timing the real
 // command and the window on it:
 //   render_floor --write-generated OUT.txt
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <string>
 #include <vector>
 
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 #include <QPen>
 
 #include "app/artwork.h"
+#include "app/map_font.h"
 #include "app/picture_file.h"
 #include "document/map_file.h"
 #include "interaction/zoom.h"
@@ -68,6 +74,27 @@ int renderFloor(const std::string& mapPath, const std::string& out, int width, i
                        oy + l.end.y * scale);
     }
     flush();
+
+    // Each label's marker, one map unit across and outlined with the lines' pen, and its
+    // text with its top left corner at the label's point, in the size the scale gives.
+    const float points = std::floor(view.currentScale / 10.0f) + 10.0f;
+    QFont font = mapFont();
+    font.setPixelSize(static_cast<int>(std::lround(points * 4.0 / 3.0)));
+    p.setFont(font);
+    const int ascent = QFontMetrics(font).ascent();
+    const qreal radius = std::fabs(view.currentScale / kTwipsPerPixel);
+    pen.setColor(Qt::black);
+    p.setBrush(Qt::black);
+    for (const MapLabel& l : doc.labels()) {
+      const QPointF at(ox + l.position.x * scale, oy + l.position.y * scale);
+      p.setPen(pen);
+      if (radius < 0.5)
+        p.drawPoint(at);
+      else
+        p.drawEllipse(at, radius, radius);
+      p.setPen(QColor(l.red, l.green, l.blue));
+      p.drawText(QPointF(at.x(), at.y() + ascent), QString::fromLatin1(l.text.data(), static_cast<qsizetype>(l.text.size())));
+    }
   }
   const Status st = writePictureFile(image, out, PictureFormat::Png);
   if (!st.ok()) std::fprintf(stderr, "%s\n", st.message().c_str());
@@ -87,5 +114,6 @@ int main(int argc, char** argv) {
   }
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QGuiApplication app(argc, argv);
+  registerMapFont();
   return renderFloor(argv[1], argv[2], width, height);
 }

@@ -4,12 +4,16 @@
 #pragma once
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
+#include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -36,6 +40,55 @@ namespace cartovane::bench {
 inline const QSize kPixels(1000, 700);
 
 #ifndef CARTOVANE_SCENES_ONLY
+// The CPU time of every thread of this process so far, from the process's own clock: the
+// drawing threads count too, waiting awake or drawing, which Google Benchmark's CPU column
+// (the calling thread's alone) leaves out.
+inline double processCpuSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+inline double percentile(std::vector<double> values, double p) {
+  if (values.empty()) return 0;
+  const auto k = static_cast<std::size_t>(p * static_cast<double>(values.size() - 1) + 0.5);
+  std::nth_element(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(k), values.end());
+  return values[k];
+}
+
+// Times `frame` once per iteration, alone (for UseManualTime), back to back or each
+// starting `apart` after the one before, as the window draws them: there the drawing
+// threads have gone to sleep when a frame begins. Counters: p50_ms and p95_ms of the
+// frames, cpu_ms, the CPU time of all threads per frame over the whole run (the gaps
+// included, where a thread still awake burns it), and cpu_over_wall.
+inline void timeFrames(benchmark::State& state, const std::function<void()>& frame,
+                       std::chrono::microseconds apart = {}) {
+  using Clock = std::chrono::steady_clock;
+  std::vector<double> walls;
+  double wall = 0;
+  const double cpu0 = processCpuSeconds();
+  Clock::time_point next = Clock::now();
+  for (auto _ : state) {
+    if (apart.count() > 0) std::this_thread::sleep_until(next);
+    const Clock::time_point t0 = Clock::now();
+    frame();
+    const double w = std::chrono::duration<double>(Clock::now() - t0).count();
+    state.SetIterationTime(w);
+    walls.push_back(w);
+    wall += w;
+    next = t0 + apart;
+  }
+  const double cpu = processCpuSeconds() - cpu0;
+  const double n = static_cast<double>(state.iterations());
+  state.counters["p50_ms"] = percentile(walls, 0.5) * 1e3;
+  state.counters["p95_ms"] = percentile(walls, 0.95) * 1e3;
+  state.counters["cpu_ms"] = cpu / n * 1e3;
+  state.counters["cpu_over_wall"] = cpu / wall;
+}
+
+// Frames as the window draws them during a drag: 16 ms apart.
+inline constexpr std::chrono::milliseconds kFrameInterval{16};
+
 // The main of every frame benchmark: fonts and pictures need a Qt application, and the
 // benchmarks must run without a display.
 inline int runOffscreenBenchmarks(int argc, char** argv) {

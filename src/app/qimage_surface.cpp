@@ -2,12 +2,15 @@
 
 #include <algorithm>
 #include <cmath>
-
 #include <cstring>
+#include <memory>
+#include <mutex>
 
 #include <QFile>
 #include <QFontMetrics>
 #include <QImageReader>
+#include <QSemaphore>
+#include <QThreadPool>
 
 #include "app/map_font.h"
 
@@ -74,6 +77,36 @@ QRegion differingTiles(const QImage& a, const QImage& b, qreal ratio) {
   return region;
 }
 
+// Qt's raster engine hands the rows of a large fill or image conversion to Qt's global
+// thread pool and waits for them. A pool thread that cannot be started (no memory left
+// for its stack, after a large file took it) is still counted as started and takes its
+// rows with it, so the wait never ends and the window hangs. The pool's threads are
+// therefore started with the first surface, while there is room for them, and kept for
+// the program's life: drawing never needs to start one. As many as the rasterizer's.
+void keepQtDrawingThreads() {
+  static std::once_flag once;
+  std::call_once(once, [] {
+    QThreadPool* pool = QThreadPool::globalInstance();
+    const int threads = std::min(pool->maxThreadCount(), RasterBands::defaultCount());
+    pool->setExpiryTimeout(-1);
+    pool->setMaxThreadCount(threads);
+    // Their tasks are rows of pixels; a stack of the system's default size (8 MB) each
+    // would take address space a large file may need more.
+    pool->setStackSize(1 << 20);
+    // Each task holds its thread until all are running, so that every thread is started.
+    const auto running = std::make_shared<QSemaphore>();
+    const auto done = std::make_shared<QSemaphore>();
+    for (int i = 0; i < threads; ++i)
+      pool->start([running, done] {
+        running->release();
+        done->acquire();
+      });
+    // A thread that could not start never runs its task; the others are let go anyway.
+    running->tryAcquire(threads, 2000);
+    done->release(threads);
+  });
+}
+
 }  // namespace
 
 QtPicture::QtPicture(const QImage& image)
@@ -95,6 +128,7 @@ QImageSurface::QImageSurface(QSize pixels, qreal devicePixelRatio)
       ratio_(usableRatio(devicePixelRatio)),
       image_(surfaceImage(logical_, ratio_, kWhite)),
       font_(mapFont()) {
+  keepQtDrawingThreads();
   setFont(8.25f, false);
 }
 
@@ -206,8 +240,6 @@ std::uint32_t devicePixel(Rgb c) {
   return 0xff000000u | static_cast<std::uint32_t>(c.red) << 16 | static_cast<std::uint32_t>(c.green) << 8 | c.blue;
 }
 
-RasterLine deviceLine(const SurfaceSegment& s) { return {px(s.x1), px(s.y1), px(s.x2), px(s.y2)}; }
-
 }  // namespace
 
 void QImageSurface::clear() {
@@ -215,8 +247,6 @@ void QImageSurface::clear() {
   // Lines still waiting would be covered whole by the background.
   queue_.clear();
   if (clearsOwnWay()) {
-    // A frame begins: while the renderer queues its lines, the threads wake.
-    if (queue_.drewOnThreads()) bands().wakeAhead();
     startQueue();
     queue_.fillFirst(devicePixel(background_));
     return;
@@ -239,6 +269,14 @@ void QImageSurface::paintPicture(const Picture& picture, float left, float top, 
   if (mode == PaintMode::Or) p->setCompositionMode(QPainter::RasterOp_SourceOrDestination);
   p->drawImage(QRectF(px(left), px(top), px(width), px(height)), qt->image());
   p->setCompositionMode(QPainter::CompositionMode_SourceOver);
+}
+
+void QImageSurface::paintPlacedPicture(const Picture& picture, const AffineMap& toSurface, float opacity) {
+  ++serial_;
+  const auto* qt = dynamic_cast<const QtPicture*>(&picture);
+  if (!qt) return;
+  if (QPainter* p = painter())
+    cartovane::paintPlacedPicture(*p, *qt, toSurface, opacity, image_.deviceIndependentSize(), ratio_, placedCopies_);
 }
 
 void QImageSurface::line(float x1, float y1, float x2, float y2) {
@@ -281,39 +319,26 @@ void QImageSurface::drawQueuedLines() const {
 
 void QImageSurface::startQueue() {
   if (queue_.empty())
-    queue_.start(image_.width(), image_.height(), penWidth_, kTwipsPerPixel, bands().count());
+    queue_.start(image_.width(), image_.height(), penWidth_, kTwipsPerPixel,
+                 bandCount_ > 0 ? bandCount_ : bands().count());
 }
 
-line_raster::Classification QImageSurface::queueLine(const SurfaceSegment& segment, std::uint32_t colour) {
-  const line_raster::Queue::Line l{segment.x1, segment.y1, segment.x2, segment.y2, colour};
-  if (queue_.surelyInside(l)) {
-    queue_.add(l);
-    return line_raster::Classification::exact;
+void QImageSurface::queueLine(const SurfaceSegment& s, std::uint32_t colour) {
+  if (queue_.full()) {
+    drawQueuedLines();
+    startQueue();
   }
-  const auto c = line_raster::classify(queue_.pixels(l), penWidth_, image_.width(), image_.height());
-  if (c == line_raster::Classification::exact) queue_.add(l);
-  return c;
+  queue_.add({s.x1, s.y1, s.x2, s.y2, colour});
 }
 
 void QImageSurface::lines(std::span<const SurfaceSegment> segments) {
   ++serial_;
   if (segments.empty()) return;
   if (rasterizes()) {
-    lineBuffer_.clear();
+    // Every line, wherever it lies, waits for the rasterizer, which clips as the painter does.
     startQueue();
     const std::uint32_t colour = devicePixel(pen_);
-    for (const SurfaceSegment& s : segments)
-      if (queueLine(s, colour) == line_raster::Classification::painter) {
-        const RasterLine l = deviceLine(s);
-        lineBuffer_.emplace_back(l.x1, l.y1, l.x2, l.y2);
-      }
-    // Lines the rasterizer cannot match go to the painter, over everything queued before
-    // them; they share this call's colour with its queued lines, so those may come first.
-    if (lineBuffer_.empty()) return;
-    QPainter* p = painter();
-    if (!p) return;
-    usePen(*p, pen_);
-    p->drawLines(lineBuffer_.data(), static_cast<int>(lineBuffer_.size()));
+    for (const SurfaceSegment& s : segments) queueLine(s, colour);
     return;
   }
   QPainter* p = painter();
@@ -342,25 +367,18 @@ void QImageSurface::stereoLines(std::span<const StereoLine> run) {
   }
   // Our rasterizer takes a colour with every line, so the images go into the queue in
   // their order, red and cyan alternating, and every pixel ends in the colour of the last
-  // image over it, as it would with a pen switched for each. An image only the painter
-  // draws exactly is painted where it comes, over everything queued before it.
+  // image over it, as it would with a pen switched for each.
   ++serial_;
   startQueue();
-  const auto draw = [&](const SurfaceSegment& s, Rgb colour) {
-    pen_ = colour;
-    if (queueLine(s, devicePixel(colour)) != line_raster::Classification::painter) return;
-    // Painting empties the queue; what comes next starts it again.
-    QPainter* p = painter();
-    startQueue();
-    if (!p) return;
-    usePen(*p, colour);
-    const RasterLine l = deviceLine(s);
-    const QLineF line(l.x1, l.y1, l.x2, l.y2);
-    p->drawLines(&line, 1);
-  };
   for (const StereoLine& l : run) {
-    if (l.redSeen) draw(l.red, l.redColour);
-    if (l.cyanSeen) draw(l.cyan, l.cyanColour);
+    if (l.redSeen) {
+      queueLine(l.red, devicePixel(l.redColour));
+      pen_ = l.redColour;
+    }
+    if (l.cyanSeen) {
+      queueLine(l.cyan, devicePixel(l.cyanColour));
+      pen_ = l.cyanColour;
+    }
   }
 }
 

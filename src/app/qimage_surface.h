@@ -20,6 +20,7 @@
 #include <QSize>
 #include <QStaticText>
 
+#include "app/placed_picture_painter.h"
 #include "render/line_raster.h"
 #include "render/surface.h"
 
@@ -80,6 +81,9 @@ class QImageSurface : public Surface {
   void clear() override;
   void paintPicture(const Picture& picture, float left, float top, float width, float height,
                     PaintMode mode) override;
+  // Turned and sheared ones too, and from a copy near the scale drawn (ScaledPictureCopies).
+  void paintPlacedPicture(const Picture& picture, const AffineMap& toSurface, float opacity) override;
+  const ScaledPictureCopies& placedPictureCopies() const { return placedCopies_; }
   void setPenColour(Rgb colour) override {
     pen_ = colour;
     ++serial_;
@@ -105,9 +109,10 @@ class QImageSurface : public Surface {
 
   std::uint64_t contentSerial() const override { return serial_; }
 
-  // Lines of a pen two pixels or wider are drawn by our own rasterizer, in horizontal bands
-  // on `bands` threads (0: one per core, at most 8), with the painter's pixels exactly;
-  // off, every line goes through the painter. For tests that compare the two.
+  // Lines of a pen two pixels or wider are drawn by our own rasterizer, with the painter's
+  // pixels exactly, in horizontal bands laid out for `bands` threads (0: one per CPU the
+  // process may use, at most 8) and drawn on as many of them as there are such CPUs; off,
+  // every line goes through the painter. For tests that compare the two.
   void setOwnLineRaster(bool on, int bands = 0);
 
   // Copies share the image's pixels until either side is drawn on, so keeping the frame
@@ -182,9 +187,8 @@ class QImageSurface : public Surface {
   void drawQueuedLines() const;
   // Sets the queue up for the current picture and pen when nothing waits in it.
   void startQueue();
-  // Queues a line when the rasterizer draws it exactly; otherwise says whether the painter
-  // must draw it (`painter`) or nothing would show (`nothing`). After startQueue().
-  line_raster::Classification queueLine(const SurfaceSegment& segment, std::uint32_t colour);
+  // Queues a line, after startQueue(); a queue grown to its bound is drawn first.
+  void queueLine(const SurfaceSegment& segment, std::uint32_t colour);
   void endPainting() const;
   void usePen(QPainter& p, Rgb colour);
   const QStaticText& laidOut(std::string_view latin1);
@@ -224,6 +228,8 @@ class QImageSurface : public Surface {
   std::uint64_t fontsTaken_ = 0;
   FontTexts* currentTexts_ = nullptr;  // those of font_, found again when it changes
   bool painterHasFont_ = false;        // the painter holds font_
+
+  ScaledPictureCopies placedCopies_;
 
   std::unordered_map<int, Kept> kept_;
   // The pixels that differ between two kept frames, by the images' cache keys: the pulse

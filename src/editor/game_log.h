@@ -5,20 +5,10 @@
 #include <string>
 #include <string_view>
 
+#include "document/game_location.h"
 #include "document/map_document.h"
 
 namespace cartovane {
-
-// A location as the game prints it for /loc, "Your Location is 1234.56, -789.00, 12.34",
-// with or without the log's "[Mon Dec 18 20:15:03 2026] " before it, or just its three
-// numbers (commas, blanks or both between them). The game gives y first, then x, both with
-// the sign turned over as the crosshair's "Loc:" text shows them, then z as it is: the
-// result is the map point. nullopt, with the reason in `why`, for any other text.
-std::optional<MapVertex> readGameLocation(std::string_view text, std::string& why);
-
-// A row of the game's log that reports the player's location: only the game's own row
-// counts ("Your Location is" right after the time stamp), not a chat row quoting one.
-std::optional<MapVertex> locationInLogRow(std::string_view row);
 
 // Follows a log file the game keeps appending to. Each poll opens the file, reads what
 // was added since the last one and closes it again, so the game can always write to it.

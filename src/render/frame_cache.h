@@ -3,8 +3,10 @@
 #include <bitset>
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 #include "document/colour.h"
+#include "render/affine_map.h"
 #include "render/overlays.h"
 #include "render/render_options.h"
 #include "render/view.h"
@@ -33,6 +35,14 @@ struct FrameInputs {
   float surfaceWidth = 0, surfaceHeight = 0;
   std::uint64_t surfaceSerial = 0;
   std::uint64_t underlayId = 0, meshId = 0;  // 0: no picture
+  // The pictures lying on the map, by picture, place and opacity.
+  struct Placed {
+    std::uint64_t id = 0;
+    AffineMap pictureToMap;
+    float opacity = 1;
+    friend bool operator==(const Placed&, const Placed&) = default;
+  };
+  std::vector<Placed> placed;
   Rgb background;
   SelectedRecords selected = SelectedRecords::highlighted;
 

@@ -1,8 +1,15 @@
 #include "render/line_raster.h"
 
+#include "render/vector_state.h"
+
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <exception>
+
+#ifdef __linux__
+#include <sched.h>
+#endif
 
 namespace cartovane {
 namespace line_raster {
@@ -51,10 +58,51 @@ bool finite(const RasterLine& l) {
   return std::isfinite(l.x1) && std::isfinite(l.y1) && std::isfinite(l.x2) && std::isfinite(l.y2);
 }
 
+// Cuts the segment p1 p2 to the rectangle as Qt does, an end at a time and a side at a
+// time, each cut from the ends as the cuts before left them, so that the ends come out to
+// the last bit as Qt's: a corner that moved by a bit moves a pixel where an edge passes
+// within a rounding of its centre. False when nothing of the segment is left. The steps
+// and their order are those of the line clipping in Qt 6's raster paint engine (Qt is
+// LGPL-3), taken over as they are because the pixels must be Qt's to the last bit.
+bool clipLine(Point& p1, Point& p2, double xmin, double xmax, double ymin, double ymax) {
+  double &x1 = p1.x, &y1 = p1.y, &x2 = p2.x, &y2 = p2.y;
+  if (x1 < xmin) {
+    if (x2 <= xmin) return false;
+    y1 += (y2 - y1) / (x2 - x1) * (xmin - x1);
+    x1 = xmin;
+  } else if (x1 > xmax) {
+    if (x2 >= xmax) return false;
+    y1 += (y2 - y1) / (x2 - x1) * (xmax - x1);
+    x1 = xmax;
+  }
+  if (x2 < xmin) {
+    y2 += (y2 - y1) / (x2 - x1) * (xmin - x2);
+    x2 = xmin;
+  } else if (x2 > xmax) {
+    y2 += (y2 - y1) / (x2 - x1) * (xmax - x2);
+    x2 = xmax;
+  }
+  if (y1 < ymin) {
+    if (y2 <= ymin) return false;
+    x1 += (x2 - x1) / (y2 - y1) * (ymin - y1);
+    y1 = ymin;
+  } else if (y1 > ymax) {
+    if (y2 >= ymax) return false;
+    x1 += (x2 - x1) / (y2 - y1) * (ymax - y1);
+    y1 = ymax;
+  }
+  if (y2 < ymin) {
+    x2 += (x2 - x1) / (y2 - y1) * (ymin - y2);
+    y2 = ymin;
+  } else if (y2 > ymax) {
+    x2 += (x2 - x1) / (y2 - y1) * (ymax - y2);
+    y2 = ymax;
+  }
+  return true;
+}
+
 // A dot becomes a square of the pen's width, everything else a rectangle reaching half the
-// pen past each end. Qt first clips a line that reaches beyond the clip widened by the pen;
-// its clipped corners differ from ours in the last bits often enough to move a pixel, so
-// such a line is left to the painter, unless it lies too far outside to touch a pixel.
+// pen past each end, cut to the picture widened by the pen as Qt cuts it.
 Classification setup(const RasterLine& l, double penWidth, int width, int height, Setup& s) {
   if (!finite(l) || !(penWidth > 0) || width <= 0 || height <= 0) return Classification::nothing;
   Point a{l.x1, l.y1}, b{l.x2, l.y2};
@@ -63,9 +111,10 @@ Classification setup(const RasterLine& l, double penWidth, int width, int height
     a = {l.x1 - penWidth * 0.5, l.y1};
     b = {l.x1 + penWidth * 0.5, l.y1};
     squareCap = false;
+    if (samePoint(a, b)) return Classification::nothing;
   }
   const double w = penWidth / std::hypot(b.x - a.x, b.y - a.y);
-  if (samePoint(a, b) || !(w > 0.0)) return Classification::nothing;
+  if (!(w > 0.0)) return Classification::nothing;
 
   Point pa = a, pb = b;
   if (squareCap) {
@@ -78,20 +127,9 @@ Classification setup(const RasterLine& l, double penWidth, int width, int height
   const double clipLeft = 0 - offs.x, clipTop = 0 - offs.y;
   const double clipRight = clipLeft + ((width + offs.x) - clipLeft);
   const double clipBottom = clipTop + ((height + offs.y) - clipTop);
-  const auto inside = [&](Point p) {
-    if (clipLeft == clipRight || clipTop == clipBottom) return false;
-    return !(p.x < clipLeft || p.x > clipRight || p.y < clipTop || p.y > clipBottom);
-  };
-  if (inside(pa) && inside(pb)) {
-    s = {a, b, pa, pb, w};
-    return Classification::exact;
-  }
-  // Every pixel the engine fills lies within a pen's width and one pixel of the ends.
-  const double reach = penWidth + 1;
-  if (std::max(l.x1, l.x2) < -reach || std::min(l.x1, l.x2) > width + reach ||
-      std::max(l.y1, l.y2) < -reach || std::min(l.y1, l.y2) > height + reach)
-    return Classification::nothing;
-  return Classification::painter;
+  if (!clipLine(pa, pb, clipLeft, clipRight, clipTop, clipBottom)) return Classification::nothing;
+  s = {a, b, pa, pb, w};
+  return Classification::exact;
 }
 
 // Everything of a line's walk that does not depend on the rows drawn, worked out once.
@@ -241,6 +279,8 @@ void walkRows(const LineWalk& w, int rowBegin, int rowEnd, Span&& span) {
 }  // namespace
 
 Classification classify(const RasterLine& line, double penWidth, int width, int height) {
+  // drawsPenWidth's widths, asked of a width that may be anything.
+  if (!(penWidth >= 2 && penWidth <= 16 && penWidth == std::floor(penWidth))) return Classification::painter;
   Setup s;
   return setup(line, penWidth, width, height, s);
 }
@@ -274,16 +314,11 @@ void Queue::start(int width, int height, int penWidth, double unit, int threads)
   const auto unitF = static_cast<float>(unit);
   rowsPerUnit_ = 1 / unitF;
   threads_ = std::max(threads, 1);
-  // A pen's width and a pixel cover the square caps, the corners' snapping and the rounding
-  // of these single-precision bounds; twice that is room to spare.
-  const float margin = static_cast<float>(penWidth + 1);
-  inside_[0] = margin * unitF;
-  inside_[1] = (static_cast<float>(width) - margin) * unitF;
-  inside_[2] = margin * unitF;
-  inside_[3] = (static_cast<float>(height) - margin) * unitF;
-  // A corner lies within 0.71 pen of its end and a row is counted from a rounding to the
-  // nearest; truncating toward zero instead of rounding down takes one row more.
-  reach_ = penWidth + 3;
+  // A corner lies within 0.7071 pen of its end (half the pen across, half along), a 64th
+  // of a pixel more once snapped, and a row is filled where its centre lies between the
+  // corners: a line's rows lie within that, less half a row, of its ends' rows. A row
+  // more covers the single-precision ends filed here.
+  reach_ = static_cast<int>(std::ceil(0.7072 * penWidth + 0.53));
   // A few strips to a thread, so that a thread done early takes another.
   const int most = 3 * threads_;
   shift_ = 0;
@@ -298,17 +333,21 @@ void Queue::clear() {
 }
 
 void Queue::file(int piece) {
+  clearUpperVectorHalves();  // a thread of the pool may have grown a list before
   const int strips = ((height_ - 1) >> shift_) + 1;
   std::vector<std::uint32_t>* lists = filed_.data() + static_cast<std::size_t>(piece) * static_cast<std::size_t>(strips);
   for (int s = 0; s < strips; ++s) lists[s].clear();
   const std::size_t n = lines_.size();
   const std::size_t begin = n * static_cast<std::size_t>(piece) / static_cast<std::size_t>(pieces_);
   const std::size_t end = n * static_cast<std::size_t>(piece + 1) / static_cast<std::size_t>(pieces_);
+  // A line may reach far past the picture (it is clipped where it is drawn): its rows are
+  // held to the picture's before they become whole numbers.
+  const float last = static_cast<float>(height_ - 1);
+  const auto row = [last](float y) { return y >= 0 ? static_cast<int>(std::min(y, last)) : 0; };  // NaN: 0
   for (std::size_t i = begin; i < end; ++i) {
     const Line& l = lines_[i];
-    // Only a line within a pen of the picture is queued, so these rows are small numbers.
-    const int top = std::max(static_cast<int>(std::min(l.y1, l.y2) * rowsPerUnit_) - reach_, 0);
-    const int bottom = std::min(static_cast<int>(std::max(l.y1, l.y2) * rowsPerUnit_) + reach_, height_ - 1);
+    const int top = std::max(row(std::min(l.y1, l.y2) * rowsPerUnit_) - reach_, 0);
+    const int bottom = std::min(row(std::max(l.y1, l.y2) * rowsPerUnit_) + reach_, height_ - 1);
     for (int strip = top >> shift_; strip <= bottom >> shift_; ++strip)
       lists[strip].push_back(static_cast<std::uint32_t>(i));
   }
@@ -326,6 +365,7 @@ void Queue::drawLine(const RasterTarget& t, const Line& l, int rowBegin, int row
 }
 
 void Queue::drawStrip(const RasterTarget& t, int strip) const {
+  clearUpperVectorHalves();
   const int rowBegin = strip << shift_;
   const int rowEnd = std::min((strip + 1) << shift_, height_);
   if (filling_)
@@ -338,6 +378,7 @@ void Queue::drawStrip(const RasterTarget& t, int strip) const {
 
 void Queue::draw(const RasterTarget& target, RasterBands& pool) {
   if (empty()) return;
+  clearUpperVectorHalves();
   if (height_ <= 0 || width_ <= 0) {
     clear();
     return;
@@ -345,8 +386,11 @@ void Queue::draw(const RasterTarget& target, RasterBands& pool) {
   const std::size_t work =
       lines_.size() + (filling_ ? static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_) / kPixelsPerLine : 0);
   const std::size_t wanted = std::max<std::size_t>(work / kLinesPerThread, 1);
-  const int threads = static_cast<int>(std::min<std::size_t>(wanted, static_cast<std::size_t>(std::min(threads_, pool.count()))));
-  drewOnThreads_ = threads > 1;
+  int threads = static_cast<int>(std::min<std::size_t>(wanted, static_cast<std::size_t>(std::min(threads_, pool.count()))));
+  if (threads > 1 && drawsAlone_ > 0) {
+    --drawsAlone_;
+    threads = 1;
+  }
   if (threads == 1) {
     if (filling_)
       for (int y = 0; y < height_; ++y) std::fill_n(target.bits + y * target.stride, target.width, fill_);
@@ -358,92 +402,142 @@ void Queue::draw(const RasterTarget& target, RasterBands& pool) {
   const int strips = ((height_ - 1) >> shift_) + 1;
   pieces_ = threads;
   filed_.resize(static_cast<std::size_t>(pieces_) * static_cast<std::size_t>(strips));
-  pool.run(pieces_, threads, [&](int piece) { file(piece); });
-  pool.run(strips, threads, [&](int strip) { drawStrip(target, strip); });
+  pool.run(pieces_, threads, [&](int piece) { file(piece); }, RasterBands::Then::runAgain);
+  const int helped = pool.run(strips, threads, [&](int strip) { drawStrip(target, strip); });
+  drawsAlone_ = helped == 0 ? kDrawsAloneAfterLate : 0;
   clear();
 }
 
 }  // namespace line_raster
 
-int RasterBands::defaultCount() {
-  const unsigned cores = std::thread::hardware_concurrency();
-  return static_cast<int>(std::clamp(cores, 1u, 8u));
+namespace {
+
+// Tells the core that this thread only waits, so that it spends less and leaves the
+// core's other half to its sibling; a change of what it waits for is seen all the same.
+inline void cpuPause() {
+#if defined(__x86_64__) || defined(__i386__)
+  __builtin_ia32_pause();
+#elif defined(__aarch64__)
+  asm volatile("yield");
+#endif
 }
 
-RasterBands::RasterBands(int threads) : threads_(std::max(threads, 1)) {
-  workers_.reserve(static_cast<std::size_t>(threads_ - 1));
-  for (int i = 1; i < threads_; ++i) {
-    auto worker = std::make_unique<Worker>();
-    Worker& self = *worker;
-    worker->thread = std::thread([this, &self] { serve(self); });
-    workers_.push_back(std::move(worker));
+std::thread startThread(std::function<void()> serve) { return std::thread(std::move(serve)); }
+
+}  // namespace
+
+int RasterBands::usableCpus() {
+#ifdef __linux__
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  if (sched_getaffinity(0, sizeof set, &set) == 0) return std::max(CPU_COUNT(&set), 1);
+#endif
+  return static_cast<int>(std::max(std::thread::hardware_concurrency(), 1u));
+}
+
+int RasterBands::defaultCount() { return std::min(usableCpus(), 8); }
+
+RasterBands::RasterBands(int threads) : RasterBands(std::min(threads, usableCpus()), startThread) {}
+
+RasterBands::RasterBands(int threads, const Starter& starter) { start(threads, starter); }
+
+void RasterBands::start(int threads, const Starter& starter) {
+  try {
+    workers_.reserve(static_cast<std::size_t>(std::max(threads - 1, 0)));
+    for (int i = 1; i < threads; ++i) {
+      auto worker = std::make_unique<Worker>();
+      Worker& self = *worker;
+      const int index = i - 1;
+      worker->thread = starter([this, &self, index] { serve(self, index); });
+      workers_.push_back(std::move(worker));  // no allocation: reserved
+    }
+  } catch (const std::exception&) {
+    // No thread could be had (no memory left for its stack, a limit on threads): the pool
+    // goes on with those it has, and with none the calling thread draws alone.
   }
 }
 
 RasterBands::~RasterBands() {
   stopping_.store(true);
   for (auto& worker : workers_) {
-    if (worker->state.exchange(working) == sleeping) worker->go.release();
+    if (worker->state.exchange(called) == sleeping) worker->go.release();
     worker->thread.join();
   }
 }
 
-void RasterBands::work() {
-  for (int t; (t = next_.fetch_add(1, std::memory_order_relaxed)) < tasks_;) (*task_)(t);
+int RasterBands::work() {
+  int done = 0;
+  for (int t; (t = next_.fetch_add(1, std::memory_order_relaxed)) < tasks_; ++done) (*task_)(t);
+  return done;
 }
 
-void RasterBands::wakeAhead() {
-  for (auto& worker : workers_) {
-    int expected = sleeping;
-    if (worker->state.compare_exchange_strong(expected, awake)) worker->go.release();
-  }
-}
-
-void RasterBands::run(int tasks, int threads, const std::function<void(int)>& task) {
-  if (tasks <= 0) return;
-  threads = std::min({std::max(threads, 1), threads_, tasks});
+int RasterBands::run(int tasks, int threads, const std::function<void(int)>& task, Then then) {
+  if (tasks <= 0) return 0;
+  threads = std::min({std::max(threads, 1), count(), tasks});
   if (threads == 1) {
     for (int t = 0; t < tasks; ++t) task(t);
-    return;
+    return 0;
   }
   task_ = &task;
   tasks_ = tasks;
+  helpers_ = threads - 1;
+  spinAfter_.store(then == Then::runAgain, std::memory_order_relaxed);
   next_.store(0, std::memory_order_relaxed);
-  busy_.store(threads - 1, std::memory_order_relaxed);
+  helped_.store(0, std::memory_order_relaxed);
+  open_.store(++run_);
   // A thread awake takes the run as soon as it sees it; only a sleeping one is woken.
-  for (int i = 0; i < threads - 1; ++i) {
+  for (int i = 0; i < helpers_; ++i) {
     Worker& worker = *workers_[static_cast<std::size_t>(i)];
-    if (worker.state.exchange(working) == sleeping) worker.go.release();
+    if (worker.state.exchange(called) == sleeping) worker.go.release();
   }
   work();
-  for (int left; (left = busy_.load(std::memory_order_acquire)) != 0;) busy_.wait(left, std::memory_order_acquire);
+  // Every task is taken: only the threads still inside are waited for. One that enters
+  // after this sees the run closed and leaves without touching it.
+  open_.store(0);
+  for (int n; (n = inside_.load()) != 0;) inside_.wait(n);
   task_ = nullptr;
+  return helped_.load(std::memory_order_relaxed);
 }
 
-void RasterBands::serve(Worker& self) {
+void RasterBands::serve(Worker& self, int index) {
   using Clock = std::chrono::steady_clock;
+  std::uint64_t joined = 0;  // the last run this thread looked at
   for (;;) {
     self.go.acquire();
-    // Awake, whether woken ahead or for a run; a run follows another soon (a frame draws
-    // its lines in two), so the thread stays awake a while after each.
-    Clock::time_point until = Clock::now() + kAwake;
+    // Woken for a run. Should it be over already and have said that another follows, that
+    // one may come at once.
+    self.state.store(awake);
+    Clock::time_point until =
+        spinAfter_.load(std::memory_order_relaxed) ? Clock::now() + kSpin : Clock::time_point{};
     for (;;) {
       if (stopping_.load()) return;
-      if (self.state.load() == working) {
-        work();
-        // Awake again before the run is told it is done, so that the next run finds the
-        // thread awake and leaves it to this loop, or finds it asleep and wakes it.
-        self.state.store(awake);
-        if (busy_.fetch_sub(1, std::memory_order_acq_rel) == 1) busy_.notify_one();
-        until = Clock::now() + kAwake;
+      if (const std::uint64_t seen = open_.load(std::memory_order_acquire); seen != 0 && seen != joined) {
+        inside_.fetch_add(1);
+        // Read again now that the run cannot close without waiting for this thread: the
+        // run open now is the one whose task and counts are safe to read.
+        const std::uint64_t now = open_.load();
+        bool spin = false;
+        if (now != 0 && now != joined) {
+          joined = now;
+          spin = spinAfter_.load(std::memory_order_relaxed);
+          if (index < helpers_) helped_.fetch_add(work(), std::memory_order_relaxed);
+        } else {
+          joined = seen;
+        }
+        if (inside_.fetch_sub(1) == 1) inside_.notify_all();
+        until = spin ? Clock::now() + kSpin : Clock::time_point{};
         continue;
       }
-      if (Clock::now() > until) {
+      if (Clock::now() >= until) {
         int expected = awake;
         if (self.state.compare_exchange_strong(expected, sleeping)) break;
-        continue;  // a run came just now
+        // Called. A run is open before its threads are called, so the run of this call is
+        // seen at the top of the loop, unless it is over or this thread took part in it
+        // already; either way the call is answered.
+        self.state.store(awake);
+        continue;
       }
-      std::this_thread::yield();
+      cpuPause();
     }
   }
 }

@@ -44,9 +44,10 @@ namespace line_raster {
 // stroker), which this does not copy.
 inline bool drawsPenWidth(int penWidth) { return penWidth >= 2 && penWidth <= 16; }
 
-// What drawing one line takes. `painter`: the line reaches past the picture by more than
-// the pen, where Qt clips it first with a rounding this does not reproduce, so it must be
-// drawn by Qt itself. `nothing`: it cannot touch a pixel (or has no finite place).
+// What drawing one line takes. `painter`: a pen this rasterizer does not draw
+// (drawsPenWidth), which only Qt itself draws as Qt does. `nothing`: the line cannot touch
+// a pixel (or has no finite place). Any line of a drawn pen is `exact` otherwise, wherever
+// it lies: one reaching past the picture is clipped as Qt clips it.
 enum class Classification { nothing, exact, painter };
 Classification classify(const RasterLine& line, double penWidth, int width, int height);
 
@@ -103,7 +104,8 @@ class Queue {
     std::uint32_t colour;
   };
 
-  // Sets what the next lines are drawn with; only while nothing waits.
+  // Sets what the next lines are drawn with, in strips laid out for `threads` threads;
+  // only while nothing waits.
   void start(int width, int height, int penWidth, double unit, int threads);
   // The whole picture is first filled with `pixel`, by the strips as they draw, so the
   // fill is shared out like the lines and each strip's rows are in cache for its lines.
@@ -112,23 +114,18 @@ class Queue {
     filling_ = true;
   }
   bool empty() const { return lines_.empty() && !filling_; }
-  // Whether the lines drawn last were enough to share out among threads: a frame like the
-  // last is likely to follow.
-  bool drewOnThreads() const { return drewOnThreads_; }
+  // Whether the queue holds as many lines as it may before it is drawn: a document of
+  // millions of lines is drawn in parts, in their order, and its frame does not need
+  // memory in proportion to it.
+  bool full() const { return lines_.size() >= kMostWaiting; }
+  static constexpr std::size_t kMostWaiting = std::size_t{1} << 20;
   std::size_t size() const { return lines_.size(); }
 
   // Where a line has its place in pixels.
   RasterLine pixels(const Line& l) const {
     return {l.x1 / unit_, l.y1 / unit_, l.x2 / unit_, l.y2 / unit_};
   }
-  // A line with both ends this far inside the picture is drawn here exactly, without
-  // classifying it (which costs about as much as drawing it): only a line reaching past
-  // the picture can need the painter.
-  bool surelyInside(const Line& l) const {
-    return l.x1 >= inside_[0] && l.x1 <= inside_[1] && l.x2 >= inside_[0] && l.x2 <= inside_[1] &&
-           l.y1 >= inside_[2] && l.y1 <= inside_[3] && l.y2 >= inside_[2] && l.y2 <= inside_[3];
-  }
-  // A line this rasterizer draws exactly: classified `exact`, or surelyInside().
+  // Any line, wherever it lies; one out of sight, or without a finite place, draws nothing.
   void add(const Line& l) { lines_.push_back(l); }
   // Draws every waiting line into `target` (of the size given to start()) and empties the
   // queue, keeping its memory for the next frame.
@@ -145,12 +142,17 @@ class Queue {
   void drawStrip(const RasterTarget& target, int strip) const;
   void drawLine(const RasterTarget& target, const Line& l, int rowBegin, int rowEnd) const;
 
+  // Draws the calling thread makes alone, because the pool's threads took no strip in the
+  // last draw shared out: they came too late, as where waking a sleeping thread takes
+  // longer than the lines (a virtual machine's idle processors, a busy machine). Tried
+  // again after a few.
+  int drawsAlone_ = 0;
+  static constexpr int kDrawsAloneAfterLate = 7;
   int width_ = 0, height_ = 0, threads_ = 1;
   double pen_ = 0, unit_ = 1;
   float rowsPerUnit_ = 1;
-  int reach_ = 0;  // rows a line may fill above and below its ends, and more
+  int reach_ = 0;  // rows a line may fill above and below its ends
   int shift_ = 0;  // a strip is 1 << shift_ rows
-  float inside_[4] = {1, 0, 1, 0};
   std::vector<Line> lines_;
   int pieces_ = 0;
   // For piece p and strip s, at p * strips + s: the indices of the lines of piece p that
@@ -158,7 +160,6 @@ class Queue {
   std::vector<std::vector<std::uint32_t>> filed_;
   bool filling_ = false;
   std::uint32_t fill_ = 0;
-  bool drewOnThreads_ = false;
 };
 
 }  // namespace line_raster
@@ -167,44 +168,69 @@ class Queue {
 // too, so a pool of one has no thread at all.
 class RasterBands {
  public:
-  // Threads for this machine: one per core, at most 8.
+  // The CPUs this process may run on: the count of its affinity mask (a taskset, a
+  // container's CPU set), which may be far fewer than the machine's cores.
+  static int usableCpus();
+  // Threads for this process: one per CPU it may use, at most 8.
   static int defaultCount();
 
+  // Starts a worker thread running `serve`; throws std::system_error when the system
+  // cannot start one (no memory left for its stack, a limit on threads).
+  using Starter = std::function<std::thread(std::function<void()> serve)>;
+
+  // At most `threads`, and no more than the CPUs the process may use: more would only
+  // take turns on them.
   explicit RasterBands(int threads = defaultCount());
+  // Up to `threads`, each started by `start`, whatever the CPUs: for tests. A thread that
+  // cannot be started leaves the pool with those that could, down to the calling thread
+  // alone, which then draws everything itself.
+  RasterBands(int threads, const Starter& start);
   ~RasterBands();
   RasterBands(const RasterBands&) = delete;
   RasterBands& operator=(const RasterBands&) = delete;
 
-  int count() const { return threads_; }
-  // Runs task(0) .. task(tasks - 1), each once, on up to `threads` of the pool's threads,
-  // and returns when all are done. A task is taken by the first thread free for it.
-  void run(int tasks, int threads, const std::function<void(int)>& task);
-  // Work is coming soon: the threads are woken now and wait awake for a while, so that
-  // the next run() does not wait for the system to wake them one by one (tens of
-  // microseconds each, more than a small picture's lines take).
-  void wakeAhead();
+  // The threads that draw, the calling one included.
+  int count() const { return static_cast<int>(workers_.size()) + 1; }
 
-  // How long a thread woken ahead, or done with a run, waits for work before it sleeps.
-  static constexpr std::chrono::microseconds kAwake{250};
+  // What the threads do when a run is over: sleep at once, or wait awake a moment because
+  // the caller runs again right away (a draw files its lines, then draws the strips).
+  enum class Then { sleep, runAgain };
+  // Runs task(0) .. task(tasks - 1), each once, on up to `threads` of the pool's threads,
+  // and returns when all are done. A task is taken by the first thread free for it, and a
+  // thread that wakes only after every task was taken is not waited for. Returns how many
+  // tasks the pool's own threads took (the calling thread did the rest).
+  int run(int tasks, int threads, const std::function<void(int)>& task, Then then = Then::sleep);
+
+  // How long a thread waits awake for the next run, after a run that said runAgain (or
+  // woken for one that did and over before it came), before it sleeps.
+  static constexpr std::chrono::microseconds kSpin{40};
 
  private:
-  enum State : int { sleeping, awake, working };
+  enum State : int { sleeping, awake, called };
   struct Worker {
     std::binary_semaphore go{0};
-    // sleeping: blocked on `go` or on its way there; awake: woken ahead, waiting without
-    // blocking; working: has been given the current run.
+    // sleeping: blocked on `go` or on its way there; awake: looking for a run; called:
+    // asked to take part in one (or to stop), which it must look at before it sleeps.
     std::atomic<int> state{sleeping};
     std::thread thread;
   };
-  void serve(Worker& self);
-  void work();
+  void start(int threads, const Starter& starter);
+  void serve(Worker& self, int index);
+  int work();  // the number of tasks it took
 
-  int threads_;
   std::vector<std::unique_ptr<Worker>> workers_;
+  // The current run, written only while no worker is inside one, published by `open_`.
   const std::function<void(int)>* task_ = nullptr;
   int tasks_ = 0;
+  int helpers_ = 0;  // the workers with an index below this take part
+  // Whether the current run said runAgain; also read, as a hint only, by a thread that
+  // woke too late for the run, before it knows which run is open.
+  std::atomic<bool> spinAfter_{false};
+  std::uint64_t run_ = 0;
+  std::atomic<std::uint64_t> open_{0};  // the number of the run open now; 0: none
+  std::atomic<int> inside_{0};  // workers in the current run, or checking whether to be
   std::atomic<int> next_{0};
-  std::atomic<int> busy_{0};
+  std::atomic<int> helped_{0};  // tasks the pool's threads took in the current run
   std::atomic<bool> stopping_{false};
 };
 

@@ -11,6 +11,7 @@
 #include "document/map_document.h"
 #include "render/compare_overlay.h"
 #include "render/shown_records.h"
+#include "render/vector_state.h"
 #include "render/view_aids.h"
 
 namespace cartovane {
@@ -80,7 +81,9 @@ class LineBatch {
   explicit LineBatch(Surface& s) : surface_(s) {}
 
   void add(Rgb colour, const SurfaceSegment& seg) {
-    if (!segments_.empty() && colour != colour_) flush();
+    // A run of a huge document's lines goes in parts, so that a frame needs no memory in
+    // proportion to the document.
+    if (!segments_.empty() && (colour != colour_ || segments_.size() >= kMostInOneCall)) flush();
     colour_ = colour;
     segments_.push_back(seg);
   }
@@ -93,6 +96,7 @@ class LineBatch {
   }
 
  private:
+  static constexpr std::size_t kMostInOneCall = std::size_t{1} << 16;
   Surface& surface_;
   Rgb colour_;
   std::vector<SurfaceSegment> segments_;
@@ -142,6 +146,7 @@ void paintUnderlay(const Frame& f, const Pictures& pictures) {
         s.paintPicture(pic, 0, 0, s.width(), s.width() * ph / pw, PaintMode::Copy);
     }
   }
+  paintPlacedPictures(s, f.view, pictures.placed);
   if (f.options.tracingPaperOn && pictures.mesh) paintTracingPaper(s, *pictures.mesh);
 }
 
@@ -338,6 +343,8 @@ FrameInputs frameInputs(const MapDocument& doc, const View& view, const RenderOp
   in.background = s.backgroundColour();
   in.underlayId = pictures.underlay ? pictures.underlay->id() : 0;
   in.meshId = pictures.mesh ? pictures.mesh->id() : 0;
+  for (const PlacedPicture& p : pictures.placed)
+    in.placed.push_back({p.picture ? p.picture->id() : 0, p.pictureToMap, p.opacity});
   in.selected = selected;
   return in;
 }
@@ -374,6 +381,7 @@ void renderFrame(const MapDocument& doc, const View& view, const RenderOptions& 
     }
   }
 
+  clearUpperVectorHalves();
   const Frame f{doc, view, options, s, cache};
   FrameFacts facts;
   const VisibleArea area(s, cache.cullOutside);

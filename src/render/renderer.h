@@ -1,10 +1,12 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 
 #include "document/colour.h"
 #include "render/frame_cache.h"
 #include "render/overlays.h"
+#include "render/placed_pictures.h"
 #include "render/render_options.h"
 #include "render/surface.h"
 #include "render/view.h"
@@ -13,10 +15,16 @@ namespace cartovane {
 
 class MapDocument;
 
-// The pictures a frame may paint under the records; either may be missing.
+// The pictures a frame may paint under the records; any may be missing.
 struct Pictures {
+  Pictures(const Picture* underlay = nullptr, const Picture* mesh = nullptr,
+           std::span<const PlacedPicture> placed = {})
+      : underlay(underlay), mesh(mesh), placed(placed) {}
+
   const Picture* underlay = nullptr;
   const Picture* mesh = nullptr;  // the tracing-paper veil
+  // Pictures lying on the map, over the underlay and under the veil.
+  std::span<const PlacedPicture> placed;
 };
 
 // One complete frame of the map surface: the underlay, the grid, the lines, the labels and

@@ -9,6 +9,7 @@
 
 #include "document/colour.h"
 #include "document/status.h"
+#include "render/affine_map.h"
 
 namespace cartovane {
 
@@ -70,6 +71,16 @@ class Surface {
   // The whole picture scaled into the rectangle, copying or OR-ing its pixels.
   virtual void paintPicture(const Picture& picture, float left, float top, float width,
                             float height, PaintMode mode) = 0;
+  // The whole picture laid on the surface by `toSurface`, from the picture's pixels ((0, 0)
+  // its top-left corner) to twips, over what is there at `opacity` (1 copies its pixels).
+  // A surface that lays pictures only as paintPicture does paints one that is neither
+  // turned nor sheared there, opaque, and leaves out any other.
+  virtual void paintPlacedPicture(const Picture& picture, const AffineMap& toSurface, float /*opacity*/) {
+    if (toSurface.turnsOrShears()) return;
+    paintPicture(picture, static_cast<float>(toSurface.x0), static_cast<float>(toSurface.y0),
+                 static_cast<float>(toSurface.xx * picture.width()),
+                 static_cast<float>(toSurface.yy * picture.height()), PaintMode::Copy);
+  }
 
   virtual void setPenColour(Rgb colour) = 0;
   virtual void setPenWidth(int pixels) = 0;

@@ -3,15 +3,24 @@
 // the two must not differ in a single pixel.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
+#include <ctime>
 #include <functional>
 #include <memory>
 #include <random>
 #include <string>
+#include <system_error>
 #include <thread>
 #include <vector>
+
+#include <pthread.h>
+#include <sched.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
 #include <QImage>
 #include <QPainter>
@@ -192,6 +201,60 @@ TEST(LineRaster, ThousandsOfLinesOneByOneAgainstThePainter) {
   EXPECT_EQ(wrong, 0);
 }
 
+TEST(LineRaster, LinesCrossingEachEdgeAndCornerGiveThePaintersPixels) {
+  // Qt cuts a line reaching past the picture (widened by the pen) to it before it walks
+  // the line, an end and a side at a time; the cut ends decide the pixels where an edge
+  // passes within a rounding of a centre. One end inside near an edge or corner, the other
+  // beyond it, from just past the edge to very far, at the pens the map and wider ones use.
+  constexpr double W = 48, H = 36;
+  const struct {
+    const char* where;
+    double x, y;  // where the lines leave the picture, and the way out
+    double dx, dy;
+  } places[] = {{"left edge", 0, H / 2, -1, 0},      {"right edge", W, H / 2, 1, 0},
+                {"top edge", W / 2, 0, 0, -1},       {"bottom edge", W / 2, H, 0, 1},
+                {"top left corner", 0, 0, -1, -1},   {"top right corner", W, 0, 1, -1},
+                {"bottom left corner", 0, H, -1, 1}, {"bottom right corner", W, H, 1, 1}};
+  std::mt19937_64 random(29);
+  const auto u = [&](double lo, double hi) { return std::uniform_real_distribution<double>(lo, hi)(random); };
+  for (const auto& place : places)
+    for (int width : {2, 3, 5, 8, 13, 16})
+      for (double beyond : {0.5, 4.0, 60.0, 1e6}) {
+        int wrong = 0;
+        for (int i = 0; i < 60; ++i) {
+          // Inside within a few pixels of the place, out past it by about `beyond`, at any slant.
+          const double inX = std::clamp(place.x - place.dx * u(0, 6) + u(-9, 9), 0.0, W);
+          const double inY = std::clamp(place.y - place.dy * u(0, 6) + u(-9, 9), 0.0, H);
+          const double out = beyond * u(0.5, 1.5);
+          const double slant = u(-1, 1) * out;
+          const double outX = place.x + (place.dx != 0 ? place.dx * out : slant);
+          const double outY = place.y + (place.dy != 0 ? place.dy * out : slant);
+          const RasterLine l = i % 2 ? RasterLine{inX, inY, outX, outY} : RasterLine{outX, outY, inX, inY};
+          wrong += differsFromThePainter(l, width) != 0;
+        }
+        EXPECT_EQ(wrong, 0) << place.where << ", pen " << width << ", " << beyond << " pixels beyond";
+      }
+}
+
+TEST(LineRaster, LinesCrossingTheEdgesKeepTheirPlaceAmongTheOthers) {
+  // Lines out past the edges wait in the queue with the rest and are drawn in the bands,
+  // in their order: each colour over the ones before it wherever they cross.
+  std::mt19937 random(31);
+  const Rgb colours[] = {{200, 0, 0}, {0, 90, 255}, {20, 20, 20}, {0, 160, 0}};
+  for (int bands : {1, 3, 8}) {
+    Pair pair(QSize(120, 90), bands);
+    for (int run = 0; run < 24; ++run) {
+      std::vector<SurfaceSegment> segments;
+      for (int i = 0; i < 200; ++i)
+        segments.push_back(i % 2 ? segmentKinds()[0].make(random, 120 * T, 90 * T)
+                                 : SurfaceSegment{uniform(random, -400 * T, 520 * T), uniform(random, -300 * T, 390 * T),
+                                                  uniform(random, 0, 120 * T), uniform(random, 0, 90 * T)});
+      pair.run(colours[run % 4], 2 + run % 7, segments);
+    }
+    EXPECT_EQ(pair.differing(), 0) << bands << " bands";
+  }
+}
+
 TEST(LineRaster, AnyNumberOfBandsGivesTheSamePicture) {
   std::mt19937 random(11);
   std::vector<SurfaceSegment> segments;
@@ -208,6 +271,47 @@ TEST(LineRaster, AnyNumberOfBandsGivesTheSamePicture) {
     ours.setPenWidth(2);
     ours.lines(segments);
     EXPECT_EQ(differingPixels(ours.image(), painter.image()), 0) << bands << " bands";
+  }
+}
+
+TEST(LineRaster, AQueueDrawnInPartsGivesTheSamePicture) {
+  // More lines than the queue holds at once: it is drawn whenever it is full, over the
+  // clear that came first, and the next lines go on over those. Each third of the lines
+  // in a colour of its own and mostly in a third of the picture, so that none hides the
+  // others.
+  std::mt19937 random(37);
+  const std::size_t n = line_raster::Queue::kMostWaiting + line_raster::Queue::kMostWaiting / 5;
+  const Rgb colours[] = {{200, 0, 0}, {0, 90, 255}, {20, 20, 20}};
+  std::vector<SurfaceSegment> thirds[3];
+  for (std::size_t i = 0; i < n; ++i) {
+    const std::size_t k = i * 3 / n;
+    const float x = uniform(random, 24 * T * static_cast<float>(k), 24 * T * static_cast<float>(k + 1));
+    const float y = uniform(random, 0, 48 * T);
+    thirds[k].push_back({x, y, x + uniform(random, -T, T), y + uniform(random, -T, T)});
+  }
+  Pair pair(QSize(72, 48), 2);
+  for (QImageSurface* s : {&pair.ours, &pair.painter}) {
+    s->setBackgroundColour({30, 40, 50});
+    s->setPenWidth(2);
+    s->clear();
+    for (int k = 0; k < 3; ++k) {
+      s->setPenColour(colours[k]);
+      s->lines(thirds[k]);
+    }
+  }
+  EXPECT_EQ(pair.differing(), 0);
+}
+
+TEST(LineRaster, StripsOfOneRowDrawEveryPenAsThePainterDoes) {
+  // Each strip draws only the lines filed under it, by how far a line's pixels may reach
+  // past its ends: a strip of a row each finds any line filed too narrowly, at any pen.
+  std::mt19937 random(41);
+  for (int width : {2, 3, 5, 8, 13, 16}) {
+    std::vector<SurfaceSegment> segments;
+    for (int i = 0; i < 1500; ++i) segments.push_back(segmentKinds()[static_cast<std::size_t>(i) % 7].make(random, 90 * T, 64 * T));
+    Pair pair(QSize(90, 64), 64);
+    pair.run({10, 120, 200}, width, segments);
+    EXPECT_EQ(pair.differing(), 0) << "pen " << width;
   }
 }
 
@@ -281,35 +385,202 @@ TEST(LineRaster, AClearAmongPaintedAndQueuedCallsGivesThePaintersPicture) {
   }
 }
 
+std::thread startThread(std::function<void()> serve) { return std::thread(std::move(serve)); }
+
+// Starts `n` threads, then fails as the system does when it has no room for another.
+RasterBands::Starter failingAfter(int n) {
+  return [left = std::make_shared<int>(n)](std::function<void()> serve) {
+    if ((*left)-- <= 0) throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
+    return std::thread(std::move(serve));
+  };
+}
+
 TEST(LineRaster, ThePoolRunsEveryTaskOnceWhetherItsThreadsAreAsleepOrAwake) {
-  // The pool's threads are woken ahead, stay awake a while after a run and then sleep; a
-  // run that comes at any of those moments must get every task done exactly once (a wake
-  // lost between them hangs the run instead).
-  RasterBands pool(6);
-  const auto pause = [](std::chrono::microseconds d) { std::this_thread::sleep_for(d); };
-  const auto longerThanAwake = RasterBands::kAwake * 3;
+  // After a run the pool's threads sleep at once or wait awake a moment for the next, and
+  // a thread woken for a run may come when its tasks are all taken. A run that comes at
+  // any of those moments must get every task done exactly once (a wake lost between them
+  // hangs the run; a late thread let into a run that is over counts a task twice or none),
+  // and the run must tell how many its threads took. Pools short of threads, because the
+  // system could start no more, run them all too.
+  using Then = RasterBands::Then;
+  const auto longerThanAwake = RasterBands::kSpin * 10;
   const struct {
     const char* when;
-    bool wakeAhead;
-    std::chrono::microseconds before;
+    Then then;
+    std::chrono::microseconds after;
+    int tasks;
   } steps[] = {
-      {"the first run", false, {}},
-      {"right after a run", false, {}},
-      {"after the threads fell asleep", false, longerThanAwake},
-      {"woken ahead, at once", true, {}},
-      {"woken ahead, then asleep again", true, longerThanAwake},
-      {"woken ahead while awake", true, {}},
+      {"a run the threads sleep after", Then::sleep, {}, 37},
+      {"right after it", Then::runAgain, {}, 37},
+      {"while they wait awake", Then::runAgain, longerThanAwake, 37},
+      {"after they fell asleep", Then::sleep, longerThanAwake, 37},
+      {"fewer tasks than threads", Then::runAgain, {}, 2},
+      {"one task", Then::sleep, {}, 1},
   };
-  for (int round = 0; round < 20; ++round)
-    for (const auto& step : steps)
-      for (int threads : {2, 6, 9}) {
-        if (step.wakeAhead) pool.wakeAhead();
-        if (round < 2) pause(step.before);  // the sleeping cases twice, the rest many times
-        std::vector<std::atomic<int>> done(37);
-        pool.run(static_cast<int>(done.size()), threads, [&](int task) { done[static_cast<std::size_t>(task)]++; });
-        for (std::size_t t = 0; t < done.size(); ++t)
-          ASSERT_EQ(done[t].load(), 1) << step.when << ", " << threads << " threads, task " << t;
-      }
+  const struct {
+    const char* pool;
+    RasterBands::Starter start;
+    int count;
+  } pools[] = {{"6 threads", startThread, 6},
+               {"3 of 6 started", failingAfter(2), 3},
+               {"none started", failingAfter(0), 1}};
+  for (const auto& p : pools) {
+    RasterBands pool(6, p.start);
+    EXPECT_EQ(pool.count(), p.count) << p.pool;
+    for (int round = 0; round < 20; ++round)
+      for (const auto& step : steps)
+        for (int threads : {2, 6, 9}) {
+          std::vector<std::atomic<int>> done(static_cast<std::size_t>(step.tasks));
+          std::atomic<int> byPool{0};
+          const std::thread::id caller = std::this_thread::get_id();
+          const int helped = pool.run(
+              step.tasks, threads,
+              [&](int task) {
+                done[static_cast<std::size_t>(task)]++;
+                if (std::this_thread::get_id() != caller) byPool++;
+              },
+              step.then);
+          for (std::size_t t = 0; t < done.size(); ++t)
+            ASSERT_EQ(done[t].load(), 1) << p.pool << ", " << step.when << ", " << threads << " threads, task " << t;
+          ASSERT_EQ(helped, byPool.load()) << p.pool << ", " << step.when << ", " << threads << " threads";
+          if (round < 2) std::this_thread::sleep_for(step.after);  // the sleeping cases twice
+        }
+  }
+}
+
+double processCpuSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+TEST(LineRaster, ThePoolsThreadsSleepBetweenFrames) {
+  // Runs of every kind, called while the threads are awake, asleep, or just done; after a
+  // run that said sleep, no thread may stay awake waiting (a call answered too early used
+  // to leave one spinning until the next frame).
+  RasterBands pool(6, startThread);
+  const std::function<void(int)> nothing = [](int) {};
+  const auto idle = std::chrono::milliseconds(100);
+  for (int attempt = 0; attempt < 4; ++attempt) {
+    for (int round = 0; round < 300; ++round) {
+      pool.run(5, 6, nothing, RasterBands::Then::runAgain);
+      pool.run(round % 40 + 1, 2 + round % 5, nothing, RasterBands::Then::sleep);
+    }
+    std::this_thread::sleep_for(RasterBands::kSpin * 10);
+    const double before = processCpuSeconds();
+    std::this_thread::sleep_for(idle);
+    // A thread waiting awake the whole time would burn about all of it.
+    ASSERT_LT(processCpuSeconds() - before, 0.25 * std::chrono::duration<double>(idle).count()) << attempt;
+  }
+}
+
+TEST(LineRaster, ThePoolTakesNoMoreThreadsThanTheCpusTheProcessMayUse) {
+  cpu_set_t all;
+  CPU_ZERO(&all);
+  ASSERT_EQ(sched_getaffinity(0, sizeof all, &all), 0);
+  const int cpus = CPU_COUNT(&all);
+  EXPECT_EQ(RasterBands::usableCpus(), cpus);
+  EXPECT_EQ(RasterBands(cpus + 5).count(), cpus);
+  EXPECT_EQ(RasterBands::defaultCount(), std::min(cpus, 8));
+  // Pinned to one CPU (no pool at all: the caller draws alone), then to two where there are.
+  std::vector<int> ids;
+  for (int c = 0; c < CPU_SETSIZE; ++c)
+    if (CPU_ISSET(c, &all)) ids.push_back(c);
+  for (std::size_t n : {1u, 2u}) {
+    if (ids.size() < n) continue;
+    cpu_set_t some;
+    CPU_ZERO(&some);
+    for (std::size_t i = 0; i < n; ++i) CPU_SET(ids[i], &some);
+    ASSERT_EQ(sched_setaffinity(0, sizeof some, &some), 0);
+    const int pinned = static_cast<int>(n);
+    EXPECT_EQ(RasterBands::usableCpus(), pinned);
+    EXPECT_EQ(RasterBands::defaultCount(), pinned);
+    EXPECT_EQ(RasterBands().count(), pinned);
+    EXPECT_EQ(RasterBands(8).count(), pinned);
+    ASSERT_EQ(sched_setaffinity(0, sizeof all, &all), 0);
+  }
+}
+
+// The rasterizer's queue drawn by pools of every size, and by pools the system would start
+// few threads or none for: each picture must be the one the calling thread draws alone.
+TEST(LineRaster, PoolsOfAnySizeOrShortOfThreadsDrawTheSingleThreadPicture) {
+  constexpr int W = 203, H = 151;
+  std::mt19937 random(17);
+  line_raster::Queue queue;
+  const auto fillQueue = [&](int threads) {
+    std::mt19937 again = random;
+    queue.start(W, H, 3, T, threads);
+    queue.fillFirst(0xff102030u);
+    for (int i = 0; i < 6000; ++i) {
+      const SurfaceSegment s = segmentKinds()[static_cast<std::size_t>(i) % 4].make(again, W * T, H * T);
+      queue.add({s.x1, s.y1, s.x2, s.y2, 0xff000000u | static_cast<std::uint32_t>(again())});
+    }
+  };
+  const auto draw = [&](RasterBands& pool, int threads) {
+    QImage image(W, H, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    fillQueue(threads);
+    queue.draw({reinterpret_cast<std::uint32_t*>(image.bits()), image.bytesPerLine() / 4, W, H}, pool);
+    return image;
+  };
+  RasterBands alone(1);
+  const QImage single = draw(alone, 1);
+  const struct {
+    const char* pool;
+    int threads;
+    RasterBands::Starter start;
+    int count;
+  } cases[] = {{"1 thread", 1, startThread, 1},
+               {"2 threads", 2, startThread, 2},
+               {"8 threads", 8, startThread, 8},
+               {"8 asked, 3 started", 8, failingAfter(2), 3},
+               {"8 asked, none started", 8, failingAfter(0), 1}};
+  for (const auto& c : cases) {
+    RasterBands pool(c.threads, c.start);
+    EXPECT_EQ(pool.count(), c.count) << c.pool;
+    EXPECT_EQ(differingPixels(draw(pool, c.threads), single), 0) << c.pool;
+  }
+}
+
+// In a child process of its own: the surfaces are made first, as the window makes its own
+// at start, and then the address space is cut down to what is in use, as a large file
+// leaves it, so that no new thread can get a stack. A frame must still be drawn, on the
+// calling thread, and be the frame of a surface that never asked for threads; a thread
+// that fails to start must neither end the program nor leave the frame waiting for it
+// (Qt's painter hands large fills to a pool of threads of its own).
+void drawFramesWithNoRoomForAThread() {
+  alarm(20);  // a hang fails the test instead of stopping the run
+  bench::Scene banded(true), single(true);
+  for (bench::Scene* s : {&banded, &single}) {
+    bench::generateMap(s->ed.doc, 20000, 300);
+    bench::fitView(s->ed);
+    s->ed.render.tracingPaperOn = true;  // OR-ed over the picture: a fill Qt shares out
+  }
+  single.surface.setOwnLineRaster(true, 1);
+  pthread_attr_t defaults;
+  std::size_t stack = 0;
+  if (pthread_getattr_default_np(&defaults) != 0 || pthread_attr_getstacksize(&defaults, &stack) != 0) _exit(3);
+  long pages = 0;
+  if (FILE* statm = std::fopen("/proc/self/statm", "r")) {
+    if (std::fscanf(statm, "%ld", &pages) != 1) pages = 0;
+    std::fclose(statm);
+  }
+  const rlim_t room = static_cast<rlim_t>(pages) * static_cast<rlim_t>(sysconf(_SC_PAGESIZE)) + stack / 2;
+  const rlimit limit{room, room};
+  if (pages == 0 || setrlimit(RLIMIT_AS, &limit) != 0) _exit(4);
+  try {
+    std::thread([] {}).join();
+    _exit(5);  // the limit did not take
+  } catch (const std::system_error&) {
+  }
+  drawFrame(banded.ed);
+  drawFrame(single.ed);
+  _exit(differingPixels(banded.surface.image(), single.surface.image()) == 0 ? 0 : 1);
+}
+
+TEST(LineRasterDeathTest, WithNoRoomForAThreadTheFrameIsDrawnOnTheCallingThread) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(drawFramesWithNoRoomForAThread(), ::testing::ExitedWithCode(0), "");
 }
 
 // Real and generated documents, drawn whole as the window draws them.

@@ -42,9 +42,16 @@ TEST(ToolMemory, AFileWhoseRecordsDoNotFitIsAMessageFromEveryCommand) {
   rows = std::string();
 
   const std::string out = dir + "/out.txt", picture = dir + "/out.png";
+  const std::string noRoomForRecords =
+      big + ": not read whole: there is not enough memory for the records of the 63 MB (67108860 bytes) of the file\n";
+  const std::string noRoomForBytes =
+      big + ": not read: there is not enough memory for the 63 MB (67108860 bytes) of the file\n";
   struct Case {
     std::vector<std::string> args;
     int exitCode;
+    // render starts its drawing threads before it reads, and how much room they leave
+    // depends on the machine: the bytes themselves may not fit, which is told as well.
+    bool bytesMayNotFit = false;
   };
   const Case cases[] = {
       {{"check", big}, 1},
@@ -53,15 +60,13 @@ TEST(ToolMemory, AFileWhoseRecordsDoNotFitIsAMessageFromEveryCommand) {
       {{"lint", "--viewers", big}, 2},
       {{"diff", big, big}, 2},
       {{"normalize", big, "-o", out}, 1},
-      {{"render", big, "-o", picture}, 1},
+      {{"render", big, "-o", picture}, 1, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.args[0]);
     const auto r = runLimited(c.args);
     EXPECT_EQ(r.exitCode, c.exitCode) << r.err;
-    EXPECT_TRUE(contains(r.err, big + ": not read whole: there is not enough memory for the records of the "
-                                      "63 MB (67108860 bytes) of the file\n"))
-        << r.err;
+    EXPECT_TRUE(contains(r.err, noRoomForRecords) || (c.bytesMayNotFit && contains(r.err, noRoomForBytes))) << r.err;
     EXPECT_EQ(r.out, "");
   }
   EXPECT_FALSE(std::filesystem::exists(out));

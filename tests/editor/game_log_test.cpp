@@ -1,13 +1,10 @@
-// Reading the game's locations: as typed, as logged, and from a log that grows, is
-// started afresh by the game, or is not there.
+// Following the game's log: one that grows, is started afresh by the game, or is not there.
 
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <optional>
-#include <ostream>
 #include <string>
 
 #include "editor/game_log.h"
@@ -15,90 +12,6 @@
 
 namespace cartovane {
 namespace {
-
-struct LocationCase {
-  const char* name;
-  const char* text;
-  bool read;
-  float x, y, z;  // the map point, when read
-};
-
-// The game prints y, then x, both with the sign the map does not have; z as it is.
-const LocationCase kLocationCases[] = {
-    {"game_wording", "Your Location is 1234.56, -789.00, 12.34", true, 789, -1234.56f, 12.34f},
-    {"with_the_log_time_stamp", "[Mon Dec 18 20:15:03 2026] Your Location is -50, 70, -360.5", true,
-     -70, 50, -360.5f},
-    {"bare_numbers", "1234.56, -789.00, 12.34", true, 789, -1234.56f, 12.34f},
-    {"bare_numbers_between_blanks", "  10 20 30  ", true, -20, -10, 30},
-    {"commas_without_blanks", "10,20,30", true, -20, -10, 30},
-    {"other_letter_case_and_row_end", "your location is 1, 2, 3\r\n", true, -2, -1, 3},
-    {"plus_signs", "+5, +6, +7", true, -6, -5, 7},
-    {"zero_has_no_sign", "0, -0, 0", true, 0, 0, 0},
-    {"two_numbers", "1234.56, -789.00", false, 0, 0, 0},
-    {"four_numbers", "1, 2, 3, 4", false, 0, 0, 0},
-    {"a_word_among_them", "1, north, 3", false, 0, 0, 0},
-    {"a_number_with_more", "1, 2, 3abc", false, 0, 0, 0},
-    {"beyond_a_float", "1e39, 2, 3", false, 0, 0, 0},
-    {"the_words_alone", "Your Location is", false, 0, 0, 0},
-    {"empty", "", false, 0, 0, 0},
-    {"other_text", "You have entered The Feerrott.", false, 0, 0, 0},
-};
-
-void PrintTo(const LocationCase& c, std::ostream* os) { *os << '"' << c.text << '"'; }
-
-class GameLocationTest : public ::testing::TestWithParam<LocationCase> {};
-
-TEST_P(GameLocationTest, IsReadAsTheMapPointTheGameMeans) {
-  const LocationCase& c = GetParam();
-  std::string why;
-  const std::optional<MapVertex> at = readGameLocation(c.text, why);
-  ASSERT_EQ(at.has_value(), c.read) << why;
-  if (!c.read) {
-    EXPECT_FALSE(why.empty());
-    return;
-  }
-  EXPECT_FLOAT_EQ(at->x, c.x);
-  EXPECT_FLOAT_EQ(at->y, c.y);
-  EXPECT_FLOAT_EQ(at->z, c.z);
-  for (float v : {at->x, at->y, at->z})
-    if (v == 0) {
-      EXPECT_FALSE(std::signbit(v)) << "a -0 would be saved as \"-0\"";
-    }
-}
-
-INSTANTIATE_TEST_SUITE_P(Cases, GameLocationTest, ::testing::ValuesIn(kLocationCases),
-                         [](const auto& info) { return std::string(info.param.name); });
-
-TEST(GameLocation, AReasonTellsWhatIsWrong) {
-  std::string why;
-  EXPECT_FALSE(readGameLocation("1, 2", why));
-  EXPECT_NE(why.find("three numbers"), std::string::npos) << why;
-  EXPECT_FALSE(readGameLocation("1, north, 3", why));
-  EXPECT_NE(why.find("\"north\" is not a number"), std::string::npos) << why;
-}
-
-// Only the game's own row moves the marker: one a player typed, quoting a location, does
-// not, and neither does a row the game wrote about something else.
-TEST(GameLogRow, OnlyTheGamesLocationRowCounts) {
-  const struct {
-    const char* row;
-    bool location;
-  } rows[] = {
-      {"[Mon Dec 18 20:15:03 2026] Your Location is 1, 2, 3", true},
-      {"[Mon Dec 18 20:15:03 2026] Your Location is 1, 2, 3\r", true},
-      {"Your Location is 1, 2, 3", true},
-      {"[Mon Dec 18 20:15:04 2026] Bob tells you, 'Your Location is 1, 2, 3'", false},
-      {"[Mon Dec 18 20:15:05 2026] You say, 'Your Location is 1, 2, 3'", false},
-      {"[Mon Dec 18 20:15:06 2026] 1, 2, 3", false},
-      {"[Mon Dec 18 20:15:07 2026] Your Location is unknown", false},
-      {"[Mon Dec 18 20:15:08 2026] You have entered Butcherblock Mountains.", false},
-      {"", false},
-  };
-  for (const auto& r : rows) {
-    SCOPED_TRACE(r.row);
-    EXPECT_EQ(locationInLogRow(r.row).has_value(), r.location);
-  }
-}
 
 class GameLogReaderTest : public ::testing::Test {
  protected:
