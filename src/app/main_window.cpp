@@ -373,6 +373,7 @@ void MainWindow::mirrorMenus() {
   setChecked(mnuGrid_, o.gridOn);
   // Tools menu.
   setChecked(mnuSnapToEnds_, ed_.pointer.snapToEndPoints);
+  setChecked(mnuRecordTrail_, ed_.trail.has_value());
   for (int i = 0; i < 3; ++i) setChecked(mnuLabelSize_[static_cast<std::size_t>(i)], ed_.pointer.labelSize == i + 1);
   // File menu and the game log's timer.
   const bool following = ed_.gameLog.has_value();

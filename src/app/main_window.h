@@ -188,6 +188,7 @@ class MainWindow : public QMainWindow {
   QAction* mnuSnapToEnds_ = nullptr;
   std::array<QAction*, 3> mnuLabelSize_{};
   QAction* mnuStopGameLog_ = nullptr;
+  QAction* mnuRecordTrail_ = nullptr;
   QAction* mnuStopComparing_ = nullptr;
   QAction* mnuEditUndo_ = nullptr;
   QAction* mnuEditRedo_ = nullptr;

@@ -25,6 +25,8 @@
 #include "editor/save_map.h"
 #include "editor/shell.h"
 #include "editor/tool_commands.h"
+#include "editor/trail_commands.h"
+#include "editor/underlay_commands.h"
 #include "editor/whole_zone.h"
 
 namespace cartovane {
@@ -87,6 +89,10 @@ void MainWindow::buildFileMenu(QMenuBar* bar) {
     recent->setEnabled(!entries.empty());
   });
   menuEntry(file, "mnuOpenUnderlay", "Open &Underlay Image", chooseUnderlay);
+  menuEntry(file, "mnuAddUnderlay", "A&dd Underlay Image...", [](Editor& ed) {
+    chooseAddedUnderlay(ed, ed, ed);
+  });
+  menuEntry(file, "mnuUnderlays", "U&nderlays...", [](Editor& ed) { editUnderlayList(ed, ed, ed); });
   file->addSeparator()->setObjectName(QStringLiteral("mnuFileSep1"));
   menuEntry(file, "mnuCloseAll", "&Close all layers", closeAllLayers);
   menuEntry(file, "mnuCloseUnderlay", "Close Underlay &Image", closeUnderlay);
@@ -103,6 +109,7 @@ void MainWindow::buildFileMenu(QMenuBar* bar) {
            QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_G));
   mnuStopGameLog_ = menuEntry(file, "mnuStopGameLog", "S&top Following Game Log", stopFollowingGameLog);
   mnuStopGameLog_->setEnabled(false);
+  menuEntry(file, "mnuImportTrail", "Import Trai&l from Log...", importTrailFromLog);
   file->addSeparator()->setObjectName(QStringLiteral("mnuFileSep4"));
   menuShortcut(menuEntry(file, "mnuExit", "E&xit", requestExit), QKeySequence(Qt::CTRL | Qt::Key_Q));
 }
@@ -129,12 +136,19 @@ void MainWindow::buildToolsMenu(QMenuBar* bar) {
     mnuLabelSize_[static_cast<std::size_t>(size - 1)] = a;
   }
   tools->addSeparator();
+  menuEntry(tools, "mnuCalibrateUnderlay", "&Calibrate Underlay...",
+            [](Editor& ed) { startCalibration(ed, ed, ed.controls); });
+  menuEntry(tools, "mnuRemoveCalibration", "&Remove Calibration",
+            [](Editor& ed) { removeCalibration(ed, ed, ed.controls); });
+  tools->addSeparator();
   menuShortcut(menuEntry(tools, "mnuGoToLocation", "&Go to Location...", goToGameLocation),
            QKeySequence(Qt::CTRL | Qt::Key_G));
   menuShortcut(menuEntry(tools, "mnuLabelAtPlayer", "Add Label at &Player", addLabelAtPlayer),
            QKeySequence(Qt::Key_F5));
   menuShortcut(menuEntry(tools, "mnuLineAtPlayer", "Start Line at Pla&yer", startLineAtPlayer),
            QKeySequence(Qt::Key_F6));
+  mnuRecordTrail_ = menuEntry(tools, "mnuRecordTrail", "Record &Trail", toggleRecordTrail);
+  mnuRecordTrail_->setCheckable(true);
 }
 
 void MainWindow::buildViewMenu(QMenuBar* bar) {

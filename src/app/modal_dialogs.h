@@ -41,6 +41,10 @@ class ModalDialogs final : public Dialogs {
     aboutToAsk();
     return inner_.inputWithChoices(prompt, title, choices, current);
   }
+  std::optional<std::vector<UnderlayRow>> editUnderlays(const std::vector<UnderlayRow>& rows) override {
+    aboutToAsk();
+    return inner_.editUnderlays(rows);
+  }
   SaveAnswer askSaveDiscardCancel(const std::string& question) override {
     aboutToAsk();
     return inner_.askSaveDiscardCancel(question);

@@ -19,6 +19,7 @@
 #include "app/app_info.h"
 #include "app/guide_window.h"
 #include "app/qimage_surface.h"
+#include "app/underlay_list_dialog.h"
 #include "document/map_text.h"
 
 namespace cartovane {
@@ -206,6 +207,12 @@ bool QtDialogs::startProgram(const std::string& program, const std::vector<std::
 
 std::unique_ptr<Picture> QtDialogs::loadPicture(const std::string& path, std::string& error) {
   return loadQtPicture(path, error);
+}
+
+std::optional<std::vector<UnderlayRow>> QtDialogs::editUnderlays(const std::vector<UnderlayRow>& rows) {
+  UnderlayListDialog box(rows, parent_);
+  if (execOverParent(box) != QDialog::Accepted) return std::nullopt;
+  return box.rows();
 }
 
 SaveAnswer QtDialogs::askSaveDiscardCancel(const std::string& question) {

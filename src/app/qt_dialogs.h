@@ -41,6 +41,7 @@ class QtDialogs : public Dialogs {
   std::string clipboardText() override;
   bool startProgram(const std::string& program, const std::vector<std::string>& args) override;
   std::unique_ptr<Picture> loadPicture(const std::string& path, std::string& error) override;
+  std::optional<std::vector<UnderlayRow>> editUnderlays(const std::vector<UnderlayRow>& rows) override;
   SaveAnswer askSaveDiscardCancel(const std::string& question) override;
   // One guide window, opened on first use and raised again after; it closes with `parent`.
   bool showGuide(const std::string& path, std::string& error) override;

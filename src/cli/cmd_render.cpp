@@ -25,6 +25,7 @@
 #include "render/frame_cache.h"
 #include "render/render_options.h"
 #include "render/renderer.h"
+#include "render/underlay_pictures.h"
 #include "render/view.h"
 
 namespace cartovane::cli {
@@ -58,6 +59,7 @@ bool parseSize(std::string_view text, int& width, int& height) {
 
 struct RenderArgs {
   std::vector<std::string> files;
+  std::vector<std::string> underlays;
   std::string output;
   int width = kDefaultWidth;
   int height = kDefaultHeight;
@@ -74,18 +76,22 @@ std::optional<RenderArgs> parseArgs(const std::vector<std::string>& args, int& u
     const std::string& a = args[i];
     if (!optionsEnded && a == "--") {
       optionsEnded = true;
-    } else if (!optionsEnded && (a == "-o" || a == "--output" || a == "--size")) {
+    } else if (!optionsEnded && (a == "-o" || a == "--output" || a == "--size" || a == "--underlay")) {
       if (i + 1 == args.size()) return fail("'" + a + "' needs a value");
       const std::string& value = args[++i];
       if (a == "--size") {
         if (!parseSize(value, r.width, r.height))
           return fail("the size must be WIDTHxHEIGHT in pixels, each 1 to " +
                       std::to_string(kLargestSide) + ", not '" + value + "'");
+      } else if (a == "--underlay") {
+        r.underlays.push_back(value);
       } else {
         r.output = value;
       }
     } else if (!optionsEnded && a.rfind("--output=", 0) == 0) {
       r.output = a.substr(9);
+    } else if (!optionsEnded && a.rfind("--underlay=", 0) == 0) {
+      r.underlays.push_back(a.substr(11));
     } else if (!optionsEnded && a.rfind("--size=", 0) == 0) {
       if (!parseSize(a.substr(7), r.width, r.height))
         return fail("the size must be WIDTHxHEIGHT in pixels, each 1 to " +
@@ -127,7 +133,11 @@ const char kRenderDetails[] =
     "layers are reported and nothing is written. The view is fitted to the base layer as after\n"
     "opening it, and the picture is the editor's frame on the parchment underlay. --size is in\n"
     "pixels, 1000x700 unless given. A file that does not read whole is reported and no picture\n"
-    "is written.\n";
+    "is written.\n"
+    "Each --underlay PICTURE is put under the map as Add Underlay Image puts it, in the order\n"
+    "given: a picture with a calibration file beside it (PICTURE.calibration) lies on the map\n"
+    "where its points say, one without fills the picture alone, as in the window. A picture\n"
+    "or a calibration file that cannot be read is reported and nothing is written.\n";
 
 int runRender(const std::vector<std::string>& args) {
   int usageExit = kExitUsage;
@@ -172,14 +182,35 @@ int runRender(const std::vector<std::string>& args) {
     told = true;
     printMessage(noFreeLayerMessage(drop.unopened));
   }
+  // The pictures as Add Underlay Image puts them under the window's map, each with the
+  // calibration file beside it. One the window would open uncalibrated is reported here:
+  // the picture is for checking that calibration.
+  std::vector<UnderlayPicture> pictures;
+  for (const std::string& path : request->underlays) {
+    std::string error;
+    std::unique_ptr<Picture> picture = loadQtPicture(path, error);
+    if (!picture) {
+      told = true;
+      printFailure(error);
+      continue;
+    }
+    pictures.push_back(underlayPictureWithCalibration(path, std::move(picture), error));
+    if (!error.empty()) {
+      told = true;
+      printFailure(error);
+    }
+  }
   if (told) {
     printFailure(request->output + ": not written");
     return kExitFailed;
   }
   // The picture of the map alone, as the window draws it: no tool has left anything on it.
-  const QtPicture underlay(parchmentImage());
+  const QtPicture parchment(parchmentImage());
+  const UnderlayPicture* onWindow = pictureOnWindow(pictures);
+  const std::vector<PlacedPicture> placed = placedPictures(pictures);
   FrameCache frames;
-  renderFrame(doc, view, options, {&underlay, nullptr}, Overlays{}, surface, frames);
+  renderFrame(doc, view, options, {onWindow ? onWindow->picture.get() : &parchment, nullptr, placed}, Overlays{},
+              surface, frames);
   if (!writePng(surface.image(), request->output)) return kExitFailed;
   std::printf("%s: %d x %d pixels, %s and %s\n", shown(request->output).c_str(), request->width,
               request->height, counted(doc.lineCount(), "line").c_str(),

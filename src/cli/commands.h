@@ -54,5 +54,7 @@ std::string counted(int n, const char* noun);
 bool wantsHelp(const std::vector<std::string>& args);
 // Prints the usage of one command to stdout.
 void printCommandHelp(std::string_view command);
+// The whole tool, given the program's words (its name first) in UTF-8; the exit status.
+int runTool(int argc, char** argv);
 
 }  // namespace cartovane::cli

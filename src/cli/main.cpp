@@ -26,9 +26,15 @@ constexpr Command kCommands[] = {
     {"diff", "[--tolerance U] OLD NEW | --zone OLDBASE NEWBASE",
      "show the lines and labels added, removed and changed between two versions of a map", runDiff,
      kDiffDetails},
-    {"render", "FILE... -o OUT.png [--size WxH]", "draw map files as the editor shows them, to a PNG",
+#ifndef CARTOVANE_WITHOUT_RENDER
+    {"render", "FILE... -o OUT.png [--size WxH] [--underlay PICTURE]...", "draw map files as the editor shows them, to a PNG",
      runRender, kRenderDetails},
+#endif
 };
+
+#ifdef CARTOVANE_WITHOUT_RENDER
+constexpr char kNoRender[] = "'render' is not in this build: it draws with Qt, which this build is made without";
+#endif
 
 const Command* findCommand(std::string_view name) {
   for (const Command& c : kCommands)
@@ -49,6 +55,9 @@ void printUsage(std::FILE* out) {
                "\n"
                "Run 'cartovane-tool COMMAND --help' for the arguments of a command.\n"
                "Exit status: 0 success, 2 bad arguments; each command's help gives the rest.\n");
+#ifdef CARTOVANE_WITHOUT_RENDER
+  std::fprintf(out, "\n%s.\n", kNoRender);
+#endif
 }
 
 }  // namespace
@@ -107,10 +116,7 @@ void printCommandHelp(std::string_view command) {
   if (c->details) std::printf("\n%s", c->details);
 }
 
-}  // namespace cartovane::cli
-
-int main(int argc, char** argv) {
-  using namespace cartovane::cli;
+int runTool(int argc, char** argv) {
   if (argc < 2) {
     printUsage(stderr);
     return kExitUsage;
@@ -125,6 +131,9 @@ int main(int argc, char** argv) {
     return kExitOk;
   }
   const Command* command = findCommand(first);
+#ifdef CARTOVANE_WITHOUT_RENDER
+  if (!command && first == "render") return usageError("", kNoRender);
+#endif
   if (!command) return usageError("", "unknown command '" + std::string(first) + "'");
   const std::vector<std::string> args(argv + 2, argv + argc);
   if (wantsHelp(args)) {
@@ -133,3 +142,11 @@ int main(int argc, char** argv) {
   }
   return command->run(args);
 }
+
+}  // namespace cartovane::cli
+
+// On Windows the program starts at wmain (main_windows.cpp), which hands the words on in
+// UTF-8.
+#ifndef _WIN32
+int main(int argc, char** argv) { return cartovane::cli::runTool(argc, argv); }
+#endif

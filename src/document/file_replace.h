@@ -1,16 +1,61 @@
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "document/status.h"
 
+// The file layer's calls into the system: file_replace_posix.cpp makes them on Linux and
+// the other POSIX systems, file_replace_windows.cpp on Windows, and nothing else in the
+// core makes any. File names are UTF-8 on every system.
 namespace cartovane {
 
-// "PATH: ACTION: the system's reason".
-std::string fileFailure(const std::string& path, const char* action, int error);
+// What ends a folder's name in a path: "/", and on Windows "\" and the ":" after a drive
+// letter too ("C:zone.txt" is zone.txt in the drive's working folder).
+#ifdef _WIN32
+inline constexpr std::string_view kFolderSeparators = "/\\:";
+#else
+inline constexpr std::string_view kFolderSeparators = "/";
+#endif
 
+// A regular file open for reading, closed with the object.
+class FileForReading {
+ public:
+  FileForReading() = default;
+  FileForReading(const FileForReading&) = delete;
+  FileForReading& operator=(const FileForReading&) = delete;
+  ~FileForReading();
+
+  // A directory, a pipe or a device is refused, since reading it could block or never
+  // end. The message names the path and the reason.
+  Status open(const std::string& path);
+  // The size the file had when it was opened.
+  std::uint64_t size() const { return size_; }
+  // Reads at most `length` bytes to `into`: how many were read, 0 at the end of the file,
+  // or -1 with the message (naming the path and the reason) in `failure`.
+  std::int64_t read(char* into, std::size_t length, Status& failure);
+
+ private:
+  std::string path_;
+  std::intptr_t handle_ = -1;  // the descriptor, or the Windows handle
+  std::uint64_t size_ = 0;
+};
+
+// The names of the regular files in a folder ("" is the working folder). A folder that
+// cannot be listed has none.
+std::vector<std::string> regularFileNames(const std::string& folder);
+
+// "PATH: ACTION: the C library's reason for `error`", an errno value.
+inline std::string fileFailure(const std::string& path, const char* action, int error) {
+  return path + ": " + action + ": " + std::strerror(error);
+}
+
+#ifndef _WIN32
 // The system calls that decide whether a replacement is safe from a power cut: the
 // temporary file must be on the disk and closed before it takes the target's name, and a
 // file written in place must have its old content flushed to a backup first. Each
@@ -57,12 +102,30 @@ class ReplaceCalls {
 // and the reason.
 Status replaceFile(const std::string& path, const std::function<Status(int fd)>& writeContent,
                    ReplaceCalls& calls = ReplaceCalls::system());
+#else
+// The same on Windows, where the descriptor is the C library's for the file's handle: the
+// content goes to a temporary file beside the target, flushed to the disk
+// (FlushFileBuffers) and put in the target's place by ReplaceFileW, which keeps the
+// target's attributes and security, or by MoveFileExW with write-through where there is
+// no target yet. A failure leaves no temporary file, and the stale ones of this target
+// that killed saves left (which nobody holds open) are removed. A read-only file, and a
+// file another program holds open without letting it be replaced, are not replaced, and
+// the message says which. Unlike Linux, the name given gets the new file whatever it was:
+// a symbolic link is not followed, and other hard links of the file keep the old content.
+Status replaceFile(const std::string& path, const std::function<Status(int fd)>& writeContent);
+#endif
+
 // The name pattern (before the XXXXXX that makes each unique) of the temporary files a
 // save of the file called `name` makes in its folder, and of the backups of its old
-// content.
-std::string temporaryNamePrefix(const std::string& name);
-std::string backupNamePrefix(const std::string& name);
+// content. Long enough to tell files apart, short enough that the patterns stay within a
+// name's 255 bytes: files whose names share their first 200 bytes share the patterns too.
+inline std::string temporaryNamePrefix(const std::string& name) { return "." + name.substr(0, 200) + ".cartovane-"; }
+inline std::string backupNamePrefix(const std::string& name) { return name.substr(0, 200) + ".cartovane-backup-"; }
+
 // Writes all of `bytes`, going on after interrupted calls; the reason when it cannot.
 Status writeAllBytes(int fd, std::string_view bytes);
+// Has the system start writing `length` bytes from `offset` to the disk, so that the
+// flush at the end of a save finds less to wait for; nothing where there is no such call.
+void startWritingOut(int fd, std::uint64_t offset, std::size_t length);
 
 }  // namespace cartovane

@@ -1,17 +1,13 @@
 #include "document/map_file.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <bit>
-#include <vector>
-#include <cerrno>
 #include <charconv>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <vector>
 
 #include "document/file_replace.h"
 #include "document/map_text.h"
@@ -21,22 +17,12 @@ namespace cartovane {
 
 namespace {
 
-// The bytes of a regular file as they are. A pipe or a device is refused because reading
-// it could block or never end; a file too large for a map, before any of it is read.
+// The bytes of a regular file as they are; a file too large for a map is refused before
+// any of it is read.
 Status readWholeFile(const std::string& path, std::string& bytes) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-  if (fd < 0) return Status::failure(fileFailure(path, "cannot open", errno));
-  struct Closer {
-    int fd;
-    ~Closer() { ::close(fd); }
-  } closer{fd};
-  struct stat st {};
-  if (::fstat(fd, &st) != 0) return Status::failure(fileFailure(path, "cannot read", errno));
-  if (!S_ISREG(st.st_mode)) {
-    if (S_ISDIR(st.st_mode)) return Status::failure(fileFailure(path, "cannot read", EISDIR));
-    return Status::failure(path + ": cannot read: not a regular file");
-  }
-  const auto size = static_cast<std::uint64_t>(st.st_size);
+  FileForReading file;
+  if (Status s = file.open(path); !s) return s;
+  const std::uint64_t size = file.size();
   if (size > kLargestMapFile) return tooLargeToRead(path, size);
 
   // The size is only a first guess: a file that grows while it is read is read to its end,
@@ -53,13 +39,12 @@ Status readWholeFile(const std::string& path, std::string& bytes) {
         }
         bytes.resize(std::min<std::size_t>(bytes.size() * 2, kLargestMapFile + 1));
       }
-      const ssize_t n = ::read(fd, bytes.data() + used, bytes.size() - used);
+      Status failure;
+      const std::int64_t n = file.read(bytes.data() + used, bytes.size() - used, failure);
       if (n == 0) break;
       if (n < 0) {
-        if (errno == EINTR) continue;
-        const int error = errno;
         bytes.clear();
-        return Status::failure(fileFailure(path, "cannot read", error));
+        return failure;
       }
       used += static_cast<std::size_t>(n);
     }
@@ -399,14 +384,12 @@ Status writeLayerFile(const MapDocument& doc, MapLayer layer, const std::string&
     std::string buffer;
     buffer.reserve(kPiece + 4096);
     Status status;
-    off_t written = 0;
+    std::uint64_t written = 0;
     forEachRow(doc, layer, form, buffer, [&](std::string& b) {
       if (b.size() < kPiece) return true;
       status = writeAllBytes(fd, b);
-#ifdef __linux__
-      (void)::sync_file_range(fd, written, static_cast<off_t>(b.size()), SYNC_FILE_RANGE_WRITE);
-#endif
-      written += static_cast<off_t>(b.size());
+      startWritingOut(fd, written, b.size());
+      written += b.size();
       b.clear();
       return status.ok();
     });
@@ -416,12 +399,12 @@ Status writeLayerFile(const MapDocument& doc, MapLayer layer, const std::string&
 }
 
 std::string folderOfPath(std::string_view path) {
-  const std::size_t slash = path.rfind('/');
+  const std::size_t slash = path.find_last_of(kFolderSeparators);
   return slash == std::string_view::npos ? std::string() : std::string(path.substr(0, slash + 1));
 }
 
 std::string fileNameOfPath(std::string_view path) {
-  const std::size_t slash = path.rfind('/');
+  const std::size_t slash = path.find_last_of(kFolderSeparators);
   return slash == std::string_view::npos ? std::string() : std::string(path.substr(slash + 1));
 }
 

@@ -116,7 +116,8 @@ void appendLabelRow(std::string& out, const MapLabel& label, std::string_view ro
 Status writeLayerFile(const MapDocument& doc, MapLayer layer, const std::string& path,
                       RowForm form = RowForm::standard);
 
-// The path up to and including its last "/", and the part after it; "" when none.
+// The path up to and including its last "/" (on Windows its last "/", "\" or the ":" of a
+// drive), and the part after it; "" when none.
 std::string folderOfPath(std::string_view path);
 std::string fileNameOfPath(std::string_view path);
 

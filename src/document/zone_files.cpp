@@ -1,11 +1,10 @@
 #include "document/zone_files.h"
 
-#include <filesystem>
 #include <optional>
 #include <string_view>
-#include <system_error>
 #include <vector>
 
+#include "document/file_replace.h"
 #include "document/map_file.h"
 
 namespace cartovane {
@@ -32,19 +31,6 @@ NameParts splitName(const std::string& name) {
   return {name.substr(0, dot), name.substr(dot)};
 }
 
-// The regular files of a folder ("" is the working folder), by name. A folder that cannot
-// be listed has none: the zone is then the chosen file alone.
-std::vector<std::string> regularFileNames(const std::string& folder) {
-  std::vector<std::string> names;
-  std::error_code ec;
-  std::filesystem::directory_iterator it(folder.empty() ? "." : folder, ec);
-  for (; !ec && it != std::filesystem::directory_iterator(); it.increment(ec)) {
-    std::error_code typeEc;
-    if (it->is_regular_file(typeEc)) names.push_back(it->path().filename().string());
-  }
-  return names;
-}
-
 // The file among `names` called `wanted` without regard to case: the exact spelling if it
 // is there, else the first by byte order, so the choice does not depend on the order the
 // file system lists the folder in.
@@ -59,9 +45,9 @@ std::optional<std::string> matchName(const std::vector<std::string>& names,
   return best;
 }
 
-// The name of the file without its folder; a path without a "/" is a name in the working
-// folder, as given on a command line.
-std::string nameOf(const std::string& path) { return path.substr(path.rfind('/') + 1); }
+// The name of the file without its folder; a path without a folder is a name in the
+// working folder, as given on a command line.
+std::string nameOf(const std::string& path) { return path.substr(folderOfPath(path).size()); }
 
 // "zone_2" -> "zone"; nullopt when the stem is not a layer file's.
 std::optional<std::string> baseStemOfLayerFile(const std::string& stem) {

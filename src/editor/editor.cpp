@@ -1,5 +1,6 @@
 #include "editor/editor.h"
 
+#include "editor/trail_commands.h"
 #include "render/renderer.h"
 
 namespace cartovane {
@@ -26,7 +27,9 @@ void drawFrame(Editor& ed, bool noSelected) {
   Overlays overlays = ed.tools.overlays();
   refreshComparison(ed, ed.controls);
   if (ed.comparison) overlays.comparison = ed.comparison->marks;
-  renderFrame(ed.doc, ed.view, ed.render, {ed.underlay.get(), ed.mesh.get()}, overlays, s, ed.frames,
+  overlays.trail = trailOverlay(ed, ed.palette.activeColor);
+  const std::vector<PlacedPicture> placed = placedPictures(ed.underlays);
+  renderFrame(ed.doc, ed.view, ed.render, {ed.underlay.get(), ed.mesh.get(), placed}, overlays, s, ed.frames,
               noSelected ? SelectedRecords::linesLeftOut : SelectedRecords::highlighted);
 }
 

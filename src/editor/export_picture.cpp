@@ -59,7 +59,8 @@ void exportPicture(Editor& ed) {
   // overlays and the selection's colour back.
   FrameCache plain;
   plain.surfacePenWidth = ed.frames.surfacePenWidth;
-  renderFrame(ed.doc, ed.view, ed.render, {ed.underlay.get(), ed.mesh.get()}, Overlays{},
+  const std::vector<PlacedPicture> placed = placedPictures(ed.underlays);
+  renderFrame(ed.doc, ed.view, ed.render, {ed.underlay.get(), ed.mesh.get(), placed}, Overlays{},
               *ed.surface, plain, SelectedRecords::unmarked);
   ed.frames.surfacePenWidth = plain.surfacePenWidth;
   ed.frames.drawnFrom.reset();

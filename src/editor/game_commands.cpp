@@ -8,6 +8,7 @@
 #include "editor/game_log.h"
 #include "editor/map_input.h"
 #include "editor/navigation_commands.h"
+#include "editor/trail_commands.h"
 #include "interaction/label_tool.h"
 
 namespace cartovane {
@@ -59,15 +60,22 @@ void goToGameLocation(Editor& ed) {
   ed.controls.focusMap();
 }
 
-void chooseGameLog(Editor& ed) {
+std::optional<std::string> askGameLogFile(Editor& ed, const std::string& title) {
   const std::optional<std::string> path =
-      ed.dialogs->openFile({"Follow Game Log", dialogFolder(ed.doc, ed.settings, kLogFolderKey), "", kLogFilter});
+      ed.dialogs->openFile({title, dialogFolder(ed.doc, ed.settings, kLogFolderKey), "", kLogFilter});
+  if (path) ed.settings->set(kSettingsSection, kLogFolderKey, folderOfPath(*path));
+  return path;
+}
+
+void chooseGameLog(Editor& ed) {
+  const std::optional<std::string> path = askGameLogFile(ed, "Follow Game Log");
   if (!path) return;
-  ed.settings->set(kSettingsSection, kLogFolderKey, folderOfPath(*path));
   followGameLogFile(ed, *path);
 }
 
 void followGameLogFile(Editor& ed, const std::string& path) {
+  // The trail was the last log's walk.
+  endTrailChain(trailParts(ed), true);
   ed.gameLog.emplace(path);
   const GameLogReader::Poll first = ed.gameLog->poll();
   if (!first.error.empty()) {
@@ -81,13 +89,18 @@ void pollGameLog(Editor& ed) {
   if (!ed.gameLog) return;
   const GameLogReader::Poll p = ed.gameLog->poll();
   if (!p.error.empty()) {
+    endTrailChain(trailParts(ed), true);
     stopWithMessage(ed, *ed.dialogs, p.error);
     return;
   }
+  recordTrailLocations(trailParts(ed), p.locations);
   if (p.location) showPlayerAt(ed, *p.location, false);
 }
 
-void stopFollowingGameLog(GameLink& game) { game.gameLog.reset(); }
+void stopFollowingGameLog(Editor& ed) {
+  endTrailChain(trailParts(ed), true);
+  ed.gameLog.reset();
+}
 
 void addLabelAtPlayer(Editor& ed) {
   const std::optional<MapVertex> player = playerOrSay(ed, *ed.dialogs, "Add Label at Player");

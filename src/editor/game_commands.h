@@ -1,11 +1,11 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
 namespace cartovane {
 
 struct Editor;
-struct GameLink;
 
 // The link to the game: the player's location, as a typed /loc or as the game's log
 // reports it, is marked over the map (ed.tools.player()), and a label or a line can be
@@ -16,17 +16,22 @@ struct GameLink;
 // there. A text that is no location is named in a message and nothing moves.
 void goToGameLocation(Editor& ed);
 
+// The open dialog for a game log, titled `title`, in the folder of the last one (which it
+// remembers); nullopt when cancelled.
+std::optional<std::string> askGameLogFile(Editor& ed, const std::string& title);
 // File > Follow Game Log...: the open dialog picks the log (the dialog starts in the
 // folder of the last one), then followGameLogFile.
 void chooseGameLog(Editor& ed);
 // Follows the log from now on: at once the marker goes to the newest location in its last
 // part and the view centres on it; later, each poll moves the marker to the newest one
-// added. A file that cannot be read is named in a message and following stops.
+// added, and Record Trail takes every one. A file that cannot be read is named in a
+// message and following stops, and so does a trail being recorded.
 void followGameLogFile(Editor& ed, const std::string& path);
 // One look at the followed log (the shell polls a few times a second); nothing when none is.
 void pollGameLog(Editor& ed);
-// File > Stop Following Game Log: the marker stays where the log last put it.
-void stopFollowingGameLog(GameLink& game);
+// File > Stop Following Game Log: the marker stays where the log last put it; a trail
+// being recorded ends (see endTrailChain).
+void stopFollowingGameLog(Editor& ed);
 
 // Tools > Add Label at Player: asks for the text as the Label tool takes it and places the
 // label at the player's x, y and z in the active colour, label size and layer.

@@ -80,7 +80,10 @@ GameLogReader::Poll GameLogReader::poll() {
       skipToRowEnd_ = false;
     } else {
       partial_.append(rest.substr(0, end));
-      if (const std::optional<MapVertex> at = locationInLogRow(partial_)) result.location = at;
+      if (const std::optional<MapVertex> at = locationInLogRow(partial_)) {
+        result.locations.push_back(*at);
+        result.location = at;
+      }
     }
     partial_.clear();
     rest.remove_prefix(end + 1);

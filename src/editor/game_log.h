@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "document/game_location.h"
 #include "document/map_document.h"
@@ -20,7 +21,8 @@ class GameLogReader {
   explicit GameLogReader(std::string path) : path_(std::move(path)) {}
 
   struct Poll {
-    std::optional<MapVertex> location;  // the newest location among the rows read
+    std::vector<MapVertex> locations;   // every location among the rows read, in order
+    std::optional<MapVertex> location;  // the newest of them
     std::string error;                  // why the file could not be read; empty when it was
   };
   Poll poll();

@@ -2,6 +2,7 @@
 
 #include "document/map_file.h"
 #include "editor/editor.h"
+#include "editor/trail_commands.h"
 #include "interaction/zoom.h"
 
 namespace cartovane {
@@ -58,6 +59,8 @@ void clearLayer(Zone& zone, MapLayer layer) {
 }
 
 void closeAllLayers(Editor& ed) {
+  // A trail being walked belongs to the zone that closes: it goes in first, its own step.
+  endTrailChain(trailParts(ed), false);
   const std::size_t depthBefore = ed.history.undoDepth();
   const ViewBeforeClose before{0, ed.view, ed.controls};
   {

@@ -2,6 +2,8 @@
 
 #include "document/history.h"
 #include "editor/editor.h"
+#include "editor/navigation_commands.h"
+#include "editor/underlay_commands.h"
 #include "interaction/crosshair_tool.h"
 #include "interaction/label_tool.h"
 #include "interaction/selection.h"
@@ -35,27 +37,47 @@ void throughTools(Editor& ed, DrawAt when, F&& input) {
   if (edited || ed.tools.overlays() != before) drawFrame(ed);
 }
 
+// While an underlay is calibrated the left button gives its points, and no tool hears it.
+bool takenByCalibration(Editor& ed, MouseButton button) {
+  return button == MouseButton::left && (ed.calibrating || ed.pressTakenByCalibration);
+}
+
 }  // namespace
 
 void chooseTool(Editor& ed, Tool tool) {
+  stopCalibration(ed);
   ToolContext ctx = toolContext(ed);
   ed.tools.choose(ctx, tool);
   drawFrame(ed);
 }
 
 void mapPress(Editor& ed, MouseButton button, Modifiers mods, SurfacePoint at) {
+  if (button == MouseButton::left && ed.calibrating) {
+    ed.pressTakenByCalibration = true;
+    if (const std::optional<MapArea> area = calibrationClick(ed, ed, ed.controls, at))
+      zoomToArea(ed, area->minX, area->minY, area->maxX, area->maxY);
+    drawFrame(ed);
+    return;
+  }
   throughTools(ed, DrawAt::anyChange, [&](ToolContext& ctx) { ed.tools.press(ctx, button, mods, at); });
 }
 
 void mapMove(Editor& ed, MouseButton held, Modifiers mods, SurfacePoint at) {
+  // A drag from a calibration's press moves the mouse as a hover does.
+  if (takenByCalibration(ed, held)) held = MouseButton::none;
   throughTools(ed, DrawAt::overlayChange, [&](ToolContext& ctx) { ed.tools.move(ctx, held, mods, at); });
 }
 
 void mapRelease(Editor& ed, MouseButton button, Modifiers mods, SurfacePoint at) {
+  if (takenByCalibration(ed, button)) {
+    ed.pressTakenByCalibration = false;
+    return;
+  }
   throughTools(ed, DrawAt::anyChange, [&](ToolContext& ctx) { ed.tools.release(ctx, button, mods, at); });
 }
 
 void mapDoubleClick(Editor& ed, MouseButton button, Modifiers mods, SurfacePoint at) {
+  if (takenByCalibration(ed, button)) return;
   throughTools(ed, DrawAt::anyChange, [&](ToolContext& ctx) { ed.tools.doubleClick(ctx, button, mods, at); });
 }
 
@@ -63,6 +85,12 @@ void mapKeyDown(Editor& ed, Key key, Modifiers mods) {
   if (key == Key::ctrl) ed.pointer.ctrlDown = true;
   if (key == Key::z) ed.pointer.zDown = true;
   if (mods.shiftAlone()) ed.pointer.shiftDown = true;
+
+  if (key == Key::escape && ed.calibrating) {
+    stopCalibration(ed);
+    drawFrame(ed);
+    return;
+  }
 
   const float panStep = mods.shiftAlone() ? kShiftPanStep : kPanStep;
   const float zoomStep = mods.shiftAlone() ? kShiftZoomStep : kZoomStep;

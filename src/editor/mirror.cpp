@@ -3,6 +3,7 @@
 #include "document/map_file.h"
 #include "editor/editor.h"
 #include "editor/status_text.h"
+#include "editor/underlay_commands.h"
 #include "editor/window_title.h"
 #include "interaction/tool_hints.h"
 
@@ -27,7 +28,8 @@ ShownControls shownControls(const Editor& ed) {
   shown.sliderCaption = {std::to_string(c.red), std::to_string(c.green), std::to_string(c.blue)};
   const Rgb background = ed.surface ? ed.surface->backgroundColour() : kWhite;
   shown.selectBoxOutline = background == kBlack ? kWhite : kBlack;
-  shown.toolHint = std::string(toolHint(ed.tools.current()));
+  // While an underlay is calibrated its clicks are what the map is for.
+  shown.toolHint = ed.calibrating ? calibrationHint(ed) : std::string(toolHint(ed.tools.current()));
   shown.selection = selectionText(ed.doc);
   if (ed.comparison) shown.comparison = comparisonText(*ed.comparison);
   shown.lastCommand = ed.controls.status.lastCommand;

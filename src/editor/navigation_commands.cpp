@@ -119,16 +119,22 @@ void zoomToSelection(Editor& ed) {
     reportDone(ed.controls, "Zoom to Selection: no line or label is selected");
     return;
   }
+  zoomToArea(ed, minX, minY, maxX, maxY);
+  reportDone(ed.controls, "Zoomed to the selection");
+  drawFrame(ed);
+}
+
+void zoomToArea(Editor& ed, float minX, float minY, float maxX, float maxY) {
+  constexpr double inf = std::numeric_limits<double>::infinity();
   // Extents in double: two far-apart floats can differ by more than a float holds.
   const double width = double(maxX) - minX, height = double(maxY) - minY;
+  if (!std::isfinite(width) || !std::isfinite(height)) return;
   double scale = ed.view.currentScale;  // a single point keeps the scale
   const double fitX = width > 0 ? areaWidth(ed, ed.controls) * kSelectionFill / width : inf;
   const double fitY = height > 0 ? areaHeight(ed, ed.controls) * kSelectionFill / height : inf;
   if (width > 0 || height > 0) scale = std::min(fitX, fitY);
   showAtCentre(ed, static_cast<float>(std::min(scale, double(kMaxScale))),
                static_cast<float>((double(minX) + maxX) / 2), static_cast<float>((double(minY) + maxY) / 2));
-  reportDone(ed.controls, "Zoomed to the selection");
-  drawFrame(ed);
 }
 
 }  // namespace cartovane

@@ -9,6 +9,7 @@
 #include "editor/file_dialogs.h"
 #include "editor/layers.h"
 #include "editor/recent_files.h"
+#include "editor/underlay_commands.h"
 #include "editor/whole_zone.h"
 #include "interaction/zoom.h"
 
@@ -38,8 +39,8 @@ int recordCount(const MapDocument& doc) { return doc.lineCount() + doc.labelCoun
 // (its base file and each layer file Whole Zone finds beside it) is one entry that opens
 // the zone whole again, and a file of a zone dropped in part is one of its layer. Any
 // other file is remembered as dropped. `loadedInto` is the layer each file went to, -1
-// for one that did not load.
-void rememberDrop(SettingsStore* settings, const std::vector<std::string>& files,
+// for one that did not load. True when a whole zone was among them.
+bool rememberDrop(SettingsStore* settings, const std::vector<std::string>& files,
                   const std::vector<MapLayer>& zoneLayers, const std::vector<MapLayer>& loadedInto) {
   std::vector<bool> ofWholeZone(files.size(), false);
   std::vector<std::string> zones;
@@ -70,6 +71,7 @@ void rememberDrop(SettingsStore* settings, const std::vector<std::string>& files
       rememberRecent(settings, {RecentEntry::Kind::drop, 0, files[i]});
   }
   for (const std::string& zone : zones) rememberRecent(settings, {RecentEntry::Kind::wholeZone, 0, zone});
+  return !zones.empty();
 }
 
 }  // namespace
@@ -133,7 +135,8 @@ void openDroppedFiles(Editor& ed, const std::vector<std::string>& files) {
   const DroppedFiles drop = openFilesTogether(
       ed.doc, files, [&](std::size_t i, MapLayer layer) { return loadMapFile(ed, files[i], layer).ok(); });
   if (drop.active >= 0 && ed.doc.activeLayer() != drop.active) makeLayerActive(ed, drop.active);
-  rememberDrop(ed.settings, files, drop.zoneLayers, drop.loadedInto);
+  // A zone dropped whole comes with its pictures, as one opened whole does.
+  if (rememberDrop(ed.settings, files, drop.zoneLayers, drop.loadedInto)) restoreZoneUnderlays(ed, ed, ed);
   if (!drop.unopened.empty()) ed.dialogs->message(noFreeLayerMessage(drop.unopened));
 }
 

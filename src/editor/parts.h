@@ -13,10 +13,12 @@
 #include "interaction/palette.h"
 #include "interaction/tool.h"
 #include "interaction/tool_box.h"
+#include "interaction/trail.h"
 #include "interaction/zoom.h"
 #include "render/frame_cache.h"
 #include "render/render_options.h"
 #include "render/surface.h"
+#include "render/underlay_pictures.h"
 #include "render/view.h"
 
 namespace cartovane {
@@ -47,6 +49,16 @@ struct Zone {
   std::optional<LayerComparison> comparison;
 };
 
+// A calibration the user is clicking on one of the underlay pictures: its points so far,
+// and what the picture had before, which Escape puts back while fewer than two points are
+// in. With two points the picture lies on the map; a third may follow.
+struct UnderlayCalibrating {
+  std::size_t picture = 0;  // in Viewport::underlays
+  std::vector<CalibrationPoint> points;
+  std::vector<CalibrationPoint> pointsBefore;
+  std::optional<Calibration> before;
+};
+
 // The viewport: where and how the map is shown. The surface belongs to the shell (or a
 // test) and outlives the editor; the pictures are the viewport's own.
 struct Viewport {
@@ -54,11 +66,21 @@ struct Viewport {
   RenderOptions render;
   FrameCache frames;
   Surface* surface = nullptr;
-  // The underlay holder and the tracing-paper mesh; the shell supplies the built-in ones.
-  std::unique_ptr<Picture> underlay;
+  // The underlay holder, the picture laid on the window (the built-in parchment, or the
+  // user's picture shown there, see pictureOnWindow), and the tracing-paper mesh; the shell
+  // supplies the built-in ones.
+  std::shared_ptr<const Picture> underlay;
   std::unique_ptr<Picture> mesh;
-  // A fresh copy of the built-in parchment, for "Close Underlay Image"; may be empty.
+  // A fresh copy of the built-in parchment; may be empty. The holder goes back to the one
+  // copy made of it when no picture of the user's is on the window.
   std::function<std::unique_ptr<Picture>()> makeBuiltInUnderlay;
+  std::shared_ptr<const Picture> builtInUnderlay;
+  // The user's pictures under the map, oldest first, and the calibration being clicked.
+  std::vector<UnderlayPicture> underlays;
+  std::optional<UnderlayCalibrating> calibrating;
+  // A left press went to the calibration: its release is not a tool's, even when the
+  // calibration ended with the press.
+  bool pressTakenByCalibration = false;
   // Whether the underlay was on when stereo mode was entered, which took it off.
   bool underlayBeforeStereo = true;
   // Whether the mouse wheel zooms the map.
@@ -72,9 +94,12 @@ struct ToolBench {
   PaletteState palette;
 };
 
-// The link to the game: its log while File > Follow Game Log follows it.
+// The link to the game: its log while File > Follow Game Log follows it, and the trail
+// recorded from it.
 struct GameLink {
   std::optional<GameLogReader> gameLog;
+  // While Tools > Record Trail is ticked: the walk the followed log reports, chain by chain.
+  std::optional<TrailRecorder> trail;
 };
 
 // The services the shell (or a test) owns and lends the editor; they outlive it.

@@ -12,6 +12,7 @@
 #include "editor/layers.h"
 #include "editor/recent_files.h"
 #include "editor/status_text.h"
+#include "editor/underlay_commands.h"
 
 namespace cartovane {
 
@@ -78,8 +79,12 @@ std::optional<std::string> askSaveName(const MapDocument& doc, const Services& s
 // Naming a layer to save it is no edit to take back: the file it names is about to hold
 // the layer, and undoing an earlier edit must not untie the two.
 void tieLayer(Editor& ed, MapLayer layer, const std::string& path) {
-  UnobservedChanges notAnEdit(ed.doc);
-  nameLayer(ed, layer, path);
+  {
+    UnobservedChanges notAnEdit(ed.doc);
+    nameLayer(ed, layer, path);
+  }
+  // A zone traced over pictures before it had a file keeps them with the file it now has.
+  if (layer == 0 && !ed.underlays.empty()) rememberUnderlaysWithZone(ed, ed, ed);
 }
 
 // "Saved trakanon.txt, trakanon_2.txt"; a save that wrote nothing says why. What failed

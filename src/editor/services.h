@@ -31,6 +31,16 @@ struct FileRequest {
   std::string filterList;
 };
 
+// One picture of the underlay as the "Underlays" list shows it, and as the user leaves it.
+struct UnderlayRow {
+  std::string name;         // the file's name
+  std::string path;         // the whole path
+  bool calibrated = false;  // only a calibrated picture lies on the map at its opacity
+  int opacityPercent = 100;
+  bool removed = false;
+  friend bool operator==(const UnderlayRow&, const UnderlayRow&) = default;
+};
+
 // The platform services the core talks to the user through. The Qt shell implements them;
 // tests use scripted fakes. Every box is modal and titled "Cartovane" unless a title is given.
 class Dialogs : public UserPrompts {
@@ -60,6 +70,12 @@ class Dialogs : public UserPrompts {
   virtual bool startProgram(const std::string& program, const std::vector<std::string>& args) = 0;
   // nullptr and a reason when the file is not a picture the loader knows.
   virtual std::unique_ptr<Picture> loadPicture(const std::string& path, std::string& error) = 0;
+  // The "Underlays" list: each picture with its opacity, 0 to 100, and a way to remove it.
+  // The rows as the user left them (in the same order, removed ones marked), or nullopt
+  // on Cancel. A service without such a list changes nothing.
+  virtual std::optional<std::vector<UnderlayRow>> editUnderlays(const std::vector<UnderlayRow>& /*rows*/) {
+    return std::nullopt;
+  }
   // A question with the buttons Save, Discard and Cancel. A service that cannot ask keeps
   // the editor as it is: Cancel loses nothing.
   virtual SaveAnswer askSaveDiscardCancel(const std::string& /*question*/) { return SaveAnswer::cancel; }

@@ -9,22 +9,12 @@
 #include "editor/file_dialogs.h"
 #include "editor/guard.h"
 #include "editor/palette_commands.h"
+#include "editor/trail_commands.h"
+#include "editor/underlay_commands.h"
 #include "interaction/zoom.h"
 #include "render/render_options.h"
 
 namespace cartovane {
-
-namespace {
-
-constexpr const char* kSettingsSection = "settings";
-constexpr const char* kImageFolderKey = "previousImageFolder";
-// Every kind the loader reads comes first, so that no picture is hidden when the dialog opens.
-constexpr const char* kUnderlayFilter =
-    "Images (*.png *.jpg *.jpeg *.gif *.bmp)|*.png;*.jpg;*.jpeg;*.gif;*.bmp|"
-    "PNG Images (*.png)|*.png|JPEG Images (*.jpg)|*.jpg;*.jpeg|GIF Images (*.gif)|*.gif|"
-    "Bitmap Images (*.bmp)|*.bmp|All Files(*.*)|*.*";
-
-}  // namespace
 
 void startUp(Editor& ed) {
   // The presets come last: they only fill swatches.
@@ -107,7 +97,10 @@ void followMapResize(Editor& ed, float oldWidth, float oldHeight, float newWidth
 
 // The question comes before the end timer starts, and not again once it runs.
 void requestExit(Editor& ed) {
-  if (!ed.shutdown.endTimerEnabled && mayClose(ed)) ed.shutdown.endTimerEnabled = true;
+  if (ed.shutdown.endTimerEnabled) return;
+  // A trail being walked goes into the map first, so that the question covers it.
+  endTrailChain(trailParts(ed), false);
+  if (mayClose(ed)) ed.shutdown.endTimerEnabled = true;
 }
 
 bool closeRequested(Editor& ed) {
@@ -128,27 +121,13 @@ void endProgram(Editor& ed) {
 }
 
 void chooseUnderlay(Editor& ed) {
-  const auto path = ed.dialogs->openFile(
-      {"Open Underlay Image", dialogFolder(ed.doc, ed.settings, kImageFolderKey), "", kUnderlayFilter});
+  const auto path = askUnderlayFile(ed, ed, "Open Underlay Image");
   if (!path) return;
   loadUnderlay(ed, *path);
 }
 
 void loadUnderlay(Editor& ed, const std::string& path) {
-  // The folder is remembered before reading, so a failed picture still moves the next
-  // dialog to where the user was looking.
-  ed.settings->set(kSettingsSection, kImageFolderKey, folderOfPath(path));
-
-  std::string error;
-  std::unique_ptr<Picture> picture = ed.dialogs->loadPicture(path, error);
-  if (!picture) {
-    if (error.empty()) error = "not a picture this program can read";
-    ed.dialogs->message("Cannot open the underlay picture \"" + path + "\": " + error);
-    return;
-  }
-  ed.underlay = std::move(picture);
-  ed.render.underlayOn = true;
-  drawFrame(ed);
+  if (openUnderlayPicture(ed, ed, ed, path, false)) drawFrame(ed);
 }
 
 void setUnderlayMode(Editor& ed, UnderlayMode mode) {
@@ -158,12 +137,10 @@ void setUnderlayMode(Editor& ed, UnderlayMode mode) {
 }
 
 void closeUnderlay(Editor& ed) {
-  // Closing the user's picture puts the built-in parchment back; the switches stay, so
+  // Closing the user's pictures puts the built-in parchment back; the switches stay, so
   // the map keeps the look the user chose (on, tracing paper or off).
   if (!ed.makeBuiltInUnderlay) return;
-  std::unique_ptr<Picture> parchment = ed.makeBuiltInUnderlay();
-  if (!parchment) return;
-  ed.underlay = std::move(parchment);
+  closeUnderlayPictures(ed, ed, ed);
   drawFrame(ed);
 }
 

@@ -8,6 +8,8 @@
 #include "editor/recent_files.h"
 #include "editor/editor.h"
 #include "editor/file_dialogs.h"
+#include "editor/trail_commands.h"
+#include "editor/underlay_commands.h"
 
 namespace cartovane {
 
@@ -25,6 +27,8 @@ void openWholeZone(Editor& ed, const std::string& chosenPath) {
     anyRead = anyRead || texts[layer].has_value();
   }
   if (!anyRead) return;
+  // The zone open now closes: a trail being walked goes into it first.
+  endTrailChain(trailParts(ed), false);
   // One step, named after the zone's base file even when a layer file was chosen.
   StepScope step(ed.history, "Open zone " + fileNameOfPath(files[0]));
   for (MapLayer layer = 0; layer < kLayerCount; ++layer) clearLayer(ed, layer);
@@ -37,7 +41,9 @@ void openWholeZone(Editor& ed, const std::string& chosenPath) {
   }
   // The file the user chose, not the base file found for it: reopening it finds the same
   // zone again.
-  if (anyLoaded) rememberRecent(ed.settings, {RecentEntry::Kind::wholeZone, 0, chosenPath});
+  if (!anyLoaded) return;
+  rememberRecent(ed.settings, {RecentEntry::Kind::wholeZone, 0, chosenPath});
+  restoreZoneUnderlays(ed, ed, ed);
 }
 
 void chooseWholeZone(Editor& ed) {

@@ -38,4 +38,22 @@ LogTrails trailsFromLog(std::istream& log, const std::optional<LogTime>& from, c
 LogTrails trailsFromLogFile(const std::string& path, const std::optional<LogTime>& from,
                             const TrailRules& rules, const TrailSnapping* snapping);
 
+// An evening of play in the game's log: a run of rows whose time stamps follow each other
+// within kSessionGapSeconds (the game's welcome after a walk begins another as well), with
+// the stamp it begins at as the log writes it ("Mon Dec 18 20:15:03 2026") and the number
+// of its location rows.
+struct LogSession {
+  std::string stamp;
+  LogTime start;
+  std::size_t locations = 0;
+};
+inline constexpr long long kSessionGapSeconds = 60 * 60;
+
+struct LogSessions {
+  std::vector<LogSession> sessions;  // in the log's order
+  std::string error;                 // as LogTrails::error
+};
+LogSessions sessionsOfLog(std::istream& log);
+LogSessions sessionsOfLogFile(const std::string& path);
+
 }  // namespace cartovane

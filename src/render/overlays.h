@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "document/colour.h"
 #include "render/view.h"
 
 namespace cartovane {
@@ -50,7 +51,16 @@ struct Overlays {
     std::string text;
     friend bool operator==(const Mark&, const Mark&) = default;
   };
+  // The trail Record Trail is drawing: the chain's kept points in its colour, then the
+  // band from the last of them to the player, where the walk is now.
+  struct Trail {
+    std::vector<EndPoint> kept;
+    EndPoint player;
+    Rgb colour;
+    friend bool operator==(const Trail&, const Trail&) = default;
+  };
   std::optional<Band> rubberBand;
+  std::optional<Trail> trail;
   std::optional<Mark> crosshair;
   // The end point a Line or Freehand press would take here.
   std::optional<EndPoint> snapMarker;
@@ -61,7 +71,7 @@ struct Overlays {
   // their address.
   std::shared_ptr<const ComparedRecords> comparison;
 
-  bool empty() const { return !rubberBand && !crosshair && !snapMarker && !player && !comparison; }
+  bool empty() const { return !rubberBand && !trail && !crosshair && !snapMarker && !player && !comparison; }
   friend bool operator==(const Overlays&, const Overlays&) = default;
 };
 

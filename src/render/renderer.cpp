@@ -135,16 +135,8 @@ void paintUnderlay(const Frame& f, const Pictures& pictures) {
   Surface& s = f.surface;
   if (pictures.underlay) {
     const Picture& pic = *pictures.underlay;
-    if (!f.options.keepAspect) {
-      s.paintPicture(pic, 0, 0, s.width(), s.height(), PaintMode::Copy);
-    } else if (pic.height() > 0) {
-      const float pw = static_cast<float>(pic.width());
-      const float ph = static_cast<float>(pic.height());
-      if (ph > pw)
-        s.paintPicture(pic, 0, 0, s.height() * pw / ph, s.height(), PaintMode::Copy);
-      else
-        s.paintPicture(pic, 0, 0, s.width(), s.width() * ph / pw, PaintMode::Copy);
-    }
+    if (const std::optional<WindowRect> r = windowUnderlayRect(pic, s.width(), s.height(), f.options.keepAspect))
+      s.paintPicture(pic, r->left, r->top, r->width, r->height, PaintMode::Copy);
   }
   paintPlacedPictures(s, f.view, pictures.placed);
   if (f.options.tracingPaperOn && pictures.mesh) paintTracingPaper(s, *pictures.mesh);
@@ -288,6 +280,24 @@ constexpr Rgb kSnapMarkerColour{255, 0, 255};
 // Over everything else, in the pen width the frame left, so that a band looks like the
 // line the next press will draw. The band goes over the snap marker it ends in.
 void paintOverlays(Surface& s, const View& view, const Overlays& overlays) {
+  if (overlays.trail) {
+    const Overlays::Trail& trail = *overlays.trail;
+    std::vector<SurfaceSegment> chain;
+    for (std::size_t i = 1; i < trail.kept.size(); ++i) {
+      const SurfacePoint a = view.toSurface({trail.kept[i - 1].x, trail.kept[i - 1].y, 0});
+      const SurfacePoint b = view.toSurface({trail.kept[i].x, trail.kept[i].y, 0});
+      chain.push_back({a.x, a.y, b.x, b.y});
+    }
+    s.setPenColour(inverted(true, s.backgroundColour(), trail.colour));
+    s.lines(chain);
+    // The band as the Line tool's: it is where the next kept point will be drawn from.
+    if (!trail.kept.empty()) {
+      const SurfacePoint from = view.toSurface({trail.kept.back().x, trail.kept.back().y, 0});
+      const SurfacePoint to = view.toSurface({trail.player.x, trail.player.y, 0});
+      s.setPenColour(kBlack);
+      s.line(from.x, from.y, to.x, to.y);
+    }
+  }
   if (overlays.player) {
     // A disc with a cross over it, so that it reads as a place and not as a label's dot,
     // and the cross still shows the exact point on a disc drawn over lines of its colour.
@@ -422,6 +432,28 @@ Rgb highlightColour(const RenderOptions& options, Rgb c) {
 
 std::int16_t clampShort(std::int16_t v, std::int16_t low, std::int16_t high) {
   return std::min(std::max(v, low), high);
+}
+
+std::optional<WindowRect> windowUnderlayRect(const Picture& pic, float surfaceWidth, float surfaceHeight,
+                                            bool keepAspect) {
+  if (!keepAspect) return WindowRect{0, 0, surfaceWidth, surfaceHeight};
+  if (!(pic.height() > 0)) return std::nullopt;
+  const float pw = static_cast<float>(pic.width());
+  const float ph = static_cast<float>(pic.height());
+  if (ph > pw) return WindowRect{0, 0, surfaceHeight * pw / ph, surfaceHeight};
+  return WindowRect{0, 0, surfaceWidth, surfaceWidth * ph / pw};
+}
+
+std::optional<AffineMap> windowUnderlayPlacement(const Picture& pic, float surfaceWidth, float surfaceHeight,
+                                                 bool keepAspect) {
+  const std::optional<WindowRect> r = windowUnderlayRect(pic, surfaceWidth, surfaceHeight, keepAspect);
+  if (!r || pic.width() <= 0 || pic.height() <= 0) return std::nullopt;
+  AffineMap m;
+  m.xx = static_cast<double>(r->width) / pic.width();
+  m.yy = static_cast<double>(r->height) / pic.height();
+  m.x0 = r->left;
+  m.y0 = r->top;
+  return m;
 }
 
 void paintTracingPaper(Surface& s, const Picture& mesh) {

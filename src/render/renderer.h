@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <span>
 
 #include "document/colour.h"
@@ -34,6 +35,19 @@ struct Pictures {
 void renderFrame(const MapDocument& doc, const View& view, const RenderOptions& options,
                  const Pictures& pictures, const Overlays& overlays, Surface& surface,
                  FrameCache& cache, SelectedRecords selected = SelectedRecords::highlighted);
+
+// Where the window underlay lays a picture on a surface of this size (twips): the whole
+// surface, or with "Maintain Aspect" the largest rectangle of the picture's proportions
+// from the top-left corner. None for a picture of no height with its proportions kept.
+struct WindowRect {
+  float left = 0, top = 0, width = 0, height = 0;
+};
+std::optional<WindowRect> windowUnderlayRect(const Picture& picture, float surfaceWidth, float surfaceHeight,
+                                            bool keepAspect);
+// The same as a map from the picture's pixels to twips, for turning a point of the surface
+// into a point of the picture; none for a picture without pixels.
+std::optional<AffineMap> windowUnderlayPlacement(const Picture& picture, float surfaceWidth, float surfaceHeight,
+                                                 bool keepAspect);
 
 // The colour a record is drawn in: inverted where it would vanish into the background.
 Rgb displayColour(const RenderOptions& options, Rgb background, Rgb c);

@@ -22,6 +22,7 @@
 #include "editor/editor.h"
 #include "editor/open_map.h"
 #include "editor/shell.h"
+#include "editor/underlay_commands.h"
 #include "support/fakes.h"
 
 namespace cartovane {
@@ -267,6 +268,101 @@ TEST_F(RenderTool, ThePictureIsTheFrameAFreshWindowShowsOfTheSameFiles) {
     for (int y = 0; y < frame.height(); ++y)
       for (int x = 0; x < frame.width(); ++x) differing += frame.pixel(x, y) != picture.pixel(x, y);
     EXPECT_EQ(differing, 0);
+  }
+}
+
+// Pictures under the map come out as the window draws them: the same files and pictures
+// given to a fresh window, at the same size, show every pixel of the picture.
+TEST_F(RenderTool, UnderlayPicturesAreDrawnAsTheWindowDrawsThem) {
+  writeFileBytes(dir + "/zone.txt", "L -900,-500,0,900,500,0,255,0,0\r\nL -900,500,0,900,-500,0,0,0,0\r\n");
+  const auto picture = [&](const std::string& name, QRgb fill, const char* calibration) {
+    QImage image(300, 200, QImage::Format_RGB32);
+    image.fill(fill);
+    for (int x = 0; x < 300; x += 10) image.setPixel(x, x * 2 / 3, qRgb(0, 0, 0));
+    const std::string path = dir + "/" + name;
+    EXPECT_TRUE(image.save(QString::fromStdString(path)));
+    if (calibration) writeFileBytes(path + ".calibration", calibration);
+    return path;
+  };
+  const std::string west = picture("west.png", qRgb(200, 220, 160), "0,0=-1000,-600\r\n300,200=0,600\r\n");
+  // Three points: turned a little, and scaled otherwise across than down.
+  const std::string east =
+      picture("east.jpg", qRgb(150, 180, 230), "0,0=0,-600\r\n300,0=1000,-560\r\n0,200=-40,600\r\n");
+  const std::string loose = picture("loose.png", qRgb(90, 60, 30), nullptr);
+
+  static int argc = 1;
+  static char name[] = "test_cli";
+  static char* argv[] = {name, nullptr};
+  static QGuiApplication* app = QGuiApplication::instance() ? nullptr : new QGuiApplication(argc, argv);
+  (void)app;
+  registerMapFont();
+  const std::vector<std::vector<std::string>> sets = {{west, east}, {east, loose, west}};
+  for (const std::vector<std::string>& pictures : sets) {
+    SCOPED_TRACE(pictures.size());
+    std::vector<std::string> args = {dir + "/zone.txt", "-o", out, "--size", "420x300"};
+    for (const std::string& p : pictures) args.insert(args.end(), {"--underlay", p});
+    const ProgramRun run = render(args);
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const QImage drawn = readPng(out).convertToFormat(QImage::Format_RGB32);
+
+    QImageSurface surface(QSize(420, 300));
+    struct : cartovane::testing::FakeDialogs {
+      std::unique_ptr<Picture> loadPicture(const std::string& path, std::string& error) override {
+        return loadQtPicture(path, error);
+      }
+    } dialogs;
+    cartovane::testing::MemorySettings settings;
+    Editor ed;
+    ed.surface = &surface;
+    ed.dialogs = &dialogs;
+    ed.settings = &settings;
+    ed.underlay = std::make_unique<QtPicture>(parchmentImage());
+    ed.makeBuiltInUnderlay = [] { return std::make_unique<QtPicture>(parchmentImage()); };
+    startUp(ed);
+    beginRunning(ed);
+    openDroppedFiles(ed, {dir + "/zone.txt"});
+    for (const std::string& p : pictures) {
+      dialogs.openAnswers.push_back(p);
+      chooseAddedUnderlay(ed, ed, ed);
+    }
+    ASSERT_TRUE(dialogs.messages.empty()) << dialogs.messages[0];
+    drawFrame(ed);
+    const QImage frame = surface.image().convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(frame.size(), drawn.size());
+    int differing = 0;
+    for (int y = 0; y < frame.height(); ++y)
+      for (int x = 0; x < frame.width(); ++x) differing += frame.pixel(x, y) != drawn.pixel(x, y);
+    EXPECT_EQ(differing, 0);
+    // The pictures are there: the first set lies on the map, the second shows the loose one alone.
+    const QRgb middle = drawn.pixel(105, 150);
+    if (pictures.size() == 2)
+      EXPECT_EQ(middle, qRgb(200, 220, 160));
+    else
+      EXPECT_EQ(middle, qRgb(90, 60, 30));
+  }
+}
+
+TEST_F(RenderTool, AnUnderlayThatCannotBeReadIsReportedAndNothingIsWritten) {
+  writeFileBytes(dir + "/zone.txt", "L 0,0,0,10,10,0,0,0,0\r\n");
+  QImage image(20, 10, QImage::Format_RGB32);
+  image.fill(Qt::white);
+  const std::string shot = dir + "/shot.png";
+  ASSERT_TRUE(image.save(QString::fromStdString(shot)));
+  writeFileBytes(shot + ".calibration", "0,0=0,0\r\n10,5=oops\r\n");
+  const struct {
+    std::string picture;
+    std::string said;
+  } cases[] = {
+      {shot, shot + ".calibration: row 2: the map location is two numbers"},
+      {dir + "/gone.png", dir + "/gone.png"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.picture);
+    const ProgramRun run = render({dir + "/zone.txt", "-o", out, "--underlay", c.picture});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_TRUE(contains(run.err, c.said)) << run.err;
+    EXPECT_TRUE(contains(run.err, out + ": not written")) << run.err;
+    EXPECT_FALSE(std::filesystem::exists(out));
   }
 }
 

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
+#ifndef _WIN32
+#include <sys/stat.h>  // mkfifo
+#endif
 
 #include <string>
 
@@ -199,6 +201,8 @@ TEST(MapFileRead, ReadingAppendsToTheRecordsThereWithTheLayerArgument) {
   EXPECT_EQ(doc.labels()[0].layer, 2);
 }
 
+// Windows has no pipes among the files of a folder (mkfifo).
+#ifndef _WIN32
 TEST(MapFileRead, AFileThatCannotBeReadNamesThePathAndTheReason) {
   const std::string dir = makeTempDir();
   ASSERT_EQ(::mkfifo((dir + "/pipe").c_str(), 0600), 0);
@@ -221,6 +225,7 @@ TEST(MapFileRead, AFileThatCannotBeReadNamesThePathAndTheReason) {
     EXPECT_EQ(doc.lineCount(), 1);
   }
 }
+#endif
 
 TEST(MapFileRead, AFileIsReadWholeAndItsBytesKept) {
   const std::string dir = makeTempDir();

@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
+// The tests of modes, links, pipes and file size limits need POSIX, which Windows builds
+// do without.
+#ifndef _WIN32
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 #include <algorithm>
 #include <csignal>
@@ -25,12 +29,14 @@ using cartovane::testing::sharedMap;
 using cartovane::testing::testData;
 using cartovane::testing::writeFileBytes;
 
+#ifndef _WIN32
 std::vector<std::string> filesIn(const std::string& dir) {
   std::vector<std::string> names;
   for (const auto& e : std::filesystem::directory_iterator(dir)) names.push_back(e.path().filename());
   std::sort(names.begin(), names.end());
   return names;
 }
+#endif
 
 MapDocument documentFrom(const std::string& rows) {
   MapDocument doc;
@@ -65,6 +71,7 @@ TEST(MapFileWrite, OnlyTheRecordsOfTheLayerAreWrittenInListOrder) {
   EXPECT_EQ(layerFileText(doc, 0), "");
 }
 
+#ifndef _WIN32
 TEST(MapFileWrite, WritesANewFileWithTheUsualPermissions) {
   const std::string dir = makeTempDir();
   const std::string path = dir + "/zone.txt";
@@ -93,6 +100,7 @@ TEST(MapFileWrite, ReplacingAFileKeepsItsPermissionsAndLeavesNothingElse) {
   EXPECT_EQ(st.st_mode & 07777, 0640u);
   EXPECT_EQ(filesIn(dir), std::vector<std::string>{"zone.txt"});
 }
+#endif
 
 TEST(MapFileWrite, ALayerWithoutRecordsLeavesAnEmptyFile) {
   const std::string dir = makeTempDir();
@@ -102,6 +110,7 @@ TEST(MapFileWrite, ALayerWithoutRecordsLeavesAnEmptyFile) {
   EXPECT_EQ(readFileBytes(path), "");
 }
 
+#ifndef _WIN32
 TEST(MapFileWrite, WritingThroughALinkChangesTheFileItPointsTo) {
   const std::string dir = makeTempDir();
   writeFileBytes(dir + "/real.txt", "old\r\n");
@@ -166,6 +175,7 @@ TEST(MapFileWrite, AWriteThatFailsPartWayLeavesTheOldFileWhole) {
   EXPECT_EQ(readFileBytes(path), old);
   EXPECT_EQ(filesIn(dir), std::vector<std::string>{"zone.txt"});
 }
+#endif
 
 // The value a text of seven significant digits stands for, worked out by the C library.
 float rounded(float v) {

@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+// A child process with a memory limit (fork, setrlimit) needs POSIX, which Windows builds
+// do without.
+#ifndef _WIN32
 #include <sys/resource.h>
 #include <sys/wait.h>
+#endif
 #include <unistd.h>
 
 #include <cstdio>
@@ -144,6 +148,7 @@ TEST(MapText, AFileTooLargeForAMapIsRefusedBeforeItIsRead) {
   EXPECT_EQ(doc.lineCount(), 1);
 }
 
+#ifndef _WIN32
 // Runs `read` in a child process whose address space is limited to what it uses now and
 // `room` more, and gives the message of its failure, or "exit N" / "killed" when it did
 // not fail as a message.
@@ -205,6 +210,7 @@ TEST(MapText, RunningOutOfMemoryWhileReadingIsAMessage) {
   EXPECT_EQ(message.rfind(many + ": not read whole: there is not enough memory for the records", 0), 0u)
       << message;
 }
+#endif
 
 }  // namespace
 }  // namespace cartovane

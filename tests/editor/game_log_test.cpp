@@ -6,6 +6,7 @@
 #include <fstream>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "editor/game_log.h"
 #include "support/fakes.h"
@@ -52,6 +53,28 @@ TEST_F(GameLogReaderTest, AGrowingLogGivesTheNewestLocationOnceItsRowIsWhole) {
   EXPECT_TRUE(isAt(reader.poll(), -5, -4, 6)) << "rows ended by LF alone count as well";
   append("[Mon Dec 18 20:00:07 2026] Bob tells you, 'Your Location is 7, 8, 9'\n");
   EXPECT_FALSE(reader.poll().location);
+}
+
+// Record Trail draws the whole walk, so a poll gives every location, not just the newest.
+TEST_F(GameLogReaderTest, APollGivesEveryLocationOfItsRowsInOrder) {
+  const auto xs = [](const GameLogReader::Poll& p) {
+    std::vector<float> out;
+    for (const MapVertex& v : p.locations) out.push_back(v.x);
+    return out;
+  };
+  append("[Mon Dec 18 20:00:01 2026] Your Location is 0, 1, 0\r\n"
+         "[Mon Dec 18 20:00:02 2026] Bob tells you, 'Your Location is 0, 99, 0'\r\n"
+         "[Mon Dec 18 20:00:03 2026] Your Location is 0, 2, 0\r\n"
+         "[Mon Dec 18 20:00:04 2026] Your Location is 0, 3, 0\r\n");
+  GameLogReader reader(path);
+  GameLogReader::Poll p = reader.poll();
+  EXPECT_EQ(xs(p), (std::vector<float>{-1, -2, -3}));
+  EXPECT_TRUE(isAt(p, -3, 0, 0));
+  append("[Mon Dec 18 20:00:05 2026] Your Location is 0, 4, 0\r\n[Mon Dec 18 20:00:06 2026] Your Locat");
+  EXPECT_EQ(xs(reader.poll()), (std::vector<float>{-4}));
+  append("ion is 0, 5, 0\r\n[Mon Dec 18 20:00:07 2026] Your Location is 0, 6, 0\r\n");
+  EXPECT_EQ(xs(reader.poll()), (std::vector<float>{-5, -6}));
+  EXPECT_TRUE(reader.poll().locations.empty());
 }
 
 TEST_F(GameLogReaderTest, ALogStartedAfreshIsReadFromItsStart) {

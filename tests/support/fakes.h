@@ -142,6 +142,18 @@ class FakeDialogs : public Dialogs {
     choiceOffers.push_back({choices, current});
     return input(prompt, title, current < choices.size() ? choices[current] : std::string());
   }
+  // Every "Underlays" list offered, in order, and what the user does with each: an edit
+  // of its rows, then OK; with none left, Cancel.
+  std::vector<std::vector<UnderlayRow>> underlayLists;
+  std::deque<std::function<void(std::vector<UnderlayRow>&)>> underlayEdits;
+  std::optional<std::vector<UnderlayRow>> editUnderlays(const std::vector<UnderlayRow>& rows) override {
+    underlayLists.push_back(rows);
+    if (underlayEdits.empty()) return std::nullopt;
+    std::vector<UnderlayRow> edited = rows;
+    underlayEdits.front()(edited);
+    underlayEdits.pop_front();
+    return edited;
+  }
   void setClipboardText(const std::string& text) override { clipboard = text; }
   // What was last put there, or what a test scripts as the clipboard's text.
   std::string clipboardText() override { return clipboard; }

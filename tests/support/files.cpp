@@ -1,13 +1,17 @@
 #include "support/files.h"
 
+#include <unistd.h>
+#ifndef _WIN32
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
-#include <unistd.h>
+#endif
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <sstream>
 #include <stdexcept>
 
@@ -58,10 +62,26 @@ TempDirs& tempDirs() {
 }  // namespace
 
 std::string makeTempDir() {
+#ifdef _WIN32
+  // Windows has no mkdtemp: create_directory makes only a folder that is not there yet.
+  std::minstd_rand random(static_cast<unsigned>(getpid()) ^
+                          static_cast<unsigned>(std::chrono::steady_clock::now().time_since_epoch().count()));
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    const std::string tmpl =
+        (std::filesystem::temp_directory_path() / ("cartovane-test-" + std::to_string(random()))).string();
+    std::error_code ec;
+    if (std::filesystem::create_directory(tmpl, ec)) {
+      tempDirs().add(tmpl);
+      return tmpl;
+    }
+  }
+  throw std::runtime_error("no temporary folder could be made");
+#else
   std::string tmpl = (std::filesystem::temp_directory_path() / "cartovane-test-XXXXXX").string();
   if (!mkdtemp(tmpl.data())) throw std::runtime_error("mkdtemp failed");
   tempDirs().add(tmpl);
   return tmpl;
+#endif
 }
 
 std::string readFileBytes(const std::string& path) {
@@ -76,6 +96,7 @@ void writeFileBytes(const std::string& path, const std::string& bytes) {
   out << bytes;
 }
 
+#ifndef _WIN32
 ProgramRun runProgram(const std::string& program, const std::vector<std::string>& args,
                       std::optional<std::vector<std::string>> environment) {
   const std::string dir = makeTempDir();
@@ -112,5 +133,6 @@ ProgramRun runProgram(const std::string& program, const std::vector<std::string>
   std::filesystem::remove_all(dir);
   return run;
 }
+#endif
 
 }  // namespace cartovane::testing

@@ -37,6 +37,7 @@ std::string makeTempDir();
 std::string readFileBytes(const std::string& path);
 void writeFileBytes(const std::string& path, const std::string& bytes);
 
+#ifndef _WIN32  // the Windows build runs the document layer's tests alone, which start no program
 // Runs `program` (looked up in PATH when it has no "/") with `args` and waits for it; its
 // standard output and error are caught whole. exitCode is -1 when it could not be started
 // or did not exit normally. `environment` ("NAME=value" entries) replaces this process's
@@ -48,6 +49,7 @@ struct ProgramRun {
 };
 ProgramRun runProgram(const std::string& program, const std::vector<std::string>& args,
                       std::optional<std::vector<std::string>> environment = std::nullopt);
+#endif
 
 inline bool contains(const std::string& text, const std::string& part) {
   return text.find(part) != std::string::npos;

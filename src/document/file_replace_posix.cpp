@@ -13,15 +13,53 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <random>
+#include <system_error>
 #include <vector>
 
 #include "document/map_file.h"
 
 namespace cartovane {
 
-std::string fileFailure(const std::string& path, const char* action, int error) {
-  return path + ": " + action + ": " + std::strerror(error);
+FileForReading::~FileForReading() {
+  if (handle_ >= 0) ::close(static_cast<int>(handle_));
+}
+
+Status FileForReading::open(const std::string& path) {
+  path_ = path;
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) return Status::failure(fileFailure(path, "cannot open", errno));
+  handle_ = fd;
+  struct stat st {};
+  if (::fstat(fd, &st) != 0) return Status::failure(fileFailure(path, "cannot read", errno));
+  if (!S_ISREG(st.st_mode)) {
+    if (S_ISDIR(st.st_mode)) return Status::failure(fileFailure(path, "cannot read", EISDIR));
+    return Status::failure(path + ": cannot read: not a regular file");
+  }
+  size_ = static_cast<std::uint64_t>(st.st_size);
+  return Status::success();
+}
+
+std::int64_t FileForReading::read(char* into, std::size_t length, Status& failure) {
+  for (;;) {
+    const ssize_t n = ::read(static_cast<int>(handle_), into, length);
+    if (n >= 0) return n;
+    if (errno == EINTR) continue;
+    failure = Status::failure(fileFailure(path_, "cannot read", errno));
+    return -1;
+  }
+}
+
+std::vector<std::string> regularFileNames(const std::string& folder) {
+  std::vector<std::string> names;
+  std::error_code ec;
+  std::filesystem::directory_iterator it(folder.empty() ? "." : folder, ec);
+  for (; !ec && it != std::filesystem::directory_iterator(); it.increment(ec)) {
+    std::error_code typeEc;
+    if (it->is_regular_file(typeEc)) names.push_back(it->path().filename().string());
+  }
+  return names;
 }
 
 Status writeAllBytes(int fd, std::string_view bytes) {
@@ -34,6 +72,13 @@ Status writeAllBytes(int fd, std::string_view bytes) {
     bytes.remove_prefix(static_cast<std::size_t>(n));
   }
   return Status::success();
+}
+
+void startWritingOut([[maybe_unused]] int fd, [[maybe_unused]] std::uint64_t offset,
+                     [[maybe_unused]] std::size_t length) {
+#ifdef __linux__
+  (void)::sync_file_range(fd, static_cast<off_t>(offset), static_cast<off_t>(length), SYNC_FILE_RANGE_WRITE);
+#endif
 }
 
 namespace {
@@ -101,16 +146,6 @@ ReplaceCalls& ReplaceCalls::system() {
   static ReplaceCalls calls;
   return calls;
 }
-
-// Long enough to tell files apart, short enough that the patterns stay within a name's
-// 255 bytes. Files whose names share their first 200 bytes share the patterns too.
-std::string temporaryNamePrefix(const std::string& name) {
-  std::string prefix = ".";
-  prefix.append(name, 0, 200);
-  prefix += ".cartovane-";
-  return prefix;
-}
-std::string backupNamePrefix(const std::string& name) { return name.substr(0, 200) + ".cartovane-backup-"; }
 
 namespace {
 
