@@ -199,31 +199,26 @@ void MapDocument::append(T&& record) {
   }
 }
 
-void MapDocument::dropFlags(std::vector<std::uint8_t>& selection, std::size_t& count,
-                            const std::vector<IndexRun>& runs) {
-  std::vector<std::uint8_t> flags;
-  extractRuns(selection, runs, flags);
-  const auto dropped = static_cast<std::size_t>(std::count(flags.begin(), flags.end(), std::uint8_t{1}));
-  if (dropped == 0) return;
-  count -= dropped;
-  selectionChanged();
-}
-
 template <typename T>
 void MapDocument::takeRuns(const std::vector<IndexRun>& runs, std::vector<T>& out) {
   if (runs.empty()) return;
-  dropFlags(selectionOf<T>(), selectedCountOf<T>(), runs);
-  extractRuns(listOf<T>(), runs, out);
+  std::size_t setRemoved = 0;
+  extractRuns(listOf<T>(), selectionOf<T>(), runs, out, setRemoved);
+  dropSelected(selectedCountOf<T>(), setRemoved);
   changed();
 }
 
 template <typename T>
 void MapDocument::putBackRuns(const std::vector<IndexRun>& runs, std::vector<T>& records) {
   if (runs.empty()) return;
-  std::vector<std::uint8_t> unselected(records.size(), 0);
-  insertRuns(selectionOf<T>(), runs, unselected);
-  insertRuns(listOf<T>(), runs, records);
+  insertRuns(listOf<T>(), selectionOf<T>(), runs, records, std::uint8_t{0});
   changed();
+}
+
+void MapDocument::dropSelected(std::size_t& count, std::size_t dropped) {
+  if (dropped == 0) return;
+  count -= dropped;
+  selectionChanged();
 }
 
 template void MapDocument::takeRuns(const std::vector<IndexRun>&, std::vector<MapLine>&);
@@ -246,21 +241,52 @@ SourceRows* MapDocument::startLayerSource(MapLayer layer, std::size_t maxRows) {
   return &source;
 }
 
+template <typename T, typename Pred>
+std::size_t MapDocument::compactWhere(std::vector<T>& list, std::vector<std::uint8_t>& selection,
+                                      std::size_t& selected, Pred pred) {
+  T* const items = list.data();
+  std::uint8_t* const marks = selection.data();
+  const std::size_t n = list.size();
+  std::size_t write = 0, droppedSelected = 0;
+  for (std::size_t read = 0; read < n; ++read) {
+    if (pred(items[read], marks[read])) {
+      droppedSelected += marks[read];
+      continue;
+    }
+    if (write != read) {
+      items[write] = std::move(items[read]);
+      marks[write] = marks[read];
+    }
+    ++write;
+  }
+  list.erase(list.begin() + static_cast<std::ptrdiff_t>(write), list.end());
+  selection.resize(write);
+  dropSelected(selected, droppedSelected);
+  return n - write;
+}
+
 template <typename LinePred, typename LabelPred>
 std::size_t MapDocument::removeWhere(LinePred linePred, LabelPred labelPred) {
   // The records keep the relative order of what remains, and their flags in the selection
   // go with them. An observer also gets what was removed and from where, taken out in the
-  // same single pass.
+  // same single pass; without one, nothing removed is kept.
+  if (!observer_) {
+    const std::size_t n = compactWhere(lines_, lineSelection_, selectedLines_, linePred) +
+                          compactWhere(labels_, labelSelection_, selectedLabels_, labelPred);
+    if (n) changed();
+    return n;
+  }
   std::vector<IndexRun> lineRuns, labelRuns;
   std::vector<MapLine> removedLines;
   std::vector<MapLabel> removedLabels;
-  const std::size_t n = extractIf(lines_, linePred, lineRuns, removedLines) +
-                        extractIf(labels_, labelPred, labelRuns, removedLabels);
+  std::size_t selectedLinesRemoved = 0, selectedLabelsRemoved = 0;
+  const std::size_t n =
+      extractIf(lines_, lineSelection_, linePred, lineRuns, removedLines, selectedLinesRemoved) +
+      extractIf(labels_, labelSelection_, labelPred, labelRuns, removedLabels, selectedLabelsRemoved);
   if (n == 0) return 0;
-  dropFlags(lineSelection_, selectedLines_, lineRuns);
-  dropFlags(labelSelection_, selectedLabels_, labelRuns);
+  dropSelected(selectedLines_, selectedLinesRemoved);
+  dropSelected(selectedLabels_, selectedLabelsRemoved);
   changed();
-  if (!observer_) return n;
   if (!removedLines.empty()) observer_->linesRemoved(std::move(lineRuns), std::move(removedLines));
   if (!removedLabels.empty()) observer_->labelsRemoved(std::move(labelRuns), std::move(removedLabels));
   return n;
@@ -276,13 +302,13 @@ void MapDocument::replaceLayerSource(MapLayer layer, SourceRows&& now, bool even
 
 void MapDocument::removeLayerRecords(MapLayer layer) {
   if (layer >= 0 && layer < kLayerCount) replaceLayerSource(layer, SourceRows{}, false);
-  removeWhere([this, layer](std::size_t i) { return lines_[i].layer == layer; },
-              [this, layer](std::size_t i) { return labels_[i].layer == layer; });
+  removeWhere([layer](const MapLine& l, std::uint8_t) { return l.layer == layer; },
+              [layer](const MapLabel& p, std::uint8_t) { return p.layer == layer; });
 }
 
 std::size_t MapDocument::removeSelected() {
-  return removeWhere([this](std::size_t i) { return lineSelection_[i] != 0; },
-                     [this](std::size_t i) { return labelSelection_[i] != 0; });
+  return removeWhere([](const MapLine&, std::uint8_t selected) { return selected != 0; },
+                     [](const MapLabel&, std::uint8_t selected) { return selected != 0; });
 }
 
 bool MapDocument::setLineColour(int index, Rgb colour) {

@@ -213,6 +213,10 @@ class MapDocument {
   void replaceLayerSource(MapLayer layer, SourceRows&& now, bool evenIfEmpty);
   template <typename LinePred, typename LabelPred>
   std::size_t removeWhere(LinePred linePred, LabelPred labelPred);
+  // Removes the records for which pred(record, flag) holds, and their flags, keeping nothing.
+  template <typename T, typename Pred>
+  std::size_t compactWhere(std::vector<T>& list, std::vector<std::uint8_t>& selection, std::size_t& selected,
+                           Pred pred);
   void changed() { ++revision_; }
   void selectionChanged() { ++selectionRevision_; }
 
@@ -238,8 +242,8 @@ class MapDocument {
     else
       return selectedLabels_;
   }
-  // Drops the flags at `runs` from `selection`, the count of selected records with them.
-  void dropFlags(std::vector<std::uint8_t>& selection, std::size_t& count, const std::vector<IndexRun>& runs);
+  // `dropped` selected records have left the list whose count of selected ones is `count`.
+  void dropSelected(std::size_t& count, std::size_t dropped);
   // The only ways records leave and enter the middle or the end of a list, so the selection
   // keeps in step: the records at `runs` go out into `out`, their flags with them; records
   // put back at `runs` (indices of the list after the insertion) come unselected.

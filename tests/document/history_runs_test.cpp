@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -39,23 +40,43 @@ TEST_P(RecordRuns, TakenOutInOrderAndPutBackWhereTheyWere) {
   std::vector<int> expectKept, expectRemoved;
   for (std::size_t i = 0; i < marks.size(); ++i) (marks[i] == 'x' ? expectRemoved : expectKept).push_back(original[i]);
 
+  // Each record's flag beside it: set for every third record, so that the flags show
+  // whether they move with their records.
+  const auto flagOf = [](int record) { return static_cast<std::uint8_t>(record % 30 == 0); };
+  std::vector<std::uint8_t> expectKeptFlags;
+  std::size_t setAmongRemoved = 0;
+  for (int v : expectKept) expectKeptFlags.push_back(flagOf(v));
+  for (int v : expectRemoved) setAmongRemoved += flagOf(v);
+
   std::vector<int> list = original;
+  std::vector<std::uint8_t> flags;
+  for (int v : list) flags.push_back(flagOf(v));
   std::vector<IndexRun> runs;
   std::vector<int> removed;
-  const auto marked = [&](std::size_t index) { return marks[index] == 'x'; };
-  EXPECT_EQ(extractIf(list, marked, runs, removed), expectRemoved.size());
+  std::size_t setRemoved = 0;
+  const auto marked = [&](const int& v, std::uint8_t) { return marks[static_cast<std::size_t>(v / 10)] == 'x'; };
+  EXPECT_EQ(extractIf(list, flags, marked, runs, removed, setRemoved), expectRemoved.size());
   EXPECT_EQ(list, expectKept);
   EXPECT_EQ(removed, expectRemoved);
   EXPECT_EQ(runs, c.runs);
+  EXPECT_EQ(flags, expectKeptFlags);
+  EXPECT_EQ(setRemoved, setAmongRemoved);
 
-  insertRuns(list, runs, removed);
+  // Put back, the records come with the flag they are given.
+  insertRuns(list, flags, runs, removed, std::uint8_t{0});
   EXPECT_EQ(list, original);
   EXPECT_TRUE(removed.empty());
+  for (std::size_t i = 0; i < list.size(); ++i)
+    EXPECT_EQ(flags[i], marks[i] == 'x' ? 0 : flagOf(list[i])) << i;
 
   // Taking the same runs out again, as a redo does, gives the same two lists.
-  extractRuns(list, runs, removed);
+  for (std::size_t i = 0; i < list.size(); ++i) flags[i] = flagOf(list[i]);
+  setRemoved = 0;
+  extractRuns(list, flags, runs, removed, setRemoved);
   EXPECT_EQ(list, expectKept);
   EXPECT_EQ(removed, expectRemoved);
+  EXPECT_EQ(flags, expectKeptFlags);
+  EXPECT_EQ(setRemoved, setAmongRemoved);
 }
 
 INSTANTIATE_TEST_SUITE_P(Patterns, RecordRuns, ::testing::ValuesIn(kRuns));
