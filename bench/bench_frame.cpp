@@ -53,13 +53,7 @@ void runPair(benchmark::State& state, const std::function<void()>& frameA,
     const double w = timed(frameA, a, cpuA) + timed(frameB, b, cpuB);
     state.SetIterationTime(w);
   }
-  const double n = static_cast<double>(state.iterations());
-  state.counters["A_ms"] = a / n * 1e3;
-  state.counters["B_ms"] = b / n * 1e3;
-  state.counters["B_over_A"] = b / a;
-  state.counters["A_cpu_ms"] = cpuA / n * 1e3;
-  state.counters["B_cpu_ms"] = cpuB / n * 1e3;
-  state.counters["B_cpu_over_A"] = cpuB / cpuA;
+  reportPair(state, a, b, cpuA, cpuB);
 }
 
 std::function<void()> frameOf(Scene& scene) {

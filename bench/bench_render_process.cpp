@@ -89,13 +89,7 @@ void floorOverCommand(benchmark::State& state, const std::string& map, const Scr
       return;
     }
   }
-  const double n = static_cast<double>(state.iterations());
-  state.counters["A_ms"] = a.wall / n * 1e3;
-  state.counters["B_ms"] = b.wall / n * 1e3;
-  state.counters["B_over_A"] = b.wall / a.wall;
-  state.counters["A_cpu_ms"] = a.cpu / n * 1e3;
-  state.counters["B_cpu_ms"] = b.cpu / n * 1e3;
-  state.counters["B_cpu_over_A"] = b.cpu / a.cpu;
+  bench::reportPair(state, a.wall, b.wall, a.cpu, b.cpu);
   cpu_set_t cpus;
   CPU_ZERO(&cpus);
   if (sched_getaffinity(0, sizeof cpus, &cpus) == 0) state.counters["cpus"] = CPU_COUNT(&cpus);

@@ -9,12 +9,10 @@
 // The _cpu counters are the same with the CPU time of all the process's threads.
 #include <benchmark/benchmark.h>
 
-#include <QGuiApplication>
 #include <QImage>
 
 #include <algorithm>
 #include <chrono>
-#include <ctime>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -25,18 +23,15 @@
 #include "document/map_document.h"
 #include "document/map_file.h"
 #include "render/renderer.h"
+#include "render_scenes.h"
 
 namespace cartovane {
 namespace {
 
 using Clock = std::chrono::steady_clock;
+using bench::processCpuSeconds;
+using bench::reportPair;
 
-// The CPU time of all the process's threads, in seconds.
-double processSeconds() {
-  timespec t{};
-  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
-}
 
 const QSize kPixels(1000, 700);
 
@@ -144,27 +139,21 @@ void runPair(benchmark::State& state, bool withZone, bool zoom) {
   for (auto _ : state) {
     moveA(parchment.view);
     moveB(calibrated.view);
-    const double c0 = processSeconds();
+    const double c0 = processCpuSeconds();
     const Clock::time_point t0 = Clock::now();
     parchment.frame();
     const Clock::time_point t1 = Clock::now();
-    const double c1 = processSeconds();
+    const double c1 = processCpuSeconds();
     calibrated.frame();
     const Clock::time_point t2 = Clock::now();
-    const double c2 = processSeconds();
+    const double c2 = processCpuSeconds();
     a += std::chrono::duration<double>(t1 - t0).count();
     b += std::chrono::duration<double>(t2 - t1).count();
     aCpu += c1 - c0;
     bCpu += c2 - c1;
     state.SetIterationTime(std::chrono::duration<double>(t2 - t0).count());
   }
-  const double n = static_cast<double>(state.iterations());
-  state.counters["A_ms"] = a / n * 1e3;
-  state.counters["B_ms"] = b / n * 1e3;
-  state.counters["B_over_A"] = b / a;
-  state.counters["A_cpu_ms"] = aCpu / n * 1e3;
-  state.counters["B_cpu_ms"] = bCpu / n * 1e3;
-  state.counters["B_over_A_cpu"] = bCpu / aCpu;
+  reportPair(state, a, b, aCpu, bCpu);
 }
 
 void BM_Pair_TrakanonPanCalibratedOverParchment(benchmark::State& state) { runPair(state, true, false); }
@@ -180,12 +169,4 @@ BENCHMARK(BM_Pair_EmptyZoomCalibratedOverParchment)->UseManualTime()->Unit(bench
 }  // namespace
 }  // namespace cartovane
 
-int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  QGuiApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return cartovane::bench::runOffscreenBenchmarks(argc, argv); }

@@ -49,6 +49,18 @@ inline double processCpuSeconds() {
   return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
 
+// A pair's figures, A and B each summed over the iterations: their mean wall and CPU
+// time in milliseconds and B over A, for the bound a pair is held against.
+inline void reportPair(benchmark::State& state, double aWall, double bWall, double aCpu, double bCpu) {
+  const double n = static_cast<double>(state.iterations());
+  state.counters["A_ms"] = aWall / n * 1e3;
+  state.counters["B_ms"] = bWall / n * 1e3;
+  state.counters["B_over_A"] = bWall / aWall;
+  state.counters["A_cpu_ms"] = aCpu / n * 1e3;
+  state.counters["B_cpu_ms"] = bCpu / n * 1e3;
+  state.counters["B_cpu_over_A"] = bCpu / aCpu;
+}
+
 inline double percentile(std::vector<double> values, double p) {
   if (values.empty()) return 0;
   const auto k = static_cast<std::size_t>(p * static_cast<double>(values.size() - 1) + 0.5);

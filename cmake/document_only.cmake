@@ -45,14 +45,7 @@ if(WIN32)
   gtest_discover_tests(test_windows DISCOVERY_TIMEOUT 120 DISCOVERY_MODE PRE_TEST)
 endif()
 
-add_library(cartovane_test_files STATIC tests/support/files.cpp)
-target_include_directories(cartovane_test_files PUBLIC tests)
-target_link_libraries(cartovane_test_files PUBLIC cartovane_document GTest::gtest)
-target_compile_definitions(cartovane_test_files PUBLIC
-  CARTOVANE_SHARED_MAPS="${CARTOVANE_SHARED_MAPS}"
-  CARTOVANE_TEST_DATA="${CMAKE_SOURCE_DIR}/tests/data"
-  CARTOVANE_BINARY_DIR="${CMAKE_BINARY_DIR}")
-target_compile_options(cartovane_test_files PRIVATE ${CARTOVANE_WARNINGS})
+include(cmake/test_files.cmake)
 
 file(GLOB DOCUMENT_TEST_SOURCES CONFIGURE_DEPENDS tests/document/*.cpp)
 if(WIN32)
