@@ -94,6 +94,50 @@ class RenderTool : public ::testing::Test {
  protected:
   std::string dir = makeTempDir();
   std::string out = dir + "/map.png";
+
+  // The frame a fresh window of `size` shows once `files` are dropped on it and `pictures`
+  // added as underlays. The window's frame draws text, which needs an application; it is
+  // left to the end of the program, since destroying it after the font cache at exit
+  // would crash.
+  static QImage windowFrame(QSize size, const std::vector<std::string>& files,
+                            const std::vector<std::string>& pictures = {}) {
+    static int argc = 1;
+    static char name[] = "test_cli";
+    static char* argv[] = {name, nullptr};
+    static QGuiApplication* app = QGuiApplication::instance() ? nullptr : new QGuiApplication(argc, argv);
+    (void)app;
+    registerMapFont();
+    QImageSurface surface(size);
+    struct : cartovane::testing::FakeDialogs {
+      std::unique_ptr<Picture> loadPicture(const std::string& path, std::string& error) override {
+        return loadQtPicture(path, error);
+      }
+    } dialogs;
+    cartovane::testing::MemorySettings settings;
+    Editor ed;
+    ed.surface = &surface;
+    ed.dialogs = &dialogs;
+    ed.settings = &settings;
+    ed.underlay = std::make_unique<QtPicture>(parchmentImage());
+    ed.makeBuiltInUnderlay = [] { return std::make_unique<QtPicture>(parchmentImage()); };
+    startUp(ed);
+    beginRunning(ed);
+    openDroppedFiles(ed, files);
+    for (const std::string& p : pictures) {
+      dialogs.openAnswers.push_back(p);
+      chooseAddedUnderlay(ed, ed, ed);
+    }
+    EXPECT_TRUE(dialogs.messages.empty()) << dialogs.messages[0];
+    drawFrame(ed);
+    return surface.image().convertToFormat(QImage::Format_RGB32);
+  }
+
+  static int pixelsDiffering(const QImage& a, const QImage& b) {
+    int differing = 0;
+    for (int y = 0; y < a.height(); ++y)
+      for (int x = 0; x < a.width(); ++x) differing += a.pixel(x, y) != b.pixel(x, y);
+    return differing;
+  }
 };
 
 TEST_F(RenderTool, WritesAPictureOfTheRequestedSize) {
@@ -233,14 +277,6 @@ TEST_F(RenderTool, ThePictureIsTheFrameAFreshWindowShowsOfTheSameFiles) {
       {dir + "/other.txt", dir + "/zone_2.txt"},
       {dir + "/zone_2.txt"},
   };
-  // The window's frame draws text, which needs an application; it is left to the end of the
-  // program, since destroying it after the font cache at exit would crash.
-  static int argc = 1;
-  static char name[] = "test_cli";
-  static char* argv[] = {name, nullptr};
-  static QGuiApplication* app = QGuiApplication::instance() ? nullptr : new QGuiApplication(argc, argv);
-  (void)app;
-  registerMapFont();
   for (const std::vector<std::string>& files : drops) {
     SCOPED_TRACE(files.size());
     std::vector<std::string> args = files;
@@ -249,25 +285,9 @@ TEST_F(RenderTool, ThePictureIsTheFrameAFreshWindowShowsOfTheSameFiles) {
     ASSERT_EQ(run.exitCode, 0) << run.err;
     const QImage picture = readPng(out).convertToFormat(QImage::Format_RGB32);
 
-    QImageSurface surface(QSize(360, 240));
-    cartovane::testing::FakeDialogs dialogs;
-    cartovane::testing::MemorySettings settings;
-    Editor ed;
-    ed.surface = &surface;
-    ed.dialogs = &dialogs;
-    ed.settings = &settings;
-    ed.underlay = std::make_unique<QtPicture>(parchmentImage());
-    startUp(ed);
-    beginRunning(ed);
-    openDroppedFiles(ed, files);
-    ASSERT_TRUE(dialogs.messages.empty());
-    drawFrame(ed);
-    const QImage frame = surface.image().convertToFormat(QImage::Format_RGB32);
+    const QImage frame = windowFrame(QSize(360, 240), files);
     ASSERT_EQ(frame.size(), picture.size());
-    int differing = 0;
-    for (int y = 0; y < frame.height(); ++y)
-      for (int x = 0; x < frame.width(); ++x) differing += frame.pixel(x, y) != picture.pixel(x, y);
-    EXPECT_EQ(differing, 0);
+    EXPECT_EQ(pixelsDiffering(frame, picture), 0);
   }
 }
 
@@ -290,12 +310,6 @@ TEST_F(RenderTool, UnderlayPicturesAreDrawnAsTheWindowDrawsThem) {
       picture("east.jpg", qRgb(150, 180, 230), "0,0=0,-600\r\n300,0=1000,-560\r\n0,200=-40,600\r\n");
   const std::string loose = picture("loose.png", qRgb(90, 60, 30), nullptr);
 
-  static int argc = 1;
-  static char name[] = "test_cli";
-  static char* argv[] = {name, nullptr};
-  static QGuiApplication* app = QGuiApplication::instance() ? nullptr : new QGuiApplication(argc, argv);
-  (void)app;
-  registerMapFont();
   const std::vector<std::vector<std::string>> sets = {{west, east}, {east, loose, west}};
   for (const std::vector<std::string>& pictures : sets) {
     SCOPED_TRACE(pictures.size());
@@ -305,34 +319,9 @@ TEST_F(RenderTool, UnderlayPicturesAreDrawnAsTheWindowDrawsThem) {
     ASSERT_EQ(run.exitCode, 0) << run.err;
     const QImage drawn = readPng(out).convertToFormat(QImage::Format_RGB32);
 
-    QImageSurface surface(QSize(420, 300));
-    struct : cartovane::testing::FakeDialogs {
-      std::unique_ptr<Picture> loadPicture(const std::string& path, std::string& error) override {
-        return loadQtPicture(path, error);
-      }
-    } dialogs;
-    cartovane::testing::MemorySettings settings;
-    Editor ed;
-    ed.surface = &surface;
-    ed.dialogs = &dialogs;
-    ed.settings = &settings;
-    ed.underlay = std::make_unique<QtPicture>(parchmentImage());
-    ed.makeBuiltInUnderlay = [] { return std::make_unique<QtPicture>(parchmentImage()); };
-    startUp(ed);
-    beginRunning(ed);
-    openDroppedFiles(ed, {dir + "/zone.txt"});
-    for (const std::string& p : pictures) {
-      dialogs.openAnswers.push_back(p);
-      chooseAddedUnderlay(ed, ed, ed);
-    }
-    ASSERT_TRUE(dialogs.messages.empty()) << dialogs.messages[0];
-    drawFrame(ed);
-    const QImage frame = surface.image().convertToFormat(QImage::Format_RGB32);
+    const QImage frame = windowFrame(QSize(420, 300), {dir + "/zone.txt"}, pictures);
     ASSERT_EQ(frame.size(), drawn.size());
-    int differing = 0;
-    for (int y = 0; y < frame.height(); ++y)
-      for (int x = 0; x < frame.width(); ++x) differing += frame.pixel(x, y) != drawn.pixel(x, y);
-    EXPECT_EQ(differing, 0);
+    EXPECT_EQ(pixelsDiffering(frame, drawn), 0);
     // The pictures are there: the first set lies on the map, the second shows the loose one alone.
     const QRgb middle = drawn.pixel(105, 150);
     if (pictures.size() == 2)
