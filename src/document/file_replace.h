@@ -119,7 +119,14 @@ Status replaceFile(const std::string& path, const std::function<Status(int fd)>&
 // save of the file called `name` makes in its folder, and of the backups of its old
 // content. Long enough to tell files apart, short enough that the patterns stay within a
 // name's 255 bytes: files whose names share their first 200 bytes share the patterns too.
-inline std::string temporaryNamePrefix(const std::string& name) { return "." + name.substr(0, 200) + ".cartovane-"; }
+// Appended piece by piece: GCC 12 warns of overlapping copies in "." + std::string(...)
+// in optimized builds (a false -Wrestrict).
+inline std::string temporaryNamePrefix(const std::string& name) {
+  std::string prefix = ".";
+  prefix.append(name, 0, 200);
+  prefix += ".cartovane-";
+  return prefix;
+}
 inline std::string backupNamePrefix(const std::string& name) { return name.substr(0, 200) + ".cartovane-backup-"; }
 
 // Writes all of `bytes`, going on after interrupted calls; the reason when it cannot.

@@ -1,4 +1,5 @@
 #include "document/label_checks.h"
+#include "document/map_text.h"
 
 #include <cmath>
 #include <limits>
@@ -26,7 +27,6 @@ struct Extent {
   double size() const { return low <= high ? double(high) - low : 0; }
 };
 
-std::string quotedText(const std::string& text) { return "\"" + text + "\""; }
 
 // A label's text on the map, in map units: it starts at the label's point and runs right
 // and down, as the map draws it.
@@ -102,15 +102,15 @@ void checkLabels(const MapDocument& doc, const std::vector<long>& labelRows,
     if (same)
       findings.push_back(
           {labelRows[i], LintKind::duplicateLabel,
-           "label " + quotedText(p.text) + " repeats the label in row " + std::to_string(labelRows[*same]) +
+           "label " + inQuotes(p.text) + " repeats the label in row " + std::to_string(labelRows[*same]) +
                ", " +
                numberText(std::hypot(labels[*same].position.x - at.x, labels[*same].position.y - at.y,
                                      labels[*same].position.z - at.z)) +
                " map units away"});
     else if (under)
       findings.push_back({labelRows[i], LintKind::overlappingLabels,
-                          "label " + quotedText(p.text) + " overlaps the label " +
-                              quotedText(labels[*under].text) + " in row " +
+                          "label " + inQuotes(p.text) + " overlaps the label " +
+                              inQuotes(labels[*under].text) + " in row " +
                               std::to_string(labelRows[*under]) + " when the map is fitted to the window"});
   }
 }

@@ -115,6 +115,15 @@ Status checkMapText(std::string_view bytes, const std::string& name, std::string
   return Status::success();
 }
 
+// Appended piece by piece: GCC 12 warns, in optimized builds, of overlapping copies in
+// "\"" + std::string(...) (a false -Wrestrict).
+std::string inQuotes(std::string_view text) {
+  std::string out = "\"";
+  out += text;
+  out += '"';
+  return out;
+}
+
 std::string escapedText(std::string_view text, NonAscii nonAscii, LineFeed lineFeed) {
   static constexpr char kHex[] = "0123456789ABCDEF";
   std::string out;

@@ -56,4 +56,7 @@ enum class NonAscii { keep, keepUtf8 };
 enum class LineFeed { keep, escape };
 std::string escapedText(std::string_view text, NonAscii nonAscii, LineFeed lineFeed = LineFeed::keep);
 
+// `text` between double quotes, as messages name what they refuse.
+std::string inQuotes(std::string_view text);
+
 }  // namespace cartovane

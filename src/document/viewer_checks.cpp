@@ -29,7 +29,6 @@ std::string namesOf(ViewerSet set) {
   return names;
 }
 
-std::string quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
 
 bool isBlank(char c) { return c == ' ' || c == '\t'; }
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
@@ -211,13 +210,13 @@ class RowCheck {
         unreadable_ = true;
         add(ViewerForm::badField, kNParse, false,
             "field " + std::to_string(i + 1) + " (" + names[i] +
-                ") is not a number: " + quoted(core(fields_[i])) + nParseStops());
+                ") is not a number: " + inQuotes(core(fields_[i])) + nParseStops());
         break;
       }
       if (!farNamed && !(value >= -kLargest16Bits && value <= kLargest16Bits)) {
         farNamed = true;
         add(ViewerForm::beyond16Bits, kShowEq | kZeal | kNParse, false,
-            "coordinate " + quoted(core(fields_[i])) +
+            "coordinate " + inQuotes(core(fields_[i])) +
                 " is outside -32767 to 32767: ShowEQ wraps it to 16 bits, Zeal fails to build "
                 "the map, nParse hangs");
       }
@@ -238,7 +237,7 @@ class RowCheck {
     }
     if (first)
       add(ViewerForm::colourNotWhole, kEveryViewer, !unreadable_,
-          "colour " + quoted(core(fields_[*first])) +
+          "colour " + inQuotes(core(fields_[*first])) +
               " is not a whole number 0 to 255: misread by every viewer, or the map not loaded");
 
     if (r_.line) return;
@@ -250,7 +249,7 @@ class RowCheck {
         unreadable_ = true;
       sizeFinding(core(fields_[6]).empty()
                       ? std::string("label size missing")
-                      : "label size " + quoted(core(fields_[6])) + " is not a whole number",
+                      : "label size " + inQuotes(core(fields_[6])) + " is not a whole number",
                   !whole_[6].empty());
     }
     checkText();
@@ -269,7 +268,7 @@ class RowCheck {
     const std::string text = spacesToUnderscores(fields_[7]);
     if (fields_.size() > 8)
       add(ViewerForm::commaInLabel, kNParse | kZeal | kEqTool | kShowEq, false,
-          "label has a comma: cut at " + quoted(text) + " by nParse, Zeal, EQTool; refused by ShowEQ");
+          "label has a comma: cut at " + inQuotes(text) + " by nParse, Zeal, EQTool; refused by ShowEQ");
     if (text.empty()) {
       add(ViewerForm::emptyLabel, kEqTool, false, "empty label: row dropped by EQTool");
       return;
@@ -287,7 +286,7 @@ class RowCheck {
     if (text.size() > kZealLabelLength)
       add(ViewerForm::longLabel, kZeal, false,
           "label longer than " + std::to_string(kZealLabelLength) + " characters: Zeal shows " +
-              quoted(std::string_view(text).substr(0, kZealLabelLength)));
+              inQuotes(std::string_view(text).substr(0, kZealLabelLength)));
     if (text.find('"') != std::string::npos)
       add(ViewerForm::quoteInLabel, kZeal, false, "label has '\"': removed by Zeal");
     if (text.find('\\') != std::string::npos)

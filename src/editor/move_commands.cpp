@@ -6,6 +6,7 @@
 
 #include "document/field_text.h"
 #include "document/history.h"
+#include "document/map_text.h"
 #include "document/number_text.h"
 #include "editor/editor.h"
 #include "editor/mirror.h"
@@ -26,13 +27,6 @@ std::size_t selectedCount(const MapDocument& doc) { return doc.selectedLineCount
 
 bool layerVisible(MapLayer layer, const RenderOptions& options) {
   return layer >= 0 && layer < kLayerCount && options.layerVisible[static_cast<std::size_t>(layer)];
-}
-
-std::string quoted(std::string_view text) {
-  std::string out = "\"";
-  out += text;
-  out += '"';
-  return out;
 }
 
 }  // namespace
@@ -112,7 +106,7 @@ void askMoveSelection(Editor& ed) {
     proposed = answer;
     const TypedNumbers typed = readTypedNumbers(answer, kOffsetNames, 2);
     if (!typed.refusal.empty()) {
-      ed.dialogs->message("Move Selection: " + quoted(answer) + " is not an offset: " + typed.refusal +
+      ed.dialogs->message("Move Selection: " + inQuotes(answer) + " is not an offset: " + typed.refusal +
                           ". Type the distances to move by as dx, dy, dz, e.g. 10, -25, 0. Nothing was moved.");
       continue;
     }
@@ -120,7 +114,7 @@ void askMoveSelection(Editor& ed) {
     if (offset.x == 0 && offset.y == 0 && offset.z == 0) return;
     const std::size_t moved = moveSelectionBy(ed.doc, ed.history, offset);
     if (moved == 0) {
-      ed.dialogs->message("Move Selection: moved by " + quoted(answer) +
+      ed.dialogs->message("Move Selection: moved by " + inQuotes(answer) +
                           ", a record would lie beyond the range of map coordinates. Nothing was moved.");
       continue;
     }
@@ -197,7 +191,7 @@ void askSelectByHeight(Editor& ed) {
   if (const std::size_t note = numbers.find('('); note != std::string_view::npos) numbers = numbers.substr(0, note);
   const TypedNumbers typed = readTypedNumbers(numbers, kRangeNames, 2);
   if (!typed.refusal.empty()) {
-    ed.dialogs->message("Select by Height: " + quoted(answer) + " is not a range of heights: " + typed.refusal +
+    ed.dialogs->message("Select by Height: " + inQuotes(answer) + " is not a range of heights: " + typed.refusal +
                         ". Type the lowest and the highest height as from, to, e.g. -380, -300.");
     return;
   }

@@ -27,7 +27,12 @@ std::string zoneUnderlayText(const ZoneUnderlayEntry& entry) {
   std::string text = entry.zonePath;
   // A row ends at a line break: a path that holds one cannot be kept.
   for (const ZoneUnderlay& p : entry.pictures)
-    if (p.path.find('\n') == std::string::npos) text += "\n" + std::to_string(p.opacityPercent) + ":" + p.path;
+    if (p.path.find('\n') == std::string::npos) {
+      text += '\n';
+      text += std::to_string(p.opacityPercent);
+      text += ':';
+      text += p.path;
+    }
   return text;
 }
 

@@ -11,6 +11,7 @@
 #include "document/field_text.h"
 #include "document/file_replace.h"
 #include "document/map_file.h"
+#include "document/map_text.h"
 #include "document/number_text.h"
 
 namespace cartovane {
@@ -18,13 +19,12 @@ namespace {
 
 bool blank(std::string_view row) { return row.find_first_not_of(" \t") == std::string_view::npos; }
 
-std::string quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
 
 // "A,B" as two numbers; the reason, naming `what`, when it is not.
 bool readPair(std::string_view text, const char* what, const char* form, PlanePoint& out, std::string& why) {
   const std::size_t comma = text.find(',');
   if (comma == std::string_view::npos || text.find(',', comma + 1) != std::string_view::npos) {
-    why = std::string(what) + " is two numbers, " + form + ", and " + quoted(text) + " is not";
+    why = std::string(what) + " is two numbers, " + form + ", and " + inQuotes(text) + " is not";
     return false;
   }
   const std::string_view fields[] = {text.substr(0, comma), text.substr(comma + 1)};
@@ -32,7 +32,7 @@ bool readPair(std::string_view text, const char* what, const char* form, PlanePo
   for (int k = 0; k < 2; ++k) {
     const FieldError error = readNumberField(fields[k], values[k]);
     if (error == FieldError::none) continue;
-    why = quoted(fields[k]) + (error == FieldError::outOfRange ? " is too large for a map" : " is not a number");
+    why = inQuotes(fields[k]) + (error == FieldError::outOfRange ? " is too large for a map" : " is not a number");
     return false;
   }
   out = {values[0], values[1]};
