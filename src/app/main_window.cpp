@@ -213,7 +213,7 @@ void MainWindow::loopFrame(bool stepsPulse) {
   if (stepsPulse)
     runFrame(ed_);
   else
-    drawFrame(ed_);
+    drawFrame(ed_, ed_, ed_, ed_, ed_.controls);
   if (frameLog_) {
     const std::chrono::duration<double, std::milli> took =
         std::chrono::steady_clock::now() - started;
@@ -224,7 +224,7 @@ void MainWindow::loopFrame(bool stepsPulse) {
 
 void MainWindow::showBeforeModal() {
   afterEvent();
-  drawFrame(ed_);
+  drawFrame(ed_, ed_, ed_, ed_, ed_.controls);
 }
 
 void MainWindow::flushMapInput() {

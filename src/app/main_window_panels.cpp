@@ -332,7 +332,8 @@ void MainWindow::buildShowGroup(QWidget* panel) {
     marker->setToolTip(QStringLiteral("Set to active layer"));
     marker->setGeometry(toPixelRect(120, top, 195, 195));
     for (auto signal : {&Swatch::clicked, &Swatch::activated})
-      connect(marker, signal, this, [this, i] { forward([&] { setActiveLayer(ed_, i); }); });
+      connect(marker, signal, this,
+              [this, i] { forward([&] { setActiveLayer(ed_, ed_, ed_, ed_, ed_.controls, i); }); });
     lbActiveLayer_[i] = marker;
 
     auto* box = new WrappingCheckBox(QString::fromStdString(layerCaption(ed_.doc, i)), panel);
@@ -341,7 +342,7 @@ void MainWindow::buildShowGroup(QWidget* panel) {
     box->setToolTip(QStringLiteral("Layer Visibility"));
     box->setGeometry(toPixelRect(360, top, 1560, 195));
     connect(box, &QCheckBox::clicked, this, [this, i](bool checked) {
-      forward([&] { setLayerVisible(ed_, i, checked); });
+      forward([&] { setLayerVisible(ed_, ed_, ed_, ed_, ed_.controls, i, checked); });
     });
     chkLayer_[i] = box;
   }

@@ -26,46 +26,49 @@ enum class DrawAt { overlayChange, anyChange };
 // A drag that selects or draws freehand leaves its frames to the loop: one frame per move
 // would make the drag lag on a large map.
 template <typename F>
-void throughTools(Editor& ed, DrawAt when, F&& input) {
-  const Overlays before = ed.tools.overlays();
-  const std::uint64_t revision = ed.doc.revision();
-  const std::uint64_t selection = ed.doc.selectionRevision();
-  ToolContext ctx = toolContext(ed);
+void throughTools(Zone& zone, Viewport& viewport, ToolBench& bench, const GameLink& game, Services& services,
+                  Controls& controls, DrawAt when, F&& input) {
+  const Overlays before = bench.tools.overlays();
+  const std::uint64_t revision = zone.doc.revision();
+  const std::uint64_t selection = zone.doc.selectionRevision();
+  ToolContext ctx = toolContext(zone, viewport, bench, services, controls);
   input(ctx);
   const bool edited = when == DrawAt::anyChange &&
-                      (ed.doc.revision() != revision || ed.doc.selectionRevision() != selection);
-  if (edited || ed.tools.overlays() != before) drawFrame(ed);
+                      (zone.doc.revision() != revision || zone.doc.selectionRevision() != selection);
+  if (edited || bench.tools.overlays() != before) drawFrame(zone, viewport, bench, game, controls);
 }
 
 // While an underlay is calibrated the left button gives its points, and no tool hears it.
-bool takenByCalibration(Editor& ed, MouseButton button) {
-  return button == MouseButton::left && (ed.calibrating || ed.pressTakenByCalibration);
+bool takenByCalibration(const Viewport& viewport, MouseButton button) {
+  return button == MouseButton::left && (viewport.calibrating || viewport.pressTakenByCalibration);
 }
 
 }  // namespace
 
 void chooseTool(Editor& ed, Tool tool) {
   stopCalibration(ed);
-  ToolContext ctx = toolContext(ed);
+  ToolContext ctx = toolContext(ed, ed, ed, ed, ed.controls);
   ed.tools.choose(ctx, tool);
-  drawFrame(ed);
+  drawFrame(ed, ed, ed, ed, ed.controls);
 }
 
 void mapPress(Editor& ed, MouseButton button, Modifiers mods, SurfacePoint at) {
   if (button == MouseButton::left && ed.calibrating) {
     ed.pressTakenByCalibration = true;
     if (const std::optional<MapArea> area = calibrationClick(ed, ed, ed.controls, at))
-      zoomToArea(ed, area->minX, area->minY, area->maxX, area->maxY);
-    drawFrame(ed);
+      zoomToArea(ed, ed, ed, ed.controls, area->minX, area->minY, area->maxX, area->maxY);
+    drawFrame(ed, ed, ed, ed, ed.controls);
     return;
   }
-  throughTools(ed, DrawAt::anyChange, [&](ToolContext& ctx) { ed.tools.press(ctx, button, mods, at); });
+  throughTools(ed, ed, ed, ed, ed, ed.controls, DrawAt::anyChange,
+               [&](ToolContext& ctx) { ed.tools.press(ctx, button, mods, at); });
 }
 
 void mapMove(Editor& ed, MouseButton held, Modifiers mods, SurfacePoint at) {
   // A drag from a calibration's press moves the mouse as a hover does.
   if (takenByCalibration(ed, held)) held = MouseButton::none;
-  throughTools(ed, DrawAt::overlayChange, [&](ToolContext& ctx) { ed.tools.move(ctx, held, mods, at); });
+  throughTools(ed, ed, ed, ed, ed, ed.controls, DrawAt::overlayChange,
+               [&](ToolContext& ctx) { ed.tools.move(ctx, held, mods, at); });
 }
 
 void mapRelease(Editor& ed, MouseButton button, Modifiers mods, SurfacePoint at) {
@@ -73,12 +76,14 @@ void mapRelease(Editor& ed, MouseButton button, Modifiers mods, SurfacePoint at)
     ed.pressTakenByCalibration = false;
     return;
   }
-  throughTools(ed, DrawAt::anyChange, [&](ToolContext& ctx) { ed.tools.release(ctx, button, mods, at); });
+  throughTools(ed, ed, ed, ed, ed, ed.controls, DrawAt::anyChange,
+               [&](ToolContext& ctx) { ed.tools.release(ctx, button, mods, at); });
 }
 
 void mapDoubleClick(Editor& ed, MouseButton button, Modifiers mods, SurfacePoint at) {
   if (takenByCalibration(ed, button)) return;
-  throughTools(ed, DrawAt::anyChange, [&](ToolContext& ctx) { ed.tools.doubleClick(ctx, button, mods, at); });
+  throughTools(ed, ed, ed, ed, ed, ed.controls, DrawAt::anyChange,
+               [&](ToolContext& ctx) { ed.tools.doubleClick(ctx, button, mods, at); });
 }
 
 void mapKeyDown(Editor& ed, Key key, Modifiers mods) {
@@ -88,14 +93,14 @@ void mapKeyDown(Editor& ed, Key key, Modifiers mods) {
 
   if (key == Key::escape && ed.calibrating) {
     stopCalibration(ed);
-    drawFrame(ed);
+    drawFrame(ed, ed, ed, ed, ed.controls);
     return;
   }
 
   const float panStep = mods.shiftAlone() ? kShiftPanStep : kPanStep;
   const float zoomStep = mods.shiftAlone() ? kShiftZoomStep : kZoomStep;
-  Navigation nav = navigation(ed);
-  ToolContext ctx = toolContext(ed);
+  Navigation nav = navigation(ed, ed, ed, ed.controls, ed.dialogs);
+  ToolContext ctx = toolContext(ed, ed, ed, ed, ed.controls);
 
   switch (key) {
     case Key::left:
@@ -131,7 +136,7 @@ void mapKeyDown(Editor& ed, Key key, Modifiers mods) {
       ed.tools.key(ctx, key, mods);
       break;
   }
-  drawFrame(ed);
+  drawFrame(ed, ed, ed, ed, ed.controls);
 }
 
 void mapKeyUp(Editor& ed, Key key, Modifiers mods) {
@@ -150,7 +155,7 @@ void mapLeft(Editor& ed) { ed.pointer.overMap = false; }
 void followViewUnderPointer(Editor& ed) {
   if (!ed.pointer.overMap) return;
   if (ed.controls.readoutView && *ed.controls.readoutView == ed.view) return;
-  ToolContext ctx = toolContext(ed);
+  ToolContext ctx = toolContext(ed, ed, ed, ed, ed.controls);
   updateLocationReadout(ctx, ed.pointer.mousePoint);
 }
 
@@ -158,14 +163,14 @@ void toggleSnapToEndPoints(Editor& ed) {
   ed.pointer.snapToEndPoints = !ed.pointer.snapToEndPoints;
   // Turned on, the marker comes with the next move over the map.
   if (!ed.pointer.snapToEndPoints) ed.tools.hideSnapMarkers();
-  drawFrame(ed);
+  drawFrame(ed, ed, ed, ed, ed.controls);
 }
 
 void labelBoxKey(Editor& ed, Key key, const std::string& boxText) {
   if (key == Key::escape) {
     closeLabelBox(ed.controls);
   } else if (key == Key::enter) {
-    ToolContext ctx = toolContext(ed);
+    ToolContext ctx = toolContext(ed, ed, ed, ed, ed.controls);
     placeLabelFromBox(ctx, boxText);
   }
 }

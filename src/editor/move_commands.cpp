@@ -120,7 +120,7 @@ void askMoveSelection(Editor& ed) {
     }
     reportDone(ed.controls, countedName("Moved", moved, "record") + " by " + numberText(offset.x) + ", " +
                        numberText(offset.y) + ", " + numberText(offset.z));
-    drawFrame(ed);
+    drawFrame(ed, ed, ed, ed, ed.controls);
     return;
   }
 }
@@ -196,7 +196,7 @@ void askSelectByHeight(Editor& ed) {
     return;
   }
   const std::size_t n = selectByHeight(ed.doc, ed.render, typed.values[0], typed.values[1]);
-  drawFrame(ed);
+  drawFrame(ed, ed, ed, ed, ed.controls);
   if (n == 0)
     ed.dialogs->message("Select by Height: no line or label of a visible layer has a height from " +
                         numberText(std::min(typed.values[0], typed.values[1])) + " to " +
@@ -237,7 +237,7 @@ std::size_t moveSelectionToLayer(Editor& ed, MapLayer layer) {
   // Records moved onto a hidden layer would vanish without a word: its box is ticked, so
   // they stay in sight where they went.
   ed.render.layerVisible[static_cast<std::size_t>(layer)] = true;
-  drawFrame(ed);
+  drawFrame(ed, ed, ed, ed, ed.controls);
   return count;
 }
 

@@ -48,10 +48,12 @@ std::string shownName(const std::string& path) {
   return name.empty() ? path : name;
 }
 
-void reopenIntoLayer(Editor& ed, const std::string& path, MapLayer layer) {
+void reopenIntoLayer(Zone& zone, Viewport& viewport, ToolBench& bench, const GameLink& game, Services& services,
+                     Controls& controls, const std::string& path, MapLayer layer) {
   LayerSet replaced{};
   replaced[layer] = true;
-  if (mayReplaceLayers(ed, replaced, shownName(path))) replaceLayerWithFile(ed, path, layer);
+  if (mayReplaceLayers(zone, viewport, services, controls, replaced, shownName(path)))
+    replaceLayerWithFile(zone, viewport, bench, game, services, controls, path, layer);
 }
 
 }  // namespace
@@ -131,19 +133,18 @@ void openRecent(Editor& ed, std::size_t index) {
   }
   switch (entry.kind) {
     case RecentEntry::Kind::wholeZone: {
-      LayerSet all;
-      all.fill(true);
-      if (mayReplaceLayers(ed, all, shownName(entry.path))) openWholeZone(ed, entry.path);
+      if (mayReplaceLayers(ed, ed, ed, ed.controls, allLayers(), shownName(entry.path)))
+        openWholeZone(ed, ed, ed, ed, ed, ed.controls, entry.path);
       break;
     }
     case RecentEntry::Kind::layer:
-      reopenIntoLayer(ed, entry.path, entry.layer);
+      reopenIntoLayer(ed, ed, ed, ed, ed, ed.controls, entry.path, entry.layer);
       break;
     case RecentEntry::Kind::drop:
       // A dropped file that a layer holds now opens there again, afresh from its file; any
       // other opens as the drop did, into the first free layer.
       if (const MapLayer holding = layerOfFile(ed.doc, entry.path); holding >= 0)
-        reopenIntoLayer(ed, entry.path, holding);
+        reopenIntoLayer(ed, ed, ed, ed, ed, ed.controls, entry.path, holding);
       else
         openDroppedFiles(ed, {entry.path});
       break;

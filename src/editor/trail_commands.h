@@ -36,7 +36,6 @@ struct TrailParts {
   const ToolBench& bench;
   Controls& controls;
 };
-TrailParts trailParts(Editor& ed);
 // The locations a poll of the followed log brought, in order, into the trail being
 // recorded; each chain that ends goes into the map.
 void recordTrailLocations(const TrailParts& parts, std::span<const MapVertex> locations);

@@ -71,8 +71,8 @@ TEST_F(DesktopConventions, TheStatusBarTellsTheSelectionTheLastCommandAndTheTool
 
   // A click on empty map clears the selection; the count goes with it. (Zoomed out, the
   // records are a few pixels at the map's middle.)
-  setCurrentScale(navigation(ed()), kMinScale);
-  centreViewOn(ed(), 50, 50);
+  setCurrentScale(navigation(ed(), ed(), ed(), ed().controls, ed().dialogs), kMinScale);
+  centreViewOn(ed(), ed().controls, 50, 50);
   click(map(), {map()->width() - 5, map()->height() - 5});
   EXPECT_EQ(bar("sbSelection"), "");
 
@@ -128,7 +128,7 @@ TEST_F(DesktopConventions, TheKeysCutFindAndZoomFromTheMap) {
   EXPECT_TRUE(ed().doc.labelSelected(0));
 
   // Ctrl+= and Ctrl+- step by a quarter about the map's centre; "=" alone keeps its step.
-  setCurrentScale(navigation(ed()), 2);
+  setCurrentScale(navigation(ed(), ed(), ed(), ed().controls, ed().dialogs), 2);
   const MapVertex centre = ed().view.screenToWorld(ed().surface->width() / 2, ed().surface->height() / 2);
   key(Qt::Key_Equal, Qt::ControlModifier);
   EXPECT_FLOAT_EQ(ed().view.currentScale, 2.5f);

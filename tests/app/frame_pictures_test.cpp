@@ -81,7 +81,7 @@ TEST_F(FramePictures, ASkippingWindowShowsWhatFullRedrawsShow) {
   both([](Editor& e, QImageSurface&) {
     ASSERT_TRUE(readMapRows(e.doc, testing::sharedMap("commons.txt"), 0).ok());
     ASSERT_TRUE(e.doc.addLabelFromText("0,0,0,0,0,255,2,Origin").ok());
-    fitToContent(navigation(e));
+    fitToContent(navigation(e, e, e, e.controls, e.dialogs));
   });
   frames("loaded and fitted", 3);
   step("a line added", 1,
@@ -222,7 +222,7 @@ TEST_F(FramePictures, LeavingOutWhatLiesBeyondTheSurfaceChangesNoPixel) {
       step(what, 1, [&](Editor& e) {
         e.render.stereo = stereo;
         e.render.stereoSeparation = 100;  // the cyan copy a long way right of the red one
-        setCurrentScale(navigation(e), v.scale);
+        setCurrentScale(navigation(e, e, e, e.controls, e.dialogs), v.scale);
         e.view.offsetX = v.offsetX;
         e.view.offsetY = v.offsetY;
       });
@@ -236,7 +236,7 @@ TEST_F(FramePictures, AZoneInStereoAtSeveralScalesMatchesFullRedraws) {
   SKIP_WITHOUT_SHARED_MAPS("trakanon.txt");
   both([](Editor& e, QImageSurface&) {
     ASSERT_TRUE(readMapRows(e.doc, testing::sharedMap("trakanon.txt"), 0).ok());
-    fitToContent(navigation(e));
+    fitToContent(navigation(e, e, e, e.controls, e.dialogs));
     for (std::size_t i = 0; i < e.doc.lines().size(); i += 97) e.doc.setLineSelected(i, true);
     setStereo(e, true);
   });
@@ -252,7 +252,7 @@ TEST_F(FramePictures, AZoneInStereoAtSeveralScalesMatchesFullRedraws) {
       e.render.stereoSeparation = v.shift;
       e.render.stereoDepth = v.heightShift;
       e.render.brightness = v.brightness;
-      fitToContent(navigation(e));
+      fitToContent(navigation(e, e, e, e.controls, e.dialogs));
       // The zoom strip, about the middle of the map.
       const float stripX =
           ScaleReadout::kScaleStripWidth * (v.scale - kMinScale) / (kMaxScale - kMinScale);

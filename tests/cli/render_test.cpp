@@ -128,7 +128,7 @@ class RenderTool : public ::testing::Test {
       chooseAddedUnderlay(ed, ed, ed);
     }
     EXPECT_TRUE(dialogs.messages.empty()) << dialogs.messages[0];
-    drawFrame(ed);
+    drawFrame(ed, ed, ed, ed, ed.controls);
     return surface.image().convertToFormat(QImage::Format_RGB32);
   }
 

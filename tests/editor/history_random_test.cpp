@@ -180,7 +180,7 @@ class RandomEdits {
         if (pick(0, 5) == 0) closeAllLayers(ed_);
         break;
       case 11:
-        setActiveLayer(ed_, pick(0, 3));  // not a step, but later edits go elsewhere
+        setActiveLayer(ed_, ed_, ed_, ed_, ed_.controls, pick(0, 3));  // not a step, but later edits go elsewhere
         break;
       case 12:  // a Pointer drag of the selection from a selected line's middle
       case 13: {  // or of one of its end points, with the ends joined to it
@@ -209,7 +209,7 @@ class RandomEdits {
         break;
       case 18:
         if (!savesAs_) break;
-        setActiveLayer(ed_, pick(0, 3));
+        setActiveLayer(ed_, ed_, ed_, ed_, ed_.controls, pick(0, 3));
         f_.dialogs.saveAnswers.push_back(maps_.path("saved_as_" + std::to_string(++savedAs_) + ".txt"));
         saveActiveLayerAs(ed_);
         f_.dialogs.saveAnswers.clear();
@@ -267,10 +267,10 @@ class HistoryRandom : public ::testing::TestWithParam<unsigned> {
     SKIP_WITHOUT_SHARED_MAPS("commons.txt", "butcher_1.txt", "trakanon_3.txt", "butcher_2.txt",
                              "butcher_3.txt", "trakanon_2.txt");
     maps.emplace();
-    ASSERT_TRUE(loadMapFile(ed, maps->path("commons.txt"), 0));
-    ASSERT_TRUE(loadMapFile(ed, maps->path("butcher_1.txt"), 1));
-    ASSERT_TRUE(loadMapFile(ed, maps->path("trakanon_3.txt"), 3));
-    setCurrentScale(navigation(ed), 0.6f);
+    ASSERT_TRUE(loadMapFile(ed, ed, ed, ed, ed.controls, maps->path("commons.txt"), 0));
+    ASSERT_TRUE(loadMapFile(ed, ed, ed, ed, ed.controls, maps->path("butcher_1.txt"), 1));
+    ASSERT_TRUE(loadMapFile(ed, ed, ed, ed, ed.controls, maps->path("trakanon_3.txt"), 3));
+    setCurrentScale(navigation(ed, ed, ed, ed.controls, ed.dialogs), 0.6f);
   }
 
   EditorFixture f;

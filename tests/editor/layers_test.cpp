@@ -47,7 +47,7 @@ TEST(ActiveLayer, MarksTicksAndRedraws) {
       f.ed.render.layerVisible[layer] = ticked;
       const int focus = f.ed.controls.mapFocusRequests;
 
-      setActiveLayer(f.ed, layer);
+      setActiveLayer(f.ed, f.ed, f.ed, f.ed, f.ed.controls, layer);
 
       EXPECT_EQ(f.ed.doc.activeLayer(), layer);
       for (MapLayer i = 0; i < kLayerCount; ++i)
@@ -63,10 +63,10 @@ TEST(ActiveLayer, MarksTicksAndRedraws) {
 TEST(ActiveLayer, LeavesTheOtherTicksAndRunsAgainForTheActiveLayer) {
   EditorFixture f;
   f.ed.render.layerVisible = {true, true, false, false};
-  setActiveLayer(f.ed, 3);
+  setActiveLayer(f.ed, f.ed, f.ed, f.ed, f.ed.controls, 3);
   EXPECT_EQ(f.ed.render.layerVisible, (std::array<bool, 4>{true, true, false, true}));
   f.surface.reset();
-  setActiveLayer(f.ed, 3);
+  setActiveLayer(f.ed, f.ed, f.ed, f.ed, f.ed.controls, 3);
   EXPECT_EQ(frames(f), 1);
   EXPECT_EQ(shownControls(f.ed).activeLayerMarker[3], kPureRed);
 }
@@ -74,8 +74,8 @@ TEST(ActiveLayer, LeavesTheOtherTicksAndRunsAgainForTheActiveLayer) {
 TEST(ActiveLayer, IgnoresALayerThatDoesNotExist) {
   for (MapLayer bad : {-1, 4, 100}) {
     EditorFixture f;
-    setActiveLayer(f.ed, 2);
-    setActiveLayer(f.ed, bad);
+    setActiveLayer(f.ed, f.ed, f.ed, f.ed, f.ed.controls, 2);
+    setActiveLayer(f.ed, f.ed, f.ed, f.ed, f.ed.controls, bad);
     EXPECT_EQ(f.ed.doc.activeLayer(), 2);
     EXPECT_EQ(shownControls(f.ed).activeLayerMarker[2], kPureRed);
   }
@@ -83,10 +83,10 @@ TEST(ActiveLayer, IgnoresALayerThatDoesNotExist) {
 
 TEST(LayerBox, UntickingTheActiveLayerHidesItButKeepsItActive) {
   EditorFixture f;
-  setActiveLayer(f.ed, 1);
+  setActiveLayer(f.ed, f.ed, f.ed, f.ed, f.ed.controls, 1);
   f.surface.reset();
   const int focus = f.ed.controls.mapFocusRequests;
-  setLayerVisible(f.ed, 1, false);
+  setLayerVisible(f.ed, f.ed, f.ed, f.ed, f.ed.controls, 1, false);
   EXPECT_EQ(frames(f), 1);
   EXPECT_EQ(f.ed.controls.mapFocusRequests, focus + 1);
   EXPECT_EQ(f.ed.doc.activeLayer(), 1);
@@ -102,7 +102,7 @@ TEST(ClearLayer, RemovesOnlyThatLayerAndItsName) {
   addLabelOn(f.ed, 3, "kept");
   nameLayer(f.ed, 2, "/maps/zone_2.txt");
   nameLayer(f.ed, 1, "/maps/zone_1.txt");
-  setActiveLayer(f.ed, 2);
+  setActiveLayer(f.ed, f.ed, f.ed, f.ed, f.ed.controls, 2);
   const auto ticks = f.ed.render.layerVisible;
 
   clearLayer(f.ed, 2);
@@ -127,10 +127,10 @@ TEST(CloseAll, EmptiesEveryLayerAndResetsTheView) {
     addLabelOn(f.ed, l, "x");
     nameLayer(f.ed, l, "/maps/layer" + std::to_string(l) + ".txt");
   }
-  setActiveLayer(f.ed, 3);
-  setActiveLayer(f.ed, 2);
+  setActiveLayer(f.ed, f.ed, f.ed, f.ed, f.ed.controls, 3);
+  setActiveLayer(f.ed, f.ed, f.ed, f.ed, f.ed.controls, 2);
   f.ed.render.layerVisible[0] = false;
-  setCurrentScale(navigation(f.ed), 12);
+  setCurrentScale(navigation(f.ed, f.ed, f.ed, f.ed.controls, f.ed.dialogs), 12);
   f.ed.view.offsetX = 400;
   f.ed.view.offsetY = -90;
 
@@ -176,13 +176,13 @@ TEST(CloseAll, UndoPutsBackTheViewFromBeforeTheClose) {
        }},
       {"a close undone, then new ones in its place", [](Editor& e) {
          undo(e);
-         setCurrentScale(navigation(e), 3);
+         setCurrentScale(navigation(e, e, e, e.controls, e.dialogs), 3);
          e.view.offsetX = -5;
          closeAllLayers(e);
          undo(e);
          EXPECT_EQ(e.view.currentScale, 3);
          EXPECT_EQ(e.view.offsetX, -5);
-         setCurrentScale(navigation(e), 12);
+         setCurrentScale(navigation(e, e, e, e.controls, e.dialogs), 12);
          e.view.offsetX = 400;
          closeAllLayers(e);
        }},
@@ -193,7 +193,7 @@ TEST(CloseAll, UndoPutsBackTheViewFromBeforeTheClose) {
     addLineOn(f.ed, 0, 1);
     addLabelOn(f.ed, 1, "x");
     f.ed.history.breakMerge();
-    setCurrentScale(navigation(f.ed), 12);
+    setCurrentScale(navigation(f.ed, f.ed, f.ed, f.ed.controls, f.ed.dialogs), 12);
     f.ed.view.offsetX = 400;
     f.ed.view.offsetY = -90;
     f.ed.view.currentZ = 30;
@@ -240,9 +240,9 @@ TEST(LayerChange, EndsALineChain) {
     void (*change)(Editor&);
     bool ends;
   } cases[] = {
-      {"another active layer", [](Editor& ed) { setActiveLayer(ed, 2); }, true},
+      {"another active layer", [](Editor& ed) { setActiveLayer(ed, ed, ed, ed, ed.controls, 2); }, true},
       {"close all layers", [](Editor& ed) { closeAllLayers(ed); }, true},
-      {"the active layer again", [](Editor& ed) { setActiveLayer(ed, 0); }, false},
+      {"the active layer again", [](Editor& ed) { setActiveLayer(ed, ed, ed, ed, ed.controls, 0); }, false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

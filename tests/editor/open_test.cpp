@@ -59,7 +59,7 @@ class OpenTest : public ::testing::Test {
 TEST_F(OpenTest, MenuLoadsIntoTheLayerAndNamesIt) {
   const std::string path = file("zone_2.txt", "L 1,2,3,4,5,6,7,8,9\r\nP 1,1,1,0,0,0,3,Bank\r\n");
   f.dialogs.openAnswers.push_back(path);
-  setCurrentScale(navigation(f.ed), 6);
+  setCurrentScale(navigation(f.ed, f.ed, f.ed, f.ed.controls, f.ed.dialogs), 6);
 
   chooseAndLoadLayer(f.ed, 2);
 
@@ -86,7 +86,7 @@ TEST_F(OpenTest, MenuLoadsIntoTheLayerAndNamesIt) {
 TEST_F(OpenTest, MenuReplacesTheLayersRecordsOnceAFileIsChosen) {
   const std::string old = file("old.txt", "L 1,1,0,2,2,0,0,0,0\r\nL 3,3,0,4,4,0,0,0,0\r\n");
   const std::string fresh = file("new.txt", "L 7,7,0,8,8,0,0,0,0\r\n");
-  ASSERT_TRUE(loadMapFile(f.ed, old, 1));
+  ASSERT_TRUE(loadMapFile(f.ed, f.ed, f.ed, f.ed, f.ed.controls, old, 1));
   ASSERT_TRUE(f.ed.doc.addLineFromText("0,0,0,1,1,0,0,0,0", 3));
   f.dialogs.openAnswers.push_back(fresh);
 
@@ -101,7 +101,7 @@ TEST_F(OpenTest, MenuReplacesTheLayersRecordsOnceAFileIsChosen) {
 
 TEST_F(OpenTest, CancellingTheMenuDialogKeepsTheLayer) {
   const std::string old = file("keep.txt", "L 1,1,0,2,2,0,0,0,0\r\nP 0,0,0,0,0,0,1,Here\r\n");
-  ASSERT_TRUE(loadMapFile(f.ed, old, 2));
+  ASSERT_TRUE(loadMapFile(f.ed, f.ed, f.ed, f.ed, f.ed.controls, old, 2));
   for (const std::optional<std::string>& answer :
        {std::optional<std::string>(), std::optional<std::string>("")}) {
     f.dialogs.openAnswers.push_back(answer);
@@ -121,7 +121,7 @@ TEST_F(OpenTest, AMalformedRowKeepsTheRowsBeforeItAndUntiesTheLayer) {
     EditorFixture g;
     const std::string path = file("bad" + std::to_string(layer) + ".txt", kFourRowsThenBad);
     g.dialogs.openAnswers.push_back(path);
-    setCurrentScale(navigation(g.ed), 6);
+    setCurrentScale(navigation(g.ed, g.ed, g.ed, g.ed.controls, g.ed.dialogs), 6);
     g.ed.view.offsetX = 55;
 
     chooseAndLoadLayer(g.ed, layer);
@@ -179,8 +179,8 @@ TEST_F(OpenTest, ARefusedFileLeavesTheLayerAsItWas) {
   for (const std::string& path : {wide, notMap, huge}) {
     SCOPED_TRACE(path);
     EditorFixture g;
-    ASSERT_TRUE(loadMapFile(g.ed, kept, 2));
-    setActiveLayer(g.ed, 1);
+    ASSERT_TRUE(loadMapFile(g.ed, g.ed, g.ed, g.ed, g.ed.controls, kept, 2));
+    setActiveLayer(g.ed, g.ed, g.ed, g.ed, g.ed.controls, 1);
     g.dialogs.openAnswers.push_back(path);
     chooseAndLoadLayer(g.ed, 2);
     openDroppedFiles(g.ed, {path});
@@ -204,20 +204,20 @@ TEST_F(OpenTest, TheBaseLayerIsFittedTheOthersAreNot) {
   const std::string layer1 = file("one.txt", rows);
   {
     EditorFixture g;
-    ASSERT_TRUE(loadMapFile(g.ed, base, 0));
+    ASSERT_TRUE(loadMapFile(g.ed, g.ed, g.ed, g.ed, g.ed.controls, base, 0));
     EXPECT_EQ(g.ed.view.currentScale, 52.5f);
     EXPECT_EQ(g.ed.view.offsetX, 7500);
     EXPECT_EQ(g.dialogs.processEventsCalls, 1);
     // A numbered layer afterwards keeps the fitted scale.
-    ASSERT_TRUE(loadMapFile(g.ed, layer1, 1));
+    ASSERT_TRUE(loadMapFile(g.ed, g.ed, g.ed, g.ed, g.ed.controls, layer1, 1));
     EXPECT_EQ(g.ed.view.currentScale, 52.5f);
     EXPECT_EQ(g.ed.view.toSurface(g.ed.doc.line(1).end).x, 7500 + 100 * 52.5f);
   }
   {
     EditorFixture g;
-    setCurrentScale(navigation(g.ed), 2);
-    resetView(navigation(g.ed));  // scale 1, the marker still at 2
-    ASSERT_TRUE(loadMapFile(g.ed, layer1, 1));
+    setCurrentScale(navigation(g.ed, g.ed, g.ed, g.ed.controls, g.ed.dialogs), 2);
+    resetView(navigation(g.ed, g.ed, g.ed, g.ed.controls, g.ed.dialogs));  // scale 1, the marker still at 2
+    ASSERT_TRUE(loadMapFile(g.ed, g.ed, g.ed, g.ed, g.ed.controls, layer1, 1));
     EXPECT_EQ(g.ed.view.offsetX, 0);
     EXPECT_NEAR(g.ed.view.currentScale, 2, 1e-5);  // the strip applied again
   }
@@ -229,9 +229,9 @@ TEST_F(OpenTest, FilesWithoutRecords) {
   for (const std::string& path : {empty, blank}) {
     SCOPED_TRACE(path);
     EditorFixture g;
-    setCurrentScale(navigation(g.ed), 3);
+    setCurrentScale(navigation(g.ed, g.ed, g.ed, g.ed.controls, g.ed.dialogs), 3);
     g.ed.view.offsetY = 12;
-    ASSERT_TRUE(loadMapFile(g.ed, path, 1));
+    ASSERT_TRUE(loadMapFile(g.ed, g.ed, g.ed, g.ed, g.ed.controls, path, 1));
     EXPECT_EQ(shownControls(g.ed).layerCaption[1], fileNameOfPath(path));
     EXPECT_EQ(g.ed.view.currentScale, 3);
     EXPECT_EQ(g.ed.view.offsetY, 12);
@@ -243,7 +243,7 @@ TEST_F(OpenTest, FilesWithoutRecords) {
 TEST_F(OpenTest, AFileWithoutAnyMapRowIsNotAMapFile) {
   const std::string noRows = file("comments.txt", "# a map\r\nl 1,2,3,4,5,6,7,8,9\r\n L 1\r\n");
   EditorFixture g;
-  EXPECT_FALSE(loadMapFile(g.ed, noRows, 0));
+  EXPECT_FALSE(loadMapFile(g.ed, g.ed, g.ed, g.ed, g.ed.controls, noRows, 0));
   ASSERT_EQ(g.dialogs.messages.size(), 1u);
   EXPECT_EQ(g.dialogs.messages[0].rfind(noRows + ": not a map file", 0), 0u) << g.dialogs.messages[0];
   EXPECT_EQ(g.ed.doc.layerFileNames()[0], "");
@@ -342,7 +342,7 @@ TEST_F(OpenTest, DroppedZoneFilesGoToTheirLayers) {
     for (MapLayer l : c.named) {
       const std::string existing = other + "/existing" + std::to_string(l) + ".txt";
       writeFileBytes(existing, "L 100,0,0,1,1,0,0,0,0\r\n");
-      ASSERT_TRUE(loadMapFile(g.ed, existing, l));
+      ASSERT_TRUE(loadMapFile(g.ed, g.ed, g.ed, g.ed, g.ed.controls, existing, l));
     }
     const std::string folder = makeTempDir();
     std::filesystem::create_directory(folder + "/elsewhere");

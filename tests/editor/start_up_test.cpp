@@ -12,7 +12,7 @@ using testing::EditorFixture;
 // An editor whose state is deliberately far from the start values, so that start-up has
 // to set each of them itself rather than inherit a default.
 void disturb(Editor& ed) {
-  ToolContext ctx = toolContext(ed);
+  ToolContext ctx = toolContext(ed, ed, ed, ed, ed.controls);
   ed.tools.choose(ctx, Tool::line);
   ed.render.underlayOn = false;
   ed.render.heightRange = 7;

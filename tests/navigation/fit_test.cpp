@@ -52,7 +52,7 @@ void steppingFit(Editor& ed) {
   const float w = ed.surface->width();
   const float h = ed.surface->height();
   if (!ed.doc.lines().empty()) {
-    setCurrentScale(navigation(ed), 1.0f);
+    setCurrentScale(navigation(ed, ed, ed, ed.controls, ed.dialogs), 1.0f);
     ed.view.offsetX = 0;
     ed.view.offsetY = 0;
     float minX = ed.doc.lines()[0].start.x, maxX = minX;
@@ -76,11 +76,11 @@ void steppingFit(Editor& ed) {
   for (;;) {
     const bool outside = recordOutside(ed);
     if (!outside && ed.view.currentScale < 100) {
-      setCurrentScale(navigation(ed), ed.view.currentScale + 0.5f);
+      setCurrentScale(navigation(ed, ed, ed, ed.controls, ed.dialogs), ed.view.currentScale + 0.5f);
       continue;
     }
     if (!outside) break;
-    setCurrentScale(navigation(ed), ed.view.currentScale - 0.5f);
+    setCurrentScale(navigation(ed, ed, ed, ed.controls, ed.dialogs), ed.view.currentScale - 0.5f);
     break;
   }
 }
@@ -103,7 +103,7 @@ struct Scene {
 void load(EditorFixture& f, const Scene& s) {
   f.surface.resize(s.surfaceW, s.surfaceH);
   add(f.ed, s.lines, s.labels);
-  setCurrentScale(navigation(f.ed), s.startScale);
+  setCurrentScale(navigation(f.ed, f.ed, f.ed, f.ed.controls, f.ed.dialogs), s.startScale);
   // The keyboard zoom may leave a scale outside the strip's range and the marker elsewhere.
   f.ed.view.currentScale = s.startScale;
   f.ed.controls.scaleMarkerX = s.markerX;
@@ -205,7 +205,7 @@ TEST(FitToContent, EndsExactlyWhereTheSteppingEnds) {
     load(want, scene);
     load(got, scene);
     steppingFit(want.ed);
-    fitToContent(navigation(got.ed));
+    fitToContent(navigation(got.ed, got.ed, got.ed, got.ed.controls, got.ed.dialogs));
     if (want.ed.view.currentScale == kMinScale && recordOutside(want.ed))
       expectFittedBelowStrip(got);
     else
@@ -277,7 +277,7 @@ TEST(FitToContent, StepsOverWhatTheEventsLeft) {
     load(want, scene);
     load(got, scene);
     steppingFit(want.ed);
-    fitToContent(navigation(got.ed));
+    fitToContent(navigation(got.ed, got.ed, got.ed, got.ed.controls, got.ed.dialogs));
     expectSameState(want, got);
     EXPECT_EQ(gotEvents.processEventsCalls, 1);
   }
@@ -326,7 +326,7 @@ TEST(FitToContent, EdgeCasesOfTheStepping) {
     load(want, c.scene);
     load(got, c.scene);
     steppingFit(want.ed);
-    fitToContent(navigation(got.ed));
+    fitToContent(navigation(got.ed, got.ed, got.ed, got.ed.controls, got.ed.dialogs));
     EXPECT_EQ(got.ed.view.currentScale, c.scale);
     if (c.belowStrip)
       expectFittedBelowStrip(got);
@@ -340,7 +340,7 @@ TEST(FitToContent, LabelsOnlyAndEmptyDocumentsKeepTheOffset) {
   add(f.ed, {}, {labelAt(-50, 40)});
   f.ed.view.offsetX = 7500;
   f.ed.view.offsetY = 5250;
-  fitToContent(navigation(f.ed));
+  fitToContent(navigation(f.ed, f.ed, f.ed, f.ed.controls, f.ed.dialogs));
   EXPECT_EQ(f.ed.view.offsetX, 7500);
   EXPECT_EQ(f.ed.view.offsetY, 5250);
   // The label would leave the surface only beyond scale 131 (40 * s > 5250).
@@ -359,7 +359,7 @@ TEST(FitToContent, LeavesEveryPointOnTheSurface) {
       lines.push_back(lineFrom(shift + coordinate(rng), coordinate(rng), shift + coordinate(rng),
                                coordinate(rng)));
     add(f.ed, lines, {});
-    fitToContent(navigation(f.ed));
+    fitToContent(navigation(f.ed, f.ed, f.ed, f.ed.controls, f.ed.dialogs));
     ASSERT_GT(f.ed.view.currentScale, kLowestScale);
     for (const MapLine& l : f.ed.doc.lines()) {
       for (const MapVertex& v : {l.start, l.end}) {
@@ -377,8 +377,8 @@ TEST(FitToContent, GrowsLessForContentFarFromTheOrigin) {
   EditorFixture near, far;
   add(near.ed, {lineFrom(-40, -40, 40, 40)}, {});
   add(far.ed, {lineFrom(960, 960, 1040, 1040)}, {});
-  fitToContent(navigation(near.ed));
-  fitToContent(navigation(far.ed));
+  fitToContent(navigation(near.ed, near.ed, near.ed, near.ed.controls, near.ed.dialogs));
+  fitToContent(navigation(far.ed, far.ed, far.ed, far.ed.controls, far.ed.dialogs));
   EXPECT_LT(far.ed.view.currentScale, near.ed.view.currentScale);
   EXPECT_GT(far.ed.view.currentScale, 1);
 }
@@ -386,13 +386,13 @@ TEST(FitToContent, GrowsLessForContentFarFromTheOrigin) {
 TEST(FitToContent, CentresTheContentAndZoomsAboutTheMiddle) {
   EditorFixture f;
   add(f.ed, {lineFrom(1000, 2000, 3000, 2500)}, {labelAt(500, 2200)});
-  centreOnContent(navigation(f.ed));
+  centreOnContent(navigation(f.ed, f.ed, f.ed, f.ed.controls, f.ed.dialogs));
   EXPECT_EQ(f.ed.view.currentScale, 1);
   // The box runs from (500, 2000) to (3000, 2500): its centre (1750, 2250) goes to the middle.
   EXPECT_EQ(f.ed.view.offsetX, 7500 - 1750);
   EXPECT_EQ(f.ed.view.offsetY, 5250 - 2250);
 
-  fitToContent(navigation(f.ed));
+  fitToContent(navigation(f.ed, f.ed, f.ed, f.ed.controls, f.ed.dialogs));
   EXPECT_EQ(f.ed.pointer.zoomCentre.x, 7500);
   EXPECT_EQ(f.ed.pointer.zoomCentre.y, 5250);
   EXPECT_EQ(f.dialogs.processEventsCalls, 1);
@@ -404,9 +404,9 @@ TEST(FitToContent, ALoadedLayerAfterAFitKeepsTheScale) {
     SCOPED_TRACE(line.start.x);
     EditorFixture f;
     add(f.ed, {line}, {});
-    fitToContent(navigation(f.ed));
+    fitToContent(navigation(f.ed, f.ed, f.ed, f.ed.controls, f.ed.dialogs));
     const View fitted = f.ed.view;
-    reapplyStripZoom(navigation(f.ed));
+    reapplyStripZoom(navigation(f.ed, f.ed, f.ed, f.ed.controls, f.ed.dialogs));
     EXPECT_EQ(f.ed.view, fitted);
   }
 }
@@ -425,8 +425,8 @@ TEST(FitToContent, ASurfaceResizedByTheEventsIsFittedAtItsNewSize) {
   maximized.surfaceW = 14985;
   maximized.surfaceH = 11070;
   load(want, maximized);
-  fitToContent(navigation(got.ed));
-  fitToContent(navigation(want.ed));
+  fitToContent(navigation(got.ed, got.ed, got.ed, got.ed.controls, got.ed.dialogs));
+  fitToContent(navigation(want.ed, want.ed, want.ed, want.ed.controls, want.ed.dialogs));
   EXPECT_EQ(got.ed.view.currentScale, 1.5f);
   expectSameState(want, got);
   EXPECT_EQ(events.processEventsCalls, 1);
@@ -435,9 +435,9 @@ TEST(FitToContent, ASurfaceResizedByTheEventsIsFittedAtItsNewSize) {
 TEST(CentreOnContent, NothingWithoutLines) {
   EditorFixture f;
   add(f.ed, {}, {labelAt(100, 100)});
-  setCurrentScale(navigation(f.ed), 3);
+  setCurrentScale(navigation(f.ed, f.ed, f.ed, f.ed.controls, f.ed.dialogs), 3);
   f.ed.view.offsetX = 40;
-  centreOnContent(navigation(f.ed));
+  centreOnContent(navigation(f.ed, f.ed, f.ed, f.ed.controls, f.ed.dialogs));
   EXPECT_EQ(f.ed.view.currentScale, 3);
   EXPECT_EQ(f.ed.view.offsetX, 40);
 }

@@ -78,7 +78,7 @@ TEST(SetCurrentScale, KeepsTheLimitsMovesTheMarkerAndWritesTheReadout) {
   for (const ScaleCase& c : kScaleCases) {
     SCOPED_TRACE(c.requested);
     EditorFixture f;
-    setCurrentScale(navigation(f.ed), c.requested);
+    setCurrentScale(navigation(f.ed, f.ed, f.ed, f.ed.controls, f.ed.dialogs), c.requested);
     EXPECT_EQ(f.ed.view.currentScale, c.stored);
     EXPECT_EQ(f.ed.controls.scaleCaption, c.caption);
     EXPECT_NEAR(f.ed.controls.scaleMarkerX, expectedMarker(c.stored), 1e-3);
@@ -92,7 +92,7 @@ TEST(SetCurrentScale, EveryRecordIsDrawnAtTheScaleAndTheOffsetStays) {
   addContent(f.ed);
   f.ed.view.offsetX = 250;
   f.ed.view.offsetY = -75;
-  setCurrentScale(navigation(f.ed), 2);
+  setCurrentScale(navigation(f.ed, f.ed, f.ed, f.ed.controls, f.ed.dialogs), 2);
 
   const View& view = f.ed.view;
   EXPECT_EQ(view.toSurface(f.ed.doc.line(0).start), (SurfacePoint{250 + 200, -75 + 400}));
@@ -109,9 +109,9 @@ TEST(SetCurrentScale, EveryRecordIsDrawnAtTheScaleAndTheOffsetStays) {
 TEST(SetCurrentScale, RefusesNaN) {
   EditorFixture f;
   addContent(f.ed);
-  setCurrentScale(navigation(f.ed), 4);
+  setCurrentScale(navigation(f.ed, f.ed, f.ed, f.ed.controls, f.ed.dialogs), 4);
   const Controls before = f.ed.controls;
-  setCurrentScale(navigation(f.ed), std::numeric_limits<float>::quiet_NaN());
+  setCurrentScale(navigation(f.ed, f.ed, f.ed, f.ed.controls, f.ed.dialogs), std::numeric_limits<float>::quiet_NaN());
   EXPECT_EQ(f.ed.view.currentScale, 4);
   EXPECT_EQ(f.ed.controls.scaleCaption, before.scaleCaption);
   EXPECT_EQ(f.ed.controls.scaleMarkerX, before.scaleMarkerX);
@@ -169,7 +169,7 @@ TEST(ZoomStrip, KeepsTheMapPointUnderTheZoomCentreInPlace) {
     SCOPED_TRACE(c.x);
     EditorFixture f;
     addContent(f.ed);
-    setCurrentScale(navigation(f.ed), c.startScale);
+    setCurrentScale(navigation(f.ed, f.ed, f.ed, f.ed.controls, f.ed.dialogs), c.startScale);
     f.ed.view.offsetX = c.offsetX;
     f.ed.view.offsetY = c.offsetY;
     f.ed.pointer.zoomCentre = c.centre;
@@ -189,10 +189,10 @@ TEST(ReapplyStripZoom, KeepsAScaleTheMarkerShowsExactly) {
   for (int k = 0; k <= 9950; ++k) {
     const float scale = 0.5f + 0.01f * float(k);
     EditorFixture f(false);
-    setCurrentScale(navigation(f.ed), scale);
+    setCurrentScale(navigation(f.ed, f.ed, f.ed, f.ed.controls, f.ed.dialogs), scale);
     const float stored = f.ed.view.currentScale;
     f.ed.view.offsetX = 10;
-    reapplyStripZoom(navigation(f.ed));
+    reapplyStripZoom(navigation(f.ed, f.ed, f.ed, f.ed.controls, f.ed.dialogs));
     ASSERT_EQ(f.ed.view.currentScale, stored) << "scale " << scale;
     ASSERT_EQ(f.ed.view.offsetX, 10) << "scale " << scale;
   }
@@ -200,19 +200,19 @@ TEST(ReapplyStripZoom, KeepsAScaleTheMarkerShowsExactly) {
 
 TEST(ReapplyStripZoom, RestoresTheMarkersScaleAfterAChangeThatLeftTheMarker) {
   EditorFixture f;
-  setCurrentScale(navigation(f.ed), 12.5f);
-  resetView(navigation(f.ed));
+  setCurrentScale(navigation(f.ed, f.ed, f.ed, f.ed.controls, f.ed.dialogs), 12.5f);
+  resetView(navigation(f.ed, f.ed, f.ed, f.ed.controls, f.ed.dialogs));
   ASSERT_EQ(f.ed.view.currentScale, 1);
-  reapplyStripZoom(navigation(f.ed));
+  reapplyStripZoom(navigation(f.ed, f.ed, f.ed, f.ed.controls, f.ed.dialogs));
   EXPECT_NEAR(f.ed.view.currentScale, 12.5f, 1e-5);
   EXPECT_EQ(f.ed.controls.scaleCaption, "Scale: 12.5");
 
   // A scale above the strip's range (the keyboard zoom's) leaves the marker at the end,
   // which stands for 100.
   f.ed.view.currentScale = 150;
-  setCurrentScale(navigation(f.ed), 100);
+  setCurrentScale(navigation(f.ed, f.ed, f.ed, f.ed.controls, f.ed.dialogs), 100);
   f.ed.view.currentScale = 150;
-  reapplyStripZoom(navigation(f.ed));
+  reapplyStripZoom(navigation(f.ed, f.ed, f.ed, f.ed.controls, f.ed.dialogs));
   EXPECT_EQ(f.ed.view.currentScale, 100);
 }
 
@@ -221,17 +221,17 @@ TEST(ReapplyStripZoom, RestoresTheMarkersScaleAfterAChangeThatLeftTheMarker) {
 // the strip's lowest, as a key zoom on the strip gives way to the marker's scale.
 TEST(ReapplyStripZoom, BelowTheStripKeepsTheWheelsScaleButNotTheKeys) {
   EditorFixture f;
-  setCurrentScale(navigation(f.ed), 0.5f);
+  setCurrentScale(navigation(f.ed, f.ed, f.ed, f.ed.controls, f.ed.dialogs), 0.5f);
   wheelTurned(f.ed, -120);
   ASSERT_EQ(f.ed.view.currentScale, 0.25f);
   EXPECT_EQ(f.ed.controls.scaleMarkerX, kLeft);
   const View wheeled = f.ed.view;
-  reapplyStripZoom(navigation(f.ed));
+  reapplyStripZoom(navigation(f.ed, f.ed, f.ed, f.ed.controls, f.ed.dialogs));
   EXPECT_EQ(f.ed.view, wheeled);
 
-  zoomByKey(navigation(f.ed), 0.125f);
+  zoomByKey(navigation(f.ed, f.ed, f.ed, f.ed.controls, f.ed.dialogs), 0.125f);
   ASSERT_EQ(f.ed.view.currentScale, 0.375f);
-  reapplyStripZoom(navigation(f.ed));
+  reapplyStripZoom(navigation(f.ed, f.ed, f.ed, f.ed.controls, f.ed.dialogs));
   EXPECT_EQ(f.ed.view.currentScale, 0.5f);
 }
 
@@ -241,18 +241,18 @@ TEST(StartUp, StripAppliedThenViewReset) {
   EXPECT_EQ(f.ed.view.currentScale, 1);
   EXPECT_EQ(f.ed.controls.scaleCaption, "Scale: 1");
   EXPECT_NEAR(f.ed.controls.scaleMarkerX, 180, 1e-3);
-  reapplyStripZoom(navigation(f.ed));
+  reapplyStripZoom(navigation(f.ed, f.ed, f.ed, f.ed.controls, f.ed.dialogs));
   EXPECT_EQ(f.ed.controls.scaleCaption, "Scale: 3.8029");
 }
 
 TEST(ResetView, ScaleOneWithoutTheMarkerAndOffsetZero) {
   EditorFixture f;
   addContent(f.ed);
-  setCurrentScale(navigation(f.ed), 20);
+  setCurrentScale(navigation(f.ed, f.ed, f.ed, f.ed.controls, f.ed.dialogs), 20);
   f.ed.view.offsetX = 77;
   f.ed.view.offsetY = -5;
   const float marker = f.ed.controls.scaleMarkerX;
-  resetView(navigation(f.ed));
+  resetView(navigation(f.ed, f.ed, f.ed, f.ed.controls, f.ed.dialogs));
   EXPECT_EQ(f.ed.view.currentScale, 1);
   EXPECT_EQ(f.ed.view.offsetX, 0);
   EXPECT_EQ(f.ed.view.offsetY, 0);

@@ -113,7 +113,7 @@ TEST(HostilePicture, UnderlayThatIsNotAPictureChangesNothing) {
       f.ed.render.tracingPaperOn = underlayOn;
       const Picture* before = f.ed.underlay.get();
 
-      loadUnderlay(f.ed, path);
+      loadUnderlay(f.ed, f.ed, f.ed, f.ed, f.ed, f.ed.controls, path);
       EXPECT_EQ(f.ed.underlay.get(), before);
       EXPECT_EQ(f.ed.render.underlayOn, underlayOn);
       EXPECT_EQ(f.ed.render.tracingPaperOn, underlayOn);
@@ -131,7 +131,7 @@ TEST(HostilePicture, UnderlayThatIsNotAPictureChangesNothing) {
   QImage real(9, 4, QImage::Format_RGB32);
   real.fill(Qt::blue);
   ASSERT_TRUE(real.save(QString::fromStdString(folder.file("real.bmp"))));
-  loadUnderlay(f.ed, folder.file("real.bmp"));
+  loadUnderlay(f.ed, f.ed, f.ed, f.ed, f.ed, f.ed.controls, folder.file("real.bmp"));
   EXPECT_TRUE(dialogs.messages.empty());
   ASSERT_NE(f.ed.underlay, nullptr);
   EXPECT_EQ(f.ed.underlay->width(), 9);

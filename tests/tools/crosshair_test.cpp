@@ -79,7 +79,7 @@ TEST_F(CrosshairTest, MarkDrawsTheLinesWritesAndCopiesTheLocation) {
   // Every frame of the loop paints the text again over the picture, and a plain move
   // leaves it beside the mark.
   f.surface.reset();
-  drawFrame(ed);
+  drawFrame(ed, ed, ed, ed, ed.controls);
   EXPECT_EQ(f.surface.ofKind(SurfaceCall::Clear).size(), 1u);
   const std::optional<SurfaceCall> again = lastDrawingBeforeShow();
   ASSERT_TRUE(again);

@@ -216,7 +216,7 @@ TEST_F(DisplayOptionsTest, SelectedRecordPulsesOnlyWhileFlashIsTicked) {
     std::vector<int> reds;
     for (size_t frame = 0; frame < c.reds.size(); ++frame) {
       f.surface.reset();
-      drawFrame(ed);
+      drawFrame(ed, ed, ed, ed, ed.controls);
       stepPulse(ed.render);
       const auto lines = f.surface.ofKind(SurfaceCall::Line);
       ASSERT_EQ(lines.size(), 1u);

@@ -69,7 +69,7 @@ struct Scene {
 
   bool draws(bool noSelected = false) {
     const std::uint64_t before = ed.frames.framesDrawn;
-    drawFrame(ed, noSelected);
+    drawFrame(ed, ed, ed, ed, ed.controls, noSelected);
     return ed.frames.framesDrawn != before;
   }
 };
@@ -107,10 +107,10 @@ const SurfaceCall* lastDrawing(const RecordingSurface& surface) {
 class FrameSkip : public ::testing::Test, public Scene {};
 
 TEST_F(FrameSkip, AFrameLikeTheLastIsNotDrawnAgain) {
-  drawFrame(ed);
+  drawFrame(ed, ed, ed, ed, ed.controls);
   surface.reset();
-  drawFrame(ed);
-  drawFrame(ed);
+  drawFrame(ed, ed, ed, ed, ed.controls);
+  drawFrame(ed, ed, ed, ed, ed.controls);
   EXPECT_TRUE(surface.calls.empty());
   EXPECT_EQ(ed.frames.framesDrawn, 1u);
   EXPECT_EQ(ed.frames.framesSkipped, 2u);
@@ -159,14 +159,14 @@ TEST(FrameSkipInputs, EveryInputChangedAloneIsDrawn) {
       // The tools' overlays, changed through the tools without the commands that draw.
       {"rubber band",
        [](Editor& e) {
-         ToolContext ctx = toolContext(e);
+         ToolContext ctx = toolContext(e, e, e, e, e.controls);
          e.tools.choose(ctx, Tool::line);
          e.tools.press(ctx, MouseButton::left, {}, {100, 100});
          e.tools.move(ctx, MouseButton::none, {}, {400, 300});
        }},
       {"crosshair mark",
        [](Editor& e) {
-         ToolContext ctx = toolContext(e);
+         ToolContext ctx = toolContext(e, e, e, e, e.controls);
          e.tools.choose(ctx, Tool::crosshair);
          e.tools.press(ctx, MouseButton::left, {}, {700, 800});
        }},
@@ -370,7 +370,7 @@ TEST(FrameSkipFlash, StepsRedrawOnlyAVisiblePulsingSelection) {
 // drew them: a change the history is never told of (a selection) moves the revision all
 // the same, and another document is another picture even at the same revision.
 TEST_F(FrameSkip, TheDocumentAndItsRevisionAloneSayTheRecordsAreAsBefore) {
-  drawFrame(ed);
+  drawFrame(ed, ed, ed, ed, ed.controls);
   const std::size_t undoDepth = ed.history.undoDepth();
   ed.doc.setLineSelected(0, true);
   EXPECT_EQ(ed.history.undoDepth(), undoDepth) << "a selection is no step of the history";
@@ -447,16 +447,16 @@ TEST_F(FrameSkip, TheToolsOverlaysAreEachFramesLastDrawing) {
 
 TEST_F(FrameSkip, OffAndOnSurfacesThatKeepNoCountEveryFrameIsDrawn) {
   ed.frames.skipUnchanged = false;
-  drawFrame(ed);
-  drawFrame(ed);
+  drawFrame(ed, ed, ed, ed, ed.controls);
+  drawFrame(ed, ed, ed, ed, ed.controls);
   EXPECT_EQ(ed.frames.framesDrawn, 2u);
   EXPECT_FALSE(ed.frames.drawnFrom.has_value());
 
   RecordingSurface plain;
   ed.surface = &plain;
   ed.frames.skipUnchanged = true;
-  drawFrame(ed);
-  drawFrame(ed);
+  drawFrame(ed, ed, ed, ed, ed.controls);
+  drawFrame(ed, ed, ed, ed, ed.controls);
   EXPECT_EQ(ed.frames.framesDrawn, 4u);
   EXPECT_EQ(ed.frames.framesSkipped, 0u);
 }
