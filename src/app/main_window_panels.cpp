@@ -177,7 +177,8 @@ void MainWindow::buildToolPanel(QWidget* central) {
     // Without a name of its own each button would be called after its group, "Tools".
     b->setAccessibleName(b->toolTip());
     b->setGeometry(toPixelRect(120.0f + 300.0f * static_cast<float>(i), 240, 255, 240));
-    connect(b, &ImageButton::clicked, this, [this, i] { forward([&] { chooseTool(ed_, static_cast<Tool>(i)); }); });
+    connect(b, &ImageButton::clicked, this,
+            [this, i] { forward([&] { chooseTool(ed_, ed_, ed_, ed_, ed_, ed_.controls, static_cast<Tool>(i)); }); });
     imgTool_[i] = b;
   }
 

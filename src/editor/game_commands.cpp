@@ -117,7 +117,7 @@ void addLabelAtPlayer(Editor& ed) {
 void startLineAtPlayer(Editor& ed) {
   const std::optional<MapVertex> player = playerOrSay(ed, *ed.dialogs, "Start Line at Player");
   if (!player) return;
-  chooseTool(ed, Tool::line);
+  chooseTool(ed, ed, ed, ed, ed, ed.controls, Tool::line);
   ToolContext ctx = toolContext(ed, ed, ed, ed, ed.controls);
   ed.tools.startLineAt(ctx, *player);
   drawFrame(ed, ed, ed, ed, ed.controls);

@@ -45,11 +45,12 @@ bool takenByCalibration(const Viewport& viewport, MouseButton button) {
 
 }  // namespace
 
-void chooseTool(Editor& ed, Tool tool) {
-  stopCalibration(ed);
-  ToolContext ctx = toolContext(ed, ed, ed, ed, ed.controls);
-  ed.tools.choose(ctx, tool);
-  drawFrame(ed, ed, ed, ed, ed.controls);
+void chooseTool(Zone& zone, Viewport& viewport, ToolBench& bench, const GameLink& game, Services& services,
+                Controls& controls, Tool tool) {
+  stopCalibration(viewport);
+  ToolContext ctx = toolContext(zone, viewport, bench, services, controls);
+  bench.tools.choose(ctx, tool);
+  drawFrame(zone, viewport, bench, game, controls);
 }
 
 void mapPress(Editor& ed, MouseButton button, Modifiers mods, SurfacePoint at) {

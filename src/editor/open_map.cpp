@@ -133,15 +133,19 @@ bool replaceLayerWithFile(Zone& zone, Viewport& viewport, ToolBench& bench, cons
   return true;
 }
 
-void openDroppedFiles(Editor& ed, const std::vector<std::string>& files) {
-  StepScope step(ed.history, countedName("Drop", files.size(), "file"));
+void openDroppedFiles(Zone& zone, Viewport& viewport, ToolBench& bench, Services& services, Controls& controls,
+                      const std::vector<std::string>& files) {
+  StepScope step(zone.history, countedName("Drop", files.size(), "file"));
   const DroppedFiles drop = openFilesTogether(
-      ed.doc, files,
-      [&](std::size_t i, MapLayer layer) { return loadMapFile(ed, ed, ed, ed, ed.controls, files[i], layer).ok(); });
-  if (drop.active >= 0 && ed.doc.activeLayer() != drop.active) makeLayerActive(ed, ed, ed, ed.controls, drop.active);
+      zone.doc, files, [&](std::size_t i, MapLayer layer) {
+        return loadMapFile(zone, viewport, bench, services, controls, files[i], layer).ok();
+      });
+  if (drop.active >= 0 && zone.doc.activeLayer() != drop.active)
+    makeLayerActive(zone, viewport, bench, controls, drop.active);
   // A zone dropped whole comes with its pictures, as one opened whole does.
-  if (rememberDrop(ed.settings, files, drop.zoneLayers, drop.loadedInto)) restoreZoneUnderlays(ed, ed, ed);
-  if (!drop.unopened.empty()) ed.dialogs->message(noFreeLayerMessage(drop.unopened));
+  if (rememberDrop(services.settings, files, drop.zoneLayers, drop.loadedInto))
+    restoreZoneUnderlays(viewport, zone, services);
+  if (!drop.unopened.empty()) services.dialogs->message(noFreeLayerMessage(drop.unopened));
 }
 
 }  // namespace cartovane

@@ -56,6 +56,7 @@ bool replaceLayerWithFile(Zone& zone, Viewport& viewport, ToolBench& bench, cons
 // else the lowest layer that got a file (zone_1.txt's, not zone_3.txt's). The files that load go on
 // the recent list: a zone all of whose files loaded into their layers as one whole zone,
 // the files of a zone dropped in part each as a file of its layer, any other as dropped.
-void openDroppedFiles(Editor& ed, const std::vector<std::string>& files);
+void openDroppedFiles(Zone& zone, Viewport& viewport, ToolBench& bench, Services& services, Controls& controls,
+                      const std::vector<std::string>& files);
 
 }  // namespace cartovane

@@ -146,7 +146,7 @@ void openRecent(Editor& ed, std::size_t index) {
       if (const MapLayer holding = layerOfFile(ed.doc, entry.path); holding >= 0)
         reopenIntoLayer(ed, ed, ed, ed, ed, ed.controls, entry.path, holding);
       else
-        openDroppedFiles(ed, {entry.path});
+        openDroppedFiles(ed, ed, ed, ed, ed.controls, {entry.path});
       break;
   }
 }

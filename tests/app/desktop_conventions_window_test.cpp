@@ -57,7 +57,7 @@ TEST_F(DesktopConventions, TheStatusBarTellsTheSelectionTheLastCommandAndTheTool
   EXPECT_EQ(bar("sbSelection"), "");
   EXPECT_TRUE(bar("sbToolHint").startsWith("Pointer:")) << bar("sbToolHint").toStdString();
 
-  openDroppedFiles(ed(), {zone, zone2});
+  openDroppedFiles(ed(), ed(), ed(), ed(), ed().controls, {zone, zone2});
   window->mirror();
   key(Qt::Key_A, Qt::ControlModifier);
   EXPECT_EQ(bar("sbSelection"), "3 lines, 1 label selected");
@@ -109,7 +109,7 @@ TEST_F(DesktopConventions, TheNewEntriesCarryTheirKeys) {
 
 // The keys pressed over the map, as a user does.
 TEST_F(DesktopConventions, TheKeysCutFindAndZoomFromTheMap) {
-  openDroppedFiles(ed(), {zone});
+  openDroppedFiles(ed(), ed(), ed(), ed(), ed().controls, {zone});
   window->mirror();
   key(Qt::Key_A, Qt::ControlModifier);
   key(Qt::Key_X, Qt::ControlModifier);
@@ -151,7 +151,7 @@ TEST_F(DesktopConventions, TheKeysCutFindAndZoomFromTheMap) {
 // The Delete key is the map's while the map has the keys (with nothing selected it takes
 // back the newest line); from another control it is Edit > Delete, for the selection only.
 TEST_F(DesktopConventions, DeleteAwayFromTheMapDeletesOnlyTheSelection) {
-  openDroppedFiles(ed(), {zone});
+  openDroppedFiles(ed(), ed(), ed(), ed(), ed().controls, {zone});
   window->mirror();
   QWidget* tool = child<QWidget>("imgTool(0)");
   tool->setFocus(Qt::TabFocusReason);

@@ -147,7 +147,7 @@ TEST_F(FramePictures, ASkippingWindowShowsWhatFullRedrawsShow) {
   // The Line tool's rubber band and the crosshair's text are overlays painted at the end of
   // every frame: a saving frame must notice each move of them, and that they are gone.
   step("line tool rubber band", 2, [](Editor& e) {
-    chooseTool(e, Tool::line);
+    chooseTool(e, e, e, e, e, e.controls, Tool::line);
     mapPress(e, MouseButton::left, {}, {40 * T, 40 * T});
     mapRelease(e, MouseButton::left, {}, {40 * T, 40 * T});
     mapMove(e, MouseButton::none, {}, {120 * T, 90 * T});
@@ -156,13 +156,13 @@ TEST_F(FramePictures, ASkippingWindowShowsWhatFullRedrawsShow) {
   step("line placed, tool given up", 2, [](Editor& e) {
     mapPress(e, MouseButton::left, {}, {200 * T, 60 * T});
     mapKeyDown(e, Key::escape, {});
-    chooseTool(e, Tool::pointer);
+    chooseTool(e, e, e, e, e, e.controls, Tool::pointer);
   });
   step("crosshair mark", 2, [](Editor& e) {
-    chooseTool(e, Tool::crosshair);
+    chooseTool(e, e, e, e, e, e.controls, Tool::crosshair);
     mapPress(e, MouseButton::left, {}, {90 * T, 90 * T});
   });
-  step("crosshair left", 2, [](Editor& e) { chooseTool(e, Tool::pointer); });
+  step("crosshair left", 2, [](Editor& e) { chooseTool(e, e, e, e, e, e.controls, Tool::pointer); });
   both([](Editor&, QImageSurface& s) { s.resizePixels(QSize(400, 200)); });
   frames("after the resize", 2);
   step("selection deleted", 2, [](Editor& e) { mapKeyDown(e, Key::del, {}); });

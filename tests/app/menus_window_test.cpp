@@ -76,8 +76,8 @@ TEST_F(MenusWindowTest, OpenRecentListsTheFilesAndReopensThemAsTheyWereOpened) {
 
 TEST_F(MenusWindowTest, ARecentFileThatIsGoneIsTakenOffWithAMessage) {
   const std::string gone = file("gone.txt"), kept = file("kept.txt");
-  openDroppedFiles(ed(), {kept});
-  openDroppedFiles(ed(), {gone});
+  openDroppedFiles(ed(), ed(), ed(), ed(), ed().controls, {kept});
+  openDroppedFiles(ed(), ed(), ed(), ed(), ed().controls, {gone});
   trigger("mnuCloseAll");
   std::filesystem::remove(gone);
 

@@ -73,7 +73,7 @@ void hover(Editor& ed, float x, float y) { mapMove(ed, MouseButton::none, {}, {x
 
 // A line chain with one segment drawn and the band out to the mouse.
 void chainWithBand(Editor& ed) {
-  chooseTool(ed, Tool::line);
+  chooseTool(ed, ed, ed, ed, ed, ed.controls, Tool::line);
   press(ed, 40, 200);
   press(ed, 120, 210);
   hover(ed, 250, 120);
@@ -81,7 +81,7 @@ void chainWithBand(Editor& ed) {
 
 // A crosshair mark, with the mouse resting on it.
 void crosshairMark(Editor& ed) {
-  chooseTool(ed, Tool::crosshair);
+  chooseTool(ed, ed, ed, ed, ed, ed.controls, Tool::crosshair);
   hover(ed, 160, 90);
   press(ed, 160, 90);
 }

@@ -115,7 +115,7 @@ TEST_F(WindowTest, TheTitleBarFollowsLoadsEditsUndoAndCloseAll) {
   EXPECT_EQ(window->windowTitle(), named);
 
   // A line drawn on the map with the Line tool, as the mouse draws it.
-  chooseTool(ed(), Tool::line);
+  chooseTool(ed(), ed(), ed(), ed(), ed(), ed().controls, Tool::line);
   click(map(), QPoint(20, 20));
   click(map(), QPoint(80, 60));
   QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);

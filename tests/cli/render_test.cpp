@@ -122,7 +122,7 @@ class RenderTool : public ::testing::Test {
     ed.makeBuiltInUnderlay = [] { return std::make_unique<QtPicture>(parchmentImage()); };
     startUp(ed);
     beginRunning(ed);
-    openDroppedFiles(ed, files);
+    openDroppedFiles(ed, ed, ed, ed, ed.controls, files);
     for (const std::string& p : pictures) {
       dialogs.openAnswers.push_back(p);
       chooseAddedUnderlay(ed, ed, ed);

@@ -216,14 +216,14 @@ TEST_F(CalibrateTest, EscapeOrCancelBeforeTwoPointsGivesThePictureBackWhatItHad)
 
   // Another tool ends it as well; the tools hear the left button again.
   start();
-  chooseTool(ed, Tool::line);
+  chooseTool(ed, ed, ed, ed, ed, ed.controls, Tool::line);
   EXPECT_FALSE(ed.calibrating);
   EXPECT_TRUE(f.dialogs.messages.empty());
 }
 
 TEST_F(CalibrateTest, NoToolHearsTheClicksOfACalibration) {
   open();
-  chooseTool(ed, Tool::line);
+  chooseTool(ed, ed, ed, ed, ed, ed.controls, Tool::line);
   start();
   clickPixel(100, 100, "0, 0");
   clickPixel(900, 600, "800, 500");

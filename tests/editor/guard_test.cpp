@@ -35,7 +35,7 @@ class Guard : public ::testing::Test {
   void load() { ASSERT_TRUE(loadMapFile(ed, ed, ed, ed, ed.controls, zone, 1)); }
   // One segment with the Line tool, the chain ended after it.
   void draw() {
-    chooseTool(ed, Tool::line);
+    chooseTool(ed, ed, ed, ed, ed, ed.controls, Tool::line);
     mapPress(ed, MouseButton::left, {}, {100, 100});
     mapPress(ed, MouseButton::left, {}, {700, 400});
     mapKeyDown(ed, Key::escape, {});
@@ -253,7 +253,7 @@ TEST_F(Guard, ADroppedFileWithoutAFreeLayerIsNotOpenedAndLeavesNothingToSave) {
     ed.doc.setLayerFileName(1, "b");
     ed.doc.setLayerFileName(3, "c");  // only layer 2 is free
   }
-  openDroppedFiles(ed, {zone, second});  // the first lands in layer 2, the second nowhere
+  openDroppedFiles(ed, ed, ed, ed, ed.controls, {zone, second});  // the first lands in layer 2, the second nowhere
   EXPECT_EQ(ed.doc.layerFileNames()[2], zone);
   EXPECT_FALSE(layerHasUnsavedWork(ed, 2));
   ASSERT_EQ(f.dialogs.messages.size(), 1u);

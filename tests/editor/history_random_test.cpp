@@ -117,12 +117,12 @@ class RandomEdits {
     last = pick(0, 19);
     switch (last) {
       case 0:  // the next press of a chain: each segment is a step, the first press none
-        if (ed_.tools.current() != Tool::line) chooseTool(ed_, Tool::line);
+        if (ed_.tools.current() != Tool::line) chooseTool(ed_, ed_, ed_, ed_, ed_, ed_.controls, Tool::line);
         if (pick(0, 3) == 0) mapKeyDown(ed_, Key::escape, {});
         mapPress(ed_, MouseButton::left, {}, {coord(), coord()});
         break;
       case 1: {
-        chooseTool(ed_, Tool::freehand);
+        chooseTool(ed_, ed_, ed_, ed_, ed_, ed_.controls, Tool::freehand);
         float x = coord(), y = coord();
         mapPress(ed_, MouseButton::left, {}, {x, y});
         for (int i = pick(1, 12); i > 0; --i) mapMove(ed_, MouseButton::left, {}, {x += delta(), y += delta()});
@@ -130,7 +130,7 @@ class RandomEdits {
         break;
       }
       case 2:
-        chooseTool(ed_, Tool::label);
+        chooseTool(ed_, ed_, ed_, ed_, ed_, ed_.controls, Tool::label);
         mapPress(ed_, MouseButton::left, {}, {coord(), coord()});
         labelBoxKey(ed_, Key::enter, "Camp " + std::to_string(pick(0, 999)));
         break;
@@ -173,7 +173,7 @@ class RandomEdits {
       case 9: {
         std::vector<std::string> files{smallFile()};
         if (pick(0, 1)) files.push_back(smallFile());
-        openDroppedFiles(ed_, files);
+        openDroppedFiles(ed_, ed_, ed_, ed_, ed_.controls, files);
         break;
       }
       case 10:
@@ -190,7 +190,7 @@ class RandomEdits {
         const MapLine* grabbed = &ed_.doc.line(index);
         ed_.doc.setLineSelected(index, true);
         ed_.render.layerVisible[static_cast<std::size_t>(grabbed->layer)] = true;
-        chooseTool(ed_, Tool::pointer);
+        chooseTool(ed_, ed_, ed_, ed_, ed_, ed_.controls, Tool::pointer);
         const MapVertex middle{(grabbed->start.x + grabbed->end.x) / 2, (grabbed->start.y + grabbed->end.y) / 2, 0};
         SurfacePoint p = ed_.view.toSurface(last == 12 ? middle : grabbed->start);
         mapPress(ed_, MouseButton::left, {}, p);
@@ -437,7 +437,7 @@ INSTANTIATE_TEST_SUITE_P(Seeds, HistoryRandom, ::testing::Values(1u, 20261218u, 
 TEST(HistoryBranch, NewEditAfterUndoDropsTheRedoSteps) {
   EditorFixture f;
   Editor& ed = f.ed;
-  chooseTool(ed, Tool::line);
+  chooseTool(ed, ed, ed, ed, ed, ed.controls, Tool::line);
   for (float x : {100.0f, 900.0f, 1700.0f, 2500.0f}) mapPress(ed, MouseButton::left, {}, {x, x / 2});
   ASSERT_EQ(ed.doc.lineCount(), 3);
   undo(ed);
@@ -445,7 +445,7 @@ TEST(HistoryBranch, NewEditAfterUndoDropsTheRedoSteps) {
   ASSERT_TRUE(ed.history.canRedo());
   const std::string branch = documentText(ed);
 
-  chooseTool(ed, Tool::label);
+  chooseTool(ed, ed, ed, ed, ed, ed.controls, Tool::label);
   mapPress(ed, MouseButton::left, {}, {40, 40});
   labelBoxKey(ed, Key::enter, "Fork");
   EXPECT_FALSE(ed.history.canRedo());

@@ -57,18 +57,18 @@ void nothing(Editor&, FakeDialogs&) {}
 const StepCase kSteps[] = {
     {"LineSegment",
      [](Editor& ed, FakeDialogs&) {
-       chooseTool(ed, Tool::line);
+       chooseTool(ed, ed, ed, ed, ed, ed.controls, Tool::line);
        mapPress(ed, MouseButton::left, {}, {150, 220});
      },
      [](Editor& ed, FakeDialogs&) { mapPress(ed, MouseButton::left, {}, {910, 705}); }, "Undo Draw line"},
-    {"FreehandStroke", [](Editor& ed, FakeDialogs&) { chooseTool(ed, Tool::freehand); },
+    {"FreehandStroke", [](Editor& ed, FakeDialogs&) { chooseTool(ed, ed, ed, ed, ed, ed.controls, Tool::freehand); },
      [](Editor& ed, FakeDialogs&) {
        mapPress(ed, MouseButton::left, {}, {100, 100});
        for (float x = 100; x <= 3100; x += 250) mapMove(ed, MouseButton::left, {}, {x, 100 + x / 3});
        mapRelease(ed, MouseButton::left, {}, {3100, 1200});
      },
      "Undo Freehand stroke"},
-    {"LabelPlaced", [](Editor& ed, FakeDialogs&) { chooseTool(ed, Tool::label); },
+    {"LabelPlaced", [](Editor& ed, FakeDialogs&) { chooseTool(ed, ed, ed, ed, ed, ed.controls, Tool::label); },
      [](Editor& ed, FakeDialogs&) {
        mapPress(ed, MouseButton::left, {}, {480, 515});
        labelBoxKey(ed, Key::enter, "Bank  east");
@@ -112,7 +112,7 @@ const StepCase kSteps[] = {
      "Undo Open butcher_3.txt"},
     {"FilesDropped", nothing,
      [](Editor& ed, FakeDialogs&) {
-       openDroppedFiles(ed, {sharedMap("butcher_3.txt"), sharedMap("trakanon_2.txt")});
+       openDroppedFiles(ed, ed, ed, ed, ed.controls, {sharedMap("butcher_3.txt"), sharedMap("trakanon_2.txt")});
      },
      "Undo Drop 2 files"},
     {"CloseAllLayers", nothing, [](Editor& ed, FakeDialogs&) { closeAllLayers(ed); },

@@ -247,7 +247,7 @@ TEST(LayerChange, EndsALineChain) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     EditorFixture f;
-    chooseTool(f.ed, Tool::line);
+    chooseTool(f.ed, f.ed, f.ed, f.ed, f.ed, f.ed.controls, Tool::line);
     mapPress(f.ed, MouseButton::left, {}, {300, 300});
     mapMove(f.ed, MouseButton::none, {}, {900, 600});
     ASSERT_TRUE(f.ed.tools.line().chainOpen());

@@ -183,7 +183,7 @@ TEST_F(OpenTest, ARefusedFileLeavesTheLayerAsItWas) {
     setActiveLayer(g.ed, g.ed, g.ed, g.ed, g.ed.controls, 1);
     g.dialogs.openAnswers.push_back(path);
     chooseAndLoadLayer(g.ed, 2);
-    openDroppedFiles(g.ed, {path});
+    openDroppedFiles(g.ed, g.ed, g.ed, g.ed, g.ed.controls, {path});
     ASSERT_EQ(g.dialogs.messages.size(), 2u);
     for (const std::string& m : g.dialogs.messages) {
       EXPECT_EQ(m.rfind(path + ": ", 0), 0u) << m;
@@ -276,7 +276,7 @@ TEST_F(OpenTest, DroppedFilesFillTheFreeLayersInOrder) {
       files.push_back(file("drop" + std::to_string(i) + ".txt",
                            "L " + std::to_string(i) + ",0,0,1,1,0,0,0,0\r\n"));
     }
-    openDroppedFiles(g.ed, files);
+    openDroppedFiles(g.ed, g.ed, g.ed, g.ed, g.ed.controls, files);
     std::string unopened;
     for (std::size_t i = 0; i < c.targets.size(); ++i) {
       SCOPED_TRACE(files[i]);
@@ -351,7 +351,7 @@ TEST_F(OpenTest, DroppedZoneFilesGoToTheirLayers) {
       files.push_back(folder + "/" + c.files[i]);
       writeFileBytes(files.back(), "L " + std::to_string(i) + ",0,0,1,1,0,0,0,0\r\n");
     }
-    openDroppedFiles(g.ed, files);
+    openDroppedFiles(g.ed, g.ed, g.ed, g.ed, g.ed.controls, files);
     for (std::size_t i = 0; i < files.size(); ++i) {
       SCOPED_TRACE(c.files[i]);
       const MapLayer target = c.targets[i];
@@ -385,7 +385,7 @@ TEST_F(OpenTest, ManyUnopenedFilesAreCountedPastTheFirstTwenty) {
     name += std::to_string(i);
     files.push_back(file(name + ".txt", "L 1,1,0,2,2,0,0,0,0\r\n"));
   }
-  openDroppedFiles(f.ed, files);
+  openDroppedFiles(f.ed, f.ed, f.ed, f.ed, f.ed.controls, files);
   ASSERT_EQ(f.dialogs.messages.size(), 1u);
   const std::string& message = f.dialogs.messages[0];
   for (int i = 4; i < 30; ++i)
@@ -399,7 +399,7 @@ TEST_F(OpenTest, AFailingDroppedFileIsReportedAndTheRestStillLoad) {
   const std::string missing = dir + "/nowhere.txt";
   const std::string good2 = file("good2.txt", "L 2,0,0,1,1,0,0,0,0\r\n");
 
-  openDroppedFiles(f.ed, {good1, bad, missing, good2});
+  openDroppedFiles(f.ed, f.ed, f.ed, f.ed, f.ed.controls, {good1, bad, missing, good2});
 
   ASSERT_EQ(f.dialogs.messages.size(), 2u);
   EXPECT_NE(f.dialogs.messages[0].find(bad), std::string::npos);
@@ -419,7 +419,7 @@ TEST_F(OpenTest, AFailingDroppedFileIsReportedAndTheRestStillLoad) {
 }
 
 TEST_F(OpenTest, AnEmptyDropDoesNothing) {
-  openDroppedFiles(f.ed, {});
+  openDroppedFiles(f.ed, f.ed, f.ed, f.ed, f.ed.controls, {});
   EXPECT_EQ(f.ed.doc.activeLayer(), 0);
   EXPECT_TRUE(f.surface.calls.empty());
   EXPECT_EQ(folderSetting(), "(none)");
@@ -431,7 +431,7 @@ TEST_F(OpenTest, RealZoneFilesLoadAsTheReaderReadsThem) {
                                           testing::sharedMap("butcher_1.txt"),
                                           testing::sharedMap("butcher_2.txt"),
                                           testing::sharedMap("butcher_3.txt")};
-  openDroppedFiles(f.ed, files);
+  openDroppedFiles(f.ed, f.ed, f.ed, f.ed, f.ed.controls, files);
   ASSERT_TRUE(f.dialogs.messages.empty()) << f.dialogs.messages[0];
   for (MapLayer l = 0; l < kLayerCount; ++l) {
     MapDocument alone;

@@ -103,7 +103,7 @@ TEST_F(StatusAndEditTest, TheSelectionCountFollowsEveryChangeOfTheSelection) {
 TEST_F(StatusAndEditTest, TheHintIsTheChosenTools) {
   for (int i = 0; i < kToolCount; ++i) {
     const Tool tool = static_cast<Tool>(i);
-    chooseTool(ed, tool);
+    chooseTool(ed, ed, ed, ed, ed, ed.controls, tool);
     const std::string hint = status().toolHint;
     EXPECT_EQ(hint, toolHint(tool));
     EXPECT_FALSE(hint.empty()) << i;

@@ -25,7 +25,7 @@ const std::string kNamed = "zone.txt \u2014 Cartovane";
 
 // One segment with the Line tool in the active layer, the chain ended after it.
 void draw(Editor& ed) {
-  chooseTool(ed, Tool::line);
+  chooseTool(ed, ed, ed, ed, ed, ed.controls, Tool::line);
   mapPress(ed, MouseButton::left, {}, {100, 100});
   mapPress(ed, MouseButton::left, {}, {700, 400});
   mapKeyDown(ed, Key::escape, {});

@@ -29,7 +29,7 @@ std::string fileRows(int i) {
 
 double dropSeconds(testing::EditorFixture& f, const std::vector<std::string>& files) {
   const auto start = std::chrono::steady_clock::now();
-  openDroppedFiles(f.ed, files);
+  openDroppedFiles(f.ed, f.ed, f.ed, f.ed, f.ed.controls, files);
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 

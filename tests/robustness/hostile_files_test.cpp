@@ -141,7 +141,7 @@ TEST(HostileFiles, DroppingWhatIsNotAFileReportsEachAndLosesNothing) {
 
   testing::EditorFixture f;
   ASSERT_TRUE(f.ed.doc.addLineFromText("9,9,9,9,9,9,1,1,1").ok());
-  openDroppedFiles(f.ed, dropped);
+  openDroppedFiles(f.ed, f.ed, f.ed, f.ed, f.ed.controls, dropped);
 
   ASSERT_EQ(f.dialogs.messages.size(), std::size(kBadPaths));
   for (std::size_t i = 0; i < std::size(kBadPaths); ++i)

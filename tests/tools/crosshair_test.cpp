@@ -142,7 +142,7 @@ TEST_F(CrosshairTest, TheDistanceGoesWithTheMark) {
   const Case cases[] = {
       {"right drag", [](Editor& e) { mapMove(e, MouseButton::right, {}, {1300, 1000}); }},
       {"middle press", [](Editor& e) { mapPress(e, MouseButton::middle, {}, {1000, 1000}); }},
-      {"other tool", [](Editor& e) { chooseTool(e, Tool::pointer); }},
+      {"other tool", [](Editor& e) { chooseTool(e, e, e, e, e, e.controls, Tool::pointer); }},
       {"location question", [](Editor& e) { mapPress(e, MouseButton::right, {}, {1000, 1000}); }},
   };
   for (const Case& c : cases) {

@@ -87,10 +87,10 @@ TEST_F(DrawingTest, ChainEndsWhenTheToolOrTheLayersChange) {
   const Case cases[] = {
       {"another_tool_and_a_press_with_it",
        [](Editor& e) {
-         chooseTool(e, Tool::pointer);
+         chooseTool(e, e, e, e, e, e.controls, Tool::pointer);
          mapPress(e, MouseButton::left, {}, {700, 700});
          mapRelease(e, MouseButton::left, {}, {700, 700});
-         chooseTool(e, Tool::line);
+         chooseTool(e, e, e, e, e, e.controls, Tool::line);
        },
        true},
       {"another_active_layer", [](Editor& e) { setActiveLayer(e, e, e, e, e.controls, 1); }, true},

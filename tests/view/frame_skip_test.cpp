@@ -401,7 +401,7 @@ TEST_F(FrameSkip, TheDocumentAndItsRevisionAloneSayTheRecordsAreAsBefore) {
 // each frame's last drawing, and the commands draw a frame as soon as one changes. An
 // unchanged overlay is an unchanged input like any other.
 TEST_F(FrameSkip, TheToolsOverlaysAreEachFramesLastDrawing) {
-  chooseTool(ed, Tool::line);
+  chooseTool(ed, ed, ed, ed, ed, ed.controls, Tool::line);
   mapPress(ed, MouseButton::left, {}, {100, 100});
   surface.reset();
   mapMove(ed, MouseButton::none, {}, {400, 300});
@@ -428,7 +428,7 @@ TEST_F(FrameSkip, TheToolsOverlaysAreEachFramesLastDrawing) {
     EXPECT_FALSE(c.x1 == 100 && c.y1 == 100) << "the band is still drawn";
   ASSERT_NE(lastDrawing(surface), nullptr);
 
-  chooseTool(ed, Tool::crosshair);
+  chooseTool(ed, ed, ed, ed, ed, ed.controls, Tool::crosshair);
   surface.reset();
   mapPress(ed, MouseButton::left, {}, {700, 800});
   const SurfaceCall* mark = lastDrawing(surface);
@@ -439,7 +439,7 @@ TEST_F(FrameSkip, TheToolsOverlaysAreEachFramesLastDrawing) {
   EXPECT_FALSE(draws()) << "the same mark again";
   // Another tool takes the mark's text down with the crosshair.
   surface.reset();
-  chooseTool(ed, Tool::pointer);
+  chooseTool(ed, ed, ed, ed, ed, ed.controls, Tool::pointer);
   for (const SurfaceCall& c : surface.ofKind(SurfaceCall::Text))
     EXPECT_NE(c.pen, (Rgb{255, 0, 0})) << "the crosshair's text is still drawn";
   EXPECT_FALSE(surface.ofKind(SurfaceCall::Show).empty());
