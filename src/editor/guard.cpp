@@ -3,7 +3,8 @@
 #include <string>
 
 #include "document/map_file.h"
-#include "editor/editor.h"
+#include "editor/controls.h"
+#include "editor/parts.h"
 #include "editor/save_map.h"
 
 namespace cartovane {
