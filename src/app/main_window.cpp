@@ -180,7 +180,7 @@ MainWindow::~MainWindow() {
 }
 
 void MainWindow::start() {
-  startUp(ed_);
+  startUp(ed_, ed_, ed_, ed_, ed_.controls);
   restoreLabelSize(ed_);
   // The loop runs about 30 frames a second; one that would draw the last frame again
   // is left out, so an idle window costs next to nothing.

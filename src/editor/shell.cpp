@@ -16,27 +16,27 @@
 
 namespace cartovane {
 
-void startUp(Editor& ed) {
+void startUp(Zone& zone, Viewport& viewport, ToolBench& bench, Services& services, Controls& controls) {
   // The presets come last: they only fill swatches.
   {
-    ToolContext ctx = toolContext(ed, ed, ed, ed, ed.controls);
-    ed.tools.choose(ctx, Tool::pointer);
+    ToolContext ctx = toolContext(zone, viewport, bench, services, controls);
+    bench.tools.choose(ctx, Tool::pointer);
   }
 
-  ed.render.underlayOn = true;
-  ed.render.heightRange = 100.0f;
+  viewport.render.underlayOn = true;
+  viewport.render.heightRange = 100.0f;
 
-  ed.palette.activeColor = kBlack;
+  bench.palette.activeColor = kBlack;
 
-  ed.doc.setActiveLayer(0);
+  zone.doc.setActiveLayer(0);
 
-  ed.render.showLines = true;
-  ed.render.showLabels = true;
+  viewport.render.showLines = true;
+  viewport.render.showLabels = true;
 
-  ed.wheelOn = true;
+  viewport.wheelOn = true;
 
-  startView(navigation(ed, ed, ed, ed.controls, ed.dialogs));
-  loadColourPresets(ed.palette, ed.controls, *ed.settings);
+  startView(navigation(zone, viewport, bench, controls, services.dialogs));
+  loadColourPresets(bench.palette, controls, *services.settings);
 }
 
 void beginRunning(Viewport& viewport) {

@@ -16,7 +16,7 @@ struct Zone;
 // Start-up: the start values of every part in a fixed order, the wheel on, the zoom strip
 // applied, the view reset, the colour presets loaded (the shell then shows the window and
 // calls beginRunning).
-void startUp(Editor& ed);
+void startUp(Zone& zone, Viewport& viewport, ToolBench& bench, Services& services, Controls& controls);
 void beginRunning(Viewport& viewport);  // the selection's pulse at full, falling
 // One frame of the main loop: a frame drawn, then the pulse stepped on.
 void runFrame(Editor& ed);

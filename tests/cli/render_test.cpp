@@ -120,7 +120,7 @@ class RenderTool : public ::testing::Test {
     ed.settings = &settings;
     ed.underlay = std::make_unique<QtPicture>(parchmentImage());
     ed.makeBuiltInUnderlay = [] { return std::make_unique<QtPicture>(parchmentImage()); };
-    startUp(ed);
+    startUp(ed, ed, ed, ed, ed.controls);
     beginRunning(ed);
     openDroppedFiles(ed, ed, ed, ed, ed.controls, files);
     for (const std::string& p : pictures) {

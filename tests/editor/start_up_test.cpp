@@ -30,7 +30,7 @@ void disturb(Editor& ed) {
 TEST(StartUp, SetsEveryStartValue) {
   EditorFixture f(false);
   disturb(f.ed);
-  startUp(f.ed);
+  startUp(f.ed, f.ed, f.ed, f.ed, f.ed.controls);
   beginRunning(f.ed);
   const Editor& ed = f.ed;
 
@@ -88,7 +88,7 @@ TEST(StartUp, FillsTheSwatchesFromTheStoredPresets) {
   EditorFixture f(false);
   f.settings.set("colorPresets", "5", "255,128,0");
   f.settings.set("colorPresets", "23", "1,2,3");
-  startUp(f.ed);
+  startUp(f.ed, f.ed, f.ed, f.ed, f.ed.controls);
   EXPECT_EQ(f.ed.controls.swatch[5], (Rgb{255, 128, 0}));
   EXPECT_EQ(f.ed.controls.swatch[23], (Rgb{1, 2, 3}));
   EXPECT_EQ(f.ed.controls.swatch[0], kBlack);

@@ -98,7 +98,7 @@ TEST(Swatch, AStoredPresetComesBackAfterARestart) {
   }
   EditorFixture second(false);
   second.settings.values = stored;
-  startUp(second.ed);
+  startUp(second.ed, second.ed, second.ed, second.ed, second.ed.controls);
   beginRunning(second.ed);
 
   EXPECT_EQ(second.ed.controls.swatch[5], (Rgb{255, 128, 0}));
@@ -179,7 +179,7 @@ TEST(LoadPresets, BadEntriesSkipOnlyTheStepsTheySpoil) {
 TEST(LoadPresets, AHandWrittenPartialEntryLoadsAtStartUp) {
   EditorFixture f(false);
   f.settings.set("colorPresets", "3", "10,20");
-  startUp(f.ed);
+  startUp(f.ed, f.ed, f.ed, f.ed, f.ed.controls);
   EXPECT_EQ(f.ed.palette.presetColors[3], (Rgb{10, 20, 0}));
   EXPECT_EQ(f.ed.controls.swatch[3], kBlack);
 }
@@ -210,7 +210,7 @@ TEST(FirstRunPalette, AnyStoredPresetLoadsThePaletteAsStored) {
     EditorFixture f(false);
     f.settings.set("colorPresets", key, value);
     f.settings.set("settings", "previousMapFolder", "/maps/");  // other sections do not count
-    startUp(f.ed);
+    startUp(f.ed, f.ed, f.ed, f.ed, f.ed.controls);
     for (int i = 0; i < kPresetCount; ++i) {
       const Rgb want = std::string(key) == "23" && i == 23 ? Rgb{1, 2, 3} : kBlack;
       EXPECT_EQ(f.ed.palette.presetColors[i], want) << "preset " << i;
@@ -225,7 +225,7 @@ TEST(FirstRunPalette, OtherKeysDoNotCountAsPresets) {
   f.settings.set("settings", "0", "1,2,3");
   f.settings.set("colorPresets", "24", "1,2,3");
   f.settings.set("colorPresets", "-1", "1,2,3");
-  startUp(f.ed);
+  startUp(f.ed, f.ed, f.ed, f.ed, f.ed.controls);
   const EditorFixture fresh;
   EXPECT_EQ(f.ed.palette.presetColors, fresh.ed.palette.presetColors);
   EXPECT_NE(f.ed.palette.presetColors[1], kBlack);
