@@ -11,6 +11,7 @@ namespace cartovane {
 namespace {
 
 using testing::EditorFixture;
+using testing::PartsFixture;
 using testing::FakePicture;
 using testing::RecordingSurface;
 using testing::SurfaceCall;
@@ -509,19 +510,19 @@ TEST_F(RendererTest, ShowOptionsHideTheirPass) {
 }
 
 TEST(RendererBatching, ConsecutiveLinesOfOneColourGoInOneCall) {
-  EditorFixture f;
+  PartsFixture f;
   BatchCountingSurface surface;
-  f.ed.surface = &surface;
-  f.ed.render.underlayOn = false;
+  f.viewport.surface = &surface;
+  f.viewport.render.underlayOn = false;
   const Rgb a{10, 0, 0}, b{0, 10, 0};
   for (Rgb c : {a, a, a, b, a, a}) {
     MapLine l;
     l.end = {1, 1, 0};
     l.setColour(c);
-    UnobservedChanges fixture(f.ed.doc);
-    f.ed.doc.addLine(l);
+    UnobservedChanges fixture(f.zone.doc);
+    f.zone.doc.addLine(l);
   }
-  drawFrame(f.ed, f.ed, f.ed, f.ed, f.ed.controls);
+  drawFrame(f.zone, f.viewport, f.bench, f.game, f.controls);
   EXPECT_EQ(surface.batches, (std::vector<size_t>{3, 1, 2}));
   std::vector<Rgb> pens;
   for (const SurfaceCall& c : surface.ofKind(SurfaceCall::Line)) pens.push_back(c.pen);
@@ -530,8 +531,8 @@ TEST(RendererBatching, ConsecutiveLinesOfOneColourGoInOneCall) {
   // In stereo each line's red and cyan images alternate, so nothing can be merged without
   // changing which image lies on top.
   surface.batches.clear();
-  f.ed.render.stereo = true;
-  drawFrame(f.ed, f.ed, f.ed, f.ed, f.ed.controls);
+  f.viewport.render.stereo = true;
+  drawFrame(f.zone, f.viewport, f.bench, f.game, f.controls);
   EXPECT_EQ(surface.batches, std::vector<size_t>(12, 1));
 }
 
