@@ -43,6 +43,51 @@ bool takenByCalibration(const Viewport& viewport, MouseButton button) {
   return button == MouseButton::left && (viewport.calibrating || viewport.pressTakenByCalibration);
 }
 
+// A key on the map past the pointer's own keys: the arrows pan, plus and minus zoom, Delete
+// deletes, and any other key is the chosen tool's.
+void keyOnMap(Zone& zone, Viewport& viewport, ToolBench& bench, Services& services, Controls& controls, Key key,
+              Modifiers mods) {
+  const float panStep = mods.shiftAlone() ? kShiftPanStep : kPanStep;
+  const float zoomStep = mods.shiftAlone() ? kShiftZoomStep : kZoomStep;
+  Navigation nav = navigation(zone, viewport, bench, controls, services.dialogs);
+  ToolContext ctx = toolContext(zone, viewport, bench, services, controls);
+
+  switch (key) {
+    case Key::left:
+      viewport.view.adjustOffset(-panStep, 0);
+      break;
+    case Key::right:
+      viewport.view.adjustOffset(panStep, 0);
+      break;
+    case Key::up:
+      viewport.view.adjustOffset(0, -panStep);
+      break;
+    case Key::down:
+      viewport.view.adjustOffset(0, panStep);
+      break;
+    case Key::plus:
+      zoomByKey(nav, zoomStep);
+      break;
+    case Key::minus:
+      zoomByKey(nav, -zoomStep);
+      break;
+    case Key::del:
+      if (!deleteSelection(zone.doc, zone.history)) {
+        if (mods.shiftAlone()) {
+          StepScope step(zone.history, "Remove last label");
+          zone.doc.removeLastLabel();
+        } else {
+          StepScope step(zone.history, "Remove last line");
+          zone.doc.removeLastLine();
+        }
+      }
+      break;
+    default:
+      bench.tools.key(ctx, key, mods);
+      break;
+  }
+}
+
 }  // namespace
 
 void chooseTool(Zone& zone, Viewport& viewport, ToolBench& bench, const GameLink& game, Services& services,
@@ -92,51 +137,10 @@ void mapKeyDown(Editor& ed, Key key, Modifiers mods) {
   if (key == Key::z) ed.pointer.zDown = true;
   if (mods.shiftAlone()) ed.pointer.shiftDown = true;
 
-  if (key == Key::escape && ed.calibrating) {
+  if (key == Key::escape && ed.calibrating)
     stopCalibration(ed);
-    drawFrame(ed, ed, ed, ed, ed.controls);
-    return;
-  }
-
-  const float panStep = mods.shiftAlone() ? kShiftPanStep : kPanStep;
-  const float zoomStep = mods.shiftAlone() ? kShiftZoomStep : kZoomStep;
-  Navigation nav = navigation(ed, ed, ed, ed.controls, ed.dialogs);
-  ToolContext ctx = toolContext(ed, ed, ed, ed, ed.controls);
-
-  switch (key) {
-    case Key::left:
-      ed.view.adjustOffset(-panStep, 0);
-      break;
-    case Key::right:
-      ed.view.adjustOffset(panStep, 0);
-      break;
-    case Key::up:
-      ed.view.adjustOffset(0, -panStep);
-      break;
-    case Key::down:
-      ed.view.adjustOffset(0, panStep);
-      break;
-    case Key::plus:
-      zoomByKey(nav, zoomStep);
-      break;
-    case Key::minus:
-      zoomByKey(nav, -zoomStep);
-      break;
-    case Key::del:
-      if (!deleteSelection(ed.doc, ed.history)) {
-        if (mods.shiftAlone()) {
-          StepScope step(ed.history, "Remove last label");
-          ed.doc.removeLastLabel();
-        } else {
-          StepScope step(ed.history, "Remove last line");
-          ed.doc.removeLastLine();
-        }
-      }
-      break;
-    default:
-      ed.tools.key(ctx, key, mods);
-      break;
-  }
+  else
+    keyOnMap(ed, ed, ed, ed, ed.controls, key, mods);
   drawFrame(ed, ed, ed, ed, ed.controls);
 }
 

@@ -161,41 +161,45 @@ std::optional<Overlays::Trail> trailOverlay(const GameLink& game, Rgb colour) {
   return trail;
 }
 
-void importTrailFromLog(Editor& ed) {
-  const std::optional<std::string> path = askGameLogFile(ed, ed, kImportTitle);
-  if (!path) return;
-  const LogSessions read = sessionsOfLogFile(*path);
+bool importTrailFile(Zone& zone, const Viewport& viewport, const ToolBench& bench, Services& services,
+                     Controls& controls, const std::string& path) {
+  const LogSessions read = sessionsOfLogFile(path);
   std::size_t locations = 0;
   for (const LogSession& s : read.sessions) locations += s.locations;
   if (!read.error.empty() && locations == 0) {
-    ed.dialogs->message(std::string(kImportTitle) + ": " + read.error);
-    return;
+    services.dialogs->message(std::string(kImportTitle) + ": " + read.error);
+    return false;
   }
   if (locations == 0) {
-    ed.dialogs->message(std::string(kImportTitle) + ": \"" + *path +
-                        "\" holds no location rows. Type /loc in the game, with its log turned on (/log on), "
-                        "wherever the walk should have a point.");
-    return;
+    services.dialogs->message(std::string(kImportTitle) + ": \"" + path +
+                              "\" holds no location rows. Type /loc in the game, with its log turned on (/log on), "
+                              "wherever the walk should have a point.");
+    return false;
   }
-  const std::optional<std::optional<LogTime>> from = askFrom(*ed.dialogs, read, locations);
-  if (!from) return;
-  const TrailSnapping snapping = snappingOf(ed, ed, ed.pointer);
-  LogTrails trails = trailsFromLogFile(*path, *from, TrailRules(), &snapping);
+  const std::optional<std::optional<LogTime>> from = askFrom(*services.dialogs, read, locations);
+  if (!from) return false;
+  const TrailSnapping snapping = snappingOf(zone, viewport, bench.pointer);
+  LogTrails trails = trailsFromLogFile(path, *from, TrailRules(), &snapping);
   if (!trails.error.empty())
-    ed.dialogs->message(std::string(kImportTitle) + ": " + trails.error +
-                        (trails.chains.empty() ? "" : ". The walks read before that are imported."));
+    services.dialogs->message(std::string(kImportTitle) + ": " + trails.error +
+                              (trails.chains.empty() ? "" : ". The walks read before that are imported."));
   if (trails.chains.empty()) {
     if (trails.error.empty())
-      reportDone(ed.controls, "Import Trail from Log: the locations walk no line (each stays within " +
-                                  std::to_string(static_cast<int>(TrailRules().keepDistance)) + " map units)");
-    return;
+      reportDone(controls, "Import Trail from Log: the locations walk no line (each stays within " +
+                               std::to_string(static_cast<int>(TrailRules().keepDistance)) + " map units)");
+    return false;
   }
-  const std::vector<std::vector<MapVertex>> chains = chainsOfOneZone(*ed.dialogs, trails);
-  if (chains.empty()) return;
-  const std::size_t added = addTrailLines(ed, chains, ed.palette.activeColor, kImportStep);
-  reportDone(ed.controls, "Imported " + countedLines(added) + " from " + fileNameOfPath(*path) + " (" +
-                              std::to_string(chains.size()) + (chains.size() == 1 ? " walk)" : " walks)"));
-  drawFrame(ed, ed, ed, ed, ed.controls);
+  const std::vector<std::vector<MapVertex>> chains = chainsOfOneZone(*services.dialogs, trails);
+  if (chains.empty()) return false;
+  const std::size_t added = addTrailLines(zone, chains, bench.palette.activeColor, kImportStep);
+  reportDone(controls, "Imported " + countedLines(added) + " from " + fileNameOfPath(path) + " (" +
+                           std::to_string(chains.size()) + (chains.size() == 1 ? " walk)" : " walks)"));
+  return true;
+}
+
+void importTrailFromLog(Editor& ed) {
+  const std::optional<std::string> path = askGameLogFile(ed, ed, kImportTitle);
+  if (path && importTrailFile(ed, ed, ed, ed, ed.controls, *path)) drawFrame(ed, ed, ed, ed, ed.controls);
 }
 
 }  // namespace cartovane
