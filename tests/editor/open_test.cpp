@@ -20,6 +20,7 @@ namespace cartovane {
 namespace {
 
 using testing::EditorFixture;
+using testing::PartsFixture;
 using testing::makeTempDir;
 using testing::readFileBytes;
 using testing::writeFileBytes;
@@ -47,13 +48,13 @@ class OpenTest : public ::testing::Test {
   std::string folderSetting() const {
     return f.settings.get("settings", "previousMapFolder", "(none)");
   }
-  static int countOn(const EditorFixture& g, MapLayer layer) {
+  static int countOn(const Zone& zone, MapLayer layer) {
     int n = 0;
-    for (const MapLine& l : g.ed.doc.lines()) n += l.layer == layer;
-    for (const MapLabel& p : g.ed.doc.labels()) n += p.layer == layer;
+    for (const MapLine& l : zone.doc.lines()) n += l.layer == layer;
+    for (const MapLabel& p : zone.doc.labels()) n += p.layer == layer;
     return n;
   }
-  int countOn(MapLayer layer) const { return countOn(f, layer); }
+  int countOn(MapLayer layer) const { return countOn(f.ed, layer); }
 };
 
 TEST_F(OpenTest, MenuLoadsIntoTheLayerAndNamesIt) {
@@ -189,7 +190,7 @@ TEST_F(OpenTest, ARefusedFileLeavesTheLayerAsItWas) {
       EXPECT_EQ(m.rfind(path + ": ", 0), 0u) << m;
       EXPECT_EQ(m.find("stays"), std::string::npos) << m;
     }
-    EXPECT_EQ(countOn(g, 2), 1);
+    EXPECT_EQ(countOn(g.ed, 2), 1);
     EXPECT_EQ(g.ed.doc.layerFileNames()[2], kept);
     for (MapLayer l : {0, 1, 3}) EXPECT_EQ(g.ed.doc.layerFileNames()[l], "");
     EXPECT_EQ(g.ed.doc.activeLayer(), 1);
@@ -203,23 +204,23 @@ TEST_F(OpenTest, TheBaseLayerIsFittedTheOthersAreNot) {
   const std::string base = file("base.txt", rows);
   const std::string layer1 = file("one.txt", rows);
   {
-    EditorFixture g;
-    ASSERT_TRUE(loadMapFile(g.ed, g.ed, g.ed, g.ed, g.ed.controls, base, 0));
-    EXPECT_EQ(g.ed.view.currentScale, 52.5f);
-    EXPECT_EQ(g.ed.view.offsetX, 7500);
+    PartsFixture g;
+    ASSERT_TRUE(loadMapFile(g.zone, g.viewport, g.bench, g.services, g.controls, base, 0));
+    EXPECT_EQ(g.viewport.view.currentScale, 52.5f);
+    EXPECT_EQ(g.viewport.view.offsetX, 7500);
     EXPECT_EQ(g.dialogs.processEventsCalls, 1);
     // A numbered layer afterwards keeps the fitted scale.
-    ASSERT_TRUE(loadMapFile(g.ed, g.ed, g.ed, g.ed, g.ed.controls, layer1, 1));
-    EXPECT_EQ(g.ed.view.currentScale, 52.5f);
-    EXPECT_EQ(g.ed.view.toSurface(g.ed.doc.line(1).end).x, 7500 + 100 * 52.5f);
+    ASSERT_TRUE(loadMapFile(g.zone, g.viewport, g.bench, g.services, g.controls, layer1, 1));
+    EXPECT_EQ(g.viewport.view.currentScale, 52.5f);
+    EXPECT_EQ(g.viewport.view.toSurface(g.zone.doc.line(1).end).x, 7500 + 100 * 52.5f);
   }
   {
-    EditorFixture g;
-    setCurrentScale(navigation(g.ed, g.ed, g.ed, g.ed.controls, g.ed.dialogs), 2);
-    resetView(navigation(g.ed, g.ed, g.ed, g.ed.controls, g.ed.dialogs));  // scale 1, the marker still at 2
-    ASSERT_TRUE(loadMapFile(g.ed, g.ed, g.ed, g.ed, g.ed.controls, layer1, 1));
-    EXPECT_EQ(g.ed.view.offsetX, 0);
-    EXPECT_NEAR(g.ed.view.currentScale, 2, 1e-5);  // the strip applied again
+    PartsFixture g;
+    setCurrentScale(g.navigation(), 2);
+    resetView(g.navigation());  // scale 1, the marker still at 2
+    ASSERT_TRUE(loadMapFile(g.zone, g.viewport, g.bench, g.services, g.controls, layer1, 1));
+    EXPECT_EQ(g.viewport.view.offsetX, 0);
+    EXPECT_NEAR(g.viewport.view.currentScale, 2, 1e-5);  // the strip applied again
   }
 }
 
@@ -267,30 +268,30 @@ TEST_F(OpenTest, DroppedFilesFillTheFreeLayersInOrder) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    EditorFixture g;
-    for (MapLayer l : c.named) nameLayer(g.ed, l, dir + "/existing" + std::to_string(l) + ".txt");
-    for (MapLayer l : c.drawn) ASSERT_TRUE(g.ed.doc.addLineFromText("-1,-1,0,1,1,0,0,0,0", l));
+    PartsFixture g;
+    for (MapLayer l : c.named) nameLayer(g.zone, l, dir + "/existing" + std::to_string(l) + ".txt");
+    for (MapLayer l : c.drawn) ASSERT_TRUE(g.zone.doc.addLineFromText("-1,-1,0,1,1,0,0,0,0", l));
     std::vector<std::string> files;
     for (std::size_t i = 0; i < c.targets.size(); ++i) {
       // Each file holds one line whose x says which file it came from.
       files.push_back(file("drop" + std::to_string(i) + ".txt",
                            "L " + std::to_string(i) + ",0,0,1,1,0,0,0,0\r\n"));
     }
-    openDroppedFiles(g.ed, g.ed, g.ed, g.ed, g.ed.controls, files);
+    openDroppedFiles(g.zone, g.viewport, g.bench, g.services, g.controls, files);
     std::string unopened;
     for (std::size_t i = 0; i < c.targets.size(); ++i) {
       SCOPED_TRACE(files[i]);
       const MapLayer target = c.targets[i];
       int found = 0;
-      for (const MapLine& l : g.ed.doc.lines())
+      for (const MapLine& l : g.zone.doc.lines())
         if (l.start.x == float(i)) {
           ++found;
           EXPECT_EQ(l.layer, target);
         }
       EXPECT_EQ(found, target < 0 ? 0 : 1);
       if (target >= 0) {
-        EXPECT_EQ(g.ed.doc.layerFileNames()[target], files[i]);
-        EXPECT_EQ(countOn(g, target), 1);  // the file's line and nothing else
+        EXPECT_EQ(g.zone.doc.layerFileNames()[target], files[i]);
+        EXPECT_EQ(countOn(g.zone, target), 1);  // the file's line and nothing else
       } else {
         unopened += "  " + files[i] + "\n";
       }
@@ -301,7 +302,7 @@ TEST_F(OpenTest, DroppedFilesFillTheFreeLayersInOrder) {
       ASSERT_EQ(g.dialogs.messages.size(), 1u);
       EXPECT_NE(g.dialogs.messages[0].find(":\n" + unopened + "\n"), std::string::npos) << g.dialogs.messages[0];
     }
-    for (MapLayer l : c.drawn) EXPECT_EQ(g.ed.doc.layerFileNames()[l], "");
+    for (MapLayer l : c.drawn) EXPECT_EQ(g.zone.doc.layerFileNames()[l], "");
   }
 }
 
@@ -338,11 +339,11 @@ TEST_F(OpenTest, DroppedZoneFilesGoToTheirLayers) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    EditorFixture g;
+    PartsFixture g;
     for (MapLayer l : c.named) {
       const std::string existing = other + "/existing" + std::to_string(l) + ".txt";
       writeFileBytes(existing, "L 100,0,0,1,1,0,0,0,0\r\n");
-      ASSERT_TRUE(loadMapFile(g.ed, g.ed, g.ed, g.ed, g.ed.controls, existing, l));
+      ASSERT_TRUE(loadMapFile(g.zone, g.viewport, g.bench, g.services, g.controls, existing, l));
     }
     const std::string folder = makeTempDir();
     std::filesystem::create_directory(folder + "/elsewhere");
@@ -351,19 +352,19 @@ TEST_F(OpenTest, DroppedZoneFilesGoToTheirLayers) {
       files.push_back(folder + "/" + c.files[i]);
       writeFileBytes(files.back(), "L " + std::to_string(i) + ",0,0,1,1,0,0,0,0\r\n");
     }
-    openDroppedFiles(g.ed, g.ed, g.ed, g.ed, g.ed.controls, files);
+    openDroppedFiles(g.zone, g.viewport, g.bench, g.services, g.controls, files);
     for (std::size_t i = 0; i < files.size(); ++i) {
       SCOPED_TRACE(c.files[i]);
       const MapLayer target = c.targets[i];
       if (target < 0) {
-        for (const std::string& name : g.ed.doc.layerFileNames()) EXPECT_NE(name, files[i]);
+        for (const std::string& name : g.zone.doc.layerFileNames()) EXPECT_NE(name, files[i]);
         ASSERT_EQ(g.dialogs.messages.size(), 1u);
         EXPECT_NE(g.dialogs.messages[0].find(files[i]), std::string::npos);
         continue;
       }
-      EXPECT_EQ(g.ed.doc.layerFileNames()[target], files[i]);
-      ASSERT_EQ(countOn(g, target), 1);
-      for (const MapLine& l : g.ed.doc.lines()) {
+      EXPECT_EQ(g.zone.doc.layerFileNames()[target], files[i]);
+      ASSERT_EQ(countOn(g.zone, target), 1);
+      for (const MapLine& l : g.zone.doc.lines()) {
         if (l.layer == target) {
           EXPECT_EQ(l.start.x, float(i));
         }
@@ -372,9 +373,9 @@ TEST_F(OpenTest, DroppedZoneFilesGoToTheirLayers) {
     if (std::count(c.targets.begin(), c.targets.end(), -1) == 0) {
       EXPECT_TRUE(g.dialogs.messages.empty());
     }
-    EXPECT_EQ(g.ed.doc.activeLayer(), c.active);
+    EXPECT_EQ(g.zone.doc.activeLayer(), c.active);
     // Nothing was changed after the files were read: nothing asks to be saved.
-    EXPECT_FALSE(hasUnsavedWork(g.ed));
+    EXPECT_FALSE(hasUnsavedWork(g.zone));
   }
 }
 

@@ -21,6 +21,7 @@ namespace cartovane {
 namespace {
 
 using testing::EditorFixture;
+using testing::PartsFixture;
 using testing::makeTempDir;
 using testing::writeFileBytes;
 using Kind = RecentEntry::Kind;
@@ -181,8 +182,8 @@ TEST_F(RecentFilesTest, AZoneOpenedWholeByADropIsOneEntry) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    EditorFixture g;
-    openDroppedFiles(g.ed, g.ed, g.ed, g.ed, g.ed.controls, c.dropped);
+    PartsFixture g;
+    openDroppedFiles(g.zone, g.viewport, g.bench, g.services, g.controls, c.dropped);
     EXPECT_TRUE(g.dialogs.messages.empty());
     EXPECT_EQ(recentEntries(g.settings), c.expected);
   }
