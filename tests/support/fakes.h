@@ -217,7 +217,7 @@ struct PartsFixture {
 
   explicit PartsFixture(bool runStartUp = true);
   // The navigation the window's commands make of these parts.
-  Navigation navigation() { return cartovane::navigation(zone, viewport, bench, controls, &dialogs); }
+  Navigation navigation() { return cartovane::navigation(zone, viewport, bench, controls, services.dialogs); }
 };
 
 }  // namespace cartovane::testing
