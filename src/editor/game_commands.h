@@ -14,7 +14,7 @@ struct Viewport;
 struct Zone;
 
 // The link to the game: the player's location, as a typed /loc or as the game's log
-// reports it, is marked over the map (ed.tools.player()), and a label or a line can be
+// reports it, is marked over the map (ToolBox::player()), and a label or a line can be
 // begun there, so that a map maker can walk a zone in the game and map it as they go.
 
 // Tools > Go to Location...: asks for a location as the game prints it (see
