@@ -119,13 +119,13 @@ std::string withFilterExtension(const std::string& path, const std::string& filt
   return path + pattern.substr(1);
 }
 
-bool saveAllLayers(Editor& ed) { return saveLayers(ed, ed, ed, ed.controls, allLayers()); }
-
 LayerSet allLayers() {
   LayerSet all;
   all.fill(true);
   return all;
 }
+
+bool saveAllLayers(Editor& ed) { return saveLayers(ed, ed, ed, ed.controls, allLayers()); }
 
 bool saveLayers(Zone& zone, const Viewport& viewport, Services& services, Controls& controls, const LayerSet& layers) {
   bool everyLayer = true;
@@ -155,8 +155,7 @@ bool saveLayers(Zone& zone, const Viewport& viewport, Services& services, Contro
 
 bool askLayerFileName(Zone& zone, const Viewport& viewport, Services& services, MapLayer layer) {
   if (layer < 0 || layer >= kLayerCount) return false;
-  services.dialogs->message("The layer " + std::to_string(layer) +
-                      " needs to have a file defined for me to save.");
+  services.dialogs->message("The layer " + std::to_string(layer) + " needs to have a file defined for me to save.");
   const std::optional<std::string> chosen = askSaveName(zone.doc, services, layer, "Save " + layerDefaultName(layer));
   if (!chosen) return false;
   tieLayer(zone, viewport, services, layer, *chosen);
