@@ -95,6 +95,10 @@ void zoomAboutCentre(Editor& ed, float factor) {
 }
 
 void zoomToSelection(Editor& ed) {
+  if (zoomToSelected(ed, ed, ed, ed.controls)) drawFrame(ed, ed, ed, ed, ed.controls);
+}
+
+bool zoomToSelected(const Zone& zone, Viewport& viewport, ToolBench& bench, Controls& controls) {
   constexpr float inf = std::numeric_limits<float>::infinity();
   float minX = inf, minY = inf, maxX = -inf, maxY = -inf;
   bool anySelected = false;
@@ -103,24 +107,24 @@ void zoomToSelection(Editor& ed) {
     minX = std::min(minX, v.x), maxX = std::max(maxX, v.x);
     minY = std::min(minY, v.y), maxY = std::max(maxY, v.y);
   };
-  for (std::size_t i = 0; i < ed.doc.lines().size(); ++i) {
-    if (!ed.doc.lineSelected(i)) continue;
+  for (std::size_t i = 0; i < zone.doc.lines().size(); ++i) {
+    if (!zone.doc.lineSelected(i)) continue;
     anySelected = true;
-    extend(ed.doc.line(i).start);
-    extend(ed.doc.line(i).end);
+    extend(zone.doc.line(i).start);
+    extend(zone.doc.line(i).end);
   }
-  for (std::size_t i = 0; i < ed.doc.labels().size(); ++i) {
-    if (!ed.doc.labelSelected(i)) continue;
+  for (std::size_t i = 0; i < zone.doc.labels().size(); ++i) {
+    if (!zone.doc.labelSelected(i)) continue;
     anySelected = true;
-    extend(ed.doc.label(i).position);
+    extend(zone.doc.label(i).position);
   }
   if (!anySelected || minX > maxX) {
-    reportDone(ed.controls, "Zoom to Selection: no line or label is selected");
-    return;
+    reportDone(controls, "Zoom to Selection: no line or label is selected");
+    return false;
   }
-  zoomToArea(ed, ed, ed, ed.controls, minX, minY, maxX, maxY);
-  reportDone(ed.controls, "Zoomed to the selection");
-  drawFrame(ed, ed, ed, ed, ed.controls);
+  zoomToArea(zone, viewport, bench, controls, minX, minY, maxX, maxY);
+  reportDone(controls, "Zoomed to the selection");
+  return true;
 }
 
 void zoomToArea(const Zone& zone, Viewport& viewport, ToolBench& bench, Controls& controls, float minX, float minY,

@@ -31,6 +31,8 @@ void zoomAboutCentre(Editor& ed, float factor);
 // View > Zoom to Selection: the selected records, of every layer, fill the map area (with
 // a margin) at their centre; one selected point is centred at the scale there is.
 void zoomToSelection(Editor& ed);
+// The same without the frame: false when nothing is selected, and nothing moved.
+bool zoomToSelected(const Zone& zone, Viewport& viewport, ToolBench& bench, Controls& controls);
 // The map area from (minX, minY) to (maxX, maxY) as large as the map area holds it (with
 // the same margin), at its centre; a single point is centred at the scale there is.
 void zoomToArea(const Zone& zone, Viewport& viewport, ToolBench& bench, Controls& controls, float minX, float minY,
