@@ -17,26 +17,27 @@ namespace cartovane {
 namespace {
 
 using testing::EditorFixture;
+using testing::PartsFixture;
 using testing::SurfaceCall;
 
-int frames(const EditorFixture& f) { return int(f.surface.ofKind(SurfaceCall::Show).size()); }
+int frames(const testing::RecordingSurface& surface) { return int(surface.ofKind(SurfaceCall::Show).size()); }
 
 // Whole records with their layer: text given layer 0 would go to the active layer, and
 // the tests here want layer 0 itself.
-void addLineOn(Editor& ed, MapLayer layer, float x) {
+void addLineOn(Zone& zone, MapLayer layer, float x) {
   MapLine l;
   l.start = {x, 0, 0};
   l.end = {1, 1, 0};
   l.layer = static_cast<std::int16_t>(layer);
-  ed.doc.addLine(l);
+  zone.doc.addLine(l);
 }
 
-void addLabelOn(Editor& ed, MapLayer layer, const std::string& text) {
+void addLabelOn(Zone& zone, MapLayer layer, const std::string& text) {
   MapLabel p;
   p.size = 1;
   p.text = text;
   p.layer = static_cast<std::int16_t>(layer);
-  ed.doc.addLabel(p);
+  zone.doc.addLabel(p);
 }
 
 TEST(ActiveLayer, MarksTicksAndRedraws) {
@@ -55,7 +56,7 @@ TEST(ActiveLayer, MarksTicksAndRedraws) {
       EXPECT_TRUE(f.ed.render.layerVisible[layer]);
       // Ticking a clear box runs its click: a redraw and the focus back to the map.
       EXPECT_EQ(f.ed.controls.mapFocusRequests, focus + (ticked ? 0 : 1));
-      EXPECT_EQ(frames(f), ticked ? 1 : 2);
+      EXPECT_EQ(frames(f.surface), ticked ? 1 : 2);
     }
   }
 }
@@ -67,7 +68,7 @@ TEST(ActiveLayer, LeavesTheOtherTicksAndRunsAgainForTheActiveLayer) {
   EXPECT_EQ(f.ed.render.layerVisible, (std::array<bool, 4>{true, true, false, true}));
   f.surface.reset();
   setActiveLayer(f.ed, f.ed, f.ed, f.ed, f.ed.controls, 3);
-  EXPECT_EQ(frames(f), 1);
+  EXPECT_EQ(frames(f.surface), 1);
   EXPECT_EQ(shownControls(f.ed).activeLayerMarker[3], kPureRed);
 }
 
@@ -82,17 +83,17 @@ TEST(ActiveLayer, IgnoresALayerThatDoesNotExist) {
 }
 
 TEST(LayerBox, UntickingTheActiveLayerHidesItButKeepsItActive) {
-  EditorFixture f;
-  setActiveLayer(f.ed, f.ed, f.ed, f.ed, f.ed.controls, 1);
+  PartsFixture f;
+  setActiveLayer(f.zone, f.viewport, f.bench, f.game, f.controls, 1);
   f.surface.reset();
-  const int focus = f.ed.controls.mapFocusRequests;
-  setLayerVisible(f.ed, f.ed, f.ed, f.ed, f.ed.controls, 1, false);
-  EXPECT_EQ(frames(f), 1);
-  EXPECT_EQ(f.ed.controls.mapFocusRequests, focus + 1);
-  EXPECT_EQ(f.ed.doc.activeLayer(), 1);
-  EXPECT_FALSE(f.ed.render.layerVisible[1]);
-  ASSERT_TRUE(f.ed.doc.addLineFromText("1,2,3,4,5,6,7,8,9"));
-  EXPECT_EQ(f.ed.doc.lines().back().layer, 1);
+  const int focus = f.controls.mapFocusRequests;
+  setLayerVisible(f.zone, f.viewport, f.bench, f.game, f.controls, 1, false);
+  EXPECT_EQ(frames(f.surface), 1);
+  EXPECT_EQ(f.controls.mapFocusRequests, focus + 1);
+  EXPECT_EQ(f.zone.doc.activeLayer(), 1);
+  EXPECT_FALSE(f.viewport.render.layerVisible[1]);
+  ASSERT_TRUE(f.zone.doc.addLineFromText("1,2,3,4,5,6,7,8,9"));
+  EXPECT_EQ(f.zone.doc.lines().back().layer, 1);
 }
 
 TEST(ClearLayer, RemovesOnlyThatLayerAndItsName) {
