@@ -88,7 +88,7 @@ void projectAll(const Editor& ed, std::vector<SurfacePoint>& out) {
 void steppingFit(Editor& ed, std::vector<SurfacePoint>& projected) {
   const float w = ed.surface->width();
   const float h = ed.surface->height();
-  const Navigation nav = navigation(ed);
+  const Navigation nav = navigation(ed, ed, ed, ed.controls, ed.dialogs);
   auto scaleTo = [&](float scale) {
     setCurrentScale(nav, scale);
     projectAll(ed, projected);
@@ -137,7 +137,7 @@ void BM_ProjectAll(benchmark::State& state) {
 void BM_FitToContent(benchmark::State& state) {
   Scene scene(static_cast<int>(state.range(0)));
   for (auto _ : state) {
-    fitToContent(navigation(scene.ed));
+    fitToContent(navigation(scene.ed, scene.ed, scene.ed, scene.ed.controls, scene.ed.dialogs));
     benchmark::ClobberMemory();
   }
   state.counters["scale"] = scene.ed.view.currentScale;

@@ -58,7 +58,7 @@ void runPair(benchmark::State& state, const std::function<void()>& frameA,
 
 std::function<void()> frameOf(Scene& scene) {
   return [&scene] {
-    drawFrame(scene.ed);
+    drawFrame(scene.ed, scene.ed, scene.ed, scene.ed, scene.ed.controls);
     benchmark::DoNotOptimize(scene.surface.image().constBits());
   };
 }
@@ -106,7 +106,7 @@ void BM_Pair_GeneratedUnchangedOverFull(benchmark::State& state) {
   auto full = generated();
   auto unchanged = generated();
   unchanged->ed.frames.skipUnchanged = true;
-  drawFrame(unchanged->ed);
+  drawFrame(unchanged->ed, unchanged->ed, unchanged->ed, unchanged->ed, unchanged->ed.controls);
   runPair(state, frameOf(*full), frameOf(*unchanged));
   state.counters["drawn_again"] = static_cast<double>(unchanged->ed.frames.framesDrawn - 1);
 }

@@ -79,7 +79,7 @@ void linesOurs(benchmark::State& state, std::unique_ptr<Scene> scene, int bands,
 void frames(benchmark::State& state, std::unique_ptr<Scene> scene, bool stereo) {
   if (stereo) scene->stereo();
   timeFrames(state, [&] {
-    drawFrame(scene->ed);
+    drawFrame(scene->ed, scene->ed, scene->ed, scene->ed, scene->ed.controls);
     benchmark::DoNotOptimize(scene->surface.image().constBits());
   });
 }
@@ -92,7 +92,7 @@ void stereoOverNormal(benchmark::State& state, std::unique_ptr<Scene> scene) {
     scene->ed.render.stereo = stereo;
     scene->surface.setBackgroundColour(stereo ? kBlack : kWhite);
     const Clock::time_point t0 = Clock::now();
-    drawFrame(scene->ed);
+    drawFrame(scene->ed, scene->ed, scene->ed, scene->ed, scene->ed.controls);
     benchmark::DoNotOptimize(scene->surface.image().constBits());
     return std::chrono::duration<double>(Clock::now() - t0).count();
   };

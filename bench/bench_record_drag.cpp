@@ -80,7 +80,7 @@ void BM_Pair_TrakanonSelectionMoveOverFrame(benchmark::State& state) {
     return;
   }
   DragPath path{ed.view.toSurface(*middle)};
-  ToolContext ctx = toolContext(ed);
+  ToolContext ctx = toolContext(ed, ed, ed, ed, ed.controls);
   ed.tools.press(ctx, MouseButton::left, {}, path.from);
   const MapVertex far = lines.back().end;
   ed.tools.move(ctx, MouseButton::left, {}, path.next());
@@ -91,7 +91,7 @@ void BM_Pair_TrakanonSelectionMoveOverFrame(benchmark::State& state) {
   runPair(
       state,
       [&] {
-        drawFrame(ed);
+        drawFrame(ed, ed, ed, ed, ed.controls);
         benchmark::DoNotOptimize(scene->surface.image().constBits());
       },
       [&] { ed.tools.move(ctx, MouseButton::left, {}, path.next()); });
@@ -104,7 +104,7 @@ void BM_Pair_TrakanonEndPointMoveOverHover(benchmark::State& state) {
   ed.doc.setLineSelected(0, true);
   const MapVertex corner = ed.doc.line(0).start;
   DragPath path{ed.view.toSurface(corner)};
-  ToolContext ctx = toolContext(ed);
+  ToolContext ctx = toolContext(ed, ed, ed, ed, ed.controls);
   // A Line tool hover walks every end for the one to snap to, as the drag's marker does.
   LineTool line;
   const SurfacePoint nearEnd{path.from.x + 30, path.from.y};

@@ -17,7 +17,7 @@ using namespace bench;
 
 void runFrames(benchmark::State& state, Scene& scene) {
   for (auto _ : state) {
-    drawFrame(scene.ed);
+    drawFrame(scene.ed, scene.ed, scene.ed, scene.ed, scene.ed.controls);
     benchmark::DoNotOptimize(scene.surface.image().constBits());
   }
   state.counters["lines"] = static_cast<double>(scene.ed.doc.lineCount());
@@ -78,7 +78,7 @@ void BM_DrawFrame_GeneratedZoomed4Unculled(benchmark::State& state) {
 void BM_DrawFrame_GeneratedUnchanged(benchmark::State& state) {
   auto scene = generated();
   scene->ed.frames.skipUnchanged = true;
-  drawFrame(scene->ed);
+  drawFrame(scene->ed, scene->ed, scene->ed, scene->ed, scene->ed.controls);
   runFrames(state, *scene);
   state.counters["skipped"] = static_cast<double>(scene->ed.frames.framesSkipped);
 }
@@ -120,7 +120,7 @@ void BM_DrawFrame_5000LabelsZoomingBetweenTwoSizes(benchmark::State& state) {
   for (auto _ : state) {
     ed.view = in ? zoomed : fitted;
     in = !in;
-    drawFrame(ed);
+    drawFrame(ed, ed, ed, ed, ed.controls);
     benchmark::DoNotOptimize(scene->surface.image().constBits());
   }
   state.counters["points_fitted"] = std::floor(fitted.currentScale / 10) + 10;

@@ -46,7 +46,7 @@ struct Scene {
 void runFrames(benchmark::State& state, bool grid, bool fade) {
   Scene scene(grid, fade);
   for (auto _ : state) {
-    drawFrame(scene.ed);
+    drawFrame(scene.ed, scene.ed, scene.ed, scene.ed, scene.ed.controls);
     benchmark::DoNotOptimize(scene.surface.image().constBits());
   }
   state.counters["records"] = static_cast<double>(scene.ed.doc.lineCount() + scene.ed.doc.labelCount());

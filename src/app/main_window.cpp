@@ -180,7 +180,7 @@ MainWindow::~MainWindow() {
 }
 
 void MainWindow::start() {
-  startUp(ed_);
+  startUp(ed_, ed_, ed_, ed_, ed_.controls);
   restoreLabelSize(ed_);
   // The loop runs about 30 frames a second; one that would draw the last frame again
   // is left out, so an idle window costs next to nothing.
@@ -213,7 +213,7 @@ void MainWindow::loopFrame(bool stepsPulse) {
   if (stepsPulse)
     runFrame(ed_);
   else
-    drawFrame(ed_);
+    drawFrame(ed_, ed_, ed_, ed_, ed_.controls);
   if (frameLog_) {
     const std::chrono::duration<double, std::milli> took =
         std::chrono::steady_clock::now() - started;
@@ -224,7 +224,7 @@ void MainWindow::loopFrame(bool stepsPulse) {
 
 void MainWindow::showBeforeModal() {
   afterEvent();
-  drawFrame(ed_);
+  drawFrame(ed_, ed_, ed_, ed_, ed_.controls);
 }
 
 void MainWindow::flushMapInput() {

@@ -177,7 +177,8 @@ void MainWindow::buildToolPanel(QWidget* central) {
     // Without a name of its own each button would be called after its group, "Tools".
     b->setAccessibleName(b->toolTip());
     b->setGeometry(toPixelRect(120.0f + 300.0f * static_cast<float>(i), 240, 255, 240));
-    connect(b, &ImageButton::clicked, this, [this, i] { forward([&] { chooseTool(ed_, static_cast<Tool>(i)); }); });
+    connect(b, &ImageButton::clicked, this,
+            [this, i] { forward([&] { chooseTool(ed_, ed_, ed_, ed_, ed_, ed_.controls, static_cast<Tool>(i)); }); });
     imgTool_[i] = b;
   }
 
@@ -332,7 +333,8 @@ void MainWindow::buildShowGroup(QWidget* panel) {
     marker->setToolTip(QStringLiteral("Set to active layer"));
     marker->setGeometry(toPixelRect(120, top, 195, 195));
     for (auto signal : {&Swatch::clicked, &Swatch::activated})
-      connect(marker, signal, this, [this, i] { forward([&] { setActiveLayer(ed_, i); }); });
+      connect(marker, signal, this,
+              [this, i] { forward([&] { setActiveLayer(ed_, ed_, ed_, ed_, ed_.controls, i); }); });
     lbActiveLayer_[i] = marker;
 
     auto* box = new WrappingCheckBox(QString::fromStdString(layerCaption(ed_.doc, i)), panel);
@@ -341,7 +343,7 @@ void MainWindow::buildShowGroup(QWidget* panel) {
     box->setToolTip(QStringLiteral("Layer Visibility"));
     box->setGeometry(toPixelRect(360, top, 1560, 195));
     connect(box, &QCheckBox::clicked, this, [this, i](bool checked) {
-      forward([&] { setLayerVisible(ed_, i, checked); });
+      forward([&] { setLayerVisible(ed_, ed_, ed_, ed_, ed_.controls, i, checked); });
     });
     chkLayer_[i] = box;
   }

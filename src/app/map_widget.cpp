@@ -223,7 +223,7 @@ void MapWidget::dropEvent(QDropEvent* event) {
   if (files.empty()) return;
   event->acceptProposedAction();
   flushPendingMove();
-  openDroppedFiles(ed_, files);
+  openDroppedFiles(ed_, ed_, ed_, ed_, ed_.controls, files);
   forwarded();
 }
 

@@ -104,7 +104,7 @@ void cutSelection(Editor& ed) {
     ed.history.nameStep(countedName("Cut", removed, "record"));
   }
   reportDone(ed.controls, countedName("Cut", removed, "record"));
-  drawFrame(ed);
+  drawFrame(ed, ed, ed, ed, ed.controls);
 }
 
 void pasteClipboard(Editor& ed) {

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "editor/editor.h"
 #include "editor/open_map.h"
 
 namespace cartovane {
@@ -65,7 +66,7 @@ void openStartFiles(Editor& ed, const std::vector<std::string>& files,
     if (path.is_relative()) path = std::filesystem::path(workingFolder) / path;
     paths.push_back(path.lexically_normal().string());
   }
-  openDroppedFiles(ed, paths);
+  openDroppedFiles(ed, ed, ed, ed, ed.controls, paths);
 }
 
 }  // namespace cartovane

@@ -66,26 +66,27 @@ void chooseComparison(Editor& ed) {
   const std::string folder = own.empty() ? dialogFolder(ed.doc, ed.settings, "previousMapFolder") : folderOfPath(own);
   const std::optional<std::string> path = ed.dialogs->openFile({"Compare with", folder, "", kMapFileFilter});
   if (!path || path->empty()) return;
-  compareActiveLayerWith(ed, *path);
+  compareActiveLayerWith(ed, ed, ed, ed, ed, ed.controls, *path);
 }
 
-void compareActiveLayerWith(Editor& ed, const std::string& path) {
+void compareActiveLayerWith(Zone& zone, Viewport& viewport, const ToolBench& bench, const GameLink& game,
+                            Services& services, Controls& controls, const std::string& path) {
   LayerComparison c;
   if (Status s = readMapRecords(path, c.other); !s) {
-    ed.dialogs->message("Nothing was compared. " + s.message());
+    services.dialogs->message("Nothing was compared. " + s.message());
     return;
   }
-  c.layer = ed.doc.activeLayer();
+  c.layer = zone.doc.activeLayer();
   c.path = path;
-  ed.comparison = std::move(c);
-  refreshComparison(ed, ed.controls);
-  drawFrame(ed);
+  zone.comparison = std::move(c);
+  refreshComparison(zone, controls);
+  drawFrame(zone, viewport, bench, game, controls);
 }
 
 void stopComparing(Editor& ed) {
   if (!ed.comparison) return;
   ed.comparison.reset();
-  drawFrame(ed);
+  drawFrame(ed, ed, ed, ed, ed.controls);
 }
 
 void refreshComparison(Zone& zone, Controls& controls) {

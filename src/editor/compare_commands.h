@@ -11,6 +11,10 @@ namespace cartovane {
 
 struct Controls;
 struct Editor;
+struct GameLink;
+struct Services;
+struct ToolBench;
+struct Viewport;
 struct Zone;
 
 // File > Compare with...: another version of a layer's file shown over the map, what
@@ -34,7 +38,8 @@ struct LayerComparison {
 void chooseComparison(Editor& ed);
 // Compares the active layer with the file at `path`, in place of any comparison before. A
 // file that does not read whole is named in a message, and nothing is compared.
-void compareActiveLayerWith(Editor& ed, const std::string& path);
+void compareActiveLayerWith(Zone& zone, Viewport& viewport, const ToolBench& bench, const GameLink& game,
+                            Services& services, Controls& controls, const std::string& path);
 void stopComparing(Editor& ed);
 // Brings the marks and the status bar's counts up to the layer as it is now; the frame
 // calls it before it draws.

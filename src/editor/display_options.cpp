@@ -10,36 +10,37 @@ namespace cartovane {
 
 namespace {
 
-void redrawAndFocusMap(Editor& ed) {
-  drawFrame(ed);
-  ed.controls.focusMap();
+void redrawAndFocusMap(Zone& zone, Viewport& viewport, const ToolBench& bench, const GameLink& game,
+                       Controls& controls) {
+  drawFrame(zone, viewport, bench, game, controls);
+  controls.focusMap();
 }
 
 }  // namespace
 
 void setShowLines(Editor& ed, bool on) {
   ed.render.showLines = on;
-  redrawAndFocusMap(ed);
+  redrawAndFocusMap(ed, ed, ed, ed, ed.controls);
 }
 
 void setShowLabels(Editor& ed, bool on) {
   ed.render.showLabels = on;
-  redrawAndFocusMap(ed);
+  redrawAndFocusMap(ed, ed, ed, ed, ed.controls);
 }
 
 void setHeightFilter(Editor& ed, bool on) {
   ed.render.heightFilterOn = on;
-  redrawAndFocusMap(ed);
+  redrawAndFocusMap(ed, ed, ed, ed, ed.controls);
 }
 
 void setFlash(Editor& ed, bool on) {
   ed.render.flash = on;
-  redrawAndFocusMap(ed);
+  redrawAndFocusMap(ed, ed, ed, ed, ed.controls);
 }
 
 void setInvert(Editor& ed, bool on) {
   ed.render.invert = on;
-  drawFrame(ed);
+  drawFrame(ed, ed, ed, ed, ed.controls);
 }
 
 void setStereo(Editor& ed, bool on) {
@@ -72,17 +73,17 @@ void heightBoxPressed(Editor& ed, MouseButton button) {
     if (range > 0 && range <= std::numeric_limits<float>::max())
       ed.render.heightRange = static_cast<float>(range);
   }
-  drawFrame(ed);
+  drawFrame(ed, ed, ed, ed, ed.controls);
 }
 
 void toggleFadeByHeight(Editor& ed) {
   ed.render.fadeByHeight = !ed.render.fadeByHeight;
-  drawFrame(ed);
+  drawFrame(ed, ed, ed, ed, ed.controls);
 }
 
 void toggleGrid(Editor& ed) {
   ed.render.gridOn = !ed.render.gridOn;
-  drawFrame(ed);
+  drawFrame(ed, ed, ed, ed, ed.controls);
 }
 
 }  // namespace cartovane

@@ -14,10 +14,11 @@ std::string caption(const char* verb, const std::string& step) {
   return step.empty() ? std::string(verb) : std::string(verb) + " " + step;
 }
 
-void afterStep(Editor& ed, const History::Result& result, const char* done, const std::string& step) {
+void afterStep(Zone& zone, Viewport& viewport, const ToolBench& bench, const GameLink& game, Controls& controls,
+               const History::Result& result, const char* done, const std::string& step) {
   if (!result.applied) return;
-  reportDone(ed.controls, step.empty() ? std::string(done) : std::string(done) + ": " + step);
-  drawFrame(ed);
+  reportDone(controls, step.empty() ? std::string(done) : std::string(done) + ": " + step);
+  drawFrame(zone, viewport, bench, game, controls);
 }
 
 }  // namespace
@@ -37,12 +38,12 @@ void undo(Editor& ed) {
   const std::optional<ViewBeforeClose> reopened = viewBeforeClose(ed);
   const History::Result result = ed.history.undo(ed.doc);
   if (result.applied && reopened) putViewBack(ed, ed.controls, *reopened);
-  afterStep(ed, result, "Undone", step);
+  afterStep(ed, ed, ed, ed, ed.controls, result, "Undone", step);
 }
 
 void redo(Editor& ed) {
   const std::string step = ed.history.canRedo() ? ed.history.redoName() : std::string();
-  afterStep(ed, ed.history.redo(ed.doc), "Redone", step);
+  afterStep(ed, ed, ed, ed, ed.controls, ed.history.redo(ed.doc), "Redone", step);
 }
 
 void deleteSelectedRecords(Editor& ed) {
@@ -52,7 +53,7 @@ void deleteSelectedRecords(Editor& ed) {
     return;
   }
   reportDone(ed.controls, countedName("Deleted", selected, "record"));
-  drawFrame(ed);
+  drawFrame(ed, ed, ed, ed, ed.controls);
 }
 
 }  // namespace cartovane

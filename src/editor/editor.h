@@ -19,12 +19,4 @@ struct Editor : Zone, Viewport, ToolBench, GameLink, Services {
   ShutdownState shutdown;
 };
 
-// The parts of the editor a tool works on.
-ToolContext toolContext(Editor& ed);
-// The parts zooming and fitting work on, with the surface's size.
-Navigation navigation(Editor& ed);
-
-// One frame of the map surface with the tools' overlays over it (see renderFrame).
-void drawFrame(Editor& ed, bool noSelected = false);
-
 }  // namespace cartovane

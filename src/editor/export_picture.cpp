@@ -14,8 +14,8 @@ namespace {
 constexpr const char* kPictureFolderKey = "previousPictureFolder";
 
 // The zone's name as a picture's: "butcher.txt" proposes "butcher.png".
-std::string proposedPictureName(const Editor& ed) {
-  std::string name = zoneFileName(ed.doc);
+std::string proposedPictureName(const Zone& zone) {
+  std::string name = zoneFileName(zone.doc);
   if (name.empty()) return name;
   const std::size_t dot = name.rfind('.');
   if (dot != std::string::npos && dot != 0) name.erase(dot);

@@ -1,7 +1,7 @@
 #include "editor/file_dialogs.h"
 
 #include "document/map_file.h"
-#include "editor/editor.h"
+#include "editor/services.h"
 
 namespace cartovane {
 

@@ -20,10 +20,11 @@ constexpr const char* kLogFolderKey = "previousLogFolder";
 constexpr const char* kLogFilter =
     "EverQuest Logs (eqlog_*.txt)|eqlog_*.txt|Text Files (*.txt)|*.txt|All Files(*.*)|*.*";
 
-void showPlayerAt(Editor& ed, const MapVertex& at, bool centre) {
-  ed.tools.setPlayer(at);
-  if (centre) centreViewOn(ed, at.x, at.y);
-  drawFrame(ed);
+void showPlayerAt(Zone& zone, Viewport& viewport, ToolBench& bench, const GameLink& game, Controls& controls,
+                  const MapVertex& at, bool centre) {
+  bench.tools.setPlayer(at);
+  if (centre) centreViewOn(viewport, controls, at.x, at.y);
+  drawFrame(zone, viewport, bench, game, controls);
 }
 
 // The player's location, or a message that there is none yet naming the command.
@@ -56,49 +57,50 @@ void goToGameLocation(Editor& ed) {
     ed.dialogs->message("Go to Location: \"" + answer + "\" is not a location: " + why + ".");
     return;
   }
-  showPlayerAt(ed, *at, true);
+  showPlayerAt(ed, ed, ed, ed, ed.controls, *at, true);
   ed.controls.focusMap();
 }
 
-std::optional<std::string> askGameLogFile(Editor& ed, const std::string& title) {
+std::optional<std::string> askGameLogFile(const Zone& zone, Services& services, const std::string& title) {
   const std::optional<std::string> path =
-      ed.dialogs->openFile({title, dialogFolder(ed.doc, ed.settings, kLogFolderKey), "", kLogFilter});
-  if (path) ed.settings->set(kSettingsSection, kLogFolderKey, folderOfPath(*path));
+      services.dialogs->openFile({title, dialogFolder(zone.doc, services.settings, kLogFolderKey), "", kLogFilter});
+  if (path) services.settings->set(kSettingsSection, kLogFolderKey, folderOfPath(*path));
   return path;
 }
 
 void chooseGameLog(Editor& ed) {
-  const std::optional<std::string> path = askGameLogFile(ed, "Follow Game Log");
+  const std::optional<std::string> path = askGameLogFile(ed, ed, "Follow Game Log");
   if (!path) return;
-  followGameLogFile(ed, *path);
+  followGameLogFile(ed, ed, ed, ed, ed, ed.controls, *path);
 }
 
-void followGameLogFile(Editor& ed, const std::string& path) {
+void followGameLogFile(Zone& zone, Viewport& viewport, ToolBench& bench, GameLink& game, Services& services,
+                       Controls& controls, const std::string& path) {
   // The trail was the last log's walk.
-  endTrailChain(trailParts(ed), true);
-  ed.gameLog.emplace(path);
-  const GameLogReader::Poll first = ed.gameLog->poll();
+  endTrailChain({game, zone, viewport, bench, controls}, true);
+  game.gameLog.emplace(path);
+  const GameLogReader::Poll first = game.gameLog->poll();
   if (!first.error.empty()) {
-    stopWithMessage(ed, *ed.dialogs, first.error);
+    stopWithMessage(game, *services.dialogs, first.error);
     return;
   }
-  if (first.location) showPlayerAt(ed, *first.location, true);
+  if (first.location) showPlayerAt(zone, viewport, bench, game, controls, *first.location, true);
 }
 
 void pollGameLog(Editor& ed) {
   if (!ed.gameLog) return;
   const GameLogReader::Poll p = ed.gameLog->poll();
   if (!p.error.empty()) {
-    endTrailChain(trailParts(ed), true);
+    endTrailChain({ed, ed, ed, ed, ed.controls}, true);
     stopWithMessage(ed, *ed.dialogs, p.error);
     return;
   }
-  recordTrailLocations(trailParts(ed), p.locations);
-  if (p.location) showPlayerAt(ed, *p.location, false);
+  recordTrailLocations({ed, ed, ed, ed, ed.controls}, p.locations);
+  if (p.location) showPlayerAt(ed, ed, ed, ed, ed.controls, *p.location, false);
 }
 
 void stopFollowingGameLog(Editor& ed) {
-  endTrailChain(trailParts(ed), true);
+  endTrailChain({ed, ed, ed, ed, ed.controls}, true);
   ed.gameLog.reset();
 }
 
@@ -106,19 +108,19 @@ void addLabelAtPlayer(Editor& ed) {
   const std::optional<MapVertex> player = playerOrSay(ed, *ed.dialogs, "Add Label at Player");
   if (!player) return;
   const std::string text = ed.dialogs->input("Text of the label at the player:", "Add Label at Player", "");
-  ToolContext ctx = toolContext(ed);
+  ToolContext ctx = toolContext(ed, ed, ed, ed, ed.controls);
   placeLabelAt(ctx, *player, text);
-  drawFrame(ed);
+  drawFrame(ed, ed, ed, ed, ed.controls);
   ed.controls.focusMap();
 }
 
 void startLineAtPlayer(Editor& ed) {
   const std::optional<MapVertex> player = playerOrSay(ed, *ed.dialogs, "Start Line at Player");
   if (!player) return;
-  chooseTool(ed, Tool::line);
-  ToolContext ctx = toolContext(ed);
+  chooseTool(ed, ed, ed, ed, ed, ed.controls, Tool::line);
+  ToolContext ctx = toolContext(ed, ed, ed, ed, ed.controls);
   ed.tools.startLineAt(ctx, *player);
-  drawFrame(ed);
+  drawFrame(ed, ed, ed, ed, ed.controls);
   ed.controls.focusMap();
 }
 

@@ -5,10 +5,16 @@
 
 namespace cartovane {
 
+struct Controls;
 struct Editor;
+struct GameLink;
+struct Services;
+struct ToolBench;
+struct Viewport;
+struct Zone;
 
 // The link to the game: the player's location, as a typed /loc or as the game's log
-// reports it, is marked over the map (ed.tools.player()), and a label or a line can be
+// reports it, is marked over the map (ToolBox::player()), and a label or a line can be
 // begun there, so that a map maker can walk a zone in the game and map it as they go.
 
 // Tools > Go to Location...: asks for a location as the game prints it (see
@@ -18,7 +24,7 @@ void goToGameLocation(Editor& ed);
 
 // The open dialog for a game log, titled `title`, in the folder of the last one (which it
 // remembers); nullopt when cancelled.
-std::optional<std::string> askGameLogFile(Editor& ed, const std::string& title);
+std::optional<std::string> askGameLogFile(const Zone& zone, Services& services, const std::string& title);
 // File > Follow Game Log...: the open dialog picks the log (the dialog starts in the
 // folder of the last one), then followGameLogFile.
 void chooseGameLog(Editor& ed);
@@ -26,7 +32,8 @@ void chooseGameLog(Editor& ed);
 // part and the view centres on it; later, each poll moves the marker to the newest one
 // added, and Record Trail takes every one. A file that cannot be read is named in a
 // message and following stops, and so does a trail being recorded.
-void followGameLogFile(Editor& ed, const std::string& path);
+void followGameLogFile(Zone& zone, Viewport& viewport, ToolBench& bench, GameLink& game, Services& services,
+                       Controls& controls, const std::string& path);
 // One look at the followed log (the shell polls a few times a second); nothing when none is.
 void pollGameLog(Editor& ed);
 // File > Stop Following Game Log: the marker stays where the log last put it; a trail

@@ -3,7 +3,8 @@
 #include <string>
 
 #include "document/map_file.h"
-#include "editor/editor.h"
+#include "editor/controls.h"
+#include "editor/parts.h"
 #include "editor/save_map.h"
 
 namespace cartovane {
@@ -36,12 +37,6 @@ std::string question(const Zone& zone, const std::string& asked, const LayerSet&
   return asked + "\n\nChanged: " + changed;
 }
 
-LayerSet allLayers() {
-  LayerSet all;
-  all.fill(true);
-  return all;
-}
-
 }  // namespace
 
 bool layerHasUnsavedWork(const Zone& zone, MapLayer layer) {
@@ -55,14 +50,14 @@ bool hasUnsavedWork(const Zone& zone) {
   return false;
 }
 
-bool mayClose(Editor& ed) {
-  if (!hasUnsavedWork(ed)) return true;
-  switch (ed.dialogs->askSaveDiscardCancel(question(ed, kQuestion, allLayers()))) {
+bool mayClose(Zone& zone, const Viewport& viewport, Services& services, Controls& controls) {
+  if (!hasUnsavedWork(zone)) return true;
+  switch (services.dialogs->askSaveDiscardCancel(question(zone, kQuestion, allLayers()))) {
     case SaveAnswer::save:
       // Only a layer with unsaved work that could not be written holds the editor open;
       // an untouched layer's file is not written at all, so one that has become
       // read-only or lost its folder does not.
-      return saveAllLayers(ed) || !hasUnsavedWork(ed);
+      return saveLayers(zone, viewport, services, controls, allLayers()) || !hasUnsavedWork(zone);
     case SaveAnswer::discard:
       return true;
     case SaveAnswer::cancel:
@@ -71,12 +66,13 @@ bool mayClose(Editor& ed) {
   return false;
 }
 
-bool mayReplaceLayers(Editor& ed, const LayerSet& layers, const std::string& fileName) {
-  if (!anyUnsavedWork(ed, layers)) return true;
+bool mayReplaceLayers(Zone& zone, const Viewport& viewport, Services& services, Controls& controls,
+                      const LayerSet& layers, const std::string& fileName) {
+  if (!anyUnsavedWork(zone, layers)) return true;
   const std::string asked = "Save changes to the map layers before opening \"" + fileName + "\"?";
-  switch (ed.dialogs->askSaveDiscardCancel(question(ed, asked, layers))) {
+  switch (services.dialogs->askSaveDiscardCancel(question(zone, asked, layers))) {
     case SaveAnswer::save:
-      return saveLayers(ed, layers) || !anyUnsavedWork(ed, layers);
+      return saveLayers(zone, viewport, services, controls, layers) || !anyUnsavedWork(zone, layers);
     case SaveAnswer::discard:
       return true;
     case SaveAnswer::cancel:

@@ -6,7 +6,9 @@
 #include "editor/save_map.h"
 
 namespace cartovane {
-struct Editor;
+struct Controls;
+struct Services;
+struct Viewport;
 struct Zone;
 
 // A layer holds unsaved work when it changed since it was last loaded from or saved to
@@ -21,13 +23,14 @@ bool hasUnsavedWork(const Zone& zone);
 // layers" and lets the editor close only when no unsaved work is left (a cancelled file
 // dialog or a failed write keeps it open); Discard closes; Cancel keeps the editor
 // running as it was.
-bool mayClose(Editor& ed);
+bool mayClose(Zone& zone, const Viewport& viewport, Services& services, Controls& controls);
 
 // Asked before a command puts a file's records in place of the marked layers' (Open Recent
 // opening a file again). Without unsaved work in them it may go on at once. Otherwise the
 // question names those layers and `fileName`, the file about to take their place: Save
 // writes them and lets the command go on only when none of them holds unsaved work
 // afterwards; Discard goes on; Cancel stops it.
-bool mayReplaceLayers(Editor& ed, const LayerSet& layers, const std::string& fileName);
+bool mayReplaceLayers(Zone& zone, const Viewport& viewport, Services& services, Controls& controls,
+                      const LayerSet& layers, const std::string& fileName);
 
 }  // namespace cartovane

@@ -67,11 +67,12 @@ std::optional<float> typedNumber(std::string_view text) {
   return value == 0 ? 0.0f : static_cast<float>(value);
 }
 
-void applyCurrentZ(Editor& ed, float z) {
-  ed.view.currentZ = z;
-  ed.controls.readoutZ = numberText(z);
-  drawFrame(ed);
-  ed.controls.focusMap();
+void applyCurrentZ(Zone& zone, Viewport& viewport, const ToolBench& bench, const GameLink& game, Controls& controls,
+                   float z) {
+  viewport.view.currentZ = z;
+  controls.readoutZ = numberText(z);
+  drawFrame(zone, viewport, bench, game, controls);
+  controls.focusMap();
 }
 
 }  // namespace
@@ -79,7 +80,7 @@ void applyCurrentZ(Editor& ed, float z) {
 bool setCurrentZFromText(Editor& ed, std::string_view text) {
   const std::optional<float> z = typedNumber(text);
   if (!z) return false;
-  applyCurrentZ(ed, *z);
+  applyCurrentZ(ed, ed, ed, ed, ed.controls, *z);
   return true;
 }
 
@@ -106,14 +107,14 @@ void takeZFromSelection(Editor& ed) {
     const float below = *std::max_element(heights.begin(), middle);
     z = (static_cast<double>(below) + z) / 2;
   }
-  applyCurrentZ(ed, static_cast<float>(z));
+  applyCurrentZ(ed, ed, ed, ed, ed.controls, static_cast<float>(z));
 }
 
 bool goToTypedLocation(Editor& ed, std::string_view xText, std::string_view yText) {
   const std::optional<float> x = typedNumber(xText);
   const std::optional<float> y = typedNumber(yText);
   if (!x || !y) return false;
-  if (!centreViewOn(ed, *x, *y)) return false;
+  if (!centreViewOn(ed, ed.controls, *x, *y)) return false;
 
   const MapVertex centre{*x, *y, ed.view.currentZ};
   ed.controls.readoutX = numberText(*x);
@@ -121,7 +122,7 @@ bool goToTypedLocation(Editor& ed, std::string_view xText, std::string_view yTex
   ed.controls.locationText = locText(centre);
   // The readouts name the place gone to, not the point that came under the mouse.
   ed.controls.readoutView = ed.view;
-  drawFrame(ed);
+  drawFrame(ed, ed, ed, ed, ed.controls);
   ed.controls.focusMap();
   return true;
 }

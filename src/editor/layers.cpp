@@ -20,27 +20,29 @@ void markActive(Zone& zone, ToolBench& bench, MapLayer layer) {
 
 }  // namespace
 
-void makeLayerActive(Editor& ed, MapLayer layer) {
+void makeLayerActive(Zone& zone, Viewport& viewport, ToolBench& bench, Controls& controls, MapLayer layer) {
   if (!validLayer(layer)) return;
-  markActive(ed, ed, layer);
-  if (!ed.render.layerVisible[layer]) {
-    ed.render.layerVisible[layer] = true;
-    ed.controls.focusMap();
+  markActive(zone, bench, layer);
+  if (!viewport.render.layerVisible[layer]) {
+    viewport.render.layerVisible[layer] = true;
+    controls.focusMap();
   }
 }
 
-void setActiveLayer(Editor& ed, MapLayer layer) {
+void setActiveLayer(Zone& zone, Viewport& viewport, ToolBench& bench, const GameLink& game, Controls& controls,
+                    MapLayer layer) {
   if (!validLayer(layer)) return;
-  markActive(ed, ed, layer);
+  markActive(zone, bench, layer);
   // The active layer is always shown; ticking a clear box counts as the user's click.
-  if (!ed.render.layerVisible[layer]) setLayerVisible(ed, layer, true);
-  drawFrame(ed);
+  if (!viewport.render.layerVisible[layer]) setLayerVisible(zone, viewport, bench, game, controls, layer, true);
+  drawFrame(zone, viewport, bench, game, controls);
 }
 
-void setLayerVisible(Editor& ed, MapLayer layer, bool visible) {
-  if (validLayer(layer)) ed.render.layerVisible[layer] = visible;
-  drawFrame(ed);
-  ed.controls.focusMap();
+void setLayerVisible(Zone& zone, Viewport& viewport, const ToolBench& bench, const GameLink& game,
+                     Controls& controls, MapLayer layer, bool visible) {
+  if (validLayer(layer)) viewport.render.layerVisible[layer] = visible;
+  drawFrame(zone, viewport, bench, game, controls);
+  controls.focusMap();
 }
 
 void nameLayer(Zone& zone, MapLayer layer, const std::string& path) {
@@ -60,7 +62,7 @@ void clearLayer(Zone& zone, MapLayer layer) {
 
 void closeAllLayers(Editor& ed) {
   // A trail being walked belongs to the zone that closes: it goes in first, its own step.
-  endTrailChain(trailParts(ed), false);
+  endTrailChain({ed, ed, ed, ed, ed.controls}, false);
   const std::size_t depthBefore = ed.history.undoDepth();
   const ViewBeforeClose before{0, ed.view, ed.controls};
   {
@@ -68,8 +70,8 @@ void closeAllLayers(Editor& ed) {
     ed.tools.stopAll();
     ed.doc.clearDocument();
     for (MapLayer i = 0; i < kLayerCount; ++i) unnameLayer(ed, i);
-    setActiveLayer(ed, 0);
-    resetView(navigation(ed));
+    setActiveLayer(ed, ed, ed, ed, ed.controls, 0);
+    resetView(navigation(ed, ed, ed, ed.controls, ed.dialogs));
   }
   // Closing what was already closed makes no step, and so nothing for an undo to put back.
   const std::size_t depth = ed.history.undoDepth();

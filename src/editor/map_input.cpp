@@ -26,89 +26,44 @@ enum class DrawAt { overlayChange, anyChange };
 // A drag that selects or draws freehand leaves its frames to the loop: one frame per move
 // would make the drag lag on a large map.
 template <typename F>
-void throughTools(Editor& ed, DrawAt when, F&& input) {
-  const Overlays before = ed.tools.overlays();
-  const std::uint64_t revision = ed.doc.revision();
-  const std::uint64_t selection = ed.doc.selectionRevision();
-  ToolContext ctx = toolContext(ed);
+void throughTools(Zone& zone, Viewport& viewport, ToolBench& bench, const GameLink& game, Services& services,
+                  Controls& controls, DrawAt when, F&& input) {
+  const Overlays before = bench.tools.overlays();
+  const std::uint64_t revision = zone.doc.revision();
+  const std::uint64_t selection = zone.doc.selectionRevision();
+  ToolContext ctx = toolContext(zone, viewport, bench, services, controls);
   input(ctx);
   const bool edited = when == DrawAt::anyChange &&
-                      (ed.doc.revision() != revision || ed.doc.selectionRevision() != selection);
-  if (edited || ed.tools.overlays() != before) drawFrame(ed);
+                      (zone.doc.revision() != revision || zone.doc.selectionRevision() != selection);
+  if (edited || bench.tools.overlays() != before) drawFrame(zone, viewport, bench, game, controls);
 }
 
 // While an underlay is calibrated the left button gives its points, and no tool hears it.
-bool takenByCalibration(Editor& ed, MouseButton button) {
-  return button == MouseButton::left && (ed.calibrating || ed.pressTakenByCalibration);
+bool takenByCalibration(const Viewport& viewport, MouseButton button) {
+  return button == MouseButton::left && (viewport.calibrating || viewport.pressTakenByCalibration);
 }
 
-}  // namespace
-
-void chooseTool(Editor& ed, Tool tool) {
-  stopCalibration(ed);
-  ToolContext ctx = toolContext(ed);
-  ed.tools.choose(ctx, tool);
-  drawFrame(ed);
-}
-
-void mapPress(Editor& ed, MouseButton button, Modifiers mods, SurfacePoint at) {
-  if (button == MouseButton::left && ed.calibrating) {
-    ed.pressTakenByCalibration = true;
-    if (const std::optional<MapArea> area = calibrationClick(ed, ed, ed.controls, at))
-      zoomToArea(ed, area->minX, area->minY, area->maxX, area->maxY);
-    drawFrame(ed);
-    return;
-  }
-  throughTools(ed, DrawAt::anyChange, [&](ToolContext& ctx) { ed.tools.press(ctx, button, mods, at); });
-}
-
-void mapMove(Editor& ed, MouseButton held, Modifiers mods, SurfacePoint at) {
-  // A drag from a calibration's press moves the mouse as a hover does.
-  if (takenByCalibration(ed, held)) held = MouseButton::none;
-  throughTools(ed, DrawAt::overlayChange, [&](ToolContext& ctx) { ed.tools.move(ctx, held, mods, at); });
-}
-
-void mapRelease(Editor& ed, MouseButton button, Modifiers mods, SurfacePoint at) {
-  if (takenByCalibration(ed, button)) {
-    ed.pressTakenByCalibration = false;
-    return;
-  }
-  throughTools(ed, DrawAt::anyChange, [&](ToolContext& ctx) { ed.tools.release(ctx, button, mods, at); });
-}
-
-void mapDoubleClick(Editor& ed, MouseButton button, Modifiers mods, SurfacePoint at) {
-  if (takenByCalibration(ed, button)) return;
-  throughTools(ed, DrawAt::anyChange, [&](ToolContext& ctx) { ed.tools.doubleClick(ctx, button, mods, at); });
-}
-
-void mapKeyDown(Editor& ed, Key key, Modifiers mods) {
-  if (key == Key::ctrl) ed.pointer.ctrlDown = true;
-  if (key == Key::z) ed.pointer.zDown = true;
-  if (mods.shiftAlone()) ed.pointer.shiftDown = true;
-
-  if (key == Key::escape && ed.calibrating) {
-    stopCalibration(ed);
-    drawFrame(ed);
-    return;
-  }
-
+// A key on the map past the pointer's own keys: the arrows pan, plus and minus zoom, Delete
+// deletes, and any other key is the chosen tool's.
+void keyOnMap(Zone& zone, Viewport& viewport, ToolBench& bench, Services& services, Controls& controls, Key key,
+              Modifiers mods) {
   const float panStep = mods.shiftAlone() ? kShiftPanStep : kPanStep;
   const float zoomStep = mods.shiftAlone() ? kShiftZoomStep : kZoomStep;
-  Navigation nav = navigation(ed);
-  ToolContext ctx = toolContext(ed);
+  Navigation nav = navigation(zone, viewport, bench, controls, services.dialogs);
+  ToolContext ctx = toolContext(zone, viewport, bench, services, controls);
 
   switch (key) {
     case Key::left:
-      ed.view.adjustOffset(-panStep, 0);
+      viewport.view.adjustOffset(-panStep, 0);
       break;
     case Key::right:
-      ed.view.adjustOffset(panStep, 0);
+      viewport.view.adjustOffset(panStep, 0);
       break;
     case Key::up:
-      ed.view.adjustOffset(0, -panStep);
+      viewport.view.adjustOffset(0, -panStep);
       break;
     case Key::down:
-      ed.view.adjustOffset(0, panStep);
+      viewport.view.adjustOffset(0, panStep);
       break;
     case Key::plus:
       zoomByKey(nav, zoomStep);
@@ -117,21 +72,76 @@ void mapKeyDown(Editor& ed, Key key, Modifiers mods) {
       zoomByKey(nav, -zoomStep);
       break;
     case Key::del:
-      if (!deleteSelection(ed.doc, ed.history)) {
+      if (!deleteSelection(zone.doc, zone.history)) {
         if (mods.shiftAlone()) {
-          StepScope step(ed.history, "Remove last label");
-          ed.doc.removeLastLabel();
+          StepScope step(zone.history, "Remove last label");
+          zone.doc.removeLastLabel();
         } else {
-          StepScope step(ed.history, "Remove last line");
-          ed.doc.removeLastLine();
+          StepScope step(zone.history, "Remove last line");
+          zone.doc.removeLastLine();
         }
       }
       break;
     default:
-      ed.tools.key(ctx, key, mods);
+      bench.tools.key(ctx, key, mods);
       break;
   }
-  drawFrame(ed);
+}
+
+}  // namespace
+
+void chooseTool(Zone& zone, Viewport& viewport, ToolBench& bench, const GameLink& game, Services& services,
+                Controls& controls, Tool tool) {
+  stopCalibration(viewport);
+  ToolContext ctx = toolContext(zone, viewport, bench, services, controls);
+  bench.tools.choose(ctx, tool);
+  drawFrame(zone, viewport, bench, game, controls);
+}
+
+void mapPress(Editor& ed, MouseButton button, Modifiers mods, SurfacePoint at) {
+  if (button == MouseButton::left && ed.calibrating) {
+    ed.pressTakenByCalibration = true;
+    if (const std::optional<MapArea> area = calibrationClick(ed, ed, ed.controls, at))
+      zoomToArea(ed, ed, ed, ed.controls, area->minX, area->minY, area->maxX, area->maxY);
+    drawFrame(ed, ed, ed, ed, ed.controls);
+    return;
+  }
+  throughTools(ed, ed, ed, ed, ed, ed.controls, DrawAt::anyChange,
+               [&](ToolContext& ctx) { ed.tools.press(ctx, button, mods, at); });
+}
+
+void mapMove(Editor& ed, MouseButton held, Modifiers mods, SurfacePoint at) {
+  // A drag from a calibration's press moves the mouse as a hover does.
+  if (takenByCalibration(ed, held)) held = MouseButton::none;
+  throughTools(ed, ed, ed, ed, ed, ed.controls, DrawAt::overlayChange,
+               [&](ToolContext& ctx) { ed.tools.move(ctx, held, mods, at); });
+}
+
+void mapRelease(Editor& ed, MouseButton button, Modifiers mods, SurfacePoint at) {
+  if (takenByCalibration(ed, button)) {
+    ed.pressTakenByCalibration = false;
+    return;
+  }
+  throughTools(ed, ed, ed, ed, ed, ed.controls, DrawAt::anyChange,
+               [&](ToolContext& ctx) { ed.tools.release(ctx, button, mods, at); });
+}
+
+void mapDoubleClick(Editor& ed, MouseButton button, Modifiers mods, SurfacePoint at) {
+  if (takenByCalibration(ed, button)) return;
+  throughTools(ed, ed, ed, ed, ed, ed.controls, DrawAt::anyChange,
+               [&](ToolContext& ctx) { ed.tools.doubleClick(ctx, button, mods, at); });
+}
+
+void mapKeyDown(Editor& ed, Key key, Modifiers mods) {
+  if (key == Key::ctrl) ed.pointer.ctrlDown = true;
+  if (key == Key::z) ed.pointer.zDown = true;
+  if (mods.shiftAlone()) ed.pointer.shiftDown = true;
+
+  if (key == Key::escape && ed.calibrating)
+    stopCalibration(ed);
+  else
+    keyOnMap(ed, ed, ed, ed, ed.controls, key, mods);
+  drawFrame(ed, ed, ed, ed, ed.controls);
 }
 
 void mapKeyUp(Editor& ed, Key key, Modifiers mods) {
@@ -150,7 +160,7 @@ void mapLeft(Editor& ed) { ed.pointer.overMap = false; }
 void followViewUnderPointer(Editor& ed) {
   if (!ed.pointer.overMap) return;
   if (ed.controls.readoutView && *ed.controls.readoutView == ed.view) return;
-  ToolContext ctx = toolContext(ed);
+  ToolContext ctx = toolContext(ed, ed, ed, ed, ed.controls);
   updateLocationReadout(ctx, ed.pointer.mousePoint);
 }
 
@@ -158,14 +168,14 @@ void toggleSnapToEndPoints(Editor& ed) {
   ed.pointer.snapToEndPoints = !ed.pointer.snapToEndPoints;
   // Turned on, the marker comes with the next move over the map.
   if (!ed.pointer.snapToEndPoints) ed.tools.hideSnapMarkers();
-  drawFrame(ed);
+  drawFrame(ed, ed, ed, ed, ed.controls);
 }
 
 void labelBoxKey(Editor& ed, Key key, const std::string& boxText) {
   if (key == Key::escape) {
     closeLabelBox(ed.controls);
   } else if (key == Key::enter) {
-    ToolContext ctx = toolContext(ed);
+    ToolContext ctx = toolContext(ed, ed, ed, ed, ed.controls);
     placeLabelFromBox(ctx, boxText);
   }
 }

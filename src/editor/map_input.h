@@ -8,7 +8,13 @@
 
 namespace cartovane {
 
+struct Controls;
 struct Editor;
+struct GameLink;
+struct Services;
+struct ToolBench;
+struct Viewport;
+struct Zone;
 
 // What the mouse and the keys do on the map. Each draws a frame at once where the picture
 // shows what happened (a tool's overlay moved, a segment was drawn, a key was pressed), so
@@ -16,7 +22,8 @@ struct Editor;
 
 // Makes the tool current: its look on the palette and the map's pointer; a line chain
 // ends and the crosshair goes.
-void chooseTool(Editor& ed, Tool tool);
+void chooseTool(Zone& zone, Viewport& viewport, ToolBench& bench, const GameLink& game, Services& services,
+                Controls& controls, Tool tool);
 void mapPress(Editor& ed, MouseButton button, Modifiers mods, SurfacePoint at);
 void mapMove(Editor& ed, MouseButton held, Modifiers mods, SurfacePoint at);
 void mapRelease(Editor& ed, MouseButton button, Modifiers mods, SurfacePoint at);

@@ -93,35 +93,39 @@ std::size_t moveSelectionBy(MapDocument& doc, History& history, const MapVertex&
 }
 
 void askMoveSelection(Editor& ed) {
-  if (selectedCount(ed.doc) == 0) {
-    ed.dialogs->message("Move Selection: no line or label is selected. Select the records to move, then choose it again.");
-    return;
+  if (moveSelectionAsked(ed, ed, ed.controls)) drawFrame(ed, ed, ed, ed, ed.controls);
+}
+
+bool moveSelectionAsked(Zone& zone, Services& services, Controls& controls) {
+  if (selectedCount(zone.doc) == 0) {
+    services.dialogs->message(
+        "Move Selection: no line or label is selected. Select the records to move, then choose it again.");
+    return false;
   }
   // A refused offset is told, then asked for again with the text as it was typed, so a
   // slip is mended in place; Cancel ends it.
   for (std::string proposed = "0, 0, 0";;) {
     const std::string answer =
-        ed.dialogs->input("Move the selected records by (map units) dx, dy, dz:", "Move Selection", proposed);
-    if (answer.empty()) return;
+        services.dialogs->input("Move the selected records by (map units) dx, dy, dz:", "Move Selection", proposed);
+    if (answer.empty()) return false;
     proposed = answer;
     const TypedNumbers typed = readTypedNumbers(answer, kOffsetNames, 2);
     if (!typed.refusal.empty()) {
-      ed.dialogs->message("Move Selection: " + inQuotes(answer) + " is not an offset: " + typed.refusal +
-                          ". Type the distances to move by as dx, dy, dz, e.g. 10, -25, 0. Nothing was moved.");
+      services.dialogs->message("Move Selection: " + inQuotes(answer) + " is not an offset: " + typed.refusal +
+                                ". Type the distances to move by as dx, dy, dz, e.g. 10, -25, 0. Nothing was moved.");
       continue;
     }
     const MapVertex offset{typed.values[0], typed.values[1], typed.values.size() > 2 ? typed.values[2] : 0.0f};
-    if (offset.x == 0 && offset.y == 0 && offset.z == 0) return;
-    const std::size_t moved = moveSelectionBy(ed.doc, ed.history, offset);
+    if (offset.x == 0 && offset.y == 0 && offset.z == 0) return false;
+    const std::size_t moved = moveSelectionBy(zone.doc, zone.history, offset);
     if (moved == 0) {
-      ed.dialogs->message("Move Selection: moved by " + inQuotes(answer) +
-                          ", a record would lie beyond the range of map coordinates. Nothing was moved.");
+      services.dialogs->message("Move Selection: moved by " + inQuotes(answer) +
+                                ", a record would lie beyond the range of map coordinates. Nothing was moved.");
       continue;
     }
-    reportDone(ed.controls, countedName("Moved", moved, "record") + " by " + numberText(offset.x) + ", " +
-                       numberText(offset.y) + ", " + numberText(offset.z));
-    drawFrame(ed);
-    return;
+    reportDone(controls, countedName("Moved", moved, "record") + " by " + numberText(offset.x) + ", " +
+               numberText(offset.y) + ", " + numberText(offset.z));
+    return true;
   }
 }
 
@@ -166,11 +170,11 @@ std::string floorChoice(const Floor& floor) {
          (floor.count == 1 ? " line)" : " lines)");
 }
 
-void askSelectByHeight(Editor& ed) {
-  const std::vector<Floor> floors = visibleFloors(ed.doc, ed.render);
+std::optional<HeightRange> askHeightRange(const Zone& zone, const Viewport& viewport, Services& services) {
+  const std::vector<Floor> floors = visibleFloors(zone.doc, viewport.render);
   std::vector<std::string> choices;
   std::size_t current = 0;
-  const float z = ed.view.currentZ;
+  const float z = viewport.view.currentZ;
   bool found = false;
   for (std::size_t i = 0; i < floors.size(); ++i) {
     choices.push_back(floorChoice(floors[i]));
@@ -178,43 +182,50 @@ void askSelectByHeight(Editor& ed) {
   }
   if (choices.empty()) {
     // No line to find floors in: the height window around the current level.
-    choices.push_back(numberText(z - ed.render.heightRange) + ", " + numberText(z + ed.render.heightRange));
+    choices.push_back(numberText(z - viewport.render.heightRange) + ", " + numberText(z + viewport.render.heightRange));
   }
   const std::string prompt =
       floors.size() > 1 ? "Select the records of the visible layers with a height from, to (map units), or "
                           "pick one of the " + std::to_string(floors.size()) + " floors found in the lines' heights:"
                         : "Select the records of the visible layers with a height from, to (map units):";
-  const std::string answer = ed.dialogs->inputWithChoices(prompt, "Select by Height", choices, current);
-  if (answer.empty()) return;
+  const std::string answer = services.dialogs->inputWithChoices(prompt, "Select by Height", choices, current);
+  if (answer.empty()) return std::nullopt;
   // A floor picked from the list carries its line count after the numbers.
   std::string_view numbers = answer;
   if (const std::size_t note = numbers.find('('); note != std::string_view::npos) numbers = numbers.substr(0, note);
   const TypedNumbers typed = readTypedNumbers(numbers, kRangeNames, 2);
   if (!typed.refusal.empty()) {
-    ed.dialogs->message("Select by Height: " + inQuotes(answer) + " is not a range of heights: " + typed.refusal +
-                        ". Type the lowest and the highest height as from, to, e.g. -380, -300.");
-    return;
+    services.dialogs->message("Select by Height: " + inQuotes(answer) + " is not a range of heights: " + typed.refusal +
+                              ". Type the lowest and the highest height as from, to, e.g. -380, -300.");
+    return std::nullopt;
   }
-  const std::size_t n = selectByHeight(ed.doc, ed.render, typed.values[0], typed.values[1]);
-  drawFrame(ed);
-  if (n == 0)
-    ed.dialogs->message("Select by Height: no line or label of a visible layer has a height from " +
-                        numberText(std::min(typed.values[0], typed.values[1])) + " to " +
-                        numberText(std::max(typed.values[0], typed.values[1])) + ".");
+  return HeightRange{typed.values[0], typed.values[1]};
 }
 
-std::size_t moveSelectionToLayer(Editor& ed, MapLayer layer) {
+void askSelectByHeight(Editor& ed) {
+  const std::optional<HeightRange> range = askHeightRange(ed, ed, ed);
+  if (!range) return;
+  const std::size_t n = selectByHeight(ed.doc, ed.render, range->from, range->to);
+  drawFrame(ed, ed, ed, ed, ed.controls);
+  if (n == 0)
+    ed.dialogs->message("Select by Height: no line or label of a visible layer has a height from " +
+                        numberText(std::min(range->from, range->to)) + " to " +
+                        numberText(std::max(range->from, range->to)) + ".");
+}
+
+std::size_t moveSelectedToLayer(Zone& zone, Viewport& viewport, Services& services, Controls& controls,
+                                MapLayer layer) {
   if (layer < 0 || layer >= kLayerCount) return 0;
-  MapDocument& doc = ed.doc;
-  const std::string caption = layerCaption(ed.doc, layer);
+  MapDocument& doc = zone.doc;
+  const std::string caption = layerCaption(zone.doc, layer);
   if (selectedCount(doc) == 0) {
-    ed.dialogs->message("Move Selection to Layer: no line or label is selected. Select the records to move to " +
-                        caption + ", then choose it again.");
+    services.dialogs->message("Move Selection to Layer: no line or label is selected. Select the records to move to " +
+                              caption + ", then choose it again.");
     return 0;
   }
   std::size_t count = 0;
   {
-    StepScope step(ed.history);
+    StepScope step(zone.history);
     for (std::size_t i = 0; i < doc.lines().size(); ++i) {
       if (!doc.lineSelected(i) || doc.line(i).layer == layer) continue;
       MapLine l = doc.line(i);
@@ -227,18 +238,23 @@ std::size_t moveSelectionToLayer(Editor& ed, MapLayer layer) {
       p.layer = static_cast<std::int16_t>(layer);
       count += doc.replaceLabel(i, p);
     }
-    if (count) ed.history.nameStep(countedName("Move", count, "record") + " to " + caption);
+    if (count) zone.history.nameStep(countedName("Move", count, "record") + " to " + caption);
   }
   if (count == 0) {
-    ed.dialogs->message("Move Selection to Layer: every selected record is on " + caption + " already.");
+    services.dialogs->message("Move Selection to Layer: every selected record is on " + caption + " already.");
     return 0;
   }
-  reportDone(ed.controls, countedName("Moved", count, "record") + " to " + caption);
+  reportDone(controls, countedName("Moved", count, "record") + " to " + caption);
   // Records moved onto a hidden layer would vanish without a word: its box is ticked, so
   // they stay in sight where they went.
-  ed.render.layerVisible[static_cast<std::size_t>(layer)] = true;
-  drawFrame(ed);
+  viewport.render.layerVisible[static_cast<std::size_t>(layer)] = true;
   return count;
+}
+
+std::size_t moveSelectionToLayer(Editor& ed, MapLayer layer) {
+  const std::size_t moved = moveSelectedToLayer(ed, ed, ed, ed.controls, layer);
+  if (moved) drawFrame(ed, ed, ed, ed, ed.controls);
+  return moved;
 }
 
 }  // namespace cartovane

@@ -11,9 +11,13 @@
 
 namespace cartovane {
 
+struct Controls;
 struct Editor;
 class History;
 struct RenderOptions;
+struct Services;
+struct Viewport;
+struct Zone;
 
 // Typed text read as a list of numbers separated by commas, each in the field grammar of
 // a map row ("10", "-2.5", " 1e3 "). Either the numbers, as many as `names` at most and
@@ -34,6 +38,8 @@ std::size_t moveSelectionBy(MapDocument& doc, History& history, const MapVertex&
 // selection by it. Text that is not such an offset is refused with a message and nothing
 // moves; with nothing selected a message says so and nothing is asked.
 void askMoveSelection(Editor& ed);
+// The same without the frame: true when the selection moved.
+bool moveSelectionAsked(Zone& zone, Services& services, Controls& controls);
 
 // A record's height as the height filter judges it: a line's first end, a label's point.
 // Selects exactly the records of the visible layers whose height lies from `low` to
@@ -50,11 +56,20 @@ std::string floorChoice(const Floor& floor);
 // the current Z proposed); the answer becomes the selection. A note in parentheses after
 // the two numbers is passed over, so a floor picked from the list reads as typed.
 void askSelectByHeight(Editor& ed);
+// Its question: the heights typed or picked, in the order given (either way round); none
+// when cancelled, or when the answer is no range (which a message names).
+struct HeightRange {
+  float from = 0, to = 0;
+};
+std::optional<HeightRange> askHeightRange(const Zone& zone, const Viewport& viewport, Services& services);
 
 // Edit > Move Selection to Layer: the selected records of other layers go to `layer`, as
 // one step; both layers then differ from their files, and a save writes each record into
 // its new layer's file. A hidden layer is shown, so the records stay in sight. With
 // nothing selected, or all of it there already, a message says so. The number moved.
 std::size_t moveSelectionToLayer(Editor& ed, MapLayer layer);
+// The same without the frame.
+std::size_t moveSelectedToLayer(Zone& zone, Viewport& viewport, Services& services, Controls& controls,
+                                MapLayer layer);
 
 }  // namespace cartovane

@@ -31,13 +31,14 @@ constexpr float kSelectionFill = 0.9f;
 // float range.
 // Like the fit and the wheel, these may go below the strip, so that a zone larger than a
 // small map area can be seen whole.
-void showAtCentre(Editor& ed, float scale, float x, float y) {
-  const View before = ed.view;
-  const ScaleReadout shown = ed.controls;
-  setCurrentScale(navigation(ed), scale, kLowestScale);
-  if (!centreViewOn(ed, x, y)) {
-    ed.view = before;
-    static_cast<ScaleReadout&>(ed.controls) = shown;
+void showAtCentre(const Zone& zone, Viewport& viewport, ToolBench& bench, Controls& controls, float scale, float x,
+                  float y) {
+  const View before = viewport.view;
+  const ScaleReadout shown = controls;
+  setCurrentScale(navigation(zone, viewport, bench, controls, nullptr), scale, kLowestScale);
+  if (!centreViewOn(viewport, controls, x, y)) {
+    viewport.view = before;
+    static_cast<ScaleReadout&>(controls) = shown;
   }
 }
 
@@ -45,25 +46,25 @@ void showAtCentre(Editor& ed, float scale, float x, float y) {
 
 void zoomStripMoved(Editor& ed, MouseButton held, float x) {
   if (held != MouseButton::left) return;
-  dragZoomStrip(navigation(ed), x);
+  dragZoomStrip(navigation(ed, ed, ed, ed.controls, ed.dialogs), x);
 }
 
 void fitButtonPressed(Editor& ed) {
   ed.controls.autoSizePressed = true;
-  fitToContent(navigation(ed));
+  fitToContent(navigation(ed, ed, ed, ed.controls, ed.dialogs));
 }
 
 void fitButtonReleased(Editor& ed) { ed.controls.autoSizePressed = false; }
 
 void wheelTurned(Editor& ed, int delta) {
   if (!ed.wheelOn) return;
-  switch (turnWheel(navigation(ed), delta)) {
+  switch (turnWheel(navigation(ed, ed, ed, ed.controls, ed.dialogs), delta)) {
     case WheelStep::stopped:
       ed.wheelOn = false;
       return;
     case WheelStep::zStepped:
       ed.controls.readoutZ = numberText(ed.view.currentZ);
-      drawFrame(ed);
+      drawFrame(ed, ed, ed, ed, ed.controls);
       break;
     case WheelStep::zoomed:
     case WheelStep::none:
@@ -72,14 +73,12 @@ void wheelTurned(Editor& ed, int delta) {
   ed.dialogs->processEvents();
 }
 
-bool centreViewOn(Editor& ed, float x, float y) {
-  const float width = ed.surface ? ed.surface->width() : ed.controls.map.width;
-  const float height = ed.surface ? ed.surface->height() : ed.controls.map.height;
-  const float offsetX = width / 2 - x * ed.view.currentScale;
-  const float offsetY = height / 2 - y * ed.view.currentScale;
+bool centreViewOn(Viewport& viewport, const Controls& controls, float x, float y) {
+  const float offsetX = areaWidth(viewport, controls) / 2 - x * viewport.view.currentScale;
+  const float offsetY = areaHeight(viewport, controls) / 2 - y * viewport.view.currentScale;
   if (!std::isfinite(offsetX) || !std::isfinite(offsetY)) return false;
-  ed.view.offsetX = offsetX;
-  ed.view.offsetY = offsetY;
+  viewport.view.offsetX = offsetX;
+  viewport.view.offsetY = offsetY;
   return true;
 }
 
@@ -91,11 +90,15 @@ void zoomAboutCentre(Editor& ed, float factor) {
   // have taken the scale past the strip's top); such a step does nothing.
   if (factor > 1 ? wanted <= scale : wanted >= scale) return;
   const MapVertex centre = ed.view.screenToWorld(areaWidth(ed, ed.controls) / 2, areaHeight(ed, ed.controls) / 2);
-  showAtCentre(ed, wanted, centre.x, centre.y);
-  drawFrame(ed);
+  showAtCentre(ed, ed, ed, ed.controls, wanted, centre.x, centre.y);
+  drawFrame(ed, ed, ed, ed, ed.controls);
 }
 
 void zoomToSelection(Editor& ed) {
+  if (zoomToSelected(ed, ed, ed, ed.controls)) drawFrame(ed, ed, ed, ed, ed.controls);
+}
+
+bool zoomToSelected(const Zone& zone, Viewport& viewport, ToolBench& bench, Controls& controls) {
   constexpr float inf = std::numeric_limits<float>::infinity();
   float minX = inf, minY = inf, maxX = -inf, maxY = -inf;
   bool anySelected = false;
@@ -104,36 +107,37 @@ void zoomToSelection(Editor& ed) {
     minX = std::min(minX, v.x), maxX = std::max(maxX, v.x);
     minY = std::min(minY, v.y), maxY = std::max(maxY, v.y);
   };
-  for (std::size_t i = 0; i < ed.doc.lines().size(); ++i) {
-    if (!ed.doc.lineSelected(i)) continue;
+  for (std::size_t i = 0; i < zone.doc.lines().size(); ++i) {
+    if (!zone.doc.lineSelected(i)) continue;
     anySelected = true;
-    extend(ed.doc.line(i).start);
-    extend(ed.doc.line(i).end);
+    extend(zone.doc.line(i).start);
+    extend(zone.doc.line(i).end);
   }
-  for (std::size_t i = 0; i < ed.doc.labels().size(); ++i) {
-    if (!ed.doc.labelSelected(i)) continue;
+  for (std::size_t i = 0; i < zone.doc.labels().size(); ++i) {
+    if (!zone.doc.labelSelected(i)) continue;
     anySelected = true;
-    extend(ed.doc.label(i).position);
+    extend(zone.doc.label(i).position);
   }
   if (!anySelected || minX > maxX) {
-    reportDone(ed.controls, "Zoom to Selection: no line or label is selected");
-    return;
+    reportDone(controls, "Zoom to Selection: no line or label is selected");
+    return false;
   }
-  zoomToArea(ed, minX, minY, maxX, maxY);
-  reportDone(ed.controls, "Zoomed to the selection");
-  drawFrame(ed);
+  zoomToArea(zone, viewport, bench, controls, minX, minY, maxX, maxY);
+  reportDone(controls, "Zoomed to the selection");
+  return true;
 }
 
-void zoomToArea(Editor& ed, float minX, float minY, float maxX, float maxY) {
+void zoomToArea(const Zone& zone, Viewport& viewport, ToolBench& bench, Controls& controls, float minX, float minY,
+                float maxX, float maxY) {
   constexpr double inf = std::numeric_limits<double>::infinity();
   // Extents in double: two far-apart floats can differ by more than a float holds.
   const double width = double(maxX) - minX, height = double(maxY) - minY;
   if (!std::isfinite(width) || !std::isfinite(height)) return;
-  double scale = ed.view.currentScale;  // a single point keeps the scale
-  const double fitX = width > 0 ? areaWidth(ed, ed.controls) * kSelectionFill / width : inf;
-  const double fitY = height > 0 ? areaHeight(ed, ed.controls) * kSelectionFill / height : inf;
+  double scale = viewport.view.currentScale;  // a single point keeps the scale
+  const double fitX = width > 0 ? areaWidth(viewport, controls) * kSelectionFill / width : inf;
+  const double fitY = height > 0 ? areaHeight(viewport, controls) * kSelectionFill / height : inf;
   if (width > 0 || height > 0) scale = std::min(fitX, fitY);
-  showAtCentre(ed, static_cast<float>(std::min(scale, double(kMaxScale))),
+  showAtCentre(zone, viewport, bench, controls, static_cast<float>(std::min(scale, double(kMaxScale))),
                static_cast<float>((double(minX) + maxX) / 2), static_cast<float>((double(minY) + maxY) / 2));
 }
 

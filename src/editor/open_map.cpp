@@ -82,31 +82,33 @@ Status readLayerFile(Dialogs& dialogs, const std::string& path, MapFileBytes& fi
   return read;
 }
 
-Status loadIntoLayer(Editor& ed, const std::string& path, MapFileBytes&& file, MapLayer layer) {
-  StepScope step(ed.history, openStepName(path));
+Status loadIntoLayer(Zone& zone, Viewport& viewport, ToolBench& bench, Services& services, Controls& controls,
+                     const std::string& path, MapFileBytes&& file, MapLayer layer) {
+  StepScope step(zone.history, openStepName(path));
   // Only a layer that held nothing before holds just what the file holds afterwards.
-  const bool layerWasEmpty = !ed.doc.layerHasRecords(layer);
-  if (ed.doc.activeLayer() != layer) makeLayerActive(ed, layer);
-  nameLayer(ed, layer, path);
-  ed.settings->set(kSection, kMapFolderKey, folderOfPath(path));
-  const int recordsBefore = recordCount(ed.doc);
-  const Status read = readMapRows(ed.doc, std::move(file), layer, path);
+  const bool layerWasEmpty = !zone.doc.layerHasRecords(layer);
+  if (zone.doc.activeLayer() != layer) makeLayerActive(zone, viewport, bench, controls, layer);
+  nameLayer(zone, layer, path);
+  services.settings->set(kSection, kMapFolderKey, folderOfPath(path));
+  const int recordsBefore = recordCount(zone.doc);
+  const Status read = readMapRows(zone.doc, std::move(file), layer, path);
   if (!read) {
-    reportFailedLoad(ed, *ed.dialogs, layer, read, recordCount(ed.doc) > recordsBefore);
+    reportFailedLoad(zone, *services.dialogs, layer, read, recordCount(zone.doc) > recordsBefore);
     return read;
   }
-  if (layerWasEmpty) ed.history.markLoaded(layer, path);
-  reapplyStripZoom(navigation(ed));
-  if (layer == 0) fitToContent(navigation(ed));
+  if (layerWasEmpty) zone.history.markLoaded(layer, path);
+  reapplyStripZoom(navigation(zone, viewport, bench, controls, services.dialogs));
+  if (layer == 0) fitToContent(navigation(zone, viewport, bench, controls, services.dialogs));
   return Status::success();
 }
 
-Status loadMapFile(Editor& ed, const std::string& path, MapLayer layer) {
+Status loadMapFile(Zone& zone, Viewport& viewport, ToolBench& bench, Services& services, Controls& controls,
+                   const std::string& path, MapLayer layer) {
   if (layer < 0 || layer >= kLayerCount)
     return Status::failure("There is no layer " + std::to_string(layer) + " to load " + path + " into.");
   MapFileBytes file;
-  if (Status read = readLayerFile(*ed.dialogs, path, file); !read) return read;
-  return loadIntoLayer(ed, path, std::move(file), layer);
+  if (Status read = readLayerFile(*services.dialogs, path, file); !read) return read;
+  return loadIntoLayer(zone, viewport, bench, services, controls, path, std::move(file), layer);
 }
 
 void chooseAndLoadLayer(Editor& ed, MapLayer index) {
@@ -116,28 +118,34 @@ void chooseAndLoadLayer(Editor& ed, MapLayer index) {
   // The layer is emptied only once there is a file to put in it: a cancelled dialog, or a
   // file that cannot be read, must not cost the user the layer's records.
   if (!chosen || chosen->empty()) return;
-  replaceLayerWithFile(ed, *chosen, index);
+  replaceLayerWithFile(ed, ed, ed, ed, ed, ed.controls, *chosen, index);
 }
 
-bool replaceLayerWithFile(Editor& ed, const std::string& path, MapLayer layer) {
+bool replaceLayerWithFile(Zone& zone, Viewport& viewport, ToolBench& bench, const GameLink& game, Services& services,
+                          Controls& controls, const std::string& path, MapLayer layer) {
   MapFileBytes file;
-  if (!readLayerFile(*ed.dialogs, path, file)) return false;
-  StepScope step(ed.history, openStepName(path));
-  clearLayer(ed, layer);
-  if (!loadIntoLayer(ed, path, std::move(file), layer)) return false;
-  setActiveLayer(ed, layer);
-  rememberRecent(ed.settings, {RecentEntry::Kind::layer, layer, path});
+  if (!readLayerFile(*services.dialogs, path, file)) return false;
+  StepScope step(zone.history, openStepName(path));
+  clearLayer(zone, layer);
+  if (!loadIntoLayer(zone, viewport, bench, services, controls, path, std::move(file), layer)) return false;
+  setActiveLayer(zone, viewport, bench, game, controls, layer);
+  rememberRecent(services.settings, {RecentEntry::Kind::layer, layer, path});
   return true;
 }
 
-void openDroppedFiles(Editor& ed, const std::vector<std::string>& files) {
-  StepScope step(ed.history, countedName("Drop", files.size(), "file"));
+void openDroppedFiles(Zone& zone, Viewport& viewport, ToolBench& bench, Services& services, Controls& controls,
+                      const std::vector<std::string>& files) {
+  StepScope step(zone.history, countedName("Drop", files.size(), "file"));
   const DroppedFiles drop = openFilesTogether(
-      ed.doc, files, [&](std::size_t i, MapLayer layer) { return loadMapFile(ed, files[i], layer).ok(); });
-  if (drop.active >= 0 && ed.doc.activeLayer() != drop.active) makeLayerActive(ed, drop.active);
+      zone.doc, files, [&](std::size_t i, MapLayer layer) {
+        return loadMapFile(zone, viewport, bench, services, controls, files[i], layer).ok();
+      });
+  if (drop.active >= 0 && zone.doc.activeLayer() != drop.active)
+    makeLayerActive(zone, viewport, bench, controls, drop.active);
   // A zone dropped whole comes with its pictures, as one opened whole does.
-  if (rememberDrop(ed.settings, files, drop.zoneLayers, drop.loadedInto)) restoreZoneUnderlays(ed, ed, ed);
-  if (!drop.unopened.empty()) ed.dialogs->message(noFreeLayerMessage(drop.unopened));
+  if (rememberDrop(services.settings, files, drop.zoneLayers, drop.loadedInto))
+    restoreZoneUnderlays(viewport, zone, services);
+  if (!drop.unopened.empty()) services.dialogs->message(noFreeLayerMessage(drop.unopened));
 }
 
 }  // namespace cartovane

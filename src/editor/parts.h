@@ -23,6 +23,8 @@
 
 namespace cartovane {
 
+struct Controls;
+
 // The view as it was before a "Close all layers", which its undo puts back.
 struct ViewBeforeClose {
   std::size_t undoDepth = 0;  // the history's depth with the closing step on top
@@ -107,5 +109,20 @@ struct Services {
   Dialogs* dialogs = nullptr;
   SettingsStore* settings = nullptr;
 };
+
+// What a tool works on: the zone's records and history, the view and its options, the
+// active colour and the pointer, the feedback beside the map and the user's desktop.
+ToolContext toolContext(Zone& zone, Viewport& viewport, ToolBench& bench, Services& services,
+                        MapFeedback& feedback);
+// What zooming and fitting work on, with the surface's size; `prompts` lets the events in
+// while a fit waits, none where nothing may be let in.
+Navigation navigation(const Zone& zone, Viewport& viewport, ToolBench& bench, ScaleReadout& readout,
+                      UserPrompts* prompts);
+
+// One frame of the map surface with the tools' overlays over it (see renderFrame). The
+// comparison's marks are brought up to the layer first, which may stop the comparison
+// with a word in the status bar.
+void drawFrame(Zone& zone, Viewport& viewport, const ToolBench& bench, const GameLink& game, Controls& controls,
+               bool noSelected = false);
 
 }  // namespace cartovane

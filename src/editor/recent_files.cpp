@@ -48,10 +48,12 @@ std::string shownName(const std::string& path) {
   return name.empty() ? path : name;
 }
 
-void reopenIntoLayer(Editor& ed, const std::string& path, MapLayer layer) {
+void reopenIntoLayer(Zone& zone, Viewport& viewport, ToolBench& bench, const GameLink& game, Services& services,
+                     Controls& controls, const std::string& path, MapLayer layer) {
   LayerSet replaced{};
   replaced[layer] = true;
-  if (mayReplaceLayers(ed, replaced, shownName(path))) replaceLayerWithFile(ed, path, layer);
+  if (mayReplaceLayers(zone, viewport, services, controls, replaced, shownName(path)))
+    replaceLayerWithFile(zone, viewport, bench, game, services, controls, path, layer);
 }
 
 }  // namespace
@@ -118,6 +120,28 @@ void rememberRecent(SettingsStore* settings, const RecentEntry& entry) {
   store(*settings, entries);
 }
 
+void reopenRecent(Zone& zone, Viewport& viewport, ToolBench& bench, GameLink& game, Services& services,
+                  Controls& controls, const RecentEntry& entry) {
+  switch (entry.kind) {
+    case RecentEntry::Kind::wholeZone: {
+      if (mayReplaceLayers(zone, viewport, services, controls, allLayers(), shownName(entry.path)))
+        openWholeZone(zone, viewport, bench, game, services, controls, entry.path);
+      break;
+    }
+    case RecentEntry::Kind::layer:
+      reopenIntoLayer(zone, viewport, bench, game, services, controls, entry.path, entry.layer);
+      break;
+    case RecentEntry::Kind::drop:
+      // A dropped file that a layer holds now opens there again, afresh from its file; any
+      // other opens as the drop did, into the first free layer.
+      if (const MapLayer holding = layerOfFile(zone.doc, entry.path); holding >= 0)
+        reopenIntoLayer(zone, viewport, bench, game, services, controls, entry.path, holding);
+      else
+        openDroppedFiles(zone, viewport, bench, services, controls, {entry.path});
+      break;
+  }
+}
+
 void openRecent(Editor& ed, std::size_t index) {
   std::vector<RecentEntry> entries = recentEntries(*ed.settings);
   if (index >= entries.size()) return;
@@ -129,25 +153,7 @@ void openRecent(Editor& ed, std::size_t index) {
                         "\" is no longer there, so it was taken off the list of recent files.");
     return;
   }
-  switch (entry.kind) {
-    case RecentEntry::Kind::wholeZone: {
-      LayerSet all;
-      all.fill(true);
-      if (mayReplaceLayers(ed, all, shownName(entry.path))) openWholeZone(ed, entry.path);
-      break;
-    }
-    case RecentEntry::Kind::layer:
-      reopenIntoLayer(ed, entry.path, entry.layer);
-      break;
-    case RecentEntry::Kind::drop:
-      // A dropped file that a layer holds now opens there again, afresh from its file; any
-      // other opens as the drop did, into the first free layer.
-      if (const MapLayer holding = layerOfFile(ed.doc, entry.path); holding >= 0)
-        reopenIntoLayer(ed, entry.path, holding);
-      else
-        openDroppedFiles(ed, {entry.path});
-      break;
-  }
+  reopenRecent(ed, ed, ed, ed, ed, ed.controls, entry);
 }
 
 std::string recentCaption(const RecentEntry& entry) {

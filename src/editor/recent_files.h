@@ -8,7 +8,13 @@
 #include "document/map_document.h"
 
 namespace cartovane {
+struct Controls;
 struct Editor;
+struct GameLink;
+struct Services;
+struct ToolBench;
+struct Viewport;
+struct Zone;
 class SettingsStore;
 
 // File > Open Recent: the last files opened, newest first, each remembered with the way it
@@ -37,6 +43,10 @@ void rememberRecent(SettingsStore* settings, const RecentEntry& entry);
 // no longer there is taken off the list and named in a message; one that is there but
 // cannot be read is reported as any open is and stays on the list.
 void openRecent(Editor& ed, std::size_t index);
+// The same for an entry whose file is there: the layers it replaces are asked about, then
+// it opens as it was opened last.
+void reopenRecent(Zone& zone, Viewport& viewport, ToolBench& bench, GameLink& game, Services& services,
+                  Controls& controls, const RecentEntry& entry);
 // The entry as the menu shows it: the file's name and how it opens, e.g.
 // "zone.txt (Whole Zone)", "zone_2.txt (Layer 2)", "notes.txt (Dropped)".
 std::string recentCaption(const RecentEntry& entry);

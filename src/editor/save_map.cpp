@@ -78,13 +78,13 @@ std::optional<std::string> askSaveName(const MapDocument& doc, const Services& s
 
 // Naming a layer to save it is no edit to take back: the file it names is about to hold
 // the layer, and undoing an earlier edit must not untie the two.
-void tieLayer(Editor& ed, MapLayer layer, const std::string& path) {
+void tieLayer(Zone& zone, const Viewport& viewport, Services& services, MapLayer layer, const std::string& path) {
   {
-    UnobservedChanges notAnEdit(ed.doc);
-    nameLayer(ed, layer, path);
+    UnobservedChanges notAnEdit(zone.doc);
+    nameLayer(zone, layer, path);
   }
   // A zone traced over pictures before it had a file keeps them with the file it now has.
-  if (layer == 0 && !ed.underlays.empty()) rememberUnderlaysWithZone(ed, ed, ed);
+  if (layer == 0 && !viewport.underlays.empty()) rememberUnderlaysWithZone(viewport, zone, services);
 }
 
 // "Saved trakanon.txt, trakanon_2.txt"; a save that wrote nothing says why. What failed
@@ -119,45 +119,46 @@ std::string withFilterExtension(const std::string& path, const std::string& filt
   return path + pattern.substr(1);
 }
 
-bool saveAllLayers(Editor& ed) {
+LayerSet allLayers() {
   LayerSet all;
   all.fill(true);
-  return saveLayers(ed, all);
+  return all;
 }
 
-bool saveLayers(Editor& ed, const LayerSet& layers) {
+bool saveAllLayers(Editor& ed) { return saveLayers(ed, ed, ed, ed.controls, allLayers()); }
+
+bool saveLayers(Zone& zone, const Viewport& viewport, Services& services, Controls& controls, const LayerSet& layers) {
   bool everyLayer = true;
   std::vector<std::string> written;
   for (MapLayer layer = 0; layer < kLayerCount; ++layer) {
     if (!layers[layer]) continue;
     bool saved = true;
-    const std::string& path = ed.doc.layerFileName(layer);
+    const std::string& path = zone.doc.layerFileName(layer);
     // A file that already holds the layer is left alone: in a map pack kept under
     // version control a one-line edit stays a one-line change.
     bool writes = false;
     if (!path.empty()) {
-      writes = ed.history.layerChanged(layer, path);
-      saved = !writes || saveLayer(ed, *ed.dialogs, layer);
-    } else if (ed.doc.layerHasRecords(layer)) {
+      writes = zone.history.layerChanged(layer, path);
+      saved = !writes || saveLayer(zone, *services.dialogs, layer);
+    } else if (zone.doc.layerHasRecords(layer)) {
       writes = true;
-      saved = askLayerFileName(ed, layer) && saveLayer(ed, *ed.dialogs, layer);
+      saved = askLayerFileName(zone, viewport, services, layer) && saveLayer(zone, *services.dialogs, layer);
       // A file the layer was first saved to is one the user may want to open again.
-      if (saved) rememberRecent(ed.settings, {RecentEntry::Kind::layer, layer, ed.doc.layerFileName(layer)});
+      if (saved) rememberRecent(services.settings, {RecentEntry::Kind::layer, layer, zone.doc.layerFileName(layer)});
     }
-    if (writes && saved) written.push_back(fileNameOfPath(ed.doc.layerFileName(layer)));
+    if (writes && saved) written.push_back(fileNameOfPath(zone.doc.layerFileName(layer)));
     everyLayer = everyLayer && saved;
   }
-  reportSaved(ed.controls, written, everyLayer);
+  reportSaved(controls, written, everyLayer);
   return everyLayer;
 }
 
-bool askLayerFileName(Editor& ed, MapLayer layer) {
+bool askLayerFileName(Zone& zone, const Viewport& viewport, Services& services, MapLayer layer) {
   if (layer < 0 || layer >= kLayerCount) return false;
-  ed.dialogs->message("The layer " + std::to_string(layer) +
-                      " needs to have a file defined for me to save.");
-  const std::optional<std::string> chosen = askSaveName(ed.doc, ed, layer, "Save " + layerDefaultName(layer));
+  services.dialogs->message("The layer " + std::to_string(layer) + " needs to have a file defined for me to save.");
+  const std::optional<std::string> chosen = askSaveName(zone.doc, services, layer, "Save " + layerDefaultName(layer));
   if (!chosen) return false;
-  tieLayer(ed, layer, *chosen);
+  tieLayer(zone, viewport, services, layer, *chosen);
   return true;
 }
 
@@ -173,7 +174,7 @@ bool saveActiveLayerAs(Editor& ed) {
                         written.message());
     return false;
   }
-  tieLayer(ed, layer, *chosen);
+  tieLayer(ed, ed, ed, layer, *chosen);
   ed.history.markWritten(layer, *chosen);
   rememberRecent(ed.settings, {RecentEntry::Kind::layer, layer, *chosen});
   reportSaved(ed.controls, {fileNameOfPath(*chosen)}, true);

@@ -16,27 +16,27 @@
 
 namespace cartovane {
 
-void startUp(Editor& ed) {
+void startUp(Zone& zone, Viewport& viewport, ToolBench& bench, Services& services, Controls& controls) {
   // The presets come last: they only fill swatches.
   {
-    ToolContext ctx = toolContext(ed);
-    ed.tools.choose(ctx, Tool::pointer);
+    ToolContext ctx = toolContext(zone, viewport, bench, services, controls);
+    bench.tools.choose(ctx, Tool::pointer);
   }
 
-  ed.render.underlayOn = true;
-  ed.render.heightRange = 100.0f;
+  viewport.render.underlayOn = true;
+  viewport.render.heightRange = 100.0f;
 
-  ed.palette.activeColor = kBlack;
+  bench.palette.activeColor = kBlack;
 
-  ed.doc.setActiveLayer(0);
+  zone.doc.setActiveLayer(0);
 
-  ed.render.showLines = true;
-  ed.render.showLabels = true;
+  viewport.render.showLines = true;
+  viewport.render.showLabels = true;
 
-  ed.wheelOn = true;
+  viewport.wheelOn = true;
 
-  startView(navigation(ed));
-  loadColourPresets(ed.palette, ed.controls, *ed.settings);
+  startView(navigation(zone, viewport, bench, controls, services.dialogs));
+  loadColourPresets(bench.palette, controls, *services.settings);
 }
 
 void beginRunning(Viewport& viewport) {
@@ -45,7 +45,7 @@ void beginRunning(Viewport& viewport) {
 }
 
 void runFrame(Editor& ed) {
-  drawFrame(ed);
+  drawFrame(ed, ed, ed, ed, ed.controls);
   stepPulse(ed.render);
 }
 
@@ -65,25 +65,25 @@ void layoutForWindow(Editor& ed, float outerWidth, float clientHeight) {
   if (mapWidth >= 0) map.width = mapWidth;
 
   if (map.width != before.width || map.height != before.height)
-    followMapResize(ed, before.width, before.height, map.width, map.height);
+    followMapResize(ed, ed, ed, ed.controls, before.width, before.height, map.width, map.height);
 }
 
-void followMapResize(Editor& ed, float oldWidth, float oldHeight, float newWidth, float newHeight) {
+void followMapResize(const Zone& zone, Viewport& viewport, ToolBench& bench, ScaleReadout& readout, float oldWidth,
+                     float oldHeight, float newWidth, float newHeight) {
   // An empty map has nothing to keep in sight; its origin stays where the start put it.
-  if (ed.doc.lines().empty() && ed.doc.labels().empty()) return;
+  if (zone.doc.lines().empty() && zone.doc.labels().empty()) return;
   // Nothing is let in while the window is being resized: a fit here runs inside the
   // resize event.
-  Navigation nav = navigation(ed);
-  nav.prompts = nullptr;
+  Navigation nav = navigation(zone, viewport, bench, readout, nullptr);
 
   // A fit replayed on copies for the old size tells whether the view is still the one a
   // fit left there (after a load or the fit button, and not panned or zoomed since).
-  View asFitted = ed.view;
-  ScaleReadout readout = ed.controls;
-  PointerState pointer = ed.pointer;
-  Navigation probe{asFitted, ed.doc, readout, pointer, oldWidth, oldHeight, nullptr};
+  View asFitted = viewport.view;
+  ScaleReadout readoutCopy = readout;
+  PointerState pointer = bench.pointer;
+  Navigation probe{asFitted, zone.doc, readoutCopy, pointer, oldWidth, oldHeight, nullptr};
   fitToContent(probe);
-  if (!ed.doc.lines().empty() && asFitted == ed.view) {
+  if (!zone.doc.lines().empty() && asFitted == viewport.view) {
     // Such a view is fitted again to the new size, so that a maximized window, or a frame
     // that arrived after the load, still shows the whole map.
     nav.surfaceWidth = newWidth;
@@ -92,15 +92,15 @@ void followMapResize(Editor& ed, float oldWidth, float oldHeight, float newWidth
     return;
   }
   // Otherwise the map point at the centre of the map area stays there.
-  ed.view.adjustOffset((newWidth - oldWidth) / 2, (newHeight - oldHeight) / 2);
+  viewport.view.adjustOffset((newWidth - oldWidth) / 2, (newHeight - oldHeight) / 2);
 }
 
 // The question comes before the end timer starts, and not again once it runs.
 void requestExit(Editor& ed) {
   if (ed.shutdown.endTimerEnabled) return;
   // A trail being walked goes into the map first, so that the question covers it.
-  endTrailChain(trailParts(ed), false);
-  if (mayClose(ed)) ed.shutdown.endTimerEnabled = true;
+  endTrailChain({ed, ed, ed, ed, ed.controls}, false);
+  if (mayClose(ed, ed, ed, ed.controls)) ed.shutdown.endTimerEnabled = true;
 }
 
 bool closeRequested(Editor& ed) {
@@ -112,22 +112,23 @@ void shutdownTick(Editor& ed) {
   if (!ed.shutdown.endTimerEnabled || ed.shutdown.ended) return;
   ++ed.shutdown.endTicks;
   if (ed.shutdown.endTicks == 1) ed.wheelOn = false;
-  if (ed.shutdown.endTicks == 2) endProgram(ed);
+  if (ed.shutdown.endTicks == 2) endProgram(ed.shutdown);
 }
 
-void endProgram(Editor& ed) {
-  ed.shutdown.endTimerEnabled = false;
-  ed.shutdown.ended = true;
+void endProgram(ShutdownState& shutdown) {
+  shutdown.endTimerEnabled = false;
+  shutdown.ended = true;
 }
 
 void chooseUnderlay(Editor& ed) {
   const auto path = askUnderlayFile(ed, ed, "Open Underlay Image");
   if (!path) return;
-  loadUnderlay(ed, *path);
+  loadUnderlay(ed, ed, ed, ed, ed, ed.controls, *path);
 }
 
-void loadUnderlay(Editor& ed, const std::string& path) {
-  if (openUnderlayPicture(ed, ed, ed, path, false)) drawFrame(ed);
+void loadUnderlay(Zone& zone, Viewport& viewport, const ToolBench& bench, const GameLink& game, Services& services,
+                  Controls& controls, const std::string& path) {
+  if (openUnderlayPicture(viewport, zone, services, path, false)) drawFrame(zone, viewport, bench, game, controls);
 }
 
 void setUnderlayMode(Editor& ed, UnderlayMode mode) {
@@ -141,7 +142,7 @@ void closeUnderlay(Editor& ed) {
   // the map keeps the look the user chose (on, tracing paper or off).
   if (!ed.makeBuiltInUnderlay) return;
   closeUnderlayPictures(ed, ed, ed);
-  drawFrame(ed);
+  drawFrame(ed, ed, ed, ed, ed.controls);
 }
 
 std::string programFolder() {

@@ -3,13 +3,20 @@
 #include <string>
 
 namespace cartovane {
+struct Controls;
 struct Editor;
+struct GameLink;
+struct ScaleReadout;
+struct Services;
+struct ShutdownState;
+struct ToolBench;
 struct Viewport;
+struct Zone;
 
 // Start-up: the start values of every part in a fixed order, the wheel on, the zoom strip
 // applied, the view reset, the colour presets loaded (the shell then shows the window and
 // calls beginRunning).
-void startUp(Editor& ed);
+void startUp(Zone& zone, Viewport& viewport, ToolBench& bench, Services& services, Controls& controls);
 void beginRunning(Viewport& viewport);  // the selection's pulse at full, falling
 // One frame of the main loop: a frame drawn, then the pulse stepped on.
 void runFrame(Editor& ed);
@@ -20,7 +27,8 @@ void layoutForWindow(Editor& ed, float outerWidth, float clientHeight);
 // The view for a map area that changed from the old size to the new one (twips): a view
 // still as the last fit left it is fitted again to the new size; any other keeps the map
 // point at the area's centre where it was. An empty map's view stays as it is.
-void followMapResize(Editor& ed, float oldWidth, float oldHeight, float newWidth, float newHeight);
+void followMapResize(const Zone& zone, Viewport& viewport, ToolBench& bench, ScaleReadout& readout, float oldWidth,
+                     float oldHeight, float newWidth, float newHeight);
 // File > Exit: asks about unsaved work, then starts the timed shutdown.
 void requestExit(Editor& ed);
 // The window's close box: the same question; the close itself is always cancelled, the
@@ -28,12 +36,13 @@ void requestExit(Editor& ed);
 bool closeRequested(Editor& ed);
 // A tick of the end timer: the first turns the wheel off, the second ends the program.
 void shutdownTick(Editor& ed);
-void endProgram(Editor& ed);
+void endProgram(ShutdownState& shutdown);
 
 // Underlay picture.
 enum class UnderlayMode { picture, tracingPaper, none };
 void chooseUnderlay(Editor& ed);
-void loadUnderlay(Editor& ed, const std::string& path);
+void loadUnderlay(Zone& zone, Viewport& viewport, const ToolBench& bench, const GameLink& game, Services& services,
+                  Controls& controls, const std::string& path);
 void setUnderlayMode(Editor& ed, UnderlayMode mode);
 void closeUnderlay(Editor& ed);
 

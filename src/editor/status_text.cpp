@@ -3,7 +3,7 @@
 #include <utility>
 
 #include "document/map_document.h"
-#include "editor/editor.h"
+#include "editor/controls.h"
 #include "interaction/tool_hints.h"
 
 namespace cartovane {

@@ -11,33 +11,35 @@
 
 namespace cartovane {
 
-void plotIntersection(Editor& ed) {
+void plotSelectedIntersection(Zone& zone, const Viewport& viewport, const ToolBench& bench, Services& services) {
   std::vector<const MapLine*> selected;
-  for (std::size_t i = 0; i < ed.doc.lines().size(); ++i)
-    if (ed.doc.lineSelected(i)) selected.push_back(&ed.doc.line(i));
+  for (std::size_t i = 0; i < zone.doc.lines().size(); ++i)
+    if (zone.doc.lineSelected(i)) selected.push_back(&zone.doc.line(i));
   if (selected.size() != 2) {
-    ed.dialogs->message("This function only works when you have exactly two lines selected, not " +
-                        std::to_string(selected.size()));
+    services.dialogs->message("This function only works when you have exactly two lines selected, not " +
+                              std::to_string(selected.size()));
     return;
   }
   const std::optional<CrossingExtensions> ext = crossingExtensions(*selected[0], *selected[1]);
   if (!ext) {
-    ed.dialogs->message("Failed to find an intersection for these lines");
+    services.dialogs->message("Failed to find an intersection for these lines");
     return;
   }
 
-  const float z = ed.view.currentZ;
-  const Rgb colour = ed.palette.activeColor;
+  const float z = viewport.view.currentZ;
+  const Rgb colour = bench.palette.activeColor;
   const std::string texts[] = {lineFieldText(ext->fromA, ext->crossing, z, colour),
                                lineFieldText(ext->fromB, ext->crossing, z, colour)};
-  StepScope step(ed.history, "Plot intersection");
+  StepScope step(zone.history, "Plot intersection");
   for (const std::string& text : texts) {
-    if (Status s = ed.doc.addLineFromText(text); !s) {
-      ed.dialogs->message(s.message());
+    if (Status s = zone.doc.addLineFromText(text); !s) {
+      services.dialogs->message(s.message());
       return;
     }
   }
 }
+
+void plotIntersection(Editor& ed) { plotSelectedIntersection(ed, ed, ed, ed); }
 
 void findLabelsByKeyword(Editor& ed) {
   const std::string answer = ed.dialogs->input("Enter keyword to search for", "Cartovane", "bank");

@@ -47,14 +47,14 @@ std::string zoneShown(const std::string& zone) { return zone.empty() ? "(no zone
 
 // The locations to take: every one (nullopt inside), or those from a time stamp on; none
 // (the outer nullopt) when the user cancels or types no time stamp.
-std::optional<std::optional<LogTime>> askFrom(Editor& ed, const LogSessions& read, std::size_t locations) {
+std::optional<std::optional<LogTime>> askFrom(Dialogs& dialogs, const LogSessions& read, std::size_t locations) {
   std::vector<const LogSession*> walked;
   for (const LogSession& s : read.sessions)
     if (s.locations > 0) walked.push_back(&s);
   if (walked.size() < 2) return std::optional<LogTime>();
   std::vector<std::string> choices{"Every location in the log (" + std::to_string(locations) + ")"};
   for (const LogSession* s : walked) choices.push_back(s->stamp + " (" + std::to_string(s->locations) + " locations)");
-  const std::string answer = ed.dialogs->inputWithChoices(
+  const std::string answer = dialogs.inputWithChoices(
       "The log holds several evenings of play. Import the locations from which time stamp on? Pick an "
       "evening, or type a time stamp from the log (\"Mon Dec 18 20:15:03 2026\"):",
       kImportTitle, choices, 0);
@@ -63,7 +63,7 @@ std::optional<std::optional<LogTime>> askFrom(Editor& ed, const LogSessions& rea
   std::string why;
   const std::optional<LogTime> from = readLogTime(answer, why);
   if (!from) {
-    ed.dialogs->message(std::string(kImportTitle) + ": " + why + ".");
+    dialogs.message(std::string(kImportTitle) + ": " + why + ".");
     return std::nullopt;
   }
   return from;
@@ -71,7 +71,7 @@ std::optional<std::optional<LogTime>> askFrom(Editor& ed, const LogSessions& rea
 
 // The chains of the one zone the user picks when the log walks several; all of them when
 // it walks one. Empty when the user cancels.
-std::vector<std::vector<MapVertex>> chainsOfOneZone(Editor& ed, LogTrails& trails) {
+std::vector<std::vector<MapVertex>> chainsOfOneZone(Dialogs& dialogs, LogTrails& trails) {
   std::vector<std::string> zones;
   std::vector<std::size_t> counts;
   for (const WalkedChain& c : trails.chains) {
@@ -91,13 +91,13 @@ std::vector<std::vector<MapVertex>> chainsOfOneZone(Editor& ed, LogTrails& trail
     for (std::size_t i = 0; i < zones.size(); ++i)
       choices.push_back(zoneShown(zones[i]) + " (" + std::to_string(counts[i]) + (counts[i] == 1 ? " walk)" : " walks)"));
     // The zone walked last is most likely the one on the map.
-    const std::string answer = ed.dialogs->inputWithChoices(
+    const std::string answer = dialogs.inputWithChoices(
         "The log walks several zones, and a map is of one. Which zone's walks go into this map?", kImportTitle,
         choices, choices.size() - 1);
     for (std::size_t i = 0; i < zones.size() && !answer.empty(); ++i)
       if (answer == choices[i] || answer == zoneShown(zones[i])) chosen = zones[i];
     if (!answer.empty() && !chosen)
-      ed.dialogs->message(std::string(kImportTitle) + ": \"" + answer + "\" is none of the zones the log walks.");
+      dialogs.message(std::string(kImportTitle) + ": \"" + answer + "\" is none of the zones the log walks.");
   }
   std::vector<std::vector<MapVertex>> chains;
   if (!chosen) return chains;
@@ -120,8 +120,8 @@ std::size_t addTrailLines(Zone& zone, const std::vector<std::vector<MapVertex>>&
 
 void toggleRecordTrail(Editor& ed) {
   if (ed.trail) {
-    endTrailChain(trailParts(ed), true);
-    drawFrame(ed);
+    endTrailChain({ed, ed, ed, ed, ed.controls}, true);
+    drawFrame(ed, ed, ed, ed, ed.controls);
     return;
   }
   if (!ed.gameLog) {
@@ -134,10 +134,8 @@ void toggleRecordTrail(Editor& ed) {
   // The walk begins where the player stands.
   if (const std::optional<MapVertex>& player = ed.tools.player()) ed.trail->add(*player);
   reportDone(ed.controls, "Recording the trail: each /loc in the game extends it");
-  drawFrame(ed);
+  drawFrame(ed, ed, ed, ed, ed.controls);
 }
-
-TrailParts trailParts(Editor& ed) { return {ed, ed, ed, ed, ed.controls}; }
 
 void recordTrailLocations(const TrailParts& parts, std::span<const MapVertex> locations) {
   std::optional<TrailRecorder>& trail = parts.game.trail;
@@ -163,41 +161,45 @@ std::optional<Overlays::Trail> trailOverlay(const GameLink& game, Rgb colour) {
   return trail;
 }
 
-void importTrailFromLog(Editor& ed) {
-  const std::optional<std::string> path = askGameLogFile(ed, kImportTitle);
-  if (!path) return;
-  const LogSessions read = sessionsOfLogFile(*path);
+bool importTrailFile(Zone& zone, const Viewport& viewport, const ToolBench& bench, Services& services,
+                     Controls& controls, const std::string& path) {
+  const LogSessions read = sessionsOfLogFile(path);
   std::size_t locations = 0;
   for (const LogSession& s : read.sessions) locations += s.locations;
   if (!read.error.empty() && locations == 0) {
-    ed.dialogs->message(std::string(kImportTitle) + ": " + read.error);
-    return;
+    services.dialogs->message(std::string(kImportTitle) + ": " + read.error);
+    return false;
   }
   if (locations == 0) {
-    ed.dialogs->message(std::string(kImportTitle) + ": \"" + *path +
-                        "\" holds no location rows. Type /loc in the game, with its log turned on (/log on), "
-                        "wherever the walk should have a point.");
-    return;
+    services.dialogs->message(std::string(kImportTitle) + ": \"" + path +
+                              "\" holds no location rows. Type /loc in the game, with its log turned on (/log on), "
+                              "wherever the walk should have a point.");
+    return false;
   }
-  const std::optional<std::optional<LogTime>> from = askFrom(ed, read, locations);
-  if (!from) return;
-  const TrailSnapping snapping = snappingOf(ed, ed, ed.pointer);
-  LogTrails trails = trailsFromLogFile(*path, *from, TrailRules(), &snapping);
+  const std::optional<std::optional<LogTime>> from = askFrom(*services.dialogs, read, locations);
+  if (!from) return false;
+  const TrailSnapping snapping = snappingOf(zone, viewport, bench.pointer);
+  LogTrails trails = trailsFromLogFile(path, *from, TrailRules(), &snapping);
   if (!trails.error.empty())
-    ed.dialogs->message(std::string(kImportTitle) + ": " + trails.error +
-                        (trails.chains.empty() ? "" : ". The walks read before that are imported."));
+    services.dialogs->message(std::string(kImportTitle) + ": " + trails.error +
+                              (trails.chains.empty() ? "" : ". The walks read before that are imported."));
   if (trails.chains.empty()) {
     if (trails.error.empty())
-      reportDone(ed.controls, "Import Trail from Log: the locations walk no line (each stays within " +
-                                  std::to_string(static_cast<int>(TrailRules().keepDistance)) + " map units)");
-    return;
+      reportDone(controls, "Import Trail from Log: the locations walk no line (each stays within " +
+                               std::to_string(static_cast<int>(TrailRules().keepDistance)) + " map units)");
+    return false;
   }
-  const std::vector<std::vector<MapVertex>> chains = chainsOfOneZone(ed, trails);
-  if (chains.empty()) return;
-  const std::size_t added = addTrailLines(ed, chains, ed.palette.activeColor, kImportStep);
-  reportDone(ed.controls, "Imported " + countedLines(added) + " from " + fileNameOfPath(*path) + " (" +
-                              std::to_string(chains.size()) + (chains.size() == 1 ? " walk)" : " walks)"));
-  drawFrame(ed);
+  const std::vector<std::vector<MapVertex>> chains = chainsOfOneZone(*services.dialogs, trails);
+  if (chains.empty()) return false;
+  const std::size_t added = addTrailLines(zone, chains, bench.palette.activeColor, kImportStep);
+  reportDone(controls, "Imported " + countedLines(added) + " from " + fileNameOfPath(path) + " (" +
+                           std::to_string(chains.size()) + (chains.size() == 1 ? " walk)" : " walks)"));
+  return true;
+}
+
+void importTrailFromLog(Editor& ed) {
+  const std::optional<std::string> path = askGameLogFile(ed, ed, kImportTitle);
+  if (path && importTrailFile(ed, ed, ed, ed, ed.controls, *path)) drawFrame(ed, ed, ed, ed, ed.controls);
 }
 
 }  // namespace cartovane

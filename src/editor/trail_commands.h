@@ -13,6 +13,7 @@ namespace cartovane {
 struct Controls;
 struct Editor;
 struct GameLink;
+struct Services;
 struct ToolBench;
 struct Viewport;
 struct Zone;
@@ -36,7 +37,6 @@ struct TrailParts {
   const ToolBench& bench;
   Controls& controls;
 };
-TrailParts trailParts(Editor& ed);
 // The locations a poll of the followed log brought, in order, into the trail being
 // recorded; each chain that ends goes into the map.
 void recordTrailLocations(const TrailParts& parts, std::span<const MapVertex> locations);
@@ -53,6 +53,9 @@ std::optional<Overlays::Trail> trailOverlay(const GameLink& game, Rgb colour);
 // log walks several zones, which zone's walks. All of them go into the map at once, as one
 // step "Import trail".
 void importTrailFromLog(Editor& ed);
+// The same once the log file is chosen; true when lines went into the map.
+bool importTrailFile(Zone& zone, const Viewport& viewport, const ToolBench& bench, Services& services,
+                     Controls& controls, const std::string& path);
 
 // Adds each chain, segment by segment, to the active layer in `colour` as one step named
 // `stepName`; the number of lines added.

@@ -13,7 +13,8 @@
 
 namespace cartovane {
 
-void openWholeZone(Editor& ed, const std::string& chosenPath) {
+void openWholeZone(Zone& zone, Viewport& viewport, ToolBench& bench, GameLink& game, Services& services,
+                   Controls& controls, const std::string& chosenPath) {
   const ZoneFiles files = findZoneFiles(chosenPath);
   // Every file is read before a layer is emptied: when none of them can be read, the
   // layers keep what they hold. The base file comes last: its load fits the view, which
@@ -23,34 +24,35 @@ void openWholeZone(Editor& ed, const std::string& chosenPath) {
   for (MapLayer layer = kLayerCount - 1; layer >= 0; --layer) {
     if (files[layer].empty()) continue;
     MapFileBytes file;
-    if (readLayerFile(*ed.dialogs, files[layer], file)) texts[layer] = std::move(file);
+    if (readLayerFile(*services.dialogs, files[layer], file)) texts[layer] = std::move(file);
     anyRead = anyRead || texts[layer].has_value();
   }
   if (!anyRead) return;
   // The zone open now closes: a trail being walked goes into it first.
-  endTrailChain(trailParts(ed), false);
+  endTrailChain({game, zone, viewport, bench, controls}, false);
   // One step, named after the zone's base file even when a layer file was chosen.
-  StepScope step(ed.history, "Open zone " + fileNameOfPath(files[0]));
-  for (MapLayer layer = 0; layer < kLayerCount; ++layer) clearLayer(ed, layer);
+  StepScope step(zone.history, "Open zone " + fileNameOfPath(files[0]));
+  for (MapLayer layer = 0; layer < kLayerCount; ++layer) clearLayer(zone, layer);
   bool anyLoaded = false;
   for (MapLayer layer = kLayerCount - 1; layer >= 0; --layer) {
     if (!texts[layer]) continue;
-    if (!loadIntoLayer(ed, files[layer], std::move(*texts[layer]), layer)) continue;
-    makeLayerActive(ed, layer);
+    if (!loadIntoLayer(zone, viewport, bench, services, controls, files[layer], std::move(*texts[layer]), layer))
+      continue;
+    makeLayerActive(zone, viewport, bench, controls, layer);
     anyLoaded = true;
   }
   // The file the user chose, not the base file found for it: reopening it finds the same
   // zone again.
   if (!anyLoaded) return;
-  rememberRecent(ed.settings, {RecentEntry::Kind::wholeZone, 0, chosenPath});
-  restoreZoneUnderlays(ed, ed, ed);
+  rememberRecent(services.settings, {RecentEntry::Kind::wholeZone, 0, chosenPath});
+  restoreZoneUnderlays(viewport, zone, services);
 }
 
 void chooseWholeZone(Editor& ed) {
   const auto chosen =
       ed.dialogs->openFile({"Open Zone", dialogFolder(ed.doc, ed.settings, "previousMapFolder"), "", kMapFileFilter});
   if (!chosen || chosen->empty()) return;
-  openWholeZone(ed, *chosen);
+  openWholeZone(ed, ed, ed, ed, ed, ed.controls, *chosen);
 }
 
 }  // namespace cartovane

@@ -1,7 +1,7 @@
 #include "editor/window_title.h"
 
 #include "document/map_file.h"
-#include "editor/editor.h"
+#include "editor/parts.h"
 #include "editor/guard.h"
 
 namespace cartovane {

@@ -57,7 +57,7 @@ TEST_F(DesktopConventions, TheStatusBarTellsTheSelectionTheLastCommandAndTheTool
   EXPECT_EQ(bar("sbSelection"), "");
   EXPECT_TRUE(bar("sbToolHint").startsWith("Pointer:")) << bar("sbToolHint").toStdString();
 
-  openDroppedFiles(ed(), {zone, zone2});
+  openDroppedFiles(ed(), ed(), ed(), ed(), ed().controls, {zone, zone2});
   window->mirror();
   key(Qt::Key_A, Qt::ControlModifier);
   EXPECT_EQ(bar("sbSelection"), "3 lines, 1 label selected");
@@ -71,8 +71,8 @@ TEST_F(DesktopConventions, TheStatusBarTellsTheSelectionTheLastCommandAndTheTool
 
   // A click on empty map clears the selection; the count goes with it. (Zoomed out, the
   // records are a few pixels at the map's middle.)
-  setCurrentScale(navigation(ed()), kMinScale);
-  centreViewOn(ed(), 50, 50);
+  setCurrentScale(navigation(ed(), ed(), ed(), ed().controls, ed().dialogs), kMinScale);
+  centreViewOn(ed(), ed().controls, 50, 50);
   click(map(), {map()->width() - 5, map()->height() - 5});
   EXPECT_EQ(bar("sbSelection"), "");
 
@@ -109,7 +109,7 @@ TEST_F(DesktopConventions, TheNewEntriesCarryTheirKeys) {
 
 // The keys pressed over the map, as a user does.
 TEST_F(DesktopConventions, TheKeysCutFindAndZoomFromTheMap) {
-  openDroppedFiles(ed(), {zone});
+  openDroppedFiles(ed(), ed(), ed(), ed(), ed().controls, {zone});
   window->mirror();
   key(Qt::Key_A, Qt::ControlModifier);
   key(Qt::Key_X, Qt::ControlModifier);
@@ -128,7 +128,7 @@ TEST_F(DesktopConventions, TheKeysCutFindAndZoomFromTheMap) {
   EXPECT_TRUE(ed().doc.labelSelected(0));
 
   // Ctrl+= and Ctrl+- step by a quarter about the map's centre; "=" alone keeps its step.
-  setCurrentScale(navigation(ed()), 2);
+  setCurrentScale(navigation(ed(), ed(), ed(), ed().controls, ed().dialogs), 2);
   const MapVertex centre = ed().view.screenToWorld(ed().surface->width() / 2, ed().surface->height() / 2);
   key(Qt::Key_Equal, Qt::ControlModifier);
   EXPECT_FLOAT_EQ(ed().view.currentScale, 2.5f);
@@ -151,7 +151,7 @@ TEST_F(DesktopConventions, TheKeysCutFindAndZoomFromTheMap) {
 // The Delete key is the map's while the map has the keys (with nothing selected it takes
 // back the newest line); from another control it is Edit > Delete, for the selection only.
 TEST_F(DesktopConventions, DeleteAwayFromTheMapDeletesOnlyTheSelection) {
-  openDroppedFiles(ed(), {zone});
+  openDroppedFiles(ed(), ed(), ed(), ed(), ed().controls, {zone});
   window->mirror();
   QWidget* tool = child<QWidget>("imgTool(0)");
   tool->setFocus(Qt::TabFocusReason);

@@ -114,7 +114,7 @@ TEST_F(ExitGuardTest, SaveClosesOnlyWhenEveryLayerWithRecordsWasSaved) {
   openAndTakeTheLastLine();
   // A black line on layer 1, which has no file. The base layer's fit moved the view; back
   // at scale 1 and offset 0 a pixel is 15 map units.
-  setCurrentScale(navigation(ed()), 1);
+  setCurrentScale(navigation(ed(), ed(), ed(), ed().controls, ed().dialogs), 1);
   ed().view.offsetX = ed().view.offsetY = 0;
   click(child<QWidget>("lbActiveLayer(1)"), QPoint(3, 3));
   click(child<QWidget>("imgTool(3)"), QPoint(5, 5));

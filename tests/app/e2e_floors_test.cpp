@@ -36,7 +36,7 @@ class FloorsWindowTest : public WindowTest {
     trigger("mnuOpenWholeZone");
     ASSERT_TRUE(dialogs.messages.empty()) << dialogs.messages[0];
     ASSERT_EQ(ed().doc.lineCount(), 10);
-    setCurrentScale(navigation(ed()), kScale);
+    setCurrentScale(navigation(ed(), ed(), ed(), ed().controls, ed().dialogs), kScale);
     ed().view.offsetX = kOffset;
     ed().view.offsetY = kOffset;
     window->mirror();

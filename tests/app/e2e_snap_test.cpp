@@ -71,7 +71,7 @@ TEST_F(SnapWindowTest, AChainDrawnFromTheEndOfAWallIsSavedJoinedToIt) {
   ASSERT_NE(open, nullptr);
   open->trigger();
   ASSERT_TRUE(dialogs.messages.empty()) << dialogs.messages[0];
-  setCurrentScale(navigation(ed()), kScale);
+  setCurrentScale(navigation(ed(), ed(), ed(), ed().controls, ed().dialogs), kScale);
   ed().view.offsetX = kOffsetX;
   ed().view.offsetY = kOffsetY;
   window->mirror();

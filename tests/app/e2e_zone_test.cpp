@@ -88,7 +88,7 @@ class ZoneWindowTest : public WindowTest {
 
   // Set through the core, so that the clicks below land on round map points.
   void useFixedView() {
-    setCurrentScale(navigation(ed()), kScale);
+    setCurrentScale(navigation(ed(), ed(), ed(), ed().controls, ed().dialogs), kScale);
     ed().view.offsetX = kOffsetX;
     ed().view.offsetY = kOffsetY;
     window->mirror();

@@ -45,7 +45,7 @@ class EditMarksWindowTest : public WindowTest {
   }
   // The view of the label-edit test of the game window: both labels well inside the map.
   void viewAtScaleOne() {
-    setCurrentScale(navigation(ed()), 1);
+    setCurrentScale(navigation(ed(), ed(), ed(), ed().controls, ed().dialogs), 1);
     ed().view.offsetX = 3000;
     ed().view.offsetY = 6000;
     window->mirror();

@@ -25,7 +25,7 @@ class EditMenuWindow : public WindowTest {
 
   // One segment with the Line tool, as the user draws it.
   void drawSegment() {
-    chooseTool(ed(), Tool::line);
+    chooseTool(ed(), ed(), ed(), ed(), ed(), ed().controls, Tool::line);
     click(map(), {40, 40});
     click(map(), {160, 90});
     QTest::keyClick(map(), Qt::Key_Escape);

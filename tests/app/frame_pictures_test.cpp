@@ -81,7 +81,7 @@ TEST_F(FramePictures, ASkippingWindowShowsWhatFullRedrawsShow) {
   both([](Editor& e, QImageSurface&) {
     ASSERT_TRUE(readMapRows(e.doc, testing::sharedMap("commons.txt"), 0).ok());
     ASSERT_TRUE(e.doc.addLabelFromText("0,0,0,0,0,255,2,Origin").ok());
-    fitToContent(navigation(e));
+    fitToContent(navigation(e, e, e, e.controls, e.dialogs));
   });
   frames("loaded and fitted", 3);
   step("a line added", 1,
@@ -147,7 +147,7 @@ TEST_F(FramePictures, ASkippingWindowShowsWhatFullRedrawsShow) {
   // The Line tool's rubber band and the crosshair's text are overlays painted at the end of
   // every frame: a saving frame must notice each move of them, and that they are gone.
   step("line tool rubber band", 2, [](Editor& e) {
-    chooseTool(e, Tool::line);
+    chooseTool(e, e, e, e, e, e.controls, Tool::line);
     mapPress(e, MouseButton::left, {}, {40 * T, 40 * T});
     mapRelease(e, MouseButton::left, {}, {40 * T, 40 * T});
     mapMove(e, MouseButton::none, {}, {120 * T, 90 * T});
@@ -156,13 +156,13 @@ TEST_F(FramePictures, ASkippingWindowShowsWhatFullRedrawsShow) {
   step("line placed, tool given up", 2, [](Editor& e) {
     mapPress(e, MouseButton::left, {}, {200 * T, 60 * T});
     mapKeyDown(e, Key::escape, {});
-    chooseTool(e, Tool::pointer);
+    chooseTool(e, e, e, e, e, e.controls, Tool::pointer);
   });
   step("crosshair mark", 2, [](Editor& e) {
-    chooseTool(e, Tool::crosshair);
+    chooseTool(e, e, e, e, e, e.controls, Tool::crosshair);
     mapPress(e, MouseButton::left, {}, {90 * T, 90 * T});
   });
-  step("crosshair left", 2, [](Editor& e) { chooseTool(e, Tool::pointer); });
+  step("crosshair left", 2, [](Editor& e) { chooseTool(e, e, e, e, e, e.controls, Tool::pointer); });
   both([](Editor&, QImageSurface& s) { s.resizePixels(QSize(400, 200)); });
   frames("after the resize", 2);
   step("selection deleted", 2, [](Editor& e) { mapKeyDown(e, Key::del, {}); });
@@ -222,7 +222,7 @@ TEST_F(FramePictures, LeavingOutWhatLiesBeyondTheSurfaceChangesNoPixel) {
       step(what, 1, [&](Editor& e) {
         e.render.stereo = stereo;
         e.render.stereoSeparation = 100;  // the cyan copy a long way right of the red one
-        setCurrentScale(navigation(e), v.scale);
+        setCurrentScale(navigation(e, e, e, e.controls, e.dialogs), v.scale);
         e.view.offsetX = v.offsetX;
         e.view.offsetY = v.offsetY;
       });
@@ -236,7 +236,7 @@ TEST_F(FramePictures, AZoneInStereoAtSeveralScalesMatchesFullRedraws) {
   SKIP_WITHOUT_SHARED_MAPS("trakanon.txt");
   both([](Editor& e, QImageSurface&) {
     ASSERT_TRUE(readMapRows(e.doc, testing::sharedMap("trakanon.txt"), 0).ok());
-    fitToContent(navigation(e));
+    fitToContent(navigation(e, e, e, e.controls, e.dialogs));
     for (std::size_t i = 0; i < e.doc.lines().size(); i += 97) e.doc.setLineSelected(i, true);
     setStereo(e, true);
   });
@@ -252,7 +252,7 @@ TEST_F(FramePictures, AZoneInStereoAtSeveralScalesMatchesFullRedraws) {
       e.render.stereoSeparation = v.shift;
       e.render.stereoDepth = v.heightShift;
       e.render.brightness = v.brightness;
-      fitToContent(navigation(e));
+      fitToContent(navigation(e, e, e, e.controls, e.dialogs));
       // The zoom strip, about the middle of the map.
       const float stripX =
           ScaleReadout::kScaleStripWidth * (v.scale - kMinScale) / (kMaxScale - kMinScale);

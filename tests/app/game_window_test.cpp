@@ -79,7 +79,7 @@ TEST_F(GameWindowTest, TheMarkerStaysOnItsMapPointThroughAZoomAndAPan) {
 
   // A zoom about another point than the marker moves it on the screen; it stays on -70, 50.
   ed().pointer.zoomCentre = {0, 0};
-  setCurrentScale(navigation(ed()), ed().view.currentScale * 3);
+  setCurrentScale(navigation(ed(), ed(), ed(), ed().controls, ed().dialogs), ed().view.currentScale * 3);
   window->mirror();
   const QPoint zoomed = pixelOf(-70, 50);
   ASSERT_TRUE(map()->rect().contains(zoomed));
@@ -187,7 +187,7 @@ TEST_F(GameWindowTest, ALogThatGoesAwayIsNamedAndFollowingStops) {
 // gives the label the new text; Ctrl+Z takes it back.
 TEST_F(GameWindowTest, ADoubleClickOnALabelEditsItsTextInPlace) {
   openSmallZone();
-  setCurrentScale(navigation(ed()), 1);
+  setCurrentScale(navigation(ed(), ed(), ed(), ed().controls, ed().dialogs), 1);
   ed().view.offsetX = 3000;
   ed().view.offsetY = 6000;
   window->mirror();

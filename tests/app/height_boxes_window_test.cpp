@@ -101,7 +101,7 @@ TEST_F(HeightBoxesWindowTest, TypingIsNotOverwrittenAndARefusedTextStaysForTheUs
 }
 
 TEST_F(HeightBoxesWindowTest, ATypedXAndYBringThatPointToTheMiddleOfTheMap) {
-  setCurrentScale(navigation(ed()), 2.0f);
+  setCurrentScale(navigation(ed(), ed(), ed(), ed().controls, ed().dialogs), 2.0f);
   window->mirror();
   typeInto(box("lblX"), QStringLiteral("100"), Qt::Key_Return);
   typeInto(box("lblY"), QStringLiteral("-50"), Qt::Key_Return);

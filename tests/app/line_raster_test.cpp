@@ -573,8 +573,8 @@ void drawFramesWithNoRoomForAThread() {
     _exit(5);  // the limit did not take
   } catch (const std::system_error&) {
   }
-  drawFrame(banded.ed);
-  drawFrame(single.ed);
+  drawFrame(banded.ed, banded.ed, banded.ed, banded.ed, banded.ed.controls);
+  drawFrame(single.ed, single.ed, single.ed, single.ed, single.ed.controls);
   _exit(differingPixels(banded.surface.image(), single.surface.image()) == 0 ? 0 : 1);
 }
 
@@ -591,8 +591,8 @@ struct Frames {
     f(*painter);
   }
   int differing() {
-    drawFrame(ours->ed);
-    drawFrame(painter->ed);
+    drawFrame(ours->ed, ours->ed, ours->ed, ours->ed, ours->ed.controls);
+    drawFrame(painter->ed, painter->ed, painter->ed, painter->ed, painter->ed.controls);
     return differingPixels(ours->surface.image(), painter->surface.image());
   }
 };

@@ -34,7 +34,7 @@ class MapInput : public WindowTest {
                             std::to_string(x * T) + "," + std::to_string(110 * T) + ",0,0,0,0";
     ASSERT_TRUE(ed().doc.addLineFromText(row).ok());
   }
-  void tool(Tool t) { chooseTool(ed(), t); }
+  void tool(Tool t) { chooseTool(ed(), ed(), ed(), ed(), ed(), ed().controls, t); }
   void move(QPoint at, Qt::MouseButtons held) {
     mouse(map(), QEvent::MouseMove, at, Qt::NoButton, held);
   }

@@ -76,8 +76,8 @@ TEST_F(MenusWindowTest, OpenRecentListsTheFilesAndReopensThemAsTheyWereOpened) {
 
 TEST_F(MenusWindowTest, ARecentFileThatIsGoneIsTakenOffWithAMessage) {
   const std::string gone = file("gone.txt"), kept = file("kept.txt");
-  openDroppedFiles(ed(), {kept});
-  openDroppedFiles(ed(), {gone});
+  openDroppedFiles(ed(), ed(), ed(), ed(), ed().controls, {kept});
+  openDroppedFiles(ed(), ed(), ed(), ed(), ed().controls, {gone});
   trigger("mnuCloseAll");
   std::filesystem::remove(gone);
 
@@ -95,7 +95,7 @@ TEST_F(MenusWindowTest, ARecentFileThatIsGoneIsTakenOffWithAMessage) {
 
 TEST_F(MenusWindowTest, SaveLayerAsWritesTheActiveLayerUnderTheNewName) {
   const std::string original = file("zone.txt");
-  ASSERT_TRUE(loadMapFile(ed(), original, 0));
+  ASSERT_TRUE(loadMapFile(ed(), ed(), ed(), ed(), ed().controls, original, 0));
   dialogs.saveAnswers = {dir + "/copy"};
 
   trigger("mnuFileSaveLayerAs");
@@ -184,7 +184,7 @@ TEST_F(MenusWindowTest, TheToolPanelsControlsHaveNamesOfTheirOwn) {
 TEST_F(MenusWindowTest, TheScaleAndTheSliderValuesAreReadable) {
   // The values follow the editor once the window mirrors it.
   ed().palette.activeColor = {12, 34, 255};
-  setCurrentScale(navigation(ed()), 2.5f);
+  setCurrentScale(navigation(ed(), ed(), ed(), ed().controls, ed().dialogs), 2.5f);
   window->mirror();
 
   const char* const channels[3] = {"Red", "Green", "Blue"};

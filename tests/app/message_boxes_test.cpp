@@ -192,7 +192,7 @@ TEST_F(WindowTest, ALayersToolTipNamesItsWholePath) {
   ASSERT_NE(box, nullptr);
   EXPECT_EQ(box->toolTip(), QStringLiteral("Layer Visibility"));
 
-  ASSERT_TRUE(loadMapFile(ed(), path, 3).ok());
+  ASSERT_TRUE(loadMapFile(ed(), ed(), ed(), ed(), ed().controls, path, 3).ok());
   window->mirror();
 
   EXPECT_EQ(box->text(), QStringLiteral("templeveeshan_3.txt"));

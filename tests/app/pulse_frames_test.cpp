@@ -118,7 +118,7 @@ TEST_F(PulseFrames, AnyOtherChangeIsDrawnAfresh) {
       {"resized", [](Editor& e) { static_cast<QImageSurface*>(e.surface)->resizePixels(QSize(200, 150)); }},
       {"a crosshair mark",
        [](Editor& e) {
-         chooseTool(e, Tool::crosshair);
+         chooseTool(e, e, e, e, e, e.controls, Tool::crosshair);
          mapPress(e, MouseButton::left, {}, {60 * T, 70 * T});
        }},
       {"the mark moved", [](Editor& e) { mapPress(e, MouseButton::left, {}, {90 * T, 30 * T}); }},

@@ -61,8 +61,8 @@ TEST_F(RecordTrailWindowTest, AWallWalkedWithTheTrailOnIsSavedAsAFewCleanLines) 
   dialogs.openAnswers.push_back(log);
   trigger("mnuFollowGameLog");
   ASSERT_TRUE(ed().gameLog);
-  setCurrentScale(navigation(ed()), 7.5f);  // half a pixel to a map unit
-  centreViewOn(ed(), 150, 100);
+  setCurrentScale(navigation(ed(), ed(), ed(), ed().controls, ed().dialogs), 7.5f);  // half a pixel to a map unit
+  centreViewOn(ed(), ed().controls, 150, 100);
   ed().palette.activeColor = {0, 160, 0};
   QAction* record = child<QAction>("mnuRecordTrail");
   record->trigger();

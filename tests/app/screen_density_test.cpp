@@ -139,10 +139,10 @@ TEST_F(ScreenDensityTest, AtTwiceTheScaleTheMapIsDrawnAtTheScreensPixels) {
 
   // A frame drawn at 2x, scaled down by the test, is the frame a 1x surface of the same
   // logical size gets, but for the edges the scaling blends.
-  drawFrame(ed());
+  drawFrame(ed(), ed(), ed(), ed(), ed().controls);
   QImageSurface plain(map()->size(), 1.0);
   ed().surface = &plain;
-  drawFrame(ed());
+  drawFrame(ed(), ed(), ed(), ed(), ed().controls);
   ed().surface = &surface;
   QImage down = surface.image().scaled(plain.image().size(), Qt::IgnoreAspectRatio,
                                        Qt::SmoothTransformation);

@@ -41,12 +41,12 @@ struct LiveEditor {
     ed.mesh = std::make_unique<QtPicture>(meshImage());
     ed.frames.skipUnchanged = true;
     // One map unit to a pixel, the origin at the top-left corner.
-    setCurrentScale(navigation(ed), T);
+    setCurrentScale(navigation(ed, ed, ed, ed.controls, ed.dialogs), T);
     for (const char* row : {"10,10,0,200,150,0,0,0,255", "20,180,0,300,40,0,0,128,0"})
       EXPECT_TRUE(ed.doc.addLineFromText(row).ok());
     EXPECT_TRUE(ed.doc.addLabelFromText("150,100,0,200,0,0,1,Gate").ok());
     ed.history.clear();
-    drawFrame(ed);
+    drawFrame(ed, ed, ed, ed, ed.controls);
   }
 
   // What a full redraw of the state as it is now paints; the surface is left as it was
@@ -60,7 +60,7 @@ struct LiveEditor {
     Surface* const window = ed.surface;
     ed.surface = &fresh;
     std::swap(ed.frames, plain);
-    drawFrame(ed);
+    drawFrame(ed, ed, ed, ed, ed.controls);
     std::swap(ed.frames, plain);
     ed.surface = window;
     EXPECT_EQ(differingPixels(surface.image(), shown), 0);
@@ -73,7 +73,7 @@ void hover(Editor& ed, float x, float y) { mapMove(ed, MouseButton::none, {}, {x
 
 // A line chain with one segment drawn and the band out to the mouse.
 void chainWithBand(Editor& ed) {
-  chooseTool(ed, Tool::line);
+  chooseTool(ed, ed, ed, ed, ed, ed.controls, Tool::line);
   press(ed, 40, 200);
   press(ed, 120, 210);
   hover(ed, 250, 120);
@@ -81,7 +81,7 @@ void chainWithBand(Editor& ed) {
 
 // A crosshair mark, with the mouse resting on it.
 void crosshairMark(Editor& ed) {
-  chooseTool(ed, Tool::crosshair);
+  chooseTool(ed, ed, ed, ed, ed, ed.controls, Tool::crosshair);
   hover(ed, 160, 90);
   press(ed, 160, 90);
 }

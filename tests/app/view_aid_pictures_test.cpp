@@ -52,8 +52,8 @@ TEST(ViewAidPictures, SavingFramesPaintTheAidsAsFullRedrawsDo) {
     }
   };
   both([](Editor& e) {
-    ASSERT_TRUE(loadMapFile(e, testing::sharedMap("butcher.txt"), 0));
-    ASSERT_TRUE(loadMapFile(e, testing::sharedMap("butcher_2.txt"), 2));
+    ASSERT_TRUE(loadMapFile(e, e, e, e, e.controls, testing::sharedMap("butcher.txt"), 0));
+    ASSERT_TRUE(loadMapFile(e, e, e, e, e.controls, testing::sharedMap("butcher_2.txt"), 2));
     toggleGrid(e);
     toggleFadeByHeight(e);
   });
@@ -64,7 +64,7 @@ TEST(ViewAidPictures, SavingFramesPaintTheAidsAsFullRedrawsDo) {
     std::function<void(Editor&)> change;
   };
   const Step steps[] = {
-      {"zoomed in", [](Editor& e) { setCurrentScale(navigation(e), 8); }},
+      {"zoomed in", [](Editor& e) { setCurrentScale(navigation(e, e, e, e.controls, e.dialogs), 8); }},
       {"panned off the origin", [](Editor& e) { mapKeyDown(e, Key::left, Modifiers{.shift = true}); }},
       {"Z raised", [](Editor& e) {
          mapKeyDown(e, Key::z, {});
@@ -72,7 +72,7 @@ TEST(ViewAidPictures, SavingFramesPaintTheAidsAsFullRedrawsDo) {
          mapKeyUp(e, Key::z, {});
        }},
       {"range narrowed", [](Editor& e) { e.render.heightRange = 20; }},
-      {"zoomed far out", [](Editor& e) { setCurrentScale(navigation(e), 0.5f); }},
+      {"zoomed far out", [](Editor& e) { setCurrentScale(navigation(e, e, e, e.controls, e.dialogs), 0.5f); }},
       {"dark background", [](Editor& e) {
          e.render.underlayOn = false;
          e.surface->setBackgroundColour(kBlack);

@@ -148,7 +148,8 @@ TEST_F(WindowTest, MapMouseAndKeysReachTheDispatch) {
 // The X, Y and location readouts show the map point under a still mouse whatever moves
 // the view under it; off the map they keep what they showed.
 TEST_F(WindowTest, TheReadoutsFollowTheViewUnderAStillMouse) {
-  ASSERT_TRUE(loadIntoLayer(ed(), "zone.txt", {"L -400,-300,0,500,200,0,0,0,0\r\n"}, 0));
+  ASSERT_TRUE(
+      loadIntoLayer(ed(), ed(), ed(), ed(), ed().controls, "zone.txt", {"L -400,-300,0,500,200,0,0,0,0\r\n"}, 0));
   window->mirror();
   const auto readouts = [&] {
     return child<QLineEdit>("lblX")->text() + " " + child<QLineEdit>("lblY")->text() + " " +

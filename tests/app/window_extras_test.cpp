@@ -115,7 +115,7 @@ TEST_F(WindowExtrasTest, WholeZoneOpensEveryLayerFile) {
 
 TEST_F(WindowExtrasTest, ExportWritesTheMapAsDrawn) {
   SKIP_WITHOUT_SHARED_MAPS("butcher.txt");
-  ASSERT_TRUE(loadMapFile(ed(), testing::sharedMap("butcher.txt"), 0));
+  ASSERT_TRUE(loadMapFile(ed(), ed(), ed(), ed(), ed().controls, testing::sharedMap("butcher.txt"), 0));
   const std::string dir = makeTempDir();
   struct Case {
     std::string chosen, written;
@@ -161,7 +161,7 @@ TEST_F(WindowExtrasTest, AFailedExportIsReportedAndLeavesTheOldPicture) {
 
 TEST_F(WindowExtrasTest, TheViewAidsFollowTheirMenuEntries) {
   SKIP_WITHOUT_SHARED_MAPS("butcher.txt");
-  ASSERT_TRUE(loadMapFile(ed(), testing::sharedMap("butcher.txt"), 0));
+  ASSERT_TRUE(loadMapFile(ed(), ed(), ed(), ed(), ed().controls, testing::sharedMap("butcher.txt"), 0));
   window->runOneFrame();
   const QImage plain = map()->surface().image().copy();
   for (const char* aid : {"mnuGrid", "mnuFadeByHeight"}) {

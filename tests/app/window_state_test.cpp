@@ -82,7 +82,7 @@ TEST_F(WindowTest, AResizedWindowKeepsTheMapPointAtTheCentreOfTheMap) {
   testing::writeFileBytes(path, "L 0,0,0,300,0,0,0,0,0\r\nL 300,0,0,300,300,0,0,0,0\r\n");
   window->resize(755, 533);
   QApplication::processEvents();
-  ASSERT_TRUE(loadMapFile(ed(), path, 0));
+  ASSERT_TRUE(loadMapFile(ed(), ed(), ed(), ed(), ed().controls, path, 0));
   window->mirror();
   ed().view.adjustOffset(-600, 450);
   const auto centre = [&] {
@@ -115,7 +115,7 @@ TEST_F(WindowTest, TheTitleBarFollowsLoadsEditsUndoAndCloseAll) {
   EXPECT_EQ(window->windowTitle(), named);
 
   // A line drawn on the map with the Line tool, as the mouse draws it.
-  chooseTool(ed(), Tool::line);
+  chooseTool(ed(), ed(), ed(), ed(), ed(), ed().controls, Tool::line);
   click(map(), QPoint(20, 20));
   click(map(), QPoint(80, 60));
   QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);

@@ -120,15 +120,15 @@ class RenderTool : public ::testing::Test {
     ed.settings = &settings;
     ed.underlay = std::make_unique<QtPicture>(parchmentImage());
     ed.makeBuiltInUnderlay = [] { return std::make_unique<QtPicture>(parchmentImage()); };
-    startUp(ed);
+    startUp(ed, ed, ed, ed, ed.controls);
     beginRunning(ed);
-    openDroppedFiles(ed, files);
+    openDroppedFiles(ed, ed, ed, ed, ed.controls, files);
     for (const std::string& p : pictures) {
       dialogs.openAnswers.push_back(p);
       chooseAddedUnderlay(ed, ed, ed);
     }
     EXPECT_TRUE(dialogs.messages.empty()) << dialogs.messages[0];
-    drawFrame(ed);
+    drawFrame(ed, ed, ed, ed, ed.controls);
     return surface.image().convertToFormat(QImage::Format_RGB32);
   }
 

@@ -32,7 +32,7 @@ struct Bench {
   Bench() { f.dialogs.pictures[shot] = {1000, 700}; }
 
   void open() {
-    loadUnderlay(ed, shot);
+    loadUnderlay(ed, ed, ed, ed, ed, ed.controls, shot);
     ASSERT_EQ(ed.underlays.size(), 1u);
   }
   void start() {
@@ -99,7 +99,7 @@ TEST_F(CalibrateTest, TwoPointsLayThePictureOnTheMapAndWriteItsFile) {
   EXPECT_TRUE(contains(shownControls(ed).toolHint, "third point")) << shownControls(ed).toolHint;
 
   // A picture opened again comes up calibrated from its file.
-  loadUnderlay(ed, shot);
+  loadUnderlay(ed, ed, ed, ed, ed, ed.controls, shot);
   ASSERT_TRUE(ed.underlays[0].calibration);
   EXPECT_EQ(ed.underlays[0].calibration->pictureToMap, pic.calibration->pictureToMap);
   EXPECT_FALSE(ed.calibrating) << "opening a picture ends the calibrating";
@@ -216,14 +216,14 @@ TEST_F(CalibrateTest, EscapeOrCancelBeforeTwoPointsGivesThePictureBackWhatItHad)
 
   // Another tool ends it as well; the tools hear the left button again.
   start();
-  chooseTool(ed, Tool::line);
+  chooseTool(ed, ed, ed, ed, ed, ed.controls, Tool::line);
   EXPECT_FALSE(ed.calibrating);
   EXPECT_TRUE(f.dialogs.messages.empty());
 }
 
 TEST_F(CalibrateTest, NoToolHearsTheClicksOfACalibration) {
   open();
-  chooseTool(ed, Tool::line);
+  chooseTool(ed, ed, ed, ed, ed, ed.controls, Tool::line);
   start();
   clickPixel(100, 100, "0, 0");
   clickPixel(900, 600, "800, 500");
@@ -240,7 +240,7 @@ TEST_F(CalibrateTest, RemoveCalibrationPutsThePictureBackOnTheWindowAndRemovesIt
   EXPECT_EQ(nameOf(ed.underlay), shot);
   EXPECT_EQ(ed.controls.status.lastCommand, "Removed the calibration of shot.png");
   // The picture opens uncalibrated from then on.
-  loadUnderlay(ed, shot);
+  loadUnderlay(ed, ed, ed, ed, ed, ed.controls, shot);
   EXPECT_FALSE(ed.underlays[0].calibration);
   EXPECT_TRUE(f.dialogs.messages.empty());
 

@@ -43,7 +43,7 @@ class CompareTest : public ::testing::Test {
     dir = makeTempDir();
     writeFileBytes(dir + "/zone_1.txt", kLayer);
     writeFileBytes(dir + "/old_1.txt", kOther);
-    ASSERT_TRUE(loadMapFile(ed, dir + "/zone_1.txt", 1).ok());
+    ASSERT_TRUE(loadMapFile(ed, ed, ed, ed, ed.controls, dir + "/zone_1.txt", 1).ok());
     f.surface.reset();
   }
   // The segments drawn in a colour, and the discs.
@@ -100,26 +100,26 @@ TEST_F(CompareTest, MarksWhatDiffersByKindWithTheCountsAndLeavesTheLayerAlone) {
 }
 
 TEST_F(CompareTest, TheMarksFollowTheLayerAsItIsEditedAndGoWithStopComparing) {
-  compareActiveLayerWith(ed, dir + "/old_1.txt");
+  compareActiveLayerWith(ed, ed, ed, ed, ed, ed.controls, dir + "/old_1.txt");
   ASSERT_TRUE(ed.comparison);
   const auto before = ed.comparison->marks;
 
   // A selection is no change to the records: the marks stay the ones worked out.
   ed.doc.setLineSelected(0, true);
-  drawFrame(ed);
+  drawFrame(ed, ed, ed, ed, ed.controls);
   EXPECT_EQ(ed.comparison->marks, before);
 
   // The added line deleted: one difference fewer.
   ed.doc.clearSelection();
   ed.doc.setLineSelected(1, true);
   deleteSelectedRecords(ed);
-  drawFrame(ed);
+  drawFrame(ed, ed, ed, ed, ed.controls);
   EXPECT_NE(ed.comparison->marks, before);
   EXPECT_EQ(shownControls(ed).comparison, "Compared with old_1.txt: 0 added, 2 removed, 1 changed");
 
   // Another layer made active: the comparison stays with its own.
   ed.doc.setActiveLayer(0);
-  drawFrame(ed);
+  drawFrame(ed, ed, ed, ed, ed.controls);
   EXPECT_EQ(shownControls(ed).comparison, "Compared with old_1.txt: 0 added, 2 removed, 1 changed");
 
   f.surface.reset();
@@ -132,8 +132,8 @@ TEST_F(CompareTest, TheMarksFollowTheLayerAsItIsEditedAndGoWithStopComparing) {
 
 TEST_F(CompareTest, AFileThatDoesNotReadWholeComparesNothing) {
   writeFileBytes(dir + "/bad.txt", "L 1,2,3,4,5,6,7,8,9\nL 1,2\n");
-  compareActiveLayerWith(ed, dir + "/old_1.txt");
-  compareActiveLayerWith(ed, dir + "/bad.txt");
+  compareActiveLayerWith(ed, ed, ed, ed, ed, ed.controls, dir + "/old_1.txt");
+  compareActiveLayerWith(ed, ed, ed, ed, ed, ed.controls, dir + "/bad.txt");
   ASSERT_EQ(f.dialogs.messages.size(), 1u);
   EXPECT_EQ(f.dialogs.messages[0], "Nothing was compared. " + dir +
                                        "/bad.txt: row 2: too few fields: a line needs 9, this one has 2");

@@ -92,7 +92,7 @@ TEST_F(ExportTest, AToolsOverlayIsLeftOutOfThePictureAndComesBackAfter) {
     for (const SurfaceCall& call : g.surface.calls) EXPECT_FALSE(testing::isToolOverlay(call, c, g.ed));
 
     g.surface.reset();
-    drawFrame(g.ed);
+    drawFrame(g.ed, g.ed, g.ed, g.ed, g.ed.controls);
     const auto& calls = g.surface.calls;
     ASSERT_GE(calls.size(), 2u);
     EXPECT_EQ(calls.back().kind, SurfaceCall::Show);

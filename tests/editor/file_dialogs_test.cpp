@@ -58,7 +58,7 @@ const DialogCase kDialogs[] = {
     // A layer without a file is saved beside the zone's files.
     {"Save Layer 3 As",
      [](Editor& ed) {
-       setActiveLayer(ed, 3);
+       setActiveLayer(ed, ed, ed, ed, ed.controls, 3);
        saveActiveLayerAs(ed);
      },
      true, "", "", "Text Files (*.txt)|*.txt"},
@@ -81,8 +81,8 @@ class FileDialogsTest : public ::testing::Test {
 
   void openZone(EditorFixture& f) {
     for (const char* name : {"zone.txt", "zone_1.txt", "zone_2.txt"}) writeFileBytes(folder + name, kRow);
-    openWholeZone(f.ed, folder + "zone_1.txt");
-    setActiveLayer(f.ed, 2);
+    openWholeZone(f.ed, f.ed, f.ed, f.ed, f.ed, f.ed.controls, folder + "zone_1.txt");
+    setActiveLayer(f.ed, f.ed, f.ed, f.ed, f.ed.controls, 2);
     ASSERT_TRUE(f.dialogs.messages.empty()) << f.dialogs.messages[0];
   }
   // The request of the one dialog `c` opened, cancelled.

@@ -77,7 +77,7 @@ TEST_F(GameCommandsTest, GoToLocationCentresTheViewOnTheGamesPointAndMarksIt) {
 TEST_F(GameCommandsTest, TheMarkerIsPaintedWhereTheViewDrawsThePoint) {
   goTo("-50, 70, -360");
   f.surface.reset();
-  drawFrame(ed);
+  drawFrame(ed, ed, ed, ed, ed.controls);
   const SurfacePoint p = ed.view.toSurface({-70, 50, 0});
   bool painted = false;
   for (const SurfaceCall& c : f.surface.ofKind(SurfaceCall::Circle))
@@ -225,7 +225,7 @@ TEST_F(FollowLogTest, TheDialogStartsWhereTheLastLogWasAndCancelChangesNothing) 
 }
 
 TEST_F(FollowLogTest, AMissingLogIsNamedOnceAndFollowingStops) {
-  followGameLogFile(ed, log);
+  followGameLogFile(ed, ed, ed, ed, ed, ed.controls, log);
   ASSERT_EQ(f.dialogs.messages.size(), 1u);
   EXPECT_EQ(f.dialogs.messages[0], "Cannot follow the game log \"" + log +
                                        "\": the file is not there. Following has stopped.");
@@ -233,7 +233,7 @@ TEST_F(FollowLogTest, AMissingLogIsNamedOnceAndFollowingStops) {
 
   // A log that goes while it is followed: one message, and the marker stays.
   append("Your Location is 1, 2, 3\n");
-  followGameLogFile(ed, log);
+  followGameLogFile(ed, ed, ed, ed, ed, ed.controls, log);
   ASSERT_TRUE(ed.gameLog);
   std::filesystem::remove(log);
   pollGameLog(ed);

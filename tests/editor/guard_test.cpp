@@ -32,10 +32,10 @@ class Guard : public ::testing::Test {
     writeFileBytes(other, "L 5,5,5,6,6,6,1,2,3\r\n");
   }
 
-  void load() { ASSERT_TRUE(loadMapFile(ed, zone, 1)); }
+  void load() { ASSERT_TRUE(loadMapFile(ed, ed, ed, ed, ed.controls, zone, 1)); }
   // One segment with the Line tool, the chain ended after it.
   void draw() {
-    chooseTool(ed, Tool::line);
+    chooseTool(ed, ed, ed, ed, ed, ed.controls, Tool::line);
     mapPress(ed, MouseButton::left, {}, {100, 100});
     mapPress(ed, MouseButton::left, {}, {700, 400});
     mapKeyDown(ed, Key::escape, {});
@@ -137,8 +137,8 @@ TEST_P(GuardExit, SaveClosesWhenOnlyAnUntouchedLayersFileCouldNotBeWritten) {
   const std::string moved = dir + "/moved";
   std::filesystem::create_directory(dir + "/sub");
   writeFileBytes(dir + "/sub/zone_1.txt", kZone);
-  ASSERT_TRUE(loadMapFile(ed, dir + "/sub/zone_1.txt", 1));
-  ASSERT_TRUE(loadMapFile(ed, other, 2));
+  ASSERT_TRUE(loadMapFile(ed, ed, ed, ed, ed.controls, dir + "/sub/zone_1.txt", 1));
+  ASSERT_TRUE(loadMapFile(ed, ed, ed, ed, ed.controls, other, 2));
   draw();  // on layer 2, the active one
   std::filesystem::rename(dir + "/sub", moved);
   f.dialogs.saveQuestionAnswers.push_back(SaveAnswer::save);
@@ -221,11 +221,11 @@ INSTANTIATE_TEST_SUITE_P(Edits, GuardSavedState, ::testing::ValuesIn(kSaved),
 class GuardOnlyLayer : public Guard, public ::testing::WithParamInterface<MapLayer> {};
 
 TEST_P(GuardOnlyLayer, TheQuestionIsAskedAndNamesTheLayer) {
-  setActiveLayer(ed, GetParam());
+  setActiveLayer(ed, ed, ed, ed, ed.controls, GetParam());
   draw();
   for (MapLayer l = 0; l < kLayerCount; ++l) EXPECT_EQ(layerHasUnsavedWork(ed, l), l == GetParam()) << l;
   EXPECT_TRUE(hasUnsavedWork(ed));
-  EXPECT_FALSE(mayClose(ed));  // no answer given: Cancel
+  EXPECT_FALSE(mayClose(ed, ed, ed, ed.controls));  // no answer given: Cancel
   EXPECT_EQ(f.dialogs.saveQuestions,
             std::vector<std::string>{std::string(kQuestion) + "\n\nChanged: " + layerDefaultName(GetParam())});
 }
@@ -236,10 +236,10 @@ INSTANTIATE_TEST_SUITE_P(EachLayer, GuardOnlyLayer, ::testing::Range(0, kLayerCo
 TEST_F(Guard, TheQuestionNamesEveryChangedLayerByItsCaption) {
   load();  // zone_1.txt in layer 1
   draw();
-  setActiveLayer(ed, 3);
+  setActiveLayer(ed, ed, ed, ed, ed.controls, 3);
   draw();
-  ASSERT_TRUE(loadMapFile(ed, other, 2));  // loaded, unchanged
-  EXPECT_FALSE(mayClose(ed));
+  ASSERT_TRUE(loadMapFile(ed, ed, ed, ed, ed.controls, other, 2));  // loaded, unchanged
+  EXPECT_FALSE(mayClose(ed, ed, ed, ed.controls));
   EXPECT_EQ(f.dialogs.saveQuestions,
             std::vector<std::string>{std::string(kQuestion) + "\n\nChanged: zone_1.txt, Layer 3"});
 }
@@ -253,7 +253,7 @@ TEST_F(Guard, ADroppedFileWithoutAFreeLayerIsNotOpenedAndLeavesNothingToSave) {
     ed.doc.setLayerFileName(1, "b");
     ed.doc.setLayerFileName(3, "c");  // only layer 2 is free
   }
-  openDroppedFiles(ed, {zone, second});  // the first lands in layer 2, the second nowhere
+  openDroppedFiles(ed, ed, ed, ed, ed.controls, {zone, second});  // the first lands in layer 2, the second nowhere
   EXPECT_EQ(ed.doc.layerFileNames()[2], zone);
   EXPECT_FALSE(layerHasUnsavedWork(ed, 2));
   ASSERT_EQ(f.dialogs.messages.size(), 1u);

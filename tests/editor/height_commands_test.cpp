@@ -99,7 +99,7 @@ TEST_F(HeightCommandsTest, TheHeightFilterCentresOnATypedZ) {
   ed.render.heightRange = 20;
   const auto linesDrawn = [&] {
     f.surface.reset();
-    drawFrame(ed);
+    drawFrame(ed, ed, ed, ed, ed.controls);
     return f.surface.ofKind(SurfaceCall::Line).size();
   };
   EXPECT_EQ(linesDrawn(), 0u) << "at Z 0 the line lies outside the filter";

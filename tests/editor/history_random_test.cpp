@@ -117,12 +117,12 @@ class RandomEdits {
     last = pick(0, 19);
     switch (last) {
       case 0:  // the next press of a chain: each segment is a step, the first press none
-        if (ed_.tools.current() != Tool::line) chooseTool(ed_, Tool::line);
+        if (ed_.tools.current() != Tool::line) chooseTool(ed_, ed_, ed_, ed_, ed_, ed_.controls, Tool::line);
         if (pick(0, 3) == 0) mapKeyDown(ed_, Key::escape, {});
         mapPress(ed_, MouseButton::left, {}, {coord(), coord()});
         break;
       case 1: {
-        chooseTool(ed_, Tool::freehand);
+        chooseTool(ed_, ed_, ed_, ed_, ed_, ed_.controls, Tool::freehand);
         float x = coord(), y = coord();
         mapPress(ed_, MouseButton::left, {}, {x, y});
         for (int i = pick(1, 12); i > 0; --i) mapMove(ed_, MouseButton::left, {}, {x += delta(), y += delta()});
@@ -130,7 +130,7 @@ class RandomEdits {
         break;
       }
       case 2:
-        chooseTool(ed_, Tool::label);
+        chooseTool(ed_, ed_, ed_, ed_, ed_, ed_.controls, Tool::label);
         mapPress(ed_, MouseButton::left, {}, {coord(), coord()});
         labelBoxKey(ed_, Key::enter, "Camp " + std::to_string(pick(0, 999)));
         break;
@@ -173,14 +173,14 @@ class RandomEdits {
       case 9: {
         std::vector<std::string> files{smallFile()};
         if (pick(0, 1)) files.push_back(smallFile());
-        openDroppedFiles(ed_, files);
+        openDroppedFiles(ed_, ed_, ed_, ed_, ed_.controls, files);
         break;
       }
       case 10:
         if (pick(0, 5) == 0) closeAllLayers(ed_);
         break;
       case 11:
-        setActiveLayer(ed_, pick(0, 3));  // not a step, but later edits go elsewhere
+        setActiveLayer(ed_, ed_, ed_, ed_, ed_.controls, pick(0, 3));  // not a step, but later edits go elsewhere
         break;
       case 12:  // a Pointer drag of the selection from a selected line's middle
       case 13: {  // or of one of its end points, with the ends joined to it
@@ -190,7 +190,7 @@ class RandomEdits {
         const MapLine* grabbed = &ed_.doc.line(index);
         ed_.doc.setLineSelected(index, true);
         ed_.render.layerVisible[static_cast<std::size_t>(grabbed->layer)] = true;
-        chooseTool(ed_, Tool::pointer);
+        chooseTool(ed_, ed_, ed_, ed_, ed_, ed_.controls, Tool::pointer);
         const MapVertex middle{(grabbed->start.x + grabbed->end.x) / 2, (grabbed->start.y + grabbed->end.y) / 2, 0};
         SurfacePoint p = ed_.view.toSurface(last == 12 ? middle : grabbed->start);
         mapPress(ed_, MouseButton::left, {}, p);
@@ -209,7 +209,7 @@ class RandomEdits {
         break;
       case 18:
         if (!savesAs_) break;
-        setActiveLayer(ed_, pick(0, 3));
+        setActiveLayer(ed_, ed_, ed_, ed_, ed_.controls, pick(0, 3));
         f_.dialogs.saveAnswers.push_back(maps_.path("saved_as_" + std::to_string(++savedAs_) + ".txt"));
         saveActiveLayerAs(ed_);
         f_.dialogs.saveAnswers.clear();
@@ -267,10 +267,10 @@ class HistoryRandom : public ::testing::TestWithParam<unsigned> {
     SKIP_WITHOUT_SHARED_MAPS("commons.txt", "butcher_1.txt", "trakanon_3.txt", "butcher_2.txt",
                              "butcher_3.txt", "trakanon_2.txt");
     maps.emplace();
-    ASSERT_TRUE(loadMapFile(ed, maps->path("commons.txt"), 0));
-    ASSERT_TRUE(loadMapFile(ed, maps->path("butcher_1.txt"), 1));
-    ASSERT_TRUE(loadMapFile(ed, maps->path("trakanon_3.txt"), 3));
-    setCurrentScale(navigation(ed), 0.6f);
+    ASSERT_TRUE(loadMapFile(ed, ed, ed, ed, ed.controls, maps->path("commons.txt"), 0));
+    ASSERT_TRUE(loadMapFile(ed, ed, ed, ed, ed.controls, maps->path("butcher_1.txt"), 1));
+    ASSERT_TRUE(loadMapFile(ed, ed, ed, ed, ed.controls, maps->path("trakanon_3.txt"), 3));
+    setCurrentScale(navigation(ed, ed, ed, ed.controls, ed.dialogs), 0.6f);
   }
 
   EditorFixture f;
@@ -437,7 +437,7 @@ INSTANTIATE_TEST_SUITE_P(Seeds, HistoryRandom, ::testing::Values(1u, 20261218u, 
 TEST(HistoryBranch, NewEditAfterUndoDropsTheRedoSteps) {
   EditorFixture f;
   Editor& ed = f.ed;
-  chooseTool(ed, Tool::line);
+  chooseTool(ed, ed, ed, ed, ed, ed.controls, Tool::line);
   for (float x : {100.0f, 900.0f, 1700.0f, 2500.0f}) mapPress(ed, MouseButton::left, {}, {x, x / 2});
   ASSERT_EQ(ed.doc.lineCount(), 3);
   undo(ed);
@@ -445,7 +445,7 @@ TEST(HistoryBranch, NewEditAfterUndoDropsTheRedoSteps) {
   ASSERT_TRUE(ed.history.canRedo());
   const std::string branch = documentText(ed);
 
-  chooseTool(ed, Tool::label);
+  chooseTool(ed, ed, ed, ed, ed, ed.controls, Tool::label);
   mapPress(ed, MouseButton::left, {}, {40, 40});
   labelBoxKey(ed, Key::enter, "Fork");
   EXPECT_FALSE(ed.history.canRedo());

@@ -45,7 +45,7 @@ class HistoryRules : public ::testing::Test {
 };
 
 TEST_F(HistoryRules, EveryFreehandStrokeIsOneStep) {
-  chooseTool(ed, Tool::freehand);
+  chooseTool(ed, ed, ed, ed, ed, ed.controls, Tool::freehand);
   stroke(100, 500);
   const int afterFirst = ed.doc.lineCount();
   stroke(100, 1500);

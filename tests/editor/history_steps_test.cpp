@@ -30,11 +30,11 @@ using testing::sharedMap;
 // A zone of three layers, loaded as the user would, so that the history already holds
 // steps below the one under test.
 void loadZone(Editor& ed) {
-  ASSERT_TRUE(loadMapFile(ed, sharedMap("butcher.txt"), 0));
-  ASSERT_TRUE(loadMapFile(ed, sharedMap("butcher_1.txt"), 1));
-  ASSERT_TRUE(loadMapFile(ed, sharedMap("butcher_2.txt"), 2));
-  setActiveLayer(ed, 0);
-  setCurrentScale(navigation(ed), 0.75f);
+  ASSERT_TRUE(loadMapFile(ed, ed, ed, ed, ed.controls, sharedMap("butcher.txt"), 0));
+  ASSERT_TRUE(loadMapFile(ed, ed, ed, ed, ed.controls, sharedMap("butcher_1.txt"), 1));
+  ASSERT_TRUE(loadMapFile(ed, ed, ed, ed, ed.controls, sharedMap("butcher_2.txt"), 2));
+  setActiveLayer(ed, ed, ed, ed, ed.controls, 0);
+  setCurrentScale(navigation(ed, ed, ed, ed.controls, ed.dialogs), 0.75f);
 }
 
 void selectLines(Editor& ed, std::initializer_list<int> indices) {
@@ -57,18 +57,18 @@ void nothing(Editor&, FakeDialogs&) {}
 const StepCase kSteps[] = {
     {"LineSegment",
      [](Editor& ed, FakeDialogs&) {
-       chooseTool(ed, Tool::line);
+       chooseTool(ed, ed, ed, ed, ed, ed.controls, Tool::line);
        mapPress(ed, MouseButton::left, {}, {150, 220});
      },
      [](Editor& ed, FakeDialogs&) { mapPress(ed, MouseButton::left, {}, {910, 705}); }, "Undo Draw line"},
-    {"FreehandStroke", [](Editor& ed, FakeDialogs&) { chooseTool(ed, Tool::freehand); },
+    {"FreehandStroke", [](Editor& ed, FakeDialogs&) { chooseTool(ed, ed, ed, ed, ed, ed.controls, Tool::freehand); },
      [](Editor& ed, FakeDialogs&) {
        mapPress(ed, MouseButton::left, {}, {100, 100});
        for (float x = 100; x <= 3100; x += 250) mapMove(ed, MouseButton::left, {}, {x, 100 + x / 3});
        mapRelease(ed, MouseButton::left, {}, {3100, 1200});
      },
      "Undo Freehand stroke"},
-    {"LabelPlaced", [](Editor& ed, FakeDialogs&) { chooseTool(ed, Tool::label); },
+    {"LabelPlaced", [](Editor& ed, FakeDialogs&) { chooseTool(ed, ed, ed, ed, ed, ed.controls, Tool::label); },
      [](Editor& ed, FakeDialogs&) {
        mapPress(ed, MouseButton::left, {}, {480, 515});
        labelBoxKey(ed, Key::enter, "Bank  east");
@@ -112,7 +112,7 @@ const StepCase kSteps[] = {
      "Undo Open butcher_3.txt"},
     {"FilesDropped", nothing,
      [](Editor& ed, FakeDialogs&) {
-       openDroppedFiles(ed, {sharedMap("butcher_3.txt"), sharedMap("trakanon_2.txt")});
+       openDroppedFiles(ed, ed, ed, ed, ed.controls, {sharedMap("butcher_3.txt"), sharedMap("trakanon_2.txt")});
      },
      "Undo Drop 2 files"},
     {"CloseAllLayers", nothing, [](Editor& ed, FakeDialogs&) { closeAllLayers(ed); },
@@ -146,14 +146,14 @@ TEST_P(HistoryStep, UndoAndRedoGiveBackTheExactRecordsOrderLayersAndNames) {
   // Undone and redone at other scales: the view has no part in what comes back. Frames
   // learn of the records coming and going by the document's revision alone, so each
   // undo and redo must move it on.
-  setCurrentScale(navigation(ed), 3.5f);
+  setCurrentScale(navigation(ed, ed, ed, ed.controls, ed.dialogs), 3.5f);
   std::uint64_t revision = ed.doc.revision();
   undo(ed);
   EXPECT_GT(ed.doc.revision(), revision) << "the undo left the revision";
   EXPECT_EQ(firstDifference(documentText(ed), before), "");
   EXPECT_EQ(editMenu(ed).redoCaption, "Redo" + std::string(c.undoCaption).substr(4));
 
-  setCurrentScale(navigation(ed), 2.0f);
+  setCurrentScale(navigation(ed, ed, ed, ed.controls, ed.dialogs), 2.0f);
   revision = ed.doc.revision();
   redo(ed);
   EXPECT_GT(ed.doc.revision(), revision) << "the redo left the revision";

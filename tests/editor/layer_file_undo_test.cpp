@@ -60,8 +60,8 @@ struct LayerFileUndo : ::testing::Test {
       writeFileBytes(dir + "/" + name, bytes);
       allowedRows[dir + "/" + name] = otherRows(bytes);
     }
-    ASSERT_TRUE(loadMapFile(ed, dir + "/zone.txt", 0));
-    ASSERT_TRUE(loadMapFile(ed, dir + "/zone_3.txt", 3));
+    ASSERT_TRUE(loadMapFile(ed, ed, ed, ed, ed.controls, dir + "/zone.txt", 0));
+    ASSERT_TRUE(loadMapFile(ed, ed, ed, ed, ed.controls, dir + "/zone_3.txt", 3));
     loaded = ed.history.undoDepth();
     // Layer 3 holds unsaved work before the command, as in the window after an edit: a
     // save after an undo then writes it.
@@ -94,14 +94,20 @@ struct LayerFileUndo : ::testing::Test {
 };
 
 const LayerCommand kLayerCommands[] = {
-    {"OpenAnotherFile", [](LayerFileUndo& t) { ASSERT_TRUE(replaceLayerWithFile(t.ed, t.dir + "/other.txt", 3)); }},
-    {"RefusedOpen", [](LayerFileUndo& t) { EXPECT_FALSE(replaceLayerWithFile(t.ed, t.dir + "/refused.txt", 3)); }},
+    {"OpenAnotherFile",
+     [](LayerFileUndo& t) {
+       ASSERT_TRUE(replaceLayerWithFile(t.ed, t.ed, t.ed, t.ed, t.ed, t.ed.controls, t.dir + "/other.txt", 3));
+     }},
+    {"RefusedOpen",
+     [](LayerFileUndo& t) {
+       EXPECT_FALSE(replaceLayerWithFile(t.ed, t.ed, t.ed, t.ed, t.ed, t.ed.controls, t.dir + "/refused.txt", 3));
+     }},
     {"CloseAllLayers", [](LayerFileUndo& t) { closeAllLayers(t.ed); }},
     {"SaveUnderANewName",
      [](LayerFileUndo& t) {
        // The layer's own rows go with it to its new file.
        t.allowedRows[t.dir + "/renamed.txt"] = otherRows(kThird);
-       setActiveLayer(t.ed, 3);
+       setActiveLayer(t.ed, t.ed, t.ed, t.ed, t.ed.controls, 3);
        t.f.dialogs.saveAnswers.push_back(t.dir + "/renamed.txt");
        ASSERT_TRUE(saveActiveLayerAs(t.ed));
        ASSERT_TRUE(t.ed.doc.setLabelColour(1, {8, 8, 8}));
@@ -113,7 +119,7 @@ const LayerCommand kLayerCommands[] = {
      }},
     {"Paste",
      [](LayerFileUndo& t) {
-       setActiveLayer(t.ed, 3);
+       setActiveLayer(t.ed, t.ed, t.ed, t.ed, t.ed.controls, 3);
        t.f.dialogs.clipboard = "# pasted\r\nL 5,5,5,6,6,6,9,9,9\r\n";
        pasteClipboard(t.ed);
      }},
@@ -141,9 +147,9 @@ INSTANTIATE_TEST_SUITE_P(Commands, LayerFileUndoEach, ::testing::ValuesIn(kLayer
 // The five steps a user took to lose a layer's file: the layer's only record removed, a
 // refused file opened into it, the open undone, everything saved.
 TEST_F(LayerFileUndo, UndoingARefusedOpenGivesTheLayerItsOwnFileRowsBack) {
-  setActiveLayer(ed, 3);
+  setActiveLayer(ed, ed, ed, ed, ed.controls, 3);
   ed.doc.removeLastLabel();
-  ASSERT_FALSE(replaceLayerWithFile(ed, dir + "/refused.txt", 3));
+  ASSERT_FALSE(replaceLayerWithFile(ed, ed, ed, ed, ed, ed.controls, dir + "/refused.txt", 3));
   undo(ed);
   ASSERT_EQ(ed.doc.layerFileName(3), dir + "/zone_3.txt");
   ASSERT_TRUE(saveAllLayers(ed));
@@ -175,7 +181,7 @@ TEST(SaveKeepsTheMark, AFileThatBeganWithAByteOrderMarkStillDoesAfterASave) {
     EditorFixture f;
     const std::string path = testing::makeTempDir() + "/marked.txt";
     writeFileBytes(path, mark + c.rows);
-    ASSERT_TRUE(loadMapFile(f.ed, path, 0));
+    ASSERT_TRUE(loadMapFile(f.ed, f.ed, f.ed, f.ed, f.ed.controls, path, 0));
     c.edit(f.ed);
     ASSERT_TRUE(saveAllLayers(f.ed));
     EXPECT_EQ(readFileBytes(path), mark + c.saved);

@@ -17,26 +17,27 @@ namespace cartovane {
 namespace {
 
 using testing::EditorFixture;
+using testing::PartsFixture;
 using testing::SurfaceCall;
 
-int frames(const EditorFixture& f) { return int(f.surface.ofKind(SurfaceCall::Show).size()); }
+int frames(const testing::RecordingSurface& surface) { return int(surface.ofKind(SurfaceCall::Show).size()); }
 
 // Whole records with their layer: text given layer 0 would go to the active layer, and
 // the tests here want layer 0 itself.
-void addLineOn(Editor& ed, MapLayer layer, float x) {
+void addLineOn(Zone& zone, MapLayer layer, float x) {
   MapLine l;
   l.start = {x, 0, 0};
   l.end = {1, 1, 0};
   l.layer = static_cast<std::int16_t>(layer);
-  ed.doc.addLine(l);
+  zone.doc.addLine(l);
 }
 
-void addLabelOn(Editor& ed, MapLayer layer, const std::string& text) {
+void addLabelOn(Zone& zone, MapLayer layer, const std::string& text) {
   MapLabel p;
   p.size = 1;
   p.text = text;
   p.layer = static_cast<std::int16_t>(layer);
-  ed.doc.addLabel(p);
+  zone.doc.addLabel(p);
 }
 
 TEST(ActiveLayer, MarksTicksAndRedraws) {
@@ -47,7 +48,7 @@ TEST(ActiveLayer, MarksTicksAndRedraws) {
       f.ed.render.layerVisible[layer] = ticked;
       const int focus = f.ed.controls.mapFocusRequests;
 
-      setActiveLayer(f.ed, layer);
+      setActiveLayer(f.ed, f.ed, f.ed, f.ed, f.ed.controls, layer);
 
       EXPECT_EQ(f.ed.doc.activeLayer(), layer);
       for (MapLayer i = 0; i < kLayerCount; ++i)
@@ -55,7 +56,7 @@ TEST(ActiveLayer, MarksTicksAndRedraws) {
       EXPECT_TRUE(f.ed.render.layerVisible[layer]);
       // Ticking a clear box runs its click: a redraw and the focus back to the map.
       EXPECT_EQ(f.ed.controls.mapFocusRequests, focus + (ticked ? 0 : 1));
-      EXPECT_EQ(frames(f), ticked ? 1 : 2);
+      EXPECT_EQ(frames(f.surface), ticked ? 1 : 2);
     }
   }
 }
@@ -63,36 +64,36 @@ TEST(ActiveLayer, MarksTicksAndRedraws) {
 TEST(ActiveLayer, LeavesTheOtherTicksAndRunsAgainForTheActiveLayer) {
   EditorFixture f;
   f.ed.render.layerVisible = {true, true, false, false};
-  setActiveLayer(f.ed, 3);
+  setActiveLayer(f.ed, f.ed, f.ed, f.ed, f.ed.controls, 3);
   EXPECT_EQ(f.ed.render.layerVisible, (std::array<bool, 4>{true, true, false, true}));
   f.surface.reset();
-  setActiveLayer(f.ed, 3);
-  EXPECT_EQ(frames(f), 1);
+  setActiveLayer(f.ed, f.ed, f.ed, f.ed, f.ed.controls, 3);
+  EXPECT_EQ(frames(f.surface), 1);
   EXPECT_EQ(shownControls(f.ed).activeLayerMarker[3], kPureRed);
 }
 
 TEST(ActiveLayer, IgnoresALayerThatDoesNotExist) {
   for (MapLayer bad : {-1, 4, 100}) {
     EditorFixture f;
-    setActiveLayer(f.ed, 2);
-    setActiveLayer(f.ed, bad);
+    setActiveLayer(f.ed, f.ed, f.ed, f.ed, f.ed.controls, 2);
+    setActiveLayer(f.ed, f.ed, f.ed, f.ed, f.ed.controls, bad);
     EXPECT_EQ(f.ed.doc.activeLayer(), 2);
     EXPECT_EQ(shownControls(f.ed).activeLayerMarker[2], kPureRed);
   }
 }
 
 TEST(LayerBox, UntickingTheActiveLayerHidesItButKeepsItActive) {
-  EditorFixture f;
-  setActiveLayer(f.ed, 1);
+  PartsFixture f;
+  setActiveLayer(f.zone, f.viewport, f.bench, f.game, f.controls, 1);
   f.surface.reset();
-  const int focus = f.ed.controls.mapFocusRequests;
-  setLayerVisible(f.ed, 1, false);
-  EXPECT_EQ(frames(f), 1);
-  EXPECT_EQ(f.ed.controls.mapFocusRequests, focus + 1);
-  EXPECT_EQ(f.ed.doc.activeLayer(), 1);
-  EXPECT_FALSE(f.ed.render.layerVisible[1]);
-  ASSERT_TRUE(f.ed.doc.addLineFromText("1,2,3,4,5,6,7,8,9"));
-  EXPECT_EQ(f.ed.doc.lines().back().layer, 1);
+  const int focus = f.controls.mapFocusRequests;
+  setLayerVisible(f.zone, f.viewport, f.bench, f.game, f.controls, 1, false);
+  EXPECT_EQ(frames(f.surface), 1);
+  EXPECT_EQ(f.controls.mapFocusRequests, focus + 1);
+  EXPECT_EQ(f.zone.doc.activeLayer(), 1);
+  EXPECT_FALSE(f.viewport.render.layerVisible[1]);
+  ASSERT_TRUE(f.zone.doc.addLineFromText("1,2,3,4,5,6,7,8,9"));
+  EXPECT_EQ(f.zone.doc.lines().back().layer, 1);
 }
 
 TEST(ClearLayer, RemovesOnlyThatLayerAndItsName) {
@@ -102,7 +103,7 @@ TEST(ClearLayer, RemovesOnlyThatLayerAndItsName) {
   addLabelOn(f.ed, 3, "kept");
   nameLayer(f.ed, 2, "/maps/zone_2.txt");
   nameLayer(f.ed, 1, "/maps/zone_1.txt");
-  setActiveLayer(f.ed, 2);
+  setActiveLayer(f.ed, f.ed, f.ed, f.ed, f.ed.controls, 2);
   const auto ticks = f.ed.render.layerVisible;
 
   clearLayer(f.ed, 2);
@@ -127,10 +128,10 @@ TEST(CloseAll, EmptiesEveryLayerAndResetsTheView) {
     addLabelOn(f.ed, l, "x");
     nameLayer(f.ed, l, "/maps/layer" + std::to_string(l) + ".txt");
   }
-  setActiveLayer(f.ed, 3);
-  setActiveLayer(f.ed, 2);
+  setActiveLayer(f.ed, f.ed, f.ed, f.ed, f.ed.controls, 3);
+  setActiveLayer(f.ed, f.ed, f.ed, f.ed, f.ed.controls, 2);
   f.ed.render.layerVisible[0] = false;
-  setCurrentScale(navigation(f.ed), 12);
+  setCurrentScale(navigation(f.ed, f.ed, f.ed, f.ed.controls, f.ed.dialogs), 12);
   f.ed.view.offsetX = 400;
   f.ed.view.offsetY = -90;
 
@@ -176,13 +177,13 @@ TEST(CloseAll, UndoPutsBackTheViewFromBeforeTheClose) {
        }},
       {"a close undone, then new ones in its place", [](Editor& e) {
          undo(e);
-         setCurrentScale(navigation(e), 3);
+         setCurrentScale(navigation(e, e, e, e.controls, e.dialogs), 3);
          e.view.offsetX = -5;
          closeAllLayers(e);
          undo(e);
          EXPECT_EQ(e.view.currentScale, 3);
          EXPECT_EQ(e.view.offsetX, -5);
-         setCurrentScale(navigation(e), 12);
+         setCurrentScale(navigation(e, e, e, e.controls, e.dialogs), 12);
          e.view.offsetX = 400;
          closeAllLayers(e);
        }},
@@ -193,7 +194,7 @@ TEST(CloseAll, UndoPutsBackTheViewFromBeforeTheClose) {
     addLineOn(f.ed, 0, 1);
     addLabelOn(f.ed, 1, "x");
     f.ed.history.breakMerge();
-    setCurrentScale(navigation(f.ed), 12);
+    setCurrentScale(navigation(f.ed, f.ed, f.ed, f.ed.controls, f.ed.dialogs), 12);
     f.ed.view.offsetX = 400;
     f.ed.view.offsetY = -90;
     f.ed.view.currentZ = 30;
@@ -240,14 +241,14 @@ TEST(LayerChange, EndsALineChain) {
     void (*change)(Editor&);
     bool ends;
   } cases[] = {
-      {"another active layer", [](Editor& ed) { setActiveLayer(ed, 2); }, true},
+      {"another active layer", [](Editor& ed) { setActiveLayer(ed, ed, ed, ed, ed.controls, 2); }, true},
       {"close all layers", [](Editor& ed) { closeAllLayers(ed); }, true},
-      {"the active layer again", [](Editor& ed) { setActiveLayer(ed, 0); }, false},
+      {"the active layer again", [](Editor& ed) { setActiveLayer(ed, ed, ed, ed, ed.controls, 0); }, false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     EditorFixture f;
-    chooseTool(f.ed, Tool::line);
+    chooseTool(f.ed, f.ed, f.ed, f.ed, f.ed, f.ed.controls, Tool::line);
     mapPress(f.ed, MouseButton::left, {}, {300, 300});
     mapMove(f.ed, MouseButton::none, {}, {900, 600});
     ASSERT_TRUE(f.ed.tools.line().chainOpen());

@@ -59,7 +59,8 @@ TEST(Layout, WideningAfterATooSmallWindowRestoresTheRule) {
 // area, so the load's fit is the one the window would do.
 void loadSquare(EditorFixture& f) {
   f.surface.resize(f.ed.controls.map.width, f.ed.controls.map.height);
-  ASSERT_TRUE(loadIntoLayer(f.ed, "square.txt", {"L 0,0,0,300,0,0,0,0,0\r\nL 300,0,0,300,300,0,0,0,0\r\n"}, 0));
+  ASSERT_TRUE(loadIntoLayer(f.ed, f.ed, f.ed, f.ed, f.ed.controls, "square.txt",
+                            {"L 0,0,0,300,0,0,0,0,0\r\nL 300,0,0,300,300,0,0,0,0\r\n"}, 0));
 }
 
 MapVertex centreOfMap(const Editor& ed) {
@@ -84,7 +85,7 @@ TEST(LayoutView, AMovedViewKeepsThePointAtTheCentreOfTheMapArea) {
     layoutForWindow(f.ed, 10935, 7155);  // the design size; the fit follows it
     // The user pans and zooms away from the fit.
     f.ed.view.adjustOffset(-375, 210);
-    setCurrentScale(navigation(f.ed), 3.0f);
+    setCurrentScale(navigation(f.ed, f.ed, f.ed, f.ed.controls, f.ed.dialogs), 3.0f);
     const View before = f.ed.view;
     const MapVertex centre = centreOfMap(f.ed);
 

@@ -20,6 +20,7 @@ namespace cartovane {
 namespace {
 
 using testing::EditorFixture;
+using testing::PartsFixture;
 using testing::makeTempDir;
 using testing::readFileBytes;
 using testing::writeFileBytes;
@@ -47,19 +48,19 @@ class OpenTest : public ::testing::Test {
   std::string folderSetting() const {
     return f.settings.get("settings", "previousMapFolder", "(none)");
   }
-  static int countOn(const EditorFixture& g, MapLayer layer) {
+  static int countOn(const Zone& zone, MapLayer layer) {
     int n = 0;
-    for (const MapLine& l : g.ed.doc.lines()) n += l.layer == layer;
-    for (const MapLabel& p : g.ed.doc.labels()) n += p.layer == layer;
+    for (const MapLine& l : zone.doc.lines()) n += l.layer == layer;
+    for (const MapLabel& p : zone.doc.labels()) n += p.layer == layer;
     return n;
   }
-  int countOn(MapLayer layer) const { return countOn(f, layer); }
+  int countOn(MapLayer layer) const { return countOn(f.ed, layer); }
 };
 
 TEST_F(OpenTest, MenuLoadsIntoTheLayerAndNamesIt) {
   const std::string path = file("zone_2.txt", "L 1,2,3,4,5,6,7,8,9\r\nP 1,1,1,0,0,0,3,Bank\r\n");
   f.dialogs.openAnswers.push_back(path);
-  setCurrentScale(navigation(f.ed), 6);
+  setCurrentScale(navigation(f.ed, f.ed, f.ed, f.ed.controls, f.ed.dialogs), 6);
 
   chooseAndLoadLayer(f.ed, 2);
 
@@ -86,7 +87,7 @@ TEST_F(OpenTest, MenuLoadsIntoTheLayerAndNamesIt) {
 TEST_F(OpenTest, MenuReplacesTheLayersRecordsOnceAFileIsChosen) {
   const std::string old = file("old.txt", "L 1,1,0,2,2,0,0,0,0\r\nL 3,3,0,4,4,0,0,0,0\r\n");
   const std::string fresh = file("new.txt", "L 7,7,0,8,8,0,0,0,0\r\n");
-  ASSERT_TRUE(loadMapFile(f.ed, old, 1));
+  ASSERT_TRUE(loadMapFile(f.ed, f.ed, f.ed, f.ed, f.ed.controls, old, 1));
   ASSERT_TRUE(f.ed.doc.addLineFromText("0,0,0,1,1,0,0,0,0", 3));
   f.dialogs.openAnswers.push_back(fresh);
 
@@ -101,7 +102,7 @@ TEST_F(OpenTest, MenuReplacesTheLayersRecordsOnceAFileIsChosen) {
 
 TEST_F(OpenTest, CancellingTheMenuDialogKeepsTheLayer) {
   const std::string old = file("keep.txt", "L 1,1,0,2,2,0,0,0,0\r\nP 0,0,0,0,0,0,1,Here\r\n");
-  ASSERT_TRUE(loadMapFile(f.ed, old, 2));
+  ASSERT_TRUE(loadMapFile(f.ed, f.ed, f.ed, f.ed, f.ed.controls, old, 2));
   for (const std::optional<std::string>& answer :
        {std::optional<std::string>(), std::optional<std::string>("")}) {
     f.dialogs.openAnswers.push_back(answer);
@@ -121,7 +122,7 @@ TEST_F(OpenTest, AMalformedRowKeepsTheRowsBeforeItAndUntiesTheLayer) {
     EditorFixture g;
     const std::string path = file("bad" + std::to_string(layer) + ".txt", kFourRowsThenBad);
     g.dialogs.openAnswers.push_back(path);
-    setCurrentScale(navigation(g.ed), 6);
+    setCurrentScale(navigation(g.ed, g.ed, g.ed, g.ed.controls, g.ed.dialogs), 6);
     g.ed.view.offsetX = 55;
 
     chooseAndLoadLayer(g.ed, layer);
@@ -179,17 +180,17 @@ TEST_F(OpenTest, ARefusedFileLeavesTheLayerAsItWas) {
   for (const std::string& path : {wide, notMap, huge}) {
     SCOPED_TRACE(path);
     EditorFixture g;
-    ASSERT_TRUE(loadMapFile(g.ed, kept, 2));
-    setActiveLayer(g.ed, 1);
+    ASSERT_TRUE(loadMapFile(g.ed, g.ed, g.ed, g.ed, g.ed.controls, kept, 2));
+    setActiveLayer(g.ed, g.ed, g.ed, g.ed, g.ed.controls, 1);
     g.dialogs.openAnswers.push_back(path);
     chooseAndLoadLayer(g.ed, 2);
-    openDroppedFiles(g.ed, {path});
+    openDroppedFiles(g.ed, g.ed, g.ed, g.ed, g.ed.controls, {path});
     ASSERT_EQ(g.dialogs.messages.size(), 2u);
     for (const std::string& m : g.dialogs.messages) {
       EXPECT_EQ(m.rfind(path + ": ", 0), 0u) << m;
       EXPECT_EQ(m.find("stays"), std::string::npos) << m;
     }
-    EXPECT_EQ(countOn(g, 2), 1);
+    EXPECT_EQ(countOn(g.ed, 2), 1);
     EXPECT_EQ(g.ed.doc.layerFileNames()[2], kept);
     for (MapLayer l : {0, 1, 3}) EXPECT_EQ(g.ed.doc.layerFileNames()[l], "");
     EXPECT_EQ(g.ed.doc.activeLayer(), 1);
@@ -203,23 +204,23 @@ TEST_F(OpenTest, TheBaseLayerIsFittedTheOthersAreNot) {
   const std::string base = file("base.txt", rows);
   const std::string layer1 = file("one.txt", rows);
   {
-    EditorFixture g;
-    ASSERT_TRUE(loadMapFile(g.ed, base, 0));
-    EXPECT_EQ(g.ed.view.currentScale, 52.5f);
-    EXPECT_EQ(g.ed.view.offsetX, 7500);
+    PartsFixture g;
+    ASSERT_TRUE(loadMapFile(g.zone, g.viewport, g.bench, g.services, g.controls, base, 0));
+    EXPECT_EQ(g.viewport.view.currentScale, 52.5f);
+    EXPECT_EQ(g.viewport.view.offsetX, 7500);
     EXPECT_EQ(g.dialogs.processEventsCalls, 1);
     // A numbered layer afterwards keeps the fitted scale.
-    ASSERT_TRUE(loadMapFile(g.ed, layer1, 1));
-    EXPECT_EQ(g.ed.view.currentScale, 52.5f);
-    EXPECT_EQ(g.ed.view.toSurface(g.ed.doc.line(1).end).x, 7500 + 100 * 52.5f);
+    ASSERT_TRUE(loadMapFile(g.zone, g.viewport, g.bench, g.services, g.controls, layer1, 1));
+    EXPECT_EQ(g.viewport.view.currentScale, 52.5f);
+    EXPECT_EQ(g.viewport.view.toSurface(g.zone.doc.line(1).end).x, 7500 + 100 * 52.5f);
   }
   {
-    EditorFixture g;
-    setCurrentScale(navigation(g.ed), 2);
-    resetView(navigation(g.ed));  // scale 1, the marker still at 2
-    ASSERT_TRUE(loadMapFile(g.ed, layer1, 1));
-    EXPECT_EQ(g.ed.view.offsetX, 0);
-    EXPECT_NEAR(g.ed.view.currentScale, 2, 1e-5);  // the strip applied again
+    PartsFixture g;
+    setCurrentScale(g.navigation(), 2);
+    resetView(g.navigation());  // scale 1, the marker still at 2
+    ASSERT_TRUE(loadMapFile(g.zone, g.viewport, g.bench, g.services, g.controls, layer1, 1));
+    EXPECT_EQ(g.viewport.view.offsetX, 0);
+    EXPECT_NEAR(g.viewport.view.currentScale, 2, 1e-5);  // the strip applied again
   }
 }
 
@@ -229,9 +230,9 @@ TEST_F(OpenTest, FilesWithoutRecords) {
   for (const std::string& path : {empty, blank}) {
     SCOPED_TRACE(path);
     EditorFixture g;
-    setCurrentScale(navigation(g.ed), 3);
+    setCurrentScale(navigation(g.ed, g.ed, g.ed, g.ed.controls, g.ed.dialogs), 3);
     g.ed.view.offsetY = 12;
-    ASSERT_TRUE(loadMapFile(g.ed, path, 1));
+    ASSERT_TRUE(loadMapFile(g.ed, g.ed, g.ed, g.ed, g.ed.controls, path, 1));
     EXPECT_EQ(shownControls(g.ed).layerCaption[1], fileNameOfPath(path));
     EXPECT_EQ(g.ed.view.currentScale, 3);
     EXPECT_EQ(g.ed.view.offsetY, 12);
@@ -243,7 +244,7 @@ TEST_F(OpenTest, FilesWithoutRecords) {
 TEST_F(OpenTest, AFileWithoutAnyMapRowIsNotAMapFile) {
   const std::string noRows = file("comments.txt", "# a map\r\nl 1,2,3,4,5,6,7,8,9\r\n L 1\r\n");
   EditorFixture g;
-  EXPECT_FALSE(loadMapFile(g.ed, noRows, 0));
+  EXPECT_FALSE(loadMapFile(g.ed, g.ed, g.ed, g.ed, g.ed.controls, noRows, 0));
   ASSERT_EQ(g.dialogs.messages.size(), 1u);
   EXPECT_EQ(g.dialogs.messages[0].rfind(noRows + ": not a map file", 0), 0u) << g.dialogs.messages[0];
   EXPECT_EQ(g.ed.doc.layerFileNames()[0], "");
@@ -267,30 +268,30 @@ TEST_F(OpenTest, DroppedFilesFillTheFreeLayersInOrder) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    EditorFixture g;
-    for (MapLayer l : c.named) nameLayer(g.ed, l, dir + "/existing" + std::to_string(l) + ".txt");
-    for (MapLayer l : c.drawn) ASSERT_TRUE(g.ed.doc.addLineFromText("-1,-1,0,1,1,0,0,0,0", l));
+    PartsFixture g;
+    for (MapLayer l : c.named) nameLayer(g.zone, l, dir + "/existing" + std::to_string(l) + ".txt");
+    for (MapLayer l : c.drawn) ASSERT_TRUE(g.zone.doc.addLineFromText("-1,-1,0,1,1,0,0,0,0", l));
     std::vector<std::string> files;
     for (std::size_t i = 0; i < c.targets.size(); ++i) {
       // Each file holds one line whose x says which file it came from.
       files.push_back(file("drop" + std::to_string(i) + ".txt",
                            "L " + std::to_string(i) + ",0,0,1,1,0,0,0,0\r\n"));
     }
-    openDroppedFiles(g.ed, files);
+    openDroppedFiles(g.zone, g.viewport, g.bench, g.services, g.controls, files);
     std::string unopened;
     for (std::size_t i = 0; i < c.targets.size(); ++i) {
       SCOPED_TRACE(files[i]);
       const MapLayer target = c.targets[i];
       int found = 0;
-      for (const MapLine& l : g.ed.doc.lines())
+      for (const MapLine& l : g.zone.doc.lines())
         if (l.start.x == float(i)) {
           ++found;
           EXPECT_EQ(l.layer, target);
         }
       EXPECT_EQ(found, target < 0 ? 0 : 1);
       if (target >= 0) {
-        EXPECT_EQ(g.ed.doc.layerFileNames()[target], files[i]);
-        EXPECT_EQ(countOn(g, target), 1);  // the file's line and nothing else
+        EXPECT_EQ(g.zone.doc.layerFileNames()[target], files[i]);
+        EXPECT_EQ(countOn(g.zone, target), 1);  // the file's line and nothing else
       } else {
         unopened += "  " + files[i] + "\n";
       }
@@ -301,7 +302,7 @@ TEST_F(OpenTest, DroppedFilesFillTheFreeLayersInOrder) {
       ASSERT_EQ(g.dialogs.messages.size(), 1u);
       EXPECT_NE(g.dialogs.messages[0].find(":\n" + unopened + "\n"), std::string::npos) << g.dialogs.messages[0];
     }
-    for (MapLayer l : c.drawn) EXPECT_EQ(g.ed.doc.layerFileNames()[l], "");
+    for (MapLayer l : c.drawn) EXPECT_EQ(g.zone.doc.layerFileNames()[l], "");
   }
 }
 
@@ -338,11 +339,11 @@ TEST_F(OpenTest, DroppedZoneFilesGoToTheirLayers) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    EditorFixture g;
+    PartsFixture g;
     for (MapLayer l : c.named) {
       const std::string existing = other + "/existing" + std::to_string(l) + ".txt";
       writeFileBytes(existing, "L 100,0,0,1,1,0,0,0,0\r\n");
-      ASSERT_TRUE(loadMapFile(g.ed, existing, l));
+      ASSERT_TRUE(loadMapFile(g.zone, g.viewport, g.bench, g.services, g.controls, existing, l));
     }
     const std::string folder = makeTempDir();
     std::filesystem::create_directory(folder + "/elsewhere");
@@ -351,19 +352,19 @@ TEST_F(OpenTest, DroppedZoneFilesGoToTheirLayers) {
       files.push_back(folder + "/" + c.files[i]);
       writeFileBytes(files.back(), "L " + std::to_string(i) + ",0,0,1,1,0,0,0,0\r\n");
     }
-    openDroppedFiles(g.ed, files);
+    openDroppedFiles(g.zone, g.viewport, g.bench, g.services, g.controls, files);
     for (std::size_t i = 0; i < files.size(); ++i) {
       SCOPED_TRACE(c.files[i]);
       const MapLayer target = c.targets[i];
       if (target < 0) {
-        for (const std::string& name : g.ed.doc.layerFileNames()) EXPECT_NE(name, files[i]);
+        for (const std::string& name : g.zone.doc.layerFileNames()) EXPECT_NE(name, files[i]);
         ASSERT_EQ(g.dialogs.messages.size(), 1u);
         EXPECT_NE(g.dialogs.messages[0].find(files[i]), std::string::npos);
         continue;
       }
-      EXPECT_EQ(g.ed.doc.layerFileNames()[target], files[i]);
-      ASSERT_EQ(countOn(g, target), 1);
-      for (const MapLine& l : g.ed.doc.lines()) {
+      EXPECT_EQ(g.zone.doc.layerFileNames()[target], files[i]);
+      ASSERT_EQ(countOn(g.zone, target), 1);
+      for (const MapLine& l : g.zone.doc.lines()) {
         if (l.layer == target) {
           EXPECT_EQ(l.start.x, float(i));
         }
@@ -372,9 +373,9 @@ TEST_F(OpenTest, DroppedZoneFilesGoToTheirLayers) {
     if (std::count(c.targets.begin(), c.targets.end(), -1) == 0) {
       EXPECT_TRUE(g.dialogs.messages.empty());
     }
-    EXPECT_EQ(g.ed.doc.activeLayer(), c.active);
+    EXPECT_EQ(g.zone.doc.activeLayer(), c.active);
     // Nothing was changed after the files were read: nothing asks to be saved.
-    EXPECT_FALSE(hasUnsavedWork(g.ed));
+    EXPECT_FALSE(hasUnsavedWork(g.zone));
   }
 }
 
@@ -385,7 +386,7 @@ TEST_F(OpenTest, ManyUnopenedFilesAreCountedPastTheFirstTwenty) {
     name += std::to_string(i);
     files.push_back(file(name + ".txt", "L 1,1,0,2,2,0,0,0,0\r\n"));
   }
-  openDroppedFiles(f.ed, files);
+  openDroppedFiles(f.ed, f.ed, f.ed, f.ed, f.ed.controls, files);
   ASSERT_EQ(f.dialogs.messages.size(), 1u);
   const std::string& message = f.dialogs.messages[0];
   for (int i = 4; i < 30; ++i)
@@ -399,7 +400,7 @@ TEST_F(OpenTest, AFailingDroppedFileIsReportedAndTheRestStillLoad) {
   const std::string missing = dir + "/nowhere.txt";
   const std::string good2 = file("good2.txt", "L 2,0,0,1,1,0,0,0,0\r\n");
 
-  openDroppedFiles(f.ed, {good1, bad, missing, good2});
+  openDroppedFiles(f.ed, f.ed, f.ed, f.ed, f.ed.controls, {good1, bad, missing, good2});
 
   ASSERT_EQ(f.dialogs.messages.size(), 2u);
   EXPECT_NE(f.dialogs.messages[0].find(bad), std::string::npos);
@@ -419,7 +420,7 @@ TEST_F(OpenTest, AFailingDroppedFileIsReportedAndTheRestStillLoad) {
 }
 
 TEST_F(OpenTest, AnEmptyDropDoesNothing) {
-  openDroppedFiles(f.ed, {});
+  openDroppedFiles(f.ed, f.ed, f.ed, f.ed, f.ed.controls, {});
   EXPECT_EQ(f.ed.doc.activeLayer(), 0);
   EXPECT_TRUE(f.surface.calls.empty());
   EXPECT_EQ(folderSetting(), "(none)");
@@ -431,7 +432,7 @@ TEST_F(OpenTest, RealZoneFilesLoadAsTheReaderReadsThem) {
                                           testing::sharedMap("butcher_1.txt"),
                                           testing::sharedMap("butcher_2.txt"),
                                           testing::sharedMap("butcher_3.txt")};
-  openDroppedFiles(f.ed, files);
+  openDroppedFiles(f.ed, f.ed, f.ed, f.ed, f.ed.controls, files);
   ASSERT_TRUE(f.dialogs.messages.empty()) << f.dialogs.messages[0];
   for (MapLayer l = 0; l < kLayerCount; ++l) {
     MapDocument alone;

@@ -12,7 +12,7 @@ namespace cartovane {
 namespace {
 
 using testing::at;
-using testing::EditorFixture;
+using testing::PartsFixture;
 using testing::Extension;
 using testing::kPlotCases;
 using testing::line;
@@ -38,55 +38,55 @@ TEST(PlotIntersection, NeedsExactlyTwoSelectedLines) {
     const char* count;
   } cases[] = {{{}, "0"}, {{false, false}, "0"}, {{true, false}, "1"}, {{true, true, true}, "3"}};
   for (const auto& c : cases) {
-    EditorFixture f;
+    PartsFixture f;
     std::int16_t layer = 0;
     for (bool s : c.selected) {
-      place(f.ed.doc, {{line(at(0, 0), at(layer + 1.0f, 7), layer), s}});
+      place(f.zone.doc, {{line(at(0, 0), at(layer + 1.0f, 7), layer), s}});
       layer = static_cast<std::int16_t>(layer + 1);
     }
-    const std::vector<MapLine> before = f.ed.doc.lines();
+    const std::vector<MapLine> before = f.zone.doc.lines();
 
-    plotIntersection(f.ed);
+    plotSelectedIntersection(f.zone, f.viewport, f.bench, f.services);
 
     ASSERT_EQ(f.dialogs.messages.size(), 1u);
     EXPECT_EQ(f.dialogs.messages[0],
               std::string("This function only works when you have exactly two lines selected, not ") +
                   c.count);
-    EXPECT_EQ(f.ed.doc.lineCount(), static_cast<int>(before.size()));
+    EXPECT_EQ(f.zone.doc.lineCount(), static_cast<int>(before.size()));
   }
 }
 
 TEST(PlotIntersection, ParallelLinesAreReportedAndAddNothing) {
-  EditorFixture f;
-  place(f.ed.doc, {{line(at(0, 0), at(10, 5)), true}, {line(at(0, 2), at(10, 7)), true}});
-  plotIntersection(f.ed);
+  PartsFixture f;
+  place(f.zone.doc, {{line(at(0, 0), at(10, 5)), true}, {line(at(0, 2), at(10, 7)), true}});
+  plotSelectedIntersection(f.zone, f.viewport, f.bench, f.services);
   ASSERT_EQ(f.dialogs.messages.size(), 1u);
   EXPECT_EQ(f.dialogs.messages[0], "Failed to find an intersection for these lines");
-  EXPECT_EQ(f.ed.doc.lineCount(), 2);
+  EXPECT_EQ(f.zone.doc.lineCount(), 2);
 }
 
 TEST(PlotIntersection, ExtendsBothLinesToTheCrossing) {
   for (const PlotCase& c : kPlotCases) {
     SCOPED_TRACE(c.name);
-    EditorFixture f;
-    f.ed.view.currentZ = 30;
-    f.ed.palette.activeColor = {12, 34, 56};
-    f.ed.doc.setActiveLayer(2);
+    PartsFixture f;
+    f.viewport.view.currentZ = 30;
+    f.bench.palette.activeColor = {12, 34, 56};
+    f.zone.doc.setActiveLayer(2);
     MapLine unselected = line(at(100, 100), at(200, 300), 1);
     MapLine b = c.b;
     b.layer = 3;  // selected lines count on any layer
-    place(f.ed.doc, {{unselected, false}, {c.a, true}, {b, true}});
+    place(f.zone.doc, {{unselected, false}, {c.a, true}, {b, true}});
 
-    plotIntersection(f.ed);
+    plotSelectedIntersection(f.zone, f.viewport, f.bench, f.services);
 
     EXPECT_TRUE(f.dialogs.messages.empty());
-    ASSERT_EQ(f.ed.doc.lineCount(), 5);
-    const std::vector<MapLine>& lines = f.ed.doc.lines();
+    ASSERT_EQ(f.zone.doc.lineCount(), 5);
+    const std::vector<MapLine>& lines = f.zone.doc.lines();
     for (int i = 0; i < 3; ++i) {
       const MapLine& kept = i == 0 ? unselected : i == 1 ? c.a : c.b;
       EXPECT_EQ(lines[i].start.x, kept.start.x);
       EXPECT_EQ(lines[i].end.y, kept.end.y);
-      EXPECT_EQ(f.ed.doc.lineSelected(i), i != 0) << "line " << i;
+      EXPECT_EQ(f.zone.doc.lineSelected(i), i != 0) << "line " << i;
       EXPECT_EQ(lines[i].colour(), kept.colour());
     }
     const Extension want[] = {c.fromA, c.fromB};
@@ -101,7 +101,7 @@ TEST(PlotIntersection, ExtendsBothLinesToTheCrossing) {
       EXPECT_EQ(added.end.z, 30);
       EXPECT_EQ(added.colour(), (Rgb{12, 34, 56}));
       EXPECT_EQ(added.layer, 2);
-      EXPECT_FALSE(f.ed.doc.lineSelected(3 + i));
+      EXPECT_FALSE(f.zone.doc.lineSelected(3 + i));
     }
   }
 }

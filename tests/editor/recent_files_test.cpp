@@ -21,6 +21,7 @@ namespace cartovane {
 namespace {
 
 using testing::EditorFixture;
+using testing::PartsFixture;
 using testing::makeTempDir;
 using testing::writeFileBytes;
 using Kind = RecentEntry::Kind;
@@ -61,7 +62,7 @@ TEST_F(RecentFilesTest, EachOpenGoesOnTheListAsItWasOpened) {
   f.dialogs.openAnswers = {other};
   chooseAndLoadLayer(f.ed, 3);
   closeAllLayers(f.ed);
-  openDroppedFiles(f.ed, {notes});
+  openDroppedFiles(f.ed, f.ed, f.ed, f.ed, f.ed.controls, {notes});
 
   ASSERT_TRUE(f.dialogs.messages.empty()) << f.dialogs.messages[0];
   const std::vector<RecentEntry> expected = {
@@ -80,7 +81,7 @@ TEST_F(RecentFilesTest, EachEntryReopensTheWayItWasOpened) {
   chooseWholeZone(f.ed);
   f.dialogs.openAnswers = {other};
   chooseAndLoadLayer(f.ed, 2);
-  openDroppedFiles(f.ed, {notes});  // layer 3 is the first free one now
+  openDroppedFiles(f.ed, f.ed, f.ed, f.ed, f.ed.controls, {notes});  // layer 3 is the first free one now
 
   const struct {
     std::string path;
@@ -106,10 +107,10 @@ TEST_F(RecentFilesTest, EachEntryReopensTheWayItWasOpened) {
 
 TEST_F(RecentFilesTest, AFileThatIsGoneIsTakenOffWithAMessageAndNothingChanges) {
   const std::string kept = file("kept.txt"), gone = file("gone.txt"), loaded = file("loaded.txt");
-  openDroppedFiles(f.ed, {kept});
-  openDroppedFiles(f.ed, {gone});
+  openDroppedFiles(f.ed, f.ed, f.ed, f.ed, f.ed.controls, {kept});
+  openDroppedFiles(f.ed, f.ed, f.ed, f.ed, f.ed.controls, {gone});
   closeAllLayers(f.ed);
-  openDroppedFiles(f.ed, {loaded});
+  openDroppedFiles(f.ed, f.ed, f.ed, f.ed, f.ed.controls, {loaded});
   std::filesystem::remove(gone);
   const std::vector<std::string> before = layerFiles();
 
@@ -181,8 +182,8 @@ TEST_F(RecentFilesTest, AZoneOpenedWholeByADropIsOneEntry) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    EditorFixture g;
-    openDroppedFiles(g.ed, c.dropped);
+    PartsFixture g;
+    openDroppedFiles(g.zone, g.viewport, g.bench, g.services, g.controls, c.dropped);
     EXPECT_TRUE(g.dialogs.messages.empty());
     EXPECT_EQ(recentEntries(g.settings), c.expected);
   }
@@ -232,7 +233,7 @@ TEST_F(RecentFilesTest, AFileALayerHoldsOpensInItsLayerAfterTheUnsavedWorkQuesti
     SCOPED_TRACE(c.name);
     writeFileBytes(zone3, "P 5,5,0,0,0,0,2,Gate\r\n");
     EditorFixture g;
-    openDroppedFiles(g.ed, {zone, zone1, zone3});
+    openDroppedFiles(g.ed, g.ed, g.ed, g.ed, g.ed.controls, {zone, zone1, zone3});
     if (c.edited) {
       StepScope step(g.ed.history, "Add label");
       ASSERT_TRUE(g.ed.doc.addLabelFromText("1,1,0,0,0,0,2,Camp", 3));
@@ -258,7 +259,7 @@ TEST_F(RecentFilesTest, AFileALayerHoldsOpensInItsLayerAfterTheUnsavedWorkQuesti
 
 TEST_F(RecentFilesTest, AWholeZoneAsksAboutEveryLayersUnsavedWorkFirst) {
   const std::string zone = file("zone.txt"), zone1 = file("zone_1.txt");
-  openDroppedFiles(f.ed, {zone, zone1});
+  openDroppedFiles(f.ed, f.ed, f.ed, f.ed, f.ed.controls, {zone, zone1});
   {
     StepScope step(f.ed.history, "Draw line");
     ASSERT_TRUE(f.ed.doc.addLineFromText("1,2,3,4,5,6,7,8,9", 1));

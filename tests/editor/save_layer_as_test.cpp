@@ -67,7 +67,7 @@ class SaveLayerAsTest : public ::testing::Test {
  protected:
   void SetUp() override {
     writeFileBytes(original, kOriginal);
-    ASSERT_TRUE(loadMapFile(f.ed, original, 1));
+    ASSERT_TRUE(loadMapFile(f.ed, f.ed, f.ed, f.ed, f.ed.controls, original, 1));
     StepScope step(f.ed.history, "Draw line");
     ASSERT_TRUE(f.ed.doc.addLineFromText("1,2,3,4,5,6,7,8,9", 1).ok());
   }

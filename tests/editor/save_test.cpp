@@ -82,7 +82,7 @@ TEST_F(SaveTest, AsksOnlyForLayersWithRecordsAndNoFile) {
 TEST_F(SaveTest, ANamedLayerIsWrittenEvenWhenEmpty) {
   const std::string path = dir + "/cleared.txt";
   writeFileBytes(path, "L 1,1,1,2,2,2,0,0,0\r\n");
-  ASSERT_TRUE(loadMapFile(f.ed, path, 2));
+  ASSERT_TRUE(loadMapFile(f.ed, f.ed, f.ed, f.ed, f.ed.controls, path, 2));
   f.ed.doc.removeLayerRecords(2);
 
   saveAllLayers(f.ed);
@@ -148,9 +148,9 @@ TEST_F(SaveTest, AnUnwritableLayerIsReportedAndTheOthersAreStillSaved) {
 
 TEST_F(SaveTest, AskingNamesTheLayerOnlyWhenAFileIsChosen) {
   f.dialogs.saveAnswers = {std::nullopt, dir + "/chosen.txt"};
-  EXPECT_FALSE(askLayerFileName(f.ed, 2));
+  EXPECT_FALSE(askLayerFileName(f.ed, f.ed, f.ed, 2));
   EXPECT_EQ(f.ed.doc.layerFileNames()[2], "");
-  EXPECT_TRUE(askLayerFileName(f.ed, 2));
+  EXPECT_TRUE(askLayerFileName(f.ed, f.ed, f.ed, 2));
   EXPECT_EQ(f.ed.doc.layerFileNames()[2], dir + "/chosen.txt");
   EXPECT_EQ(shownControls(f.ed).layerCaption[2], "chosen.txt");
   EXPECT_EQ(f.dialogs.messages, (std::vector<std::string>{askText(2), askText(2)}));
@@ -192,7 +192,7 @@ TEST(SaveRealMaps, AnEditedMapDiffersFromTheOriginalInTheEditedRowsOnly) {
     writeFileBytes(path, original);
     EditorFixture f;
     Editor& ed = f.ed;
-    ASSERT_TRUE(loadMapFile(ed, path, 0));
+    ASSERT_TRUE(loadMapFile(ed, ed, ed, ed, ed.controls, path, 0));
     std::vector<std::string> expected = rowsOf(original);
 
     // Lines where the map has two, else labels: the second is recoloured, the first deleted.
@@ -278,8 +278,8 @@ TEST_F(SaveTest, AChangedRecordIsSavedFromItsFieldsInItsRowsPlace) {
     const std::string paths[] = {dir + "/zone_1.txt", dir + "/zone_2.txt"};
     writeFileBytes(paths[0], oneRows);
     writeFileBytes(paths[1], twoRows);
-    ASSERT_TRUE(loadMapFile(ed, paths[0], 1));
-    ASSERT_TRUE(loadMapFile(ed, paths[1], 2));
+    ASSERT_TRUE(loadMapFile(ed, ed, ed, ed, ed.controls, paths[0], 1));
+    ASSERT_TRUE(loadMapFile(ed, ed, ed, ed, ed.controls, paths[1], 2));
     MapLine line = ed.doc.line(0);
     MapLabel label = ed.doc.label(0);
     c.change(line, label);
@@ -313,7 +313,7 @@ TEST_F(SaveTest, AnUntouchedLayersFileIsNotWritten) {
   for (MapLayer l = 0; l < 2; ++l) {
     writeFileBytes(paths[l], rows[l]);
     std::filesystem::last_write_time(paths[l], longAgo);
-    ASSERT_TRUE(loadMapFile(f.ed, paths[l], l));
+    ASSERT_TRUE(loadMapFile(f.ed, f.ed, f.ed, f.ed, f.ed.controls, paths[l], l));
   }
   {
     StepScope step(f.ed.history);

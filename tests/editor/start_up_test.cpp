@@ -8,11 +8,12 @@ namespace cartovane {
 namespace {
 
 using testing::EditorFixture;
+using testing::PartsFixture;
 
 // An editor whose state is deliberately far from the start values, so that start-up has
 // to set each of them itself rather than inherit a default.
 void disturb(Editor& ed) {
-  ToolContext ctx = toolContext(ed);
+  ToolContext ctx = toolContext(ed, ed, ed, ed, ed.controls);
   ed.tools.choose(ctx, Tool::line);
   ed.render.underlayOn = false;
   ed.render.heightRange = 7;
@@ -30,7 +31,7 @@ void disturb(Editor& ed) {
 TEST(StartUp, SetsEveryStartValue) {
   EditorFixture f(false);
   disturb(f.ed);
-  startUp(f.ed);
+  startUp(f.ed, f.ed, f.ed, f.ed, f.ed.controls);
   beginRunning(f.ed);
   const Editor& ed = f.ed;
 
@@ -85,15 +86,15 @@ TEST(StartUp, ControlsShowTheirStartTicksAndCaptions) {
 }
 
 TEST(StartUp, FillsTheSwatchesFromTheStoredPresets) {
-  EditorFixture f(false);
+  PartsFixture f(false);
   f.settings.set("colorPresets", "5", "255,128,0");
   f.settings.set("colorPresets", "23", "1,2,3");
-  startUp(f.ed);
-  EXPECT_EQ(f.ed.controls.swatch[5], (Rgb{255, 128, 0}));
-  EXPECT_EQ(f.ed.controls.swatch[23], (Rgb{1, 2, 3}));
-  EXPECT_EQ(f.ed.controls.swatch[0], kBlack);
+  startUp(f.zone, f.viewport, f.bench, f.services, f.controls);
+  EXPECT_EQ(f.controls.swatch[5], (Rgb{255, 128, 0}));
+  EXPECT_EQ(f.controls.swatch[23], (Rgb{1, 2, 3}));
+  EXPECT_EQ(f.controls.swatch[0], kBlack);
   // Presets fill the swatches only; the active colour stays black.
-  EXPECT_EQ(f.ed.palette.activeColor, kBlack);
+  EXPECT_EQ(f.bench.palette.activeColor, kBlack);
 }
 
 TEST(MainLoop, EachFrameDrawsThenStepsTheFlash) {

@@ -103,7 +103,7 @@ TEST_F(StatusAndEditTest, TheSelectionCountFollowsEveryChangeOfTheSelection) {
 TEST_F(StatusAndEditTest, TheHintIsTheChosenTools) {
   for (int i = 0; i < kToolCount; ++i) {
     const Tool tool = static_cast<Tool>(i);
-    chooseTool(ed, tool);
+    chooseTool(ed, ed, ed, ed, ed, ed.controls, tool);
     const std::string hint = status().toolHint;
     EXPECT_EQ(hint, toolHint(tool));
     EXPECT_FALSE(hint.empty()) << i;
@@ -170,7 +170,7 @@ TEST_F(StatusAndEditTest, CommandsReportWhatTheyDid) {
   EXPECT_EQ(lastCommand(), "Saved trakanon.txt, trakanon_2.txt");
   // Only the layer that changed is named.
   ed.dialogs->setClipboardText("L 1, 1, 1, 2, 2, 2, 0, 0, 0\r\n");
-  setActiveLayer(ed, 2);
+  setActiveLayer(ed, ed, ed, ed, ed.controls, 2);
   pasteClipboard(ed);
   EXPECT_TRUE(saveAllLayers(ed));
   EXPECT_EQ(lastCommand(), "Saved trakanon_2.txt");

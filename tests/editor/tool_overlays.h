@@ -24,14 +24,14 @@ struct ToolOverlayCase {
 inline const ToolOverlayCase kToolOverlayCases[] = {
     {"rubber band",
      [](Editor& ed) {
-       chooseTool(ed, Tool::line);
+       chooseTool(ed, ed, ed, ed, ed, ed.controls, Tool::line);
        mapPress(ed, MouseButton::left, {}, {300, 300});
        mapMove(ed, MouseButton::none, {}, {900, 600});
      },
      true},
     {"crosshair text",
      [](Editor& ed) {
-       chooseTool(ed, Tool::crosshair);
+       chooseTool(ed, ed, ed, ed, ed, ed.controls, Tool::crosshair);
        mapPress(ed, MouseButton::left, {}, {600, 900});
      },
      false},

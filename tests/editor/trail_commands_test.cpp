@@ -64,7 +64,7 @@ class RecordTrailTest : public ::testing::Test {
  protected:
   RecordTrailTest() {
     ed.palette.activeColor = {10, 120, 200};
-    setActiveLayer(ed, 2);
+    setActiveLayer(ed, ed, ed, ed, ed.controls, 2);
   }
   void append(const std::string& bytes) {
     std::ofstream out(log, std::ios::binary | std::ios::app);
@@ -76,7 +76,7 @@ class RecordTrailTest : public ::testing::Test {
   }
   void startRecording(const MapVertex& standing) {
     append(locationRow(second++, standing.x, standing.y, standing.z));
-    followGameLogFile(ed, log);
+    followGameLogFile(ed, ed, ed, ed, ed, ed.controls, log);
     ASSERT_TRUE(ed.gameLog);
     toggleRecordTrail(ed);
     ASSERT_TRUE(ed.trail);

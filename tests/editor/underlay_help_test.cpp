@@ -149,7 +149,7 @@ TEST(Underlay, AModeChangesNothingButTheTwoSwitches) {
 TEST(Underlay, ClosingPutsTheParchmentBackAndKeepsTheSwitches) {
   EditorFixture f;
   f.dialogs.pictures["/a/b.gif"] = {10, 20};
-  loadUnderlay(f.ed, "/a/b.gif");
+  loadUnderlay(f.ed, f.ed, f.ed, f.ed, f.ed, f.ed.controls, "/a/b.gif");
   setUnderlayMode(f.ed, UnderlayMode::tracingPaper);
   ASSERT_EQ(underlayName(f.ed), "/a/b.gif");
 

@@ -44,7 +44,7 @@ class UnderlayPicturesTest : public ::testing::Test {
   // The pictures the next frame paints, in order.
   std::vector<std::string> painted() {
     f.surface.reset();
-    drawFrame(ed);
+    drawFrame(ed, ed, ed, ed, ed.controls);
     std::vector<std::string> names;
     for (const SurfaceCall& c : f.surface.ofKind(SurfaceCall::Picture))
       if (nameOf(c.picture) != "mesh") names.push_back(nameOf(c.picture));
@@ -140,7 +140,7 @@ TEST_F(UnderlayPicturesTest, AZonesPicturesComeBackWhenItIsOpenedAgain) {
   const std::string zone = dir + "/zone.txt", other = dir + "/other.txt";
   writeFileBytes(zone, "L 0,0,0,100,100,0,0,0,0\r\n");
   writeFileBytes(other, "L 5,5,0,10,10,0,0,0,0\r\n");
-  openWholeZone(ed, zone);
+  openWholeZone(ed, ed, ed, ed, ed, ed.controls, zone);
   add(west);
   add(sketch);
   f.dialogs.underlayEdits.push_back([](std::vector<UnderlayRow>& rows) { rows[0].opacityPercent = 60; });
@@ -150,7 +150,7 @@ TEST_F(UnderlayPicturesTest, AZonesPicturesComeBackWhenItIsOpenedAgain) {
 
   // Another zone without pictures of its own keeps those shown; the first zone's come back
   // from Open Recent, and one no longer there is named.
-  openWholeZone(ed, other);
+  openWholeZone(ed, ed, ed, ed, ed, ed.controls, other);
   EXPECT_EQ(ed.underlays.size(), 2u);
   closeUnderlay(ed);
   EXPECT_FALSE(zoneUnderlays(f.settings, other));

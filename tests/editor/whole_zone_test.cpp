@@ -117,7 +117,7 @@ class WholeZoneTest : public ::testing::Test {
     for (MapLayer l = 0; l < kLayerCount; ++l) {
       const std::string path = other + "/old" + std::to_string(l) + ".txt";
       writeFileBytes(path, oneLine(100 + l));
-      ASSERT_TRUE(loadMapFile(f.ed, path, l));
+      ASSERT_TRUE(loadMapFile(f.ed, f.ed, f.ed, f.ed, f.ed.controls, path, l));
     }
   }
 };
@@ -129,7 +129,7 @@ TEST_F(WholeZoneTest, ReplacesEveryLayerWithTheZone) {
   const std::string three = file("zone_3.txt", oneLine(3));
   f.ed.render.layerVisible = {false, false, false, false};
 
-  openWholeZone(f.ed, base);
+  openWholeZone(f.ed, f.ed, f.ed, f.ed, f.ed, f.ed.controls, base);
 
   EXPECT_TRUE(f.dialogs.messages.empty());
   EXPECT_EQ(tagsOn(0), std::vector<int>{0});
@@ -155,7 +155,7 @@ TEST_F(WholeZoneTest, IsOneStepToUndo) {
   file("zone.txt", oneLine(0));
   const std::size_t depth = f.ed.history.undoDepth();
 
-  openWholeZone(f.ed, one);  // a layer file stands for its zone
+  openWholeZone(f.ed, f.ed, f.ed, f.ed, f.ed, f.ed.controls, one);  // a layer file stands for its zone
   EXPECT_EQ(f.ed.history.undoDepth(), depth + 1);
   EXPECT_EQ(f.ed.history.undoName(), "Open zone zone.txt");
 
@@ -177,7 +177,7 @@ TEST_F(WholeZoneTest, TheViewIsFittedToEveryLayer) {
   const std::string base = file("zone.txt", "L -10,-10,0,10,10,0,0,0,0\r\n");
   file("zone_2.txt", "L 0,0,0,5000,0,0,0,0,0\r\n");
 
-  openWholeZone(f.ed, base);
+  openWholeZone(f.ed, f.ed, f.ed, f.ed, f.ed, f.ed.controls, base);
 
   for (const MapLine& l : f.ed.doc.lines()) {
     for (const MapVertex& v : {l.start, l.end}) {
@@ -193,7 +193,7 @@ TEST_F(WholeZoneTest, AFailingFileIsReportedAndTheOthersStillLoad) {
   const std::string bad = file("zone_1.txt", oneLine(1) + "L 1,2,3\r\n");
   file("zone_2.txt", oneLine(2));
 
-  openWholeZone(f.ed, base);
+  openWholeZone(f.ed, f.ed, f.ed, f.ed, f.ed, f.ed.controls, base);
 
   ASSERT_EQ(f.dialogs.messages.size(), 1u);
   EXPECT_NE(f.dialogs.messages[0].find(bad), std::string::npos);

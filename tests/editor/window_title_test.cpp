@@ -25,7 +25,7 @@ const std::string kNamed = "zone.txt \u2014 Cartovane";
 
 // One segment with the Line tool in the active layer, the chain ended after it.
 void draw(Editor& ed) {
-  chooseTool(ed, Tool::line);
+  chooseTool(ed, ed, ed, ed, ed, ed.controls, Tool::line);
   mapPress(ed, MouseButton::left, {}, {100, 100});
   mapPress(ed, MouseButton::left, {}, {700, 400});
   mapKeyDown(ed, Key::escape, {});
@@ -48,7 +48,8 @@ TEST(WindowTitle, FollowsTheBaseFileAndUnsavedWorkThroughASession) {
       {"drawn before any file", [](Editor& e, const std::string&) { draw(e); }, "*" + kProgram},
       {"undone to the empty start", [](Editor& e, const std::string&) { undo(e); }, kProgram},
       {"base file loaded",
-       [](Editor& e, const std::string& d) { ASSERT_TRUE(loadMapFile(e, d + "/zone.txt", 0)); }, kNamed},
+       [](Editor& e, const std::string& d) { ASSERT_TRUE(loadMapFile(e, e, e, e, e.controls, d + "/zone.txt", 0)); },
+       kNamed},
       {"edited", [](Editor& e, const std::string&) { draw(e); }, "*" + kNamed},
       {"saved", [](Editor& e, const std::string&) { ASSERT_TRUE(saveAllLayers(e)); }, kNamed},
       {"edited again", [](Editor& e, const std::string&) { draw(e); }, "*" + kNamed},
@@ -56,10 +57,11 @@ TEST(WindowTitle, FollowsTheBaseFileAndUnsavedWorkThroughASession) {
       {"redone", [](Editor& e, const std::string&) { redo(e); }, "*" + kNamed},
       {"saved again", [](Editor& e, const std::string&) { ASSERT_TRUE(saveAllLayers(e)); }, kNamed},
       {"layer 1 loaded: the base file still names the window",
-       [](Editor& e, const std::string& d) { ASSERT_TRUE(loadMapFile(e, d + "/zone_1.txt", 1)); }, kNamed},
+       [](Editor& e, const std::string& d) { ASSERT_TRUE(loadMapFile(e, e, e, e, e.controls, d + "/zone_1.txt", 1)); },
+       kNamed},
       {"layer 1 edited: any layer marks the title",
        [](Editor& e, const std::string&) {
-         setActiveLayer(e, 1);
+         setActiveLayer(e, e, e, e, e.controls, 1);
          draw(e);
        },
        "*" + kNamed},
@@ -78,7 +80,7 @@ TEST(WindowTitle, NamesTheFileWithoutItsFolder) {
   std::filesystem::create_directories(dir);
   writeFileBytes(dir + "/templeveeshan.txt", "L 0,0,0,10,10,0,255,0,0\r\n");
   EditorFixture f;
-  ASSERT_TRUE(loadMapFile(f.ed, dir + "/templeveeshan.txt", 0));
+  ASSERT_TRUE(loadMapFile(f.ed, f.ed, f.ed, f.ed, f.ed.controls, dir + "/templeveeshan.txt", 0));
   EXPECT_EQ(shownControls(f.ed).windowTitle, "templeveeshan.txt \u2014 Cartovane");
 }
 

@@ -13,7 +13,7 @@
 namespace cartovane {
 namespace {
 
-using testing::EditorFixture;
+using testing::PartsFixture;
 
 MapLine lineFrom(float x1, float y1, float x2, float y2) {
   MapLine l;
@@ -28,68 +28,69 @@ MapLabel labelAt(float x, float y) {
   return p;
 }
 
-// Whether some line end or label lies outside the surface in the editor's view, each
+// Whether some line end or label lies outside the surface in the parts' view, each
 // record tested by itself.
-bool recordOutside(const Editor& ed) {
-  const MapVertex topLeft = ed.view.screenToWorld(0, 0);
-  const MapVertex bottomRight = ed.view.screenToWorld(ed.surface->width(), ed.surface->height());
+bool recordOutside(const PartsFixture& parts) {
+  const MapVertex topLeft = parts.viewport.view.screenToWorld(0, 0);
+  const Surface& surface = *parts.viewport.surface;
+  const MapVertex bottomRight = parts.viewport.view.screenToWorld(surface.width(), surface.height());
   bool outside = false;
   auto test = [&](const MapVertex& v) {
     if (v.x < topLeft.x || v.x > bottomRight.x || v.y < topLeft.y || v.y > bottomRight.y) outside = true;
   };
-  for (const MapLine& l : ed.doc.lines()) {
+  for (const MapLine& l : parts.zone.doc.lines()) {
     test(l.start);
     test(l.end);
   }
-  for (const MapLabel& p : ed.doc.labels()) test(p.position);
+  for (const MapLabel& p : parts.zone.doc.labels()) test(p.position);
   return outside;
 }
 
 // The fit as the window has always done it, one scale per half step, with every record
 // tested at every step. fitToContent must end in exactly the same state, unless this
 // leaves content outside at the strip's lowest scale.
-void steppingFit(Editor& ed) {
-  const float w = ed.surface->width();
-  const float h = ed.surface->height();
-  if (!ed.doc.lines().empty()) {
-    setCurrentScale(navigation(ed), 1.0f);
-    ed.view.offsetX = 0;
-    ed.view.offsetY = 0;
-    float minX = ed.doc.lines()[0].start.x, maxX = minX;
-    float minY = ed.doc.lines()[0].start.y, maxY = minY;
+void steppingFit(PartsFixture& parts) {
+  const float w = parts.viewport.surface->width();
+  const float h = parts.viewport.surface->height();
+  if (!parts.zone.doc.lines().empty()) {
+    setCurrentScale(parts.navigation(), 1.0f);
+    parts.viewport.view.offsetX = 0;
+    parts.viewport.view.offsetY = 0;
+    float minX = parts.zone.doc.lines()[0].start.x, maxX = minX;
+    float minY = parts.zone.doc.lines()[0].start.y, maxY = minY;
     auto extend = [&](const MapVertex& v) {
       if (v.x < minX) minX = v.x;
       if (v.x > maxX) maxX = v.x;
       if (v.y < minY) minY = v.y;
       if (v.y > maxY) maxY = v.y;
     };
-    for (const MapLine& l : ed.doc.lines()) {
+    for (const MapLine& l : parts.zone.doc.lines()) {
       extend(l.start);
       extend(l.end);
     }
-    for (const MapLabel& p : ed.doc.labels()) extend(p.position);
-    ed.view.offsetX = w / 2 - (minX + maxX) / 2;
-    ed.view.offsetY = h / 2 - (minY + maxY) / 2;
+    for (const MapLabel& p : parts.zone.doc.labels()) extend(p.position);
+    parts.viewport.view.offsetX = w / 2 - (minX + maxX) / 2;
+    parts.viewport.view.offsetY = h / 2 - (minY + maxY) / 2;
   }
-  ed.pointer.zoomCentre = {w / 2, h / 2};
-  ed.dialogs->processEvents();
+  parts.bench.pointer.zoomCentre = {w / 2, h / 2};
+  parts.services.dialogs->processEvents();
   for (;;) {
-    const bool outside = recordOutside(ed);
-    if (!outside && ed.view.currentScale < 100) {
-      setCurrentScale(navigation(ed), ed.view.currentScale + 0.5f);
+    const bool outside = recordOutside(parts);
+    if (!outside && parts.viewport.view.currentScale < 100) {
+      setCurrentScale(parts.navigation(), parts.viewport.view.currentScale + 0.5f);
       continue;
     }
     if (!outside) break;
-    setCurrentScale(navigation(ed), ed.view.currentScale - 0.5f);
+    setCurrentScale(parts.navigation(), parts.viewport.view.currentScale - 0.5f);
     break;
   }
 }
 
 // Records placed as a file would hold them, without a step of the history.
-void add(Editor& ed, const std::vector<MapLine>& lines, const std::vector<MapLabel>& labels) {
-  UnobservedChanges fixture(ed.doc);
-  for (const MapLine& l : lines) ed.doc.addLine(l);
-  for (const MapLabel& p : labels) ed.doc.addLabel(p);
+void add(Zone& zone, const std::vector<MapLine>& lines, const std::vector<MapLabel>& labels) {
+  UnobservedChanges fixture(zone.doc);
+  for (const MapLine& l : lines) zone.doc.addLine(l);
+  for (const MapLabel& p : labels) zone.doc.addLabel(p);
 }
 
 struct Scene {
@@ -100,58 +101,57 @@ struct Scene {
   float markerX = 180;
 };
 
-void load(EditorFixture& f, const Scene& s) {
+void load(PartsFixture& f, const Scene& s) {
   f.surface.resize(s.surfaceW, s.surfaceH);
-  add(f.ed, s.lines, s.labels);
-  setCurrentScale(navigation(f.ed), s.startScale);
+  add(f.zone, s.lines, s.labels);
+  setCurrentScale(f.navigation(), s.startScale);
   // The keyboard zoom may leave a scale outside the strip's range and the marker elsewhere.
-  f.ed.view.currentScale = s.startScale;
-  f.ed.controls.scaleMarkerX = s.markerX;
-  f.ed.view.offsetX = s.startOffsetX;
-  f.ed.view.offsetY = s.startOffsetY;
+  f.viewport.view.currentScale = s.startScale;
+  f.controls.scaleMarkerX = s.markerX;
+  f.viewport.view.offsetX = s.startOffsetX;
+  f.viewport.view.offsetY = s.startOffsetY;
 }
 
-void expectSameState(const EditorFixture& want, const EditorFixture& got) {
-  EXPECT_EQ(got.ed.view.currentScale, want.ed.view.currentScale);
-  EXPECT_EQ(got.ed.view.offsetX, want.ed.view.offsetX);
-  EXPECT_EQ(got.ed.view.offsetY, want.ed.view.offsetY);
-  EXPECT_EQ(got.ed.pointer.zoomCentre.x, want.ed.pointer.zoomCentre.x);
-  EXPECT_EQ(got.ed.pointer.zoomCentre.y, want.ed.pointer.zoomCentre.y);
-  EXPECT_EQ(got.ed.controls.scaleCaption, want.ed.controls.scaleCaption);
-  EXPECT_EQ(got.ed.controls.scaleMarkerX, want.ed.controls.scaleMarkerX);
+void expectSameState(const PartsFixture& want, const PartsFixture& got) {
+  EXPECT_EQ(got.viewport.view.currentScale, want.viewport.view.currentScale);
+  EXPECT_EQ(got.viewport.view.offsetX, want.viewport.view.offsetX);
+  EXPECT_EQ(got.viewport.view.offsetY, want.viewport.view.offsetY);
+  EXPECT_EQ(got.bench.pointer.zoomCentre.x, want.bench.pointer.zoomCentre.x);
+  EXPECT_EQ(got.bench.pointer.zoomCentre.y, want.bench.pointer.zoomCentre.y);
+  EXPECT_EQ(got.controls.scaleCaption, want.controls.scaleCaption);
+  EXPECT_EQ(got.controls.scaleMarkerX, want.controls.scaleMarkerX);
   EXPECT_EQ(got.dialogs.processEventsCalls, want.dialogs.processEventsCalls);
   // The fit is the view's business: it leaves the records as the events left them.
-  EXPECT_EQ(got.ed.doc.revision(), want.ed.doc.revision());
+  EXPECT_EQ(got.zone.doc.revision(), want.zone.doc.revision());
 }
 
 // Where the stepping leaves content outside at the strip's lowest scale, the fit goes
 // below the strip: the content's extent centred, at the largest scale at which it fits,
 // not below kLowestScale; the strip's marker at its left end.
-void expectFittedBelowStrip(const EditorFixture& f) {
-  const Editor& ed = f.ed;
+void expectFittedBelowStrip(const PartsFixture& f) {
   const float w = f.surface.width(), h = f.surface.height();
-  const float scale = ed.view.currentScale;
+  const float scale = f.viewport.view.currentScale;
   EXPECT_LE(scale, kMinScale);
   EXPECT_GE(scale, kLowestScale);
-  EXPECT_EQ(ed.controls.scaleCaption, scaleCaption(scale));
-  EXPECT_EQ(ed.controls.scaleMarkerX, ScaleReadout::kScaleStripLeft);
-  EXPECT_EQ(ed.pointer.zoomCentre.x, w / 2);
-  EXPECT_EQ(ed.pointer.zoomCentre.y, h / 2);
+  EXPECT_EQ(f.controls.scaleCaption, scaleCaption(scale));
+  EXPECT_EQ(f.controls.scaleMarkerX, ScaleReadout::kScaleStripLeft);
+  EXPECT_EQ(f.bench.pointer.zoomCentre.x, w / 2);
+  EXPECT_EQ(f.bench.pointer.zoomCentre.y, h / 2);
   if (scale > kLowestScale) {
-    EXPECT_FALSE(recordOutside(ed));
+    EXPECT_FALSE(recordOutside(f));
   }
   double minX = INFINITY, minY = INFINITY, maxX = -INFINITY, maxY = -INFINITY;
   const auto extend = [&](const MapVertex& v) {
     minX = std::min(minX, double(v.x)), maxX = std::max(maxX, double(v.x));
     minY = std::min(minY, double(v.y)), maxY = std::max(maxY, double(v.y));
   };
-  for (const MapLine& l : ed.doc.lines()) {
+  for (const MapLine& l : f.zone.doc.lines()) {
     extend(l.start);
     extend(l.end);
   }
-  for (const MapLabel& p : ed.doc.labels()) extend(p.position);
+  for (const MapLabel& p : f.zone.doc.labels()) extend(p.position);
   if (!std::isfinite(maxX - minX) || !std::isfinite(maxY - minY)) return;
-  const SurfacePoint centre = ed.view.toSurface({float((minX + maxX) / 2), float((minY + maxY) / 2), 0});
+  const SurfacePoint centre = f.viewport.view.toSurface({float((minX + maxX) / 2), float((minY + maxY) / 2), 0});
   EXPECT_NEAR(centre.x, w / 2, 0.5f);
   EXPECT_NEAR(centre.y, h / 2, 0.5f);
   // A little larger and it would not fit.
@@ -201,12 +201,12 @@ TEST(FitToContent, EndsExactlyWhereTheSteppingEnds) {
     SCOPED_TRACE(::testing::Message() << "scene " << i << ": " << scene.lines.size() << " lines, "
                                       << scene.labels.size() << " labels, start scale "
                                       << scene.startScale);
-    EditorFixture want, got;
+    PartsFixture want, got;
     load(want, scene);
     load(got, scene);
-    steppingFit(want.ed);
-    fitToContent(navigation(got.ed));
-    if (want.ed.view.currentScale == kMinScale && recordOutside(want.ed))
+    steppingFit(want);
+    fitToContent(got.navigation());
+    if (want.viewport.view.currentScale == kMinScale && recordOutside(want))
       expectFittedBelowStrip(got);
     else
       expectSameState(want, got);
@@ -214,8 +214,8 @@ TEST(FitToContent, EndsExactlyWhereTheSteppingEnds) {
   }
 }
 
-void removeEveryLine(Editor& ed) {
-  while (ed.doc.lineCount() > 0) ed.doc.removeLastLine();
+void removeEveryLine(PartsFixture& parts) {
+  while (parts.zone.doc.lineCount() > 0) parts.zone.doc.removeLastLine();
 }
 
 // The events the fit lets through may change the records and the view before it steps.
@@ -231,36 +231,36 @@ class EventfulDialogs : public testing::FakeDialogs {
 TEST(FitToContent, StepsOverWhatTheEventsLeft) {
   struct Case {
     const char* name;
-    std::function<void(Editor&)> event;
+    std::function<void(PartsFixture&)> event;
   };
   const Case cases[] = {
-      {"nothing changes", [](Editor&) {}},
-      {"a far line is drawn", [](Editor& ed) { ed.doc.addLine(lineFrom(0, 0, 900, 40)); }},
+      {"nothing changes", [](PartsFixture&) {}},
+      {"a far line is drawn", [](PartsFixture& parts) { parts.zone.doc.addLine(lineFrom(0, 0, 900, 40)); }},
       // Records are not edited in place: the line goes and comes back with its start
       // moved inwards.
       {"a point is moved inwards",
-       [](Editor& ed) {
-         MapLine moved = ed.doc.line(0);
+       [](PartsFixture& parts) {
+         MapLine moved = parts.zone.doc.line(0);
          moved.start = {1, 1, 0};
-         ed.doc.setLineSelected(0, true);
-         ed.doc.removeSelected();
-         ed.doc.addLine(moved);
+         parts.zone.doc.setLineSelected(0, true);
+         parts.zone.doc.removeSelected();
+         parts.zone.doc.addLine(moved);
        }},
       {"every line is deleted", removeEveryLine},
       {"a keyboard zoom beyond the strip, then a far label",
-       [](Editor& ed) {
-         ed.view.currentScale = 120;
-         ed.controls.scaleCaption = scaleCaption(ed.view.currentScale);
-         ed.doc.addLabel(labelAt(100000, 0));
+       [](PartsFixture& parts) {
+         parts.viewport.view.currentScale = 120;
+         parts.controls.scaleCaption = scaleCaption(parts.viewport.view.currentScale);
+         parts.zone.doc.addLabel(labelAt(100000, 0));
        }},
       {"a keyboard zoom beyond the strip, then the content shrinks",
-       [](Editor& ed) {
-         ed.view.currentScale = 120;
-         ed.controls.scaleCaption = scaleCaption(ed.view.currentScale);
-         removeEveryLine(ed);
-         ed.doc.addLine(lineFrom(-1, -1, 1, 1));
-         ed.view.offsetX = 7500;
-         ed.view.offsetY = 5250;
+       [](PartsFixture& parts) {
+         parts.viewport.view.currentScale = 120;
+         parts.controls.scaleCaption = scaleCaption(parts.viewport.view.currentScale);
+         removeEveryLine(parts);
+         parts.zone.doc.addLine(lineFrom(-1, -1, 1, 1));
+         parts.viewport.view.offsetX = 7500;
+         parts.viewport.view.offsetY = 5250;
        }},
   };
   for (const Case& c : cases) {
@@ -268,16 +268,16 @@ TEST(FitToContent, StepsOverWhatTheEventsLeft) {
     Scene scene;
     scene.lines = {lineFrom(-30, -20, 50, 10), lineFrom(5, 5, -8, 60)};
     scene.labels = {labelAt(12, -12)};
-    EditorFixture want, got;
+    PartsFixture want, got;
     EventfulDialogs wantEvents, gotEvents;
-    want.ed.dialogs = &wantEvents;
-    got.ed.dialogs = &gotEvents;
-    wantEvents.duringEvents = [&] { c.event(want.ed); };
-    gotEvents.duringEvents = [&] { c.event(got.ed); };
+    want.services.dialogs = &wantEvents;
+    got.services.dialogs = &gotEvents;
+    wantEvents.duringEvents = [&] { c.event(want); };
+    gotEvents.duringEvents = [&] { c.event(got); };
     load(want, scene);
     load(got, scene);
-    steppingFit(want.ed);
-    fitToContent(navigation(got.ed));
+    steppingFit(want);
+    fitToContent(got.navigation());
     expectSameState(want, got);
     EXPECT_EQ(gotEvents.processEventsCalls, 1);
   }
@@ -322,12 +322,12 @@ TEST(FitToContent, EdgeCasesOfTheStepping) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    EditorFixture want, got;
+    PartsFixture want, got;
     load(want, c.scene);
     load(got, c.scene);
-    steppingFit(want.ed);
-    fitToContent(navigation(got.ed));
-    EXPECT_EQ(got.ed.view.currentScale, c.scale);
+    steppingFit(want);
+    fitToContent(got.navigation());
+    EXPECT_EQ(got.viewport.view.currentScale, c.scale);
     if (c.belowStrip)
       expectFittedBelowStrip(got);
     else
@@ -336,21 +336,21 @@ TEST(FitToContent, EdgeCasesOfTheStepping) {
 }
 
 TEST(FitToContent, LabelsOnlyAndEmptyDocumentsKeepTheOffset) {
-  EditorFixture f;
-  add(f.ed, {}, {labelAt(-50, 40)});
-  f.ed.view.offsetX = 7500;
-  f.ed.view.offsetY = 5250;
-  fitToContent(navigation(f.ed));
-  EXPECT_EQ(f.ed.view.offsetX, 7500);
-  EXPECT_EQ(f.ed.view.offsetY, 5250);
+  PartsFixture f;
+  add(f.zone, {}, {labelAt(-50, 40)});
+  f.viewport.view.offsetX = 7500;
+  f.viewport.view.offsetY = 5250;
+  fitToContent(f.navigation());
+  EXPECT_EQ(f.viewport.view.offsetX, 7500);
+  EXPECT_EQ(f.viewport.view.offsetY, 5250);
   // The label would leave the surface only beyond scale 131 (40 * s > 5250).
-  EXPECT_EQ(f.ed.view.currentScale, 100);
+  EXPECT_EQ(f.viewport.view.currentScale, 100);
 }
 
 TEST(FitToContent, LeavesEveryPointOnTheSurface) {
   std::mt19937 rng(7);
   for (int i = 0; i < 200; ++i) {
-    EditorFixture f;
+    PartsFixture f;
     const float spread = std::pow(10.0f, std::uniform_real_distribution<float>(0, 4.5f)(rng));
     std::uniform_real_distribution<float> coordinate(-spread, spread);
     const float shift = std::uniform_real_distribution<float>(-5000, 5000)(rng);
@@ -358,12 +358,12 @@ TEST(FitToContent, LeavesEveryPointOnTheSurface) {
     for (int k = 0; k < 20; ++k)
       lines.push_back(lineFrom(shift + coordinate(rng), coordinate(rng), shift + coordinate(rng),
                                coordinate(rng)));
-    add(f.ed, lines, {});
-    fitToContent(navigation(f.ed));
-    ASSERT_GT(f.ed.view.currentScale, kLowestScale);
-    for (const MapLine& l : f.ed.doc.lines()) {
+    add(f.zone, lines, {});
+    fitToContent(f.navigation());
+    ASSERT_GT(f.viewport.view.currentScale, kLowestScale);
+    for (const MapLine& l : f.zone.doc.lines()) {
       for (const MapVertex& v : {l.start, l.end}) {
-        const SurfacePoint at = f.ed.view.toSurface(v);
+        const SurfacePoint at = f.viewport.view.toSurface(v);
         EXPECT_GE(at.x, -0.01f);
         EXPECT_LE(at.x, f.surface.width() + 0.01f);
         EXPECT_GE(at.y, -0.01f);
@@ -374,27 +374,27 @@ TEST(FitToContent, LeavesEveryPointOnTheSurface) {
 }
 
 TEST(FitToContent, GrowsLessForContentFarFromTheOrigin) {
-  EditorFixture near, far;
-  add(near.ed, {lineFrom(-40, -40, 40, 40)}, {});
-  add(far.ed, {lineFrom(960, 960, 1040, 1040)}, {});
-  fitToContent(navigation(near.ed));
-  fitToContent(navigation(far.ed));
-  EXPECT_LT(far.ed.view.currentScale, near.ed.view.currentScale);
-  EXPECT_GT(far.ed.view.currentScale, 1);
+  PartsFixture near, far;
+  add(near.zone, {lineFrom(-40, -40, 40, 40)}, {});
+  add(far.zone, {lineFrom(960, 960, 1040, 1040)}, {});
+  fitToContent(near.navigation());
+  fitToContent(far.navigation());
+  EXPECT_LT(far.viewport.view.currentScale, near.viewport.view.currentScale);
+  EXPECT_GT(far.viewport.view.currentScale, 1);
 }
 
 TEST(FitToContent, CentresTheContentAndZoomsAboutTheMiddle) {
-  EditorFixture f;
-  add(f.ed, {lineFrom(1000, 2000, 3000, 2500)}, {labelAt(500, 2200)});
-  centreOnContent(navigation(f.ed));
-  EXPECT_EQ(f.ed.view.currentScale, 1);
+  PartsFixture f;
+  add(f.zone, {lineFrom(1000, 2000, 3000, 2500)}, {labelAt(500, 2200)});
+  centreOnContent(f.navigation());
+  EXPECT_EQ(f.viewport.view.currentScale, 1);
   // The box runs from (500, 2000) to (3000, 2500): its centre (1750, 2250) goes to the middle.
-  EXPECT_EQ(f.ed.view.offsetX, 7500 - 1750);
-  EXPECT_EQ(f.ed.view.offsetY, 5250 - 2250);
+  EXPECT_EQ(f.viewport.view.offsetX, 7500 - 1750);
+  EXPECT_EQ(f.viewport.view.offsetY, 5250 - 2250);
 
-  fitToContent(navigation(f.ed));
-  EXPECT_EQ(f.ed.pointer.zoomCentre.x, 7500);
-  EXPECT_EQ(f.ed.pointer.zoomCentre.y, 5250);
+  fitToContent(f.navigation());
+  EXPECT_EQ(f.bench.pointer.zoomCentre.x, 7500);
+  EXPECT_EQ(f.bench.pointer.zoomCentre.y, 5250);
   EXPECT_EQ(f.dialogs.processEventsCalls, 1);
 }
 
@@ -402,12 +402,12 @@ TEST(FitToContent, ALoadedLayerAfterAFitKeepsTheScale) {
   // On the strip, and below it, where the marker stands at the strip's left end.
   for (const MapLine& line : {lineFrom(-123, 45, 678, -90), lineFrom(-40000, 45, 40000, -90)}) {
     SCOPED_TRACE(line.start.x);
-    EditorFixture f;
-    add(f.ed, {line}, {});
-    fitToContent(navigation(f.ed));
-    const View fitted = f.ed.view;
-    reapplyStripZoom(navigation(f.ed));
-    EXPECT_EQ(f.ed.view, fitted);
+    PartsFixture f;
+    add(f.zone, {line}, {});
+    fitToContent(f.navigation());
+    const View fitted = f.viewport.view;
+    reapplyStripZoom(f.navigation());
+    EXPECT_EQ(f.viewport.view, fitted);
   }
 }
 
@@ -415,9 +415,9 @@ TEST(FitToContent, ALoadedLayerAfterAFitKeepsTheScale) {
 // the files named at start load: the fit is the one made for the size the events left.
 TEST(FitToContent, ASurfaceResizedByTheEventsIsFittedAtItsNewSize) {
   EventfulDialogs events, quiet;
-  EditorFixture got, want;
-  got.ed.dialogs = &events;
-  want.ed.dialogs = &quiet;
+  PartsFixture got, want;
+  got.services.dialogs = &events;
+  want.services.dialogs = &quiet;
   const Scene scene{{lineFrom(-3270, -3157, 3106, 2957)}, {}, 7000, 5000};
   load(got, scene);
   events.duringEvents = [&] { got.surface.resize(14985, 11070); };
@@ -425,21 +425,21 @@ TEST(FitToContent, ASurfaceResizedByTheEventsIsFittedAtItsNewSize) {
   maximized.surfaceW = 14985;
   maximized.surfaceH = 11070;
   load(want, maximized);
-  fitToContent(navigation(got.ed));
-  fitToContent(navigation(want.ed));
-  EXPECT_EQ(got.ed.view.currentScale, 1.5f);
+  fitToContent(got.navigation());
+  fitToContent(want.navigation());
+  EXPECT_EQ(got.viewport.view.currentScale, 1.5f);
   expectSameState(want, got);
   EXPECT_EQ(events.processEventsCalls, 1);
 }
 
 TEST(CentreOnContent, NothingWithoutLines) {
-  EditorFixture f;
-  add(f.ed, {}, {labelAt(100, 100)});
-  setCurrentScale(navigation(f.ed), 3);
-  f.ed.view.offsetX = 40;
-  centreOnContent(navigation(f.ed));
-  EXPECT_EQ(f.ed.view.currentScale, 3);
-  EXPECT_EQ(f.ed.view.offsetX, 40);
+  PartsFixture f;
+  add(f.zone, {}, {labelAt(100, 100)});
+  setCurrentScale(f.navigation(), 3);
+  f.viewport.view.offsetX = 40;
+  centreOnContent(f.navigation());
+  EXPECT_EQ(f.viewport.view.currentScale, 3);
+  EXPECT_EQ(f.viewport.view.offsetX, 40);
 }
 
 }  // namespace

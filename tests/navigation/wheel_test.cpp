@@ -65,7 +65,7 @@ TEST(WheelZoom, OneStepPerEventAboutTheMouse) {
       UnobservedChanges fixture(f.ed.doc);
       f.ed.doc.addLine(l);
     }
-    setCurrentScale(navigation(f.ed), c.startScale, kLowestScale);
+    setCurrentScale(navigation(f.ed, f.ed, f.ed, f.ed.controls, f.ed.dialogs), c.startScale, kLowestScale);
     f.ed.view.offsetX = 1200;
     f.ed.view.offsetY = -300;
     f.ed.pointer.shiftDown = c.shift;
@@ -88,7 +88,7 @@ TEST(WheelZoom, OneStepPerEventAboutTheMouse) {
     // The zoom leaves the redraw to the next frame, which draws the line at the new scale.
     EXPECT_TRUE(f.surface.ofKind(SurfaceCall::Show).empty());
     f.ed.frames.cullOutside = false;  // at the larger scales the line lies off the surface
-    drawFrame(f.ed);
+    drawFrame(f.ed, f.ed, f.ed, f.ed, f.ed.controls);
     const auto lines = f.surface.ofKind(SurfaceCall::Line);
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(lines[0].x2, f.ed.view.offsetX + 30 * c.scale);
@@ -129,7 +129,7 @@ TEST(WheelZ, StepsTheLevelAndShowsIt) {
     f.ed.pointer.zDown = true;
     f.ed.pointer.shiftDown = c.shift;
     f.ed.view.currentZ = c.startZ;
-    setCurrentScale(navigation(f.ed), 3);
+    setCurrentScale(navigation(f.ed, f.ed, f.ed, f.ed.controls, f.ed.dialogs), 3);
     f.surface.reset();
 
     wheelTurned(f.ed, c.delta);
@@ -192,7 +192,7 @@ TEST(Wheel, AStepThatWouldOverflowUnhooksAndChangesNothing) {
 
 TEST(WheelZoom, SidewaysTiltChangesNothing) {
   EditorFixture f;
-  setCurrentScale(navigation(f.ed), 7);
+  setCurrentScale(navigation(f.ed, f.ed, f.ed, f.ed.controls, f.ed.dialogs), 7);
   f.ed.view.offsetX = 11;
   wheelTurned(f.ed, 0);
   EXPECT_EQ(f.ed.view.currentScale, 7);

@@ -14,6 +14,7 @@ namespace cartovane {
 namespace {
 
 using testing::EditorFixture;
+using testing::PartsFixture;
 
 constexpr float kLeft = ScaleReadout::kScaleStripLeft;
 constexpr float kWidth = ScaleReadout::kScaleStripWidth;
@@ -34,13 +35,13 @@ MapLabel labelAt(float x, float y) {
 }
 
 // A few records on more than one layer, placed as a file would hold them.
-void addContent(Editor& ed) {
+void addContent(Zone& zone) {
   MapLine onLayer2 = lineFrom(12.5f, -7, 0, 0);
   onLayer2.layer = 2;
-  UnobservedChanges fixture(ed.doc);
-  ed.doc.addLine(lineFrom(100, 200, -300, 50));
-  ed.doc.addLine(onLayer2);
-  ed.doc.addLabel(labelAt(-40, 80));
+  UnobservedChanges fixture(zone.doc);
+  zone.doc.addLine(lineFrom(100, 200, -300, 50));
+  zone.doc.addLine(onLayer2);
+  zone.doc.addLabel(labelAt(-40, 80));
 }
 
 float expectedMarker(float scale) {
@@ -77,45 +78,45 @@ const ScaleCase kScaleCases[] = {
 TEST(SetCurrentScale, KeepsTheLimitsMovesTheMarkerAndWritesTheReadout) {
   for (const ScaleCase& c : kScaleCases) {
     SCOPED_TRACE(c.requested);
-    EditorFixture f;
-    setCurrentScale(navigation(f.ed), c.requested);
-    EXPECT_EQ(f.ed.view.currentScale, c.stored);
-    EXPECT_EQ(f.ed.controls.scaleCaption, c.caption);
-    EXPECT_NEAR(f.ed.controls.scaleMarkerX, expectedMarker(c.stored), 1e-3);
+    PartsFixture f;
+    setCurrentScale(f.navigation(), c.requested);
+    EXPECT_EQ(f.viewport.view.currentScale, c.stored);
+    EXPECT_EQ(f.controls.scaleCaption, c.caption);
+    EXPECT_NEAR(f.controls.scaleMarkerX, expectedMarker(c.stored), 1e-3);
   }
 }
 
 // Every record is drawn at the new scale from the unchanged offset; nothing is stored per
 // record, so records added afterwards follow the scale as well.
 TEST(SetCurrentScale, EveryRecordIsDrawnAtTheScaleAndTheOffsetStays) {
-  EditorFixture f;
-  addContent(f.ed);
-  f.ed.view.offsetX = 250;
-  f.ed.view.offsetY = -75;
-  setCurrentScale(navigation(f.ed), 2);
+  PartsFixture f;
+  addContent(f.zone);
+  f.viewport.view.offsetX = 250;
+  f.viewport.view.offsetY = -75;
+  setCurrentScale(f.navigation(), 2);
 
-  const View& view = f.ed.view;
-  EXPECT_EQ(view.toSurface(f.ed.doc.line(0).start), (SurfacePoint{250 + 200, -75 + 400}));
-  EXPECT_EQ(view.toSurface(f.ed.doc.line(0).end).x, 250 - 600);
-  EXPECT_EQ(view.toSurface(f.ed.doc.line(1).start).x, 250 + 25);
-  EXPECT_EQ(view.toSurface(f.ed.doc.label(0).position).y, -75 + 160);
+  const View& view = f.viewport.view;
+  EXPECT_EQ(view.toSurface(f.zone.doc.line(0).start), (SurfacePoint{250 + 200, -75 + 400}));
+  EXPECT_EQ(view.toSurface(f.zone.doc.line(0).end).x, 250 - 600);
+  EXPECT_EQ(view.toSurface(f.zone.doc.line(1).start).x, 250 + 25);
+  EXPECT_EQ(view.toSurface(f.zone.doc.label(0).position).y, -75 + 160);
   EXPECT_EQ(view.offsetX, 250);
   EXPECT_EQ(view.offsetY, -75);
-  EXPECT_NEAR(f.ed.controls.scaleMarkerX, kLeft + kWidth * 1.5f / 99.5f, 1e-3);
-  ASSERT_TRUE(f.ed.doc.addLineFromText("1,2,0,3,4,0,0,0,0"));
-  EXPECT_EQ(view.toSurface(f.ed.doc.lines().back().end).y, -75 + 8);
+  EXPECT_NEAR(f.controls.scaleMarkerX, kLeft + kWidth * 1.5f / 99.5f, 1e-3);
+  ASSERT_TRUE(f.zone.doc.addLineFromText("1,2,0,3,4,0,0,0,0"));
+  EXPECT_EQ(view.toSurface(f.zone.doc.lines().back().end).y, -75 + 8);
 }
 
 TEST(SetCurrentScale, RefusesNaN) {
-  EditorFixture f;
-  addContent(f.ed);
-  setCurrentScale(navigation(f.ed), 4);
-  const Controls before = f.ed.controls;
-  setCurrentScale(navigation(f.ed), std::numeric_limits<float>::quiet_NaN());
-  EXPECT_EQ(f.ed.view.currentScale, 4);
-  EXPECT_EQ(f.ed.controls.scaleCaption, before.scaleCaption);
-  EXPECT_EQ(f.ed.controls.scaleMarkerX, before.scaleMarkerX);
-  EXPECT_EQ(f.ed.view.toSurface(f.ed.doc.line(0).start).x, 400);
+  PartsFixture f;
+  addContent(f.zone);
+  setCurrentScale(f.navigation(), 4);
+  const Controls before = f.controls;
+  setCurrentScale(f.navigation(), std::numeric_limits<float>::quiet_NaN());
+  EXPECT_EQ(f.viewport.view.currentScale, 4);
+  EXPECT_EQ(f.controls.scaleCaption, before.scaleCaption);
+  EXPECT_EQ(f.controls.scaleMarkerX, before.scaleMarkerX);
+  EXPECT_EQ(f.viewport.view.toSurface(f.zone.doc.line(0).start).x, 400);
 }
 
 struct StripCase {
@@ -169,7 +170,7 @@ TEST(ZoomStrip, KeepsTheMapPointUnderTheZoomCentreInPlace) {
     SCOPED_TRACE(c.x);
     EditorFixture f;
     addContent(f.ed);
-    setCurrentScale(navigation(f.ed), c.startScale);
+    setCurrentScale(navigation(f.ed, f.ed, f.ed, f.ed.controls, f.ed.dialogs), c.startScale);
     f.ed.view.offsetX = c.offsetX;
     f.ed.view.offsetY = c.offsetY;
     f.ed.pointer.zoomCentre = c.centre;
@@ -188,32 +189,32 @@ TEST(ReapplyStripZoom, KeepsAScaleTheMarkerShowsExactly) {
   // position, and reading it back must not move the scale by a rounding step.
   for (int k = 0; k <= 9950; ++k) {
     const float scale = 0.5f + 0.01f * float(k);
-    EditorFixture f(false);
-    setCurrentScale(navigation(f.ed), scale);
-    const float stored = f.ed.view.currentScale;
-    f.ed.view.offsetX = 10;
-    reapplyStripZoom(navigation(f.ed));
-    ASSERT_EQ(f.ed.view.currentScale, stored) << "scale " << scale;
-    ASSERT_EQ(f.ed.view.offsetX, 10) << "scale " << scale;
+    PartsFixture f(false);
+    setCurrentScale(f.navigation(), scale);
+    const float stored = f.viewport.view.currentScale;
+    f.viewport.view.offsetX = 10;
+    reapplyStripZoom(f.navigation());
+    ASSERT_EQ(f.viewport.view.currentScale, stored) << "scale " << scale;
+    ASSERT_EQ(f.viewport.view.offsetX, 10) << "scale " << scale;
   }
 }
 
 TEST(ReapplyStripZoom, RestoresTheMarkersScaleAfterAChangeThatLeftTheMarker) {
-  EditorFixture f;
-  setCurrentScale(navigation(f.ed), 12.5f);
-  resetView(navigation(f.ed));
-  ASSERT_EQ(f.ed.view.currentScale, 1);
-  reapplyStripZoom(navigation(f.ed));
-  EXPECT_NEAR(f.ed.view.currentScale, 12.5f, 1e-5);
-  EXPECT_EQ(f.ed.controls.scaleCaption, "Scale: 12.5");
+  PartsFixture f;
+  setCurrentScale(f.navigation(), 12.5f);
+  resetView(f.navigation());
+  ASSERT_EQ(f.viewport.view.currentScale, 1);
+  reapplyStripZoom(f.navigation());
+  EXPECT_NEAR(f.viewport.view.currentScale, 12.5f, 1e-5);
+  EXPECT_EQ(f.controls.scaleCaption, "Scale: 12.5");
 
   // A scale above the strip's range (the keyboard zoom's) leaves the marker at the end,
   // which stands for 100.
-  f.ed.view.currentScale = 150;
-  setCurrentScale(navigation(f.ed), 100);
-  f.ed.view.currentScale = 150;
-  reapplyStripZoom(navigation(f.ed));
-  EXPECT_EQ(f.ed.view.currentScale, 100);
+  f.viewport.view.currentScale = 150;
+  setCurrentScale(f.navigation(), 100);
+  f.viewport.view.currentScale = 150;
+  reapplyStripZoom(f.navigation());
+  EXPECT_EQ(f.viewport.view.currentScale, 100);
 }
 
 // Below the strip the marker stands at its left end. A scale the wheel or a fit put there
@@ -221,45 +222,45 @@ TEST(ReapplyStripZoom, RestoresTheMarkersScaleAfterAChangeThatLeftTheMarker) {
 // the strip's lowest, as a key zoom on the strip gives way to the marker's scale.
 TEST(ReapplyStripZoom, BelowTheStripKeepsTheWheelsScaleButNotTheKeys) {
   EditorFixture f;
-  setCurrentScale(navigation(f.ed), 0.5f);
+  setCurrentScale(navigation(f.ed, f.ed, f.ed, f.ed.controls, f.ed.dialogs), 0.5f);
   wheelTurned(f.ed, -120);
   ASSERT_EQ(f.ed.view.currentScale, 0.25f);
   EXPECT_EQ(f.ed.controls.scaleMarkerX, kLeft);
   const View wheeled = f.ed.view;
-  reapplyStripZoom(navigation(f.ed));
+  reapplyStripZoom(navigation(f.ed, f.ed, f.ed, f.ed.controls, f.ed.dialogs));
   EXPECT_EQ(f.ed.view, wheeled);
 
-  zoomByKey(navigation(f.ed), 0.125f);
+  zoomByKey(navigation(f.ed, f.ed, f.ed, f.ed.controls, f.ed.dialogs), 0.125f);
   ASSERT_EQ(f.ed.view.currentScale, 0.375f);
-  reapplyStripZoom(navigation(f.ed));
+  reapplyStripZoom(navigation(f.ed, f.ed, f.ed, f.ed.controls, f.ed.dialogs));
   EXPECT_EQ(f.ed.view.currentScale, 0.5f);
 }
 
 TEST(StartUp, StripAppliedThenViewReset) {
-  EditorFixture f;
+  PartsFixture f;
   // The marker starts at 180 twips (scale 3.8029...), the reset then sets 1 without it.
-  EXPECT_EQ(f.ed.view.currentScale, 1);
-  EXPECT_EQ(f.ed.controls.scaleCaption, "Scale: 1");
-  EXPECT_NEAR(f.ed.controls.scaleMarkerX, 180, 1e-3);
-  reapplyStripZoom(navigation(f.ed));
-  EXPECT_EQ(f.ed.controls.scaleCaption, "Scale: 3.8029");
+  EXPECT_EQ(f.viewport.view.currentScale, 1);
+  EXPECT_EQ(f.controls.scaleCaption, "Scale: 1");
+  EXPECT_NEAR(f.controls.scaleMarkerX, 180, 1e-3);
+  reapplyStripZoom(f.navigation());
+  EXPECT_EQ(f.controls.scaleCaption, "Scale: 3.8029");
 }
 
 TEST(ResetView, ScaleOneWithoutTheMarkerAndOffsetZero) {
-  EditorFixture f;
-  addContent(f.ed);
-  setCurrentScale(navigation(f.ed), 20);
-  f.ed.view.offsetX = 77;
-  f.ed.view.offsetY = -5;
-  const float marker = f.ed.controls.scaleMarkerX;
-  resetView(navigation(f.ed));
-  EXPECT_EQ(f.ed.view.currentScale, 1);
-  EXPECT_EQ(f.ed.view.offsetX, 0);
-  EXPECT_EQ(f.ed.view.offsetY, 0);
-  EXPECT_EQ(f.ed.controls.scaleCaption, "Scale: 1");
-  EXPECT_EQ(f.ed.controls.scaleMarkerX, marker);
-  EXPECT_EQ(f.ed.view.toSurface(f.ed.doc.line(0).end).x, -300);
-  EXPECT_EQ(f.ed.view.toSurface(f.ed.doc.label(0).position).y, 80);
+  PartsFixture f;
+  addContent(f.zone);
+  setCurrentScale(f.navigation(), 20);
+  f.viewport.view.offsetX = 77;
+  f.viewport.view.offsetY = -5;
+  const float marker = f.controls.scaleMarkerX;
+  resetView(f.navigation());
+  EXPECT_EQ(f.viewport.view.currentScale, 1);
+  EXPECT_EQ(f.viewport.view.offsetX, 0);
+  EXPECT_EQ(f.viewport.view.offsetY, 0);
+  EXPECT_EQ(f.controls.scaleCaption, "Scale: 1");
+  EXPECT_EQ(f.controls.scaleMarkerX, marker);
+  EXPECT_EQ(f.viewport.view.toSurface(f.zone.doc.line(0).end).x, -300);
+  EXPECT_EQ(f.viewport.view.toSurface(f.zone.doc.label(0).position).y, 80);
 }
 
 TEST(FitButton, PressedWhileHeldAndFitsOnThePress) {

@@ -15,6 +15,7 @@ namespace cartovane {
 namespace {
 
 using testing::EditorFixture;
+using testing::PartsFixture;
 
 // Records placed as a file would hold them, without a step of the history.
 void place(Editor& ed, std::initializer_list<MapLine> lines, std::initializer_list<MapLabel> labels) {
@@ -98,7 +99,7 @@ TEST(Swatch, AStoredPresetComesBackAfterARestart) {
   }
   EditorFixture second(false);
   second.settings.values = stored;
-  startUp(second.ed);
+  startUp(second.ed, second.ed, second.ed, second.ed, second.ed.controls);
   beginRunning(second.ed);
 
   EXPECT_EQ(second.ed.controls.swatch[5], (Rgb{255, 128, 0}));
@@ -177,27 +178,27 @@ TEST(LoadPresets, BadEntriesSkipOnlyTheStepsTheySpoil) {
 }
 
 TEST(LoadPresets, AHandWrittenPartialEntryLoadsAtStartUp) {
-  EditorFixture f(false);
+  PartsFixture f(false);
   f.settings.set("colorPresets", "3", "10,20");
-  startUp(f.ed);
-  EXPECT_EQ(f.ed.palette.presetColors[3], (Rgb{10, 20, 0}));
-  EXPECT_EQ(f.ed.controls.swatch[3], kBlack);
+  startUp(f.zone, f.viewport, f.bench, f.services, f.controls);
+  EXPECT_EQ(f.bench.palette.presetColors[3], (Rgb{10, 20, 0}));
+  EXPECT_EQ(f.controls.swatch[3], kBlack);
 }
 
 // A first run has no presets stored: the swatches start with colours to draw with, each
 // one different, black among them for walls; starting up stores nothing.
 TEST(FirstRunPalette, TwentyFourDistinctColoursWithBlackAndNothingStored) {
-  EditorFixture f;
+  PartsFixture f;
   std::set<std::tuple<int, int, int>> distinct;
   for (int i = 0; i < kPresetCount; ++i) {
-    const Rgb c = f.ed.palette.presetColors[i];
+    const Rgb c = f.bench.palette.presetColors[i];
     distinct.insert({c.red, c.green, c.blue});
-    EXPECT_EQ(f.ed.controls.swatch[i], c) << "swatch " << i << " shows its preset";
+    EXPECT_EQ(f.controls.swatch[i], c) << "swatch " << i << " shows its preset";
   }
   EXPECT_EQ(distinct.size(), static_cast<std::size_t>(kPresetCount));
   EXPECT_EQ(distinct.count({0, 0, 0}), 1u) << "black is among them";
-  EXPECT_EQ(f.ed.palette.presetColors[0], kBlack) << "the first swatch is black, as before";
-  EXPECT_EQ(f.ed.palette.activeColor, kBlack) << "the palette does not choose the active colour";
+  EXPECT_EQ(f.bench.palette.presetColors[0], kBlack) << "the first swatch is black, as before";
+  EXPECT_EQ(f.bench.palette.activeColor, kBlack) << "the palette does not choose the active colour";
   EXPECT_TRUE(f.settings.values.empty());
 }
 
@@ -207,28 +208,28 @@ TEST(FirstRunPalette, AnyStoredPresetLoadsThePaletteAsStored) {
   const std::pair<const char*, const char*> stored[] = {{"23", "1,2,3"}, {"0", ""}, {"11", "junk"}};
   for (const auto& [key, value] : stored) {
     SCOPED_TRACE(std::string(key) + "=" + value);
-    EditorFixture f(false);
+    PartsFixture f(false);
     f.settings.set("colorPresets", key, value);
     f.settings.set("settings", "previousMapFolder", "/maps/");  // other sections do not count
-    startUp(f.ed);
+    startUp(f.zone, f.viewport, f.bench, f.services, f.controls);
     for (int i = 0; i < kPresetCount; ++i) {
       const Rgb want = std::string(key) == "23" && i == 23 ? Rgb{1, 2, 3} : kBlack;
-      EXPECT_EQ(f.ed.palette.presetColors[i], want) << "preset " << i;
-      EXPECT_EQ(f.ed.controls.swatch[i], want) << "swatch " << i;
+      EXPECT_EQ(f.bench.palette.presetColors[i], want) << "preset " << i;
+      EXPECT_EQ(f.controls.swatch[i], want) << "swatch " << i;
     }
   }
 }
 
 // Keys of another section, or of no preset index, leave it a first run.
 TEST(FirstRunPalette, OtherKeysDoNotCountAsPresets) {
-  EditorFixture f(false);
+  PartsFixture f(false);
   f.settings.set("settings", "0", "1,2,3");
   f.settings.set("colorPresets", "24", "1,2,3");
   f.settings.set("colorPresets", "-1", "1,2,3");
-  startUp(f.ed);
+  startUp(f.zone, f.viewport, f.bench, f.services, f.controls);
   const EditorFixture fresh;
-  EXPECT_EQ(f.ed.palette.presetColors, fresh.ed.palette.presetColors);
-  EXPECT_NE(f.ed.palette.presetColors[1], kBlack);
+  EXPECT_EQ(f.bench.palette.presetColors, fresh.ed.palette.presetColors);
+  EXPECT_NE(f.bench.palette.presetColors[1], kBlack);
 }
 
 }  // namespace

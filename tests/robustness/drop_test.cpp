@@ -27,9 +27,9 @@ std::string fileRows(int i) {
          std::to_string(i) + "\r\n";
 }
 
-double dropSeconds(testing::EditorFixture& f, const std::vector<std::string>& files) {
+double dropSeconds(testing::PartsFixture& f, const std::vector<std::string>& files) {
   const auto start = std::chrono::steady_clock::now();
-  openDroppedFiles(f.ed, files);
+  openDroppedFiles(f.zone, f.viewport, f.bench, f.services, f.controls, files);
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
@@ -41,7 +41,7 @@ TEST(Drop, ThreeThousandFilesFillTheLayersAndTheRestAreNotOpened) {
     files.push_back(folder.file(fileName(i)));
     testing::writeFileBytes(files.back(), fileRows(i));
   }
-  testing::EditorFixture f;
+  testing::PartsFixture f;
   const double seconds = dropSeconds(f, files);
   std::printf("[ figures  ] %d dropped files handled in %.2f s\n", kFiles, seconds);
 
@@ -50,15 +50,15 @@ TEST(Drop, ThreeThousandFilesFillTheLayersAndTheRestAreNotOpened) {
   EXPECT_NE(message.find("  " + files[4] + "\n"), std::string::npos);
   EXPECT_NE(message.find("and " + std::to_string(kFiles - 24) + " more files"), std::string::npos) << message;
   EXPECT_EQ(message.find("  " + files[3] + "\n"), std::string::npos);
-  ASSERT_EQ(f.ed.doc.lineCount(), kLayerCount);
-  ASSERT_EQ(f.ed.doc.labelCount(), kLayerCount);
+  ASSERT_EQ(f.zone.doc.lineCount(), kLayerCount);
+  ASSERT_EQ(f.zone.doc.labelCount(), kLayerCount);
   for (int i = 0; i < kLayerCount; ++i) {
-    EXPECT_EQ(f.ed.doc.lines()[i].start.x, static_cast<float>(i));
-    EXPECT_EQ(f.ed.doc.lines()[i].layer, i);
-    EXPECT_EQ(f.ed.doc.labels()[i].layer, i);
-    EXPECT_EQ(f.ed.doc.layerFileNames()[i], files[i]);
+    EXPECT_EQ(f.zone.doc.lines()[i].start.x, static_cast<float>(i));
+    EXPECT_EQ(f.zone.doc.lines()[i].layer, i);
+    EXPECT_EQ(f.zone.doc.labels()[i].layer, i);
+    EXPECT_EQ(f.zone.doc.layerFileNames()[i], files[i]);
   }
-  EXPECT_EQ(f.ed.doc.activeLayer(), 0);
+  EXPECT_EQ(f.zone.doc.activeLayer(), 0);
 }
 
 // A file that cannot be read at all leaves its layer to the next file; a malformed one
@@ -77,7 +77,7 @@ TEST(Drop, BadFilesAmongThousandsAreEachReportedAndTheRestFindLayers) {
       testing::writeFileBytes(files.back(), fileRows(i));
     }
   }
-  testing::EditorFixture f;
+  testing::PartsFixture f;
   const double seconds = dropSeconds(f, files);
   std::printf("[ figures  ] %d dropped files, 3 of them bad, handled in %.2f s\n", kFiles, seconds);
 
@@ -87,14 +87,14 @@ TEST(Drop, BadFilesAmongThousandsAreEachReportedAndTheRestFindLayers) {
   EXPECT_EQ(f.dialogs.messages[3].find("  " + files[5] + "\n"), std::string::npos) << f.dialogs.messages[3];
   // Layer by layer: file 0, the malformed file's first line, files 4 and 5.
   const std::vector<float> starts = {0, 3, 4, 5};
-  ASSERT_EQ(f.ed.doc.lineCount(), 4);
+  ASSERT_EQ(f.zone.doc.lineCount(), 4);
   for (int i = 0; i < 4; ++i) {
-    EXPECT_EQ(f.ed.doc.lines()[i].start.x, starts[i]);
-    EXPECT_EQ(f.ed.doc.lines()[i].layer, i);
+    EXPECT_EQ(f.zone.doc.lines()[i].start.x, starts[i]);
+    EXPECT_EQ(f.zone.doc.lines()[i].layer, i);
   }
-  EXPECT_EQ(f.ed.doc.layerFileNames()[1], "");
-  EXPECT_EQ(f.ed.doc.layerFileNames()[2], files[4]);
-  EXPECT_EQ(f.ed.doc.layerFileNames()[3], files[5]);
+  EXPECT_EQ(f.zone.doc.layerFileNames()[1], "");
+  EXPECT_EQ(f.zone.doc.layerFileNames()[2], files[4]);
+  EXPECT_EQ(f.zone.doc.layerFileNames()[3], files[5]);
 }
 
 }  // namespace

@@ -139,9 +139,9 @@ TEST(HostileFiles, DroppingWhatIsNotAFileReportsEachAndLosesNothing) {
   }
   dropped.push_back(folder.file("good.txt"));
 
-  testing::EditorFixture f;
-  ASSERT_TRUE(f.ed.doc.addLineFromText("9,9,9,9,9,9,1,1,1").ok());
-  openDroppedFiles(f.ed, dropped);
+  testing::PartsFixture f;
+  ASSERT_TRUE(f.zone.doc.addLineFromText("9,9,9,9,9,9,1,1,1").ok());
+  openDroppedFiles(f.zone, f.viewport, f.bench, f.services, f.controls, dropped);
 
   ASSERT_EQ(f.dialogs.messages.size(), std::size(kBadPaths));
   for (std::size_t i = 0; i < std::size(kBadPaths); ++i)
@@ -149,13 +149,13 @@ TEST(HostileFiles, DroppingWhatIsNotAFileReportsEachAndLosesNothing) {
       EXPECT_NE(f.dialogs.messages[i].find(dropped[i]), std::string::npos) << kBadPaths[i].what;
     }
   // The line that was there before and both records of the good file are all in.
-  ASSERT_EQ(f.ed.doc.lineCount(), 2);
-  EXPECT_EQ(f.ed.doc.lines()[0].start.x, 9);
-  EXPECT_EQ(f.ed.doc.lines()[1].start.x, 1);
-  ASSERT_EQ(f.ed.doc.labelCount(), 1);
-  EXPECT_EQ(f.ed.doc.labels()[0].text, "good");
+  ASSERT_EQ(f.zone.doc.lineCount(), 2);
+  EXPECT_EQ(f.zone.doc.lines()[0].start.x, 9);
+  EXPECT_EQ(f.zone.doc.lines()[1].start.x, 1);
+  ASSERT_EQ(f.zone.doc.labelCount(), 1);
+  EXPECT_EQ(f.zone.doc.labels()[0].text, "good");
   // No layer keeps the name of a file that did not load.
-  for (const std::string& name : f.ed.doc.layerFileNames())
+  for (const std::string& name : f.zone.doc.layerFileNames())
     EXPECT_TRUE(name.empty() || name == folder.file("good.txt")) << name;
 }
 

@@ -106,17 +106,17 @@ TEST(HostilePicture, UnderlayThatIsNotAPictureChangesNothing) {
     testing::writeFileBytes(path, p.bytes);
 
     for (const bool underlayOn : {true, false}) {
-      testing::EditorFixture f;
+      testing::PartsFixture f;
       QtPictureDialogs dialogs;
-      f.ed.dialogs = &dialogs;
-      f.ed.render.underlayOn = underlayOn;
-      f.ed.render.tracingPaperOn = underlayOn;
-      const Picture* before = f.ed.underlay.get();
+      f.services.dialogs = &dialogs;
+      f.viewport.render.underlayOn = underlayOn;
+      f.viewport.render.tracingPaperOn = underlayOn;
+      const Picture* before = f.viewport.underlay.get();
 
-      loadUnderlay(f.ed, path);
-      EXPECT_EQ(f.ed.underlay.get(), before);
-      EXPECT_EQ(f.ed.render.underlayOn, underlayOn);
-      EXPECT_EQ(f.ed.render.tracingPaperOn, underlayOn);
+      loadUnderlay(f.zone, f.viewport, f.bench, f.game, f.services, f.controls, path);
+      EXPECT_EQ(f.viewport.underlay.get(), before);
+      EXPECT_EQ(f.viewport.render.underlayOn, underlayOn);
+      EXPECT_EQ(f.viewport.render.tracingPaperOn, underlayOn);
       ASSERT_EQ(dialogs.messages.size(), 1u);
       EXPECT_NE(dialogs.messages[0].find(path), std::string::npos) << dialogs.messages[0];
       // The folder is remembered all the same, so the next dialog starts where the user was.
@@ -125,17 +125,17 @@ TEST(HostilePicture, UnderlayThatIsNotAPictureChangesNothing) {
   }
 
   // A real picture through the same path does replace the underlay.
-  testing::EditorFixture f;
+  testing::PartsFixture f;
   QtPictureDialogs dialogs;
-  f.ed.dialogs = &dialogs;
+  f.services.dialogs = &dialogs;
   QImage real(9, 4, QImage::Format_RGB32);
   real.fill(Qt::blue);
   ASSERT_TRUE(real.save(QString::fromStdString(folder.file("real.bmp"))));
-  loadUnderlay(f.ed, folder.file("real.bmp"));
+  loadUnderlay(f.zone, f.viewport, f.bench, f.game, f.services, f.controls, folder.file("real.bmp"));
   EXPECT_TRUE(dialogs.messages.empty());
-  ASSERT_NE(f.ed.underlay, nullptr);
-  EXPECT_EQ(f.ed.underlay->width(), 9);
-  EXPECT_TRUE(f.ed.render.underlayOn);
+  ASSERT_NE(f.viewport.underlay, nullptr);
+  EXPECT_EQ(f.viewport.underlay->width(), 9);
+  EXPECT_TRUE(f.viewport.render.underlayOn);
 }
 
 }  // namespace

@@ -74,7 +74,7 @@ std::string garbageIni() {
 // The fixture's start-up, with the given store in place of the in-memory one.
 void startWith(testing::EditorFixture& f, SettingsStore& store) {
   f.ed.settings = &store;
-  startUp(f.ed);
+  startUp(f.ed, f.ed, f.ed, f.ed, f.ed.controls);
   beginRunning(f.ed);
 }
 

@@ -186,6 +186,11 @@ class MemorySettings : public SettingsStore {
   }
 };
 
+// The surface, the built-in pictures and the services the shell lends a viewport and the
+// services, here the fakes.
+void lendFakes(Viewport& viewport, Services& services, RecordingSurface& surface, FakeDialogs& dialogs,
+               MemorySettings& settings);
+
 // An editor wired to the fakes, in the state the window has after start-up.
 struct EditorFixture {
   RecordingSurface surface;
@@ -194,6 +199,25 @@ struct EditorFixture {
   Editor ed;
 
   explicit EditorFixture(bool runStartUp = true);
+};
+
+// The editor's parts on their own, wired to the fakes as an editor is and started as the
+// window starts them, with no editor holding them: a test of a command that takes parts
+// hands it these, so that the command can reach nothing else.
+struct PartsFixture {
+  RecordingSurface surface;
+  FakeDialogs dialogs;
+  MemorySettings settings;
+  Zone zone;
+  Viewport viewport;
+  ToolBench bench;
+  GameLink game;
+  Services services;
+  Controls controls;
+
+  explicit PartsFixture(bool runStartUp = true);
+  // The navigation the window's commands make of these parts.
+  Navigation navigation() { return cartovane::navigation(zone, viewport, bench, controls, services.dialogs); }
 };
 
 }  // namespace cartovane::testing

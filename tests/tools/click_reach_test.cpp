@@ -36,7 +36,7 @@ class ClickReachTest : public ToolsTest {
 
   std::vector<SurfaceCall> drawn(SurfaceCall::Kind kind) {
     f.surface.reset();
-    drawFrame(ed);
+    drawFrame(ed, ed, ed, ed, ed.controls);
     return f.surface.ofKind(kind);
   }
 
@@ -179,7 +179,7 @@ TEST_F(ClickReachTest, WhatAClearedLayerBoxHidesIsNotHit) {
 // over the whole zone.
 TEST_F(ClickReachTest, DrawnRecordsOfARealZoneCanBeClickedAtTheFittedScale) {
   SKIP_WITHOUT_SHARED_MAPS("butcher.txt");
-  ASSERT_TRUE(loadMapFile(ed, sharedMap("butcher.txt"), 0).ok());
+  ASSERT_TRUE(loadMapFile(ed, ed, ed, ed, ed.controls, sharedMap("butcher.txt"), 0).ok());
   ASSERT_LT(ed.view.currentScale, 7.5f) << "fitted, a pixel spans more than 2 map units";
   ASSERT_GT(ed.doc.lineCount(), 1000);
   ASSERT_GT(ed.doc.labelCount(), 0);

@@ -79,7 +79,7 @@ TEST_F(CrosshairTest, MarkDrawsTheLinesWritesAndCopiesTheLocation) {
   // Every frame of the loop paints the text again over the picture, and a plain move
   // leaves it beside the mark.
   f.surface.reset();
-  drawFrame(ed);
+  drawFrame(ed, ed, ed, ed, ed.controls);
   EXPECT_EQ(f.surface.ofKind(SurfaceCall::Clear).size(), 1u);
   const std::optional<SurfaceCall> again = lastDrawingBeforeShow();
   ASSERT_TRUE(again);
@@ -142,7 +142,7 @@ TEST_F(CrosshairTest, TheDistanceGoesWithTheMark) {
   const Case cases[] = {
       {"right drag", [](Editor& e) { mapMove(e, MouseButton::right, {}, {1300, 1000}); }},
       {"middle press", [](Editor& e) { mapPress(e, MouseButton::middle, {}, {1000, 1000}); }},
-      {"other tool", [](Editor& e) { chooseTool(e, Tool::pointer); }},
+      {"other tool", [](Editor& e) { chooseTool(e, e, e, e, e, e.controls, Tool::pointer); }},
       {"location question", [](Editor& e) { mapPress(e, MouseButton::right, {}, {1000, 1000}); }},
   };
   for (const Case& c : cases) {

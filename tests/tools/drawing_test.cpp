@@ -34,7 +34,7 @@ class DrawingTest : public ToolsTest {
 
 TEST_F(DrawingTest, ThreePressesMakeAChainOfTwoLines) {
   ed.view.currentZ = 25;
-  setActiveLayer(ed, 2);  // as the layer panel does: the active layer is shown
+  setActiveLayer(ed, ed, ed, ed, ed.controls, 2);  // as the layer panel does: the active layer is shown
   ed.palette.activeColor = {10, 20, 30};
   click(at(100, 200));
   EXPECT_EQ(ed.doc.lineCount(), 0);
@@ -87,15 +87,15 @@ TEST_F(DrawingTest, ChainEndsWhenTheToolOrTheLayersChange) {
   const Case cases[] = {
       {"another_tool_and_a_press_with_it",
        [](Editor& e) {
-         chooseTool(e, Tool::pointer);
+         chooseTool(e, e, e, e, e, e.controls, Tool::pointer);
          mapPress(e, MouseButton::left, {}, {700, 700});
          mapRelease(e, MouseButton::left, {}, {700, 700});
-         chooseTool(e, Tool::line);
+         chooseTool(e, e, e, e, e, e.controls, Tool::line);
        },
        true},
-      {"another_active_layer", [](Editor& e) { setActiveLayer(e, 1); }, true},
+      {"another_active_layer", [](Editor& e) { setActiveLayer(e, e, e, e, e.controls, 1); }, true},
       {"close_all_layers", [](Editor& e) { closeAllLayers(e); }, true},
-      {"the_active_layer_again", [](Editor& e) { setActiveLayer(e, e.doc.activeLayer()); }, false},
+      {"the_active_layer_again", [](Editor& e) { setActiveLayer(e, e, e, e, e.controls, e.doc.activeLayer()); }, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -216,7 +216,7 @@ TEST_F(DrawingTest, RubberBandFollowsTheMouseBetweenPresses) {
   // Every frame of the loop paints the band again over the picture; the next move draws
   // it afresh.
   f.surface.reset();
-  drawFrame(ed);
+  drawFrame(ed, ed, ed, ed, ed.controls);
   EXPECT_EQ(f.surface.ofKind(SurfaceCall::Clear).size(), 1u);
   const std::optional<SurfaceCall> again = lastDrawingBeforeShow();
   ASSERT_TRUE(again);
@@ -356,7 +356,7 @@ TEST_F(ToolsTest, AddSegmentUsesTheActiveLayerAndLevel) {
   ed.doc.setActiveLayer(3);
   ed.view.currentZ = 12.5f;
   ed.palette.activeColor = {255, 128, 0};
-  ToolContext ctx = toolContext(ed);
+  ToolContext ctx = toolContext(ed, ed, ed, ed, ed.controls);
   addSegment(ctx, {1.5f, -2, 99}, {-3, 4.25f, -99});
   ASSERT_EQ(ed.doc.lineCount(), 1);
   const MapLine& l = ed.doc.lines()[0];

@@ -102,7 +102,7 @@ class ToolsTest : public ::testing::Test {
     ed.doc.clearDocument();
   }
 
-  void choose(Tool tool) { chooseTool(ed, tool); }
+  void choose(Tool tool) { chooseTool(ed, ed, ed, ed, ed, ed.controls, tool); }
   void down(MouseButton button, SurfacePoint p, Modifiers mods = {}) { mapPress(ed, button, mods, p); }
   void move(MouseButton held, SurfacePoint p, Modifiers mods = {}) { mapMove(ed, held, mods, p); }
   void up(MouseButton button, SurfacePoint p, Modifiers mods = {}) { mapRelease(ed, button, mods, p); }

@@ -13,6 +13,7 @@ namespace cartovane {
 namespace {
 
 using testing::EditorFixture;
+using testing::PartsFixture;
 using testing::SurfaceCall;
 
 class DisplayOptionsTest : public ::testing::Test {
@@ -182,23 +183,23 @@ TEST_F(DisplayOptionsTest, OtherButtonsOnHeightFilterDoNothing) {
 }
 
 TEST(FlashLevel, FollowsItsSawtoothFromTheStart) {
-  EditorFixture f;
+  PartsFixture f;
   const std::vector<int> expected{255, 191, 127, 63, 1, 65, 129, 193, 254, 190, 126, 62, 1, 65};
   std::vector<int> seen;
   for (size_t i = 0; i < expected.size(); ++i) {
-    seen.push_back(f.ed.render.flashLevel);
-    stepPulse(f.ed.render);
+    seen.push_back(f.viewport.render.flashLevel);
+    stepPulse(f.viewport.render);
   }
   EXPECT_EQ(seen, expected);
 }
 
 TEST(FlashLevel, AfterFourFramesStaysStrictlyBetweenTheEnds) {
-  EditorFixture f;
-  for (int i = 0; i < 4; ++i) stepPulse(f.ed.render);
+  PartsFixture f;
+  for (int i = 0; i < 4; ++i) stepPulse(f.viewport.render);
   for (int i = 0; i < 100; ++i) {
-    EXPECT_GE(f.ed.render.flashLevel, 1);
-    EXPECT_LE(f.ed.render.flashLevel, 254);
-    stepPulse(f.ed.render);
+    EXPECT_GE(f.viewport.render.flashLevel, 1);
+    EXPECT_LE(f.viewport.render.flashLevel, 254);
+    stepPulse(f.viewport.render);
   }
 }
 
@@ -216,7 +217,7 @@ TEST_F(DisplayOptionsTest, SelectedRecordPulsesOnlyWhileFlashIsTicked) {
     std::vector<int> reds;
     for (size_t frame = 0; frame < c.reds.size(); ++frame) {
       f.surface.reset();
-      drawFrame(ed);
+      drawFrame(ed, ed, ed, ed, ed.controls);
       stepPulse(ed.render);
       const auto lines = f.surface.ofKind(SurfaceCall::Line);
       ASSERT_EQ(lines.size(), 1u);

@@ -69,7 +69,7 @@ struct Scene {
 
   bool draws(bool noSelected = false) {
     const std::uint64_t before = ed.frames.framesDrawn;
-    drawFrame(ed, noSelected);
+    drawFrame(ed, ed, ed, ed, ed.controls, noSelected);
     return ed.frames.framesDrawn != before;
   }
 };
@@ -107,10 +107,10 @@ const SurfaceCall* lastDrawing(const RecordingSurface& surface) {
 class FrameSkip : public ::testing::Test, public Scene {};
 
 TEST_F(FrameSkip, AFrameLikeTheLastIsNotDrawnAgain) {
-  drawFrame(ed);
+  drawFrame(ed, ed, ed, ed, ed.controls);
   surface.reset();
-  drawFrame(ed);
-  drawFrame(ed);
+  drawFrame(ed, ed, ed, ed, ed.controls);
+  drawFrame(ed, ed, ed, ed, ed.controls);
   EXPECT_TRUE(surface.calls.empty());
   EXPECT_EQ(ed.frames.framesDrawn, 1u);
   EXPECT_EQ(ed.frames.framesSkipped, 2u);
@@ -159,14 +159,14 @@ TEST(FrameSkipInputs, EveryInputChangedAloneIsDrawn) {
       // The tools' overlays, changed through the tools without the commands that draw.
       {"rubber band",
        [](Editor& e) {
-         ToolContext ctx = toolContext(e);
+         ToolContext ctx = toolContext(e, e, e, e, e.controls);
          e.tools.choose(ctx, Tool::line);
          e.tools.press(ctx, MouseButton::left, {}, {100, 100});
          e.tools.move(ctx, MouseButton::none, {}, {400, 300});
        }},
       {"crosshair mark",
        [](Editor& e) {
-         ToolContext ctx = toolContext(e);
+         ToolContext ctx = toolContext(e, e, e, e, e.controls);
          e.tools.choose(ctx, Tool::crosshair);
          e.tools.press(ctx, MouseButton::left, {}, {700, 800});
        }},
@@ -370,7 +370,7 @@ TEST(FrameSkipFlash, StepsRedrawOnlyAVisiblePulsingSelection) {
 // drew them: a change the history is never told of (a selection) moves the revision all
 // the same, and another document is another picture even at the same revision.
 TEST_F(FrameSkip, TheDocumentAndItsRevisionAloneSayTheRecordsAreAsBefore) {
-  drawFrame(ed);
+  drawFrame(ed, ed, ed, ed, ed.controls);
   const std::size_t undoDepth = ed.history.undoDepth();
   ed.doc.setLineSelected(0, true);
   EXPECT_EQ(ed.history.undoDepth(), undoDepth) << "a selection is no step of the history";
@@ -401,7 +401,7 @@ TEST_F(FrameSkip, TheDocumentAndItsRevisionAloneSayTheRecordsAreAsBefore) {
 // each frame's last drawing, and the commands draw a frame as soon as one changes. An
 // unchanged overlay is an unchanged input like any other.
 TEST_F(FrameSkip, TheToolsOverlaysAreEachFramesLastDrawing) {
-  chooseTool(ed, Tool::line);
+  chooseTool(ed, ed, ed, ed, ed, ed.controls, Tool::line);
   mapPress(ed, MouseButton::left, {}, {100, 100});
   surface.reset();
   mapMove(ed, MouseButton::none, {}, {400, 300});
@@ -428,7 +428,7 @@ TEST_F(FrameSkip, TheToolsOverlaysAreEachFramesLastDrawing) {
     EXPECT_FALSE(c.x1 == 100 && c.y1 == 100) << "the band is still drawn";
   ASSERT_NE(lastDrawing(surface), nullptr);
 
-  chooseTool(ed, Tool::crosshair);
+  chooseTool(ed, ed, ed, ed, ed, ed.controls, Tool::crosshair);
   surface.reset();
   mapPress(ed, MouseButton::left, {}, {700, 800});
   const SurfaceCall* mark = lastDrawing(surface);
@@ -439,7 +439,7 @@ TEST_F(FrameSkip, TheToolsOverlaysAreEachFramesLastDrawing) {
   EXPECT_FALSE(draws()) << "the same mark again";
   // Another tool takes the mark's text down with the crosshair.
   surface.reset();
-  chooseTool(ed, Tool::pointer);
+  chooseTool(ed, ed, ed, ed, ed, ed.controls, Tool::pointer);
   for (const SurfaceCall& c : surface.ofKind(SurfaceCall::Text))
     EXPECT_NE(c.pen, (Rgb{255, 0, 0})) << "the crosshair's text is still drawn";
   EXPECT_FALSE(surface.ofKind(SurfaceCall::Show).empty());
@@ -447,16 +447,16 @@ TEST_F(FrameSkip, TheToolsOverlaysAreEachFramesLastDrawing) {
 
 TEST_F(FrameSkip, OffAndOnSurfacesThatKeepNoCountEveryFrameIsDrawn) {
   ed.frames.skipUnchanged = false;
-  drawFrame(ed);
-  drawFrame(ed);
+  drawFrame(ed, ed, ed, ed, ed.controls);
+  drawFrame(ed, ed, ed, ed, ed.controls);
   EXPECT_EQ(ed.frames.framesDrawn, 2u);
   EXPECT_FALSE(ed.frames.drawnFrom.has_value());
 
   RecordingSurface plain;
   ed.surface = &plain;
   ed.frames.skipUnchanged = true;
-  drawFrame(ed);
-  drawFrame(ed);
+  drawFrame(ed, ed, ed, ed, ed.controls);
+  drawFrame(ed, ed, ed, ed, ed.controls);
   EXPECT_EQ(ed.frames.framesDrawn, 4u);
   EXPECT_EQ(ed.frames.framesSkipped, 0u);
 }

@@ -11,6 +11,7 @@ namespace cartovane {
 namespace {
 
 using testing::EditorFixture;
+using testing::PartsFixture;
 using testing::FakePicture;
 using testing::RecordingSurface;
 using testing::SurfaceCall;
@@ -65,7 +66,7 @@ class RendererTest : public ::testing::Test {
   }
   std::vector<SurfaceCall> frame(SurfaceCall::Kind kind) {
     surface.reset();
-    drawFrame(ed);
+    drawFrame(ed, ed, ed, ed, ed.controls);
     return surface.ofKind(kind);
   }
 };
@@ -77,7 +78,7 @@ TEST_F(RendererTest, NothingFreezesTheFrameAndTheOverlaysAreItsLastDrawing) {
   addLabel({5, 5, 0}, "x");
   surface.setBackgroundColour(kBlack);
   surface.reset();
-  drawFrame(ed);
+  drawFrame(ed, ed, ed, ed, ed.controls);
   EXPECT_EQ(surface.ofKind(SurfaceCall::Show).size(), 1u);
   EXPECT_EQ(shownControls(ed).selectBoxOutline, kWhite);
 
@@ -118,7 +119,7 @@ TEST_F(RendererTest, SelectBoxIsWhiteOnlyOnABlackBackground) {
   } cases[] = {{kBlack, kWhite}, {kWhite, kBlack}, {{1, 0, 0}, kBlack}, {{0, 0, 1}, kBlack}};
   for (const auto& c : cases) {
     surface.setBackgroundColour(c.background);
-    drawFrame(ed);
+    drawFrame(ed, ed, ed, ed, ed.controls);
     EXPECT_EQ(shownControls(ed).selectBoxOutline, c.outline);
   }
 }
@@ -128,7 +129,7 @@ TEST_F(RendererTest, FrameIsClearUnderlayLinesLabelsThenShow) {
   addLabel({5, 5, 0}, "a");
   addLine({0, 0, 0}, {10, 10, 0});
   surface.reset();
-  drawFrame(ed);
+  drawFrame(ed, ed, ed, ed, ed.controls);
   std::vector<SurfaceCall::Kind> kinds;
   for (const SurfaceCall& c : surface.calls) kinds.push_back(c.kind);
   const std::vector<SurfaceCall::Kind> expected{SurfaceCall::Clear, SurfaceCall::Picture,
@@ -205,7 +206,7 @@ TEST_F(RendererTest, NoSelectedLeavesSelectedLinesOut) {
   addLine({0, 0, 0}, {1, 1, 0}, kBlack, true);
   addLine({0, 0, 0}, {2, 2, 0}, kBlack, false);
   surface.reset();
-  drawFrame(ed, true);
+  drawFrame(ed, ed, ed, ed, ed.controls, true);
   const auto lines = surface.ofKind(SurfaceCall::Line);
   ASSERT_EQ(lines.size(), 1u);
   EXPECT_FLOAT_EQ(lines[0].x2, 2);
@@ -285,7 +286,7 @@ TEST_F(RendererTest, LinesPassLeavesThePenBlack) {
   ed.render.showLabels = false;
   addLine({0, 0, 0}, {1, 1, 0}, {0, 200, 0});
   surface.setPenColour({1, 2, 3});
-  drawFrame(ed);
+  drawFrame(ed, ed, ed, ed, ed.controls);
   EXPECT_EQ(surface.pen(), kBlack);
 }
 
@@ -509,19 +510,19 @@ TEST_F(RendererTest, ShowOptionsHideTheirPass) {
 }
 
 TEST(RendererBatching, ConsecutiveLinesOfOneColourGoInOneCall) {
-  EditorFixture f;
+  PartsFixture f;
   BatchCountingSurface surface;
-  f.ed.surface = &surface;
-  f.ed.render.underlayOn = false;
+  f.viewport.surface = &surface;
+  f.viewport.render.underlayOn = false;
   const Rgb a{10, 0, 0}, b{0, 10, 0};
   for (Rgb c : {a, a, a, b, a, a}) {
     MapLine l;
     l.end = {1, 1, 0};
     l.setColour(c);
-    UnobservedChanges fixture(f.ed.doc);
-    f.ed.doc.addLine(l);
+    UnobservedChanges fixture(f.zone.doc);
+    f.zone.doc.addLine(l);
   }
-  drawFrame(f.ed);
+  drawFrame(f.zone, f.viewport, f.bench, f.game, f.controls);
   EXPECT_EQ(surface.batches, (std::vector<size_t>{3, 1, 2}));
   std::vector<Rgb> pens;
   for (const SurfaceCall& c : surface.ofKind(SurfaceCall::Line)) pens.push_back(c.pen);
@@ -530,8 +531,8 @@ TEST(RendererBatching, ConsecutiveLinesOfOneColourGoInOneCall) {
   // In stereo each line's red and cyan images alternate, so nothing can be merged without
   // changing which image lies on top.
   surface.batches.clear();
-  f.ed.render.stereo = true;
-  drawFrame(f.ed);
+  f.viewport.render.stereo = true;
+  drawFrame(f.zone, f.viewport, f.bench, f.game, f.controls);
   EXPECT_EQ(surface.batches, std::vector<size_t>(12, 1));
 }
 

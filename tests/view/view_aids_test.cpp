@@ -100,7 +100,7 @@ class ViewAidsFrame : public ::testing::Test {
   void label(const std::string& fields) { ASSERT_TRUE(ed.doc.addLabelFromText(fields)); }
   std::vector<SurfaceCall> frame() {
     f.surface.reset();
-    drawFrame(ed);
+    drawFrame(ed, ed, ed, ed, ed.controls);
     return f.surface.calls;
   }
   static std::vector<SurfaceCall> ofKind(const std::vector<SurfaceCall>& calls, SurfaceCall::Kind k) {
@@ -302,11 +302,11 @@ TEST(ViewAidsFiles, SavedLayersAreTheSameWithTheAidsOn) {
     EditorFixture f;
     const std::string path = dir + "/butcher" + std::to_string(on) + ".txt";
     testing::writeFileBytes(path, testing::readFileBytes(testing::sharedMap("butcher.txt")));
-    ASSERT_TRUE(loadMapFile(f.ed, path, 0));
+    ASSERT_TRUE(loadMapFile(f.ed, f.ed, f.ed, f.ed, f.ed.controls, path, 0));
     f.ed.render.fadeByHeight = on;
     f.ed.render.gridOn = on;
     f.ed.view.currentZ = 500;
-    for (int i = 0; i < 3; ++i) drawFrame(f.ed);
+    for (int i = 0; i < 3; ++i) drawFrame(f.ed, f.ed, f.ed, f.ed, f.ed.controls);
     saveAllLayers(f.ed);
     ASSERT_TRUE(f.dialogs.messages.empty());
     saved[on] = testing::readFileBytes(path);
