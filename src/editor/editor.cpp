@@ -24,7 +24,7 @@ Navigation navigation(Editor& ed) {
 void drawFrame(Editor& ed, bool noSelected) {
   if (!ed.surface) return;
   Surface& s = *ed.surface;
-  Overlays overlays = ed.tools.overlays();
+  Overlays overlays = mapOverlays(ed.tools, ed.controls);
   refreshComparison(ed, ed.controls);
   if (ed.comparison) overlays.comparison = ed.comparison->marks;
   overlays.trail = trailOverlay(ed, ed.palette.activeColor);

@@ -22,19 +22,19 @@ constexpr float kShiftZoomStep = 0.1f;
 enum class DrawAt { overlayChange, anyChange };
 
 // Runs one input through the tools and draws at once when the overlays changed under it
-// (the band follows the mouse), or with `anyChange` also the records (a drawn segment).
-// A drag that selects or draws freehand leaves its frames to the loop: one frame per move
-// would make the drag lag on a large map.
+// (the band and the select box follow the mouse), or with `anyChange` also the records (a
+// drawn segment). A drag that selects records or draws freehand leaves its frames to the
+// loop: one frame per move would make the drag lag on a large map.
 template <typename F>
 void throughTools(Editor& ed, DrawAt when, F&& input) {
-  const Overlays before = ed.tools.overlays();
+  const Overlays before = mapOverlays(ed.tools, ed.controls);
   const std::uint64_t revision = ed.doc.revision();
   const std::uint64_t selection = ed.doc.selectionRevision();
   ToolContext ctx = toolContext(ed);
   input(ctx);
   const bool edited = when == DrawAt::anyChange &&
                       (ed.doc.revision() != revision || ed.doc.selectionRevision() != selection);
-  if (edited || ed.tools.overlays() != before) drawFrame(ed);
+  if (edited || mapOverlays(ed.tools, ed.controls) != before) drawFrame(ed);
 }
 
 // While an underlay is calibrated the left button gives its points, and no tool hears it.

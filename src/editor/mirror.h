@@ -23,8 +23,6 @@ struct ShownControls {
   // The colour new records take, and the sliders' captions of its channels.
   Rgb activeColourSwatch;
   std::array<std::string, 3> sliderCaption;
-  // The select box is outlined against the map's background.
-  Rgb selectBoxOutline;
   // The status bar: the chosen tool's hint (the calibration's steps while an underlay is
   // calibrated), the selection's count ("3 lines, 1 label
   // selected"; "" with nothing selected), the comparison's counts while one is shown, and
