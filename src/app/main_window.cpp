@@ -355,11 +355,10 @@ void MainWindow::mirrorOptionPanel() {
 }
 
 void MainWindow::mirrorPalette(const ShownControls& shown) {
-  const Controls& c = ed_.controls;
   lblActiveColor_->setColour(toQColor(shown.activeColourSwatch));
   for (int i = 0; i < 3; ++i) sldColor_[i]->setCaption(QString::fromStdString(shown.sliderCaption[i]));
-  for (int i = 0; i < kPresetCount; ++i) lblColor_[i]->setColour(toQColor(c.swatch[i]));
-  lblBkgColor_->setColour(toQColor(c.backgroundSwatch));
+  for (int i = 0; i < kPresetCount; ++i) lblColor_[i]->setColour(toQColor(shown.presetSwatch[i]));
+  lblBkgColor_->setColour(toQColor(shown.backgroundSwatch));
 }
 
 void MainWindow::mirrorMenus() {

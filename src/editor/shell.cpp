@@ -36,7 +36,7 @@ void startUp(Editor& ed) {
   ed.wheelOn = true;
 
   startView(navigation(ed));
-  loadColourPresets(ed.palette, ed.controls, *ed.settings);
+  loadColourPresets(ed.palette, *ed.settings);
 }
 
 void beginRunning(Viewport& viewport) {

@@ -89,9 +89,9 @@ TEST(StartUp, FillsTheSwatchesFromTheStoredPresets) {
   f.settings.set("colorPresets", "5", "255,128,0");
   f.settings.set("colorPresets", "23", "1,2,3");
   startUp(f.ed);
-  EXPECT_EQ(f.ed.controls.swatch[5], (Rgb{255, 128, 0}));
-  EXPECT_EQ(f.ed.controls.swatch[23], (Rgb{1, 2, 3}));
-  EXPECT_EQ(f.ed.controls.swatch[0], kBlack);
+  EXPECT_EQ(shownControls(f.ed).presetSwatch[5], (Rgb{255, 128, 0}));
+  EXPECT_EQ(shownControls(f.ed).presetSwatch[23], (Rgb{1, 2, 3}));
+  EXPECT_EQ(shownControls(f.ed).presetSwatch[0], kBlack);
   // Presets fill the swatches only; the active colour stays black.
   EXPECT_EQ(f.ed.palette.activeColor, kBlack);
 }
