@@ -27,6 +27,7 @@ class PlainSurface : public Surface {
   void setFillColour(Rgb) override {}
   void line(float, float, float, float) override {}
   void circle(float, float, float, Rgb) override {}
+  void fillRect(float, float, float, float, Rgb) override {}
   void setFont(float, bool) override {}
   void text(float, float, std::string_view) override {}
   void show() override {}

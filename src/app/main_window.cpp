@@ -84,10 +84,6 @@ void setGeometryIfChanged(QWidget* w, const QRect& r) {
   if (w->geometry() != r) w->setGeometry(r);
 }
 
-void setVisibleIfChanged(QWidget* w, bool visible) {
-  if (w->isVisibleTo(w->parentWidget()) != visible) w->setVisible(visible);
-}
-
 }  // namespace
 
 MainWindow::MainWindow(Dialogs* dialogs, SettingsStore* settings, QWidget* parent) : QMainWindow(parent) {
@@ -300,7 +296,7 @@ void MainWindow::mirror() {
   mirrorEditMenu(shown);
   mirrorStatusBar(shown);
   mirrorReadouts();
-  mirrorMapChildren(shown);
+  mirrorMapChildren();
   mirroring_ = false;
   followShutdown();
 }
@@ -359,11 +355,10 @@ void MainWindow::mirrorOptionPanel() {
 }
 
 void MainWindow::mirrorPalette(const ShownControls& shown) {
-  const Controls& c = ed_.controls;
   lblActiveColor_->setColour(toQColor(shown.activeColourSwatch));
   for (int i = 0; i < 3; ++i) sldColor_[i]->setCaption(QString::fromStdString(shown.sliderCaption[i]));
-  for (int i = 0; i < kPresetCount; ++i) lblColor_[i]->setColour(toQColor(c.swatch[i]));
-  lblBkgColor_->setColour(toQColor(c.backgroundSwatch));
+  for (int i = 0; i < kPresetCount; ++i) lblColor_[i]->setColour(toQColor(shown.presetSwatch[i]));
+  lblBkgColor_->setColour(toQColor(shown.backgroundSwatch));
 }
 
 void MainWindow::mirrorMenus() {
@@ -393,19 +388,8 @@ void MainWindow::mirrorReadouts() {
   setText(lblLoc_, c.locationText);
 }
 
-void MainWindow::mirrorMapChildren(const ShownControls& shown) {
+void MainWindow::mirrorMapChildren() {
   const Controls& c = ed_.controls;
-  selectBox_->setOutline(toQColor(shown.selectBoxOutline));
-  if (c.selectBoxVisible) setGeometryIfChanged(selectBox_, toPixelRect(c.selectBox));
-  setVisibleIfChanged(selectBox_, c.selectBoxVisible);
-
-  if (c.crosshairVisible) {
-    setGeometryIfChanged(lnCHx_, QRect(0, toPixels(c.crosshairY), map_->width(), 1));
-    setGeometryIfChanged(lnCHy_, QRect(toPixels(c.crosshairX), 0, 1, map_->height()));
-  }
-  setVisibleIfChanged(lnCHx_, c.crosshairVisible);
-  setVisibleIfChanged(lnCHy_, c.crosshairVisible);
-
   if (c.mapFocusRequests != shownFocusRequests_) {
     shownFocusRequests_ = c.mapFocusRequests;
     map_->setFocus(Qt::OtherFocusReason);

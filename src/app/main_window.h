@@ -26,7 +26,6 @@ class ElidedLabel;
 class FrameLog;
 class ImageButton;
 class MapWidget;
-class OutlineBox;
 class PanelScroll;
 class Swatch;
 class WheelFilter;
@@ -92,7 +91,8 @@ class MainWindow : public QMainWindow {
   void mirrorPalette(const ShownControls& shown);
   void mirrorMenus();
   void mirrorReadouts();
-  void mirrorMapChildren(const ShownControls& shown);
+  // The label box and the keyboard's return to the map.
+  void mirrorMapChildren();
   void mirrorEditMenu(const ShownControls& shown);
   void buildMap(QWidget* central);
   void buildToolPanel(QWidget* central);
@@ -144,9 +144,6 @@ class MainWindow : public QMainWindow {
 
   MapWidget* map_ = nullptr;
   QLineEdit* txtCaption_ = nullptr;
-  OutlineBox* lnCHx_ = nullptr;
-  OutlineBox* lnCHy_ = nullptr;
-  OutlineBox* selectBox_ = nullptr;
 
   QGroupBox* frmTools_ = nullptr;
   std::array<ImageButton*, kToolCount> imgTool_{};

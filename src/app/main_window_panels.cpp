@@ -147,20 +147,6 @@ void MainWindow::buildMap(QWidget* central) {
     const QByteArray bytes = text.toLatin1();
     ed_.controls.labelBoxText.assign(bytes.constData(), static_cast<size_t>(bytes.size()));
   });
-
-  const QColor crosshair(192, 0, 0);
-  lnCHx_ = new OutlineBox(map_);
-  lnCHx_->setObjectName(QStringLiteral("lnCHx"));
-  lnCHy_ = new OutlineBox(map_);
-  lnCHy_->setObjectName(QStringLiteral("lnCHy"));
-  for (OutlineBox* line : {lnCHx_, lnCHy_}) {
-    line->setOutline(crosshair);
-    line->setFilled(true);
-    line->hide();
-  }
-  selectBox_ = new OutlineBox(map_);
-  selectBox_->setObjectName(QStringLiteral("selectBox"));
-  selectBox_->hide();
 }
 
 void MainWindow::buildToolPanel(QWidget* central) {

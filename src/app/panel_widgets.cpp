@@ -305,33 +305,4 @@ void ElidedLabel::paintEvent(QPaintEvent*) {
              fontMetrics().elidedText(text(), Qt::ElideRight, area.width()));
 }
 
-// ------------------------------------------------------------------ OutlineBox
-
-OutlineBox::OutlineBox(QWidget* parent) : QWidget(parent) {
-  setAttribute(Qt::WA_TransparentForMouseEvents);
-  setAttribute(Qt::WA_NoSystemBackground);
-}
-
-void OutlineBox::setOutline(const QColor& colour) {
-  if (colour == outline_) return;
-  outline_ = colour;
-  update();
-}
-
-void OutlineBox::setFilled(bool filled) {
-  filled_ = filled;
-  update();
-}
-
-void OutlineBox::paintEvent(QPaintEvent*) {
-  QPainter p(this);
-  if (filled_) {
-    p.fillRect(rect(), outline_);
-    return;
-  }
-  p.setPen(QPen(outline_, 1));
-  p.setBrush(Qt::NoBrush);
-  p.drawRect(rect().adjusted(0, 0, -1, -1));
-}
-
 }  // namespace cartovane

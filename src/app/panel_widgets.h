@@ -151,22 +151,4 @@ class ElidedLabel : public QLabel {
   void paintEvent(QPaintEvent* event) override;
 };
 
-// A rectangle outline that lets the mouse through: the rubber band and the crosshair.
-class OutlineBox : public QWidget {
-  Q_OBJECT
- public:
-  explicit OutlineBox(QWidget* parent = nullptr);
-  void setOutline(const QColor& colour);
-  QColor outline() const { return outline_; }
-  // Filled boxes serve as the crosshair's thin lines.
-  void setFilled(bool filled);
-
- protected:
-  void paintEvent(QPaintEvent* event) override;
-
- private:
-  QColor outline_ = Qt::black;
-  bool filled_ = false;
-};
-
 }  // namespace cartovane

@@ -400,6 +400,12 @@ void QImageSurface::circle(float cx, float cy, float radius, Rgb outline) {
   p->setBrush(Qt::NoBrush);
 }
 
+void QImageSurface::fillRect(float left, float top, float width, float height, Rgb colour) {
+  ++serial_;
+  if (!finite(left, top, width, height) || width <= 0 || height <= 0) return;
+  if (QPainter* p = painter()) p->fillRect(QRectF(px(left), px(top), px(width), px(height)), toQColor(colour));
+}
+
 void QImageSurface::setFont(float points, bool bold) {
   // Pixel sizes from points at 96 dpi, rounded to whole pixels the way the system's font
   // mapper does, so the screen's DPI setting never changes how large a label is.

@@ -102,6 +102,7 @@ class QImageSurface : public Surface {
   void lines(std::span<const SurfaceSegment> segments) override;
   void stereoLines(std::span<const StereoLine> run) override;
   void circle(float cx, float cy, float radius, Rgb outline) override;
+  void fillRect(float left, float top, float width, float height, Rgb colour) override;
   void setFont(float points, bool bold) override;
   void text(float x, float y, std::string_view latin1) override;
   void show() override;

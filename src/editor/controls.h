@@ -8,7 +8,6 @@
 #include "document/colour.h"
 #include "document/map_document.h"
 #include "interaction/map_feedback.h"
-#include "interaction/palette.h"
 #include "interaction/tool.h"
 #include "interaction/zoom.h"
 
@@ -22,13 +21,13 @@ struct StatusBarTexts {
 };
 
 // The state of the window's controls as the core keeps it: positions (twips), visibility
-// and texts, gathered from what the tools, the zoom and the palette show and what the
-// window itself lays out. The shell mirrors this into its widgets after every event and
-// reports user changes back through the editor's commands. Neither the display switches
-// nor what follows from the editor's state (captions, the title, the tool buttons, the
-// active colour) are here: the widgets that show them mirror the render options and
+// and texts, gathered from what the tools and the zoom show and what the window itself
+// lays out. The shell mirrors this into its widgets after every event and reports user
+// changes back through the editor's commands. Neither the display switches nor what
+// follows from the editor's state (captions, the title, the tool buttons, the palette's
+// swatches) are here: the widgets that show them mirror the render options and
 // ShownControls (editor/mirror.h).
-struct Controls : MapFeedback, ScaleReadout, PaletteControls {
+struct Controls : MapFeedback, ScaleReadout {
   // Layout, in twips (layoutForWindow writes these).
   ControlRect map{0, 0, 6795, 7155};
   float toolPanelLeft = 6840;

@@ -52,10 +52,10 @@ void setStereo(Editor& ed, bool on) {
     if (ed.surface) ed.surface->setBackgroundColour(kBlack);
     return;
   }
-  // The swatch kept showing the user's background all along, and shows one chosen while
-  // in stereo too. An underlay switched on meanwhile stays on.
+  // The user's background comes back, or the one chosen while in stereo. An underlay
+  // switched on meanwhile stays on.
   if (!ed.render.underlayOn) ed.render.underlayOn = ed.underlayBeforeStereo;
-  if (ed.surface) ed.surface->setBackgroundColour(ed.controls.backgroundSwatch);
+  if (ed.surface) ed.surface->setBackgroundColour(ed.palette.background);
 }
 
 void setKeepAspect(Viewport& viewport, bool on) { viewport.render.keepAspect = on; }

@@ -15,8 +15,8 @@ std::string picturePathFor(const std::string& chosen);
 PictureFormat pictureFormatOf(const std::string& path);
 
 // Writes the map as a fresh frame shows it, without the tools' overlays (the band, the
-// crosshair's text) and with the selected records in their own colour: those are the
-// user's working marks and not part of the map. A
+// select box, the crosshair) and with the selected records in their own colour: those are
+// the user's working marks and not part of the map. A
 // failure is reported in a message box naming the file and the reason.
 void exportPicture(Editor& ed);
 

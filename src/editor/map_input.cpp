@@ -22,20 +22,20 @@ constexpr float kShiftZoomStep = 0.1f;
 enum class DrawAt { overlayChange, anyChange };
 
 // Runs one input through the tools and draws at once when the overlays changed under it
-// (the band follows the mouse), or with `anyChange` also the records (a drawn segment).
-// A drag that selects or draws freehand leaves its frames to the loop: one frame per move
-// would make the drag lag on a large map.
+// (the band and the select box follow the mouse), or with `anyChange` also the records (a
+// drawn segment). A drag that selects records or draws freehand leaves its frames to the
+// loop: one frame per move would make the drag lag on a large map.
 template <typename F>
 void throughTools(Zone& zone, Viewport& viewport, ToolBench& bench, const GameLink& game, Services& services,
                   Controls& controls, DrawAt when, F&& input) {
-  const Overlays before = bench.tools.overlays();
+  const Overlays before = mapOverlays(bench.tools, controls);
   const std::uint64_t revision = zone.doc.revision();
   const std::uint64_t selection = zone.doc.selectionRevision();
   ToolContext ctx = toolContext(zone, viewport, bench, services, controls);
   input(ctx);
   const bool edited = when == DrawAt::anyChange &&
                       (zone.doc.revision() != revision || zone.doc.selectionRevision() != selection);
-  if (edited || bench.tools.overlays() != before) drawFrame(zone, viewport, bench, game, controls);
+  if (edited || mapOverlays(bench.tools, controls) != before) drawFrame(zone, viewport, bench, game, controls);
 }
 
 // While an underlay is calibrated the left button gives its points, and no tool hears it.

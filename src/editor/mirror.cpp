@@ -26,8 +26,8 @@ ShownControls shownControls(const Editor& ed) {
   const Rgb c = ed.palette.activeColor;
   shown.activeColourSwatch = c;
   shown.sliderCaption = {std::to_string(c.red), std::to_string(c.green), std::to_string(c.blue)};
-  const Rgb background = ed.surface ? ed.surface->backgroundColour() : kWhite;
-  shown.selectBoxOutline = background == kBlack ? kWhite : kBlack;
+  shown.presetSwatch = ed.palette.presetSwatch;
+  shown.backgroundSwatch = ed.palette.background;
   // While an underlay is calibrated its clicks are what the map is for.
   shown.toolHint = ed.calibrating ? calibrationHint(ed) : std::string(toolHint(ed.tools.current()));
   shown.selection = selectionText(ed.doc);

@@ -5,6 +5,7 @@
 
 #include "document/colour.h"
 #include "document/map_document.h"
+#include "interaction/palette.h"
 #include "interaction/tool.h"
 
 namespace cartovane {
@@ -23,8 +24,10 @@ struct ShownControls {
   // The colour new records take, and the sliders' captions of its channels.
   Rgb activeColourSwatch;
   std::array<std::string, 3> sliderCaption;
-  // The select box is outlined against the map's background.
-  Rgb selectBoxOutline;
+  // The presets' swatches as the palette paints them (PaletteState::presetSwatch), and
+  // the user's background, also while stereo draws on black.
+  std::array<Rgb, kPresetCount> presetSwatch{};
+  Rgb backgroundSwatch;
   // The status bar: the chosen tool's hint (the calibration's steps while an underlay is
   // calibrated), the selection's count ("3 lines, 1 label
   // selected"; "" with nothing selected), the comparison's counts while one is shown, and

@@ -89,16 +89,15 @@ void pressPreset(Editor& ed, int index, MouseButton button) {
     ed.palette.sliderColor = ed.palette.presetColors[index];
     applySliderColour(ed, ed);
   } else {
-    ed.palette.presetColors[index] = ed.palette.sliderColor;
-    ed.controls.swatch[index] = ed.palette.sliderColor;
+    ed.palette.presetColors[index] = ed.palette.presetSwatch[index] = ed.palette.sliderColor;
     saveColourPresets(ed.palette, *ed.settings);
   }
   ed.controls.focusMap();
 }
 
 void setBackgroundToActiveColour(Editor& ed) {
-  ed.surface->setBackgroundColour(ed.palette.activeColor);
-  ed.controls.backgroundSwatch = ed.surface->backgroundColour();
+  ed.palette.background = ed.palette.activeColor;
+  ed.surface->setBackgroundColour(ed.palette.background);
   ed.controls.focusMap();
 }
 
@@ -107,17 +106,16 @@ void saveColourPresets(const PaletteState& palette, SettingsStore& settings) {
     settings.set(kPresetSection, std::to_string(i), presetText(palette.presetColors[i]));
 }
 
-void loadColourPresets(PaletteState& palette, PaletteControls& controls, const SettingsStore& settings) {
+void loadColourPresets(PaletteState& palette, const SettingsStore& settings) {
   // Only a store without a single preset gets the first-run colours; once the user has
   // stored one, every swatch loads as stored (a missing entry reads as black, as before).
   if (!anyPresetStored(settings)) {
-    palette.presetColors = kFirstRunPresets;
-    controls.swatch = kFirstRunPresets;
+    palette.presetColors = palette.presetSwatch = kFirstRunPresets;
     return;
   }
   for (int i = 0; i < kPresetCount; ++i) {
     const std::string value = settings.get(kPresetSection, std::to_string(i), "0,0,0");
-    readPresetText(value, palette.presetColors[i], controls.swatch[i]);
+    readPresetText(value, palette.presetColors[i], palette.presetSwatch[i]);
   }
 }
 

@@ -6,7 +6,6 @@ namespace cartovane {
 
 class SettingsStore;
 struct Editor;
-struct PaletteControls;
 struct PaletteState;
 
 // A move over a colour slider (channel 0 red, 1 green, 2 blue) at x twips of its width:
@@ -26,6 +25,6 @@ void setBackgroundToActiveColour(Editor& ed);
 // The presets in the settings store and back: a store without any preset gives the
 // first-run colours, one with some gives every swatch as stored (black where missing).
 void saveColourPresets(const PaletteState& palette, SettingsStore& settings);
-void loadColourPresets(PaletteState& palette, PaletteControls& controls, const SettingsStore& settings);
+void loadColourPresets(PaletteState& palette, const SettingsStore& settings);
 
 }  // namespace cartovane

@@ -28,7 +28,7 @@ void drawFrame(Zone& zone, Viewport& viewport, const ToolBench& bench, const Gam
                bool noSelected) {
   if (!viewport.surface) return;
   Surface& s = *viewport.surface;
-  Overlays overlays = bench.tools.overlays();
+  Overlays overlays = mapOverlays(bench.tools, controls);
   refreshComparison(zone, controls);
   if (zone.comparison) overlays.comparison = zone.comparison->marks;
   overlays.trail = trailOverlay(game, bench.palette.activeColor);

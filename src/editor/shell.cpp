@@ -36,7 +36,7 @@ void startUp(Zone& zone, Viewport& viewport, ToolBench& bench, Services& service
   viewport.wheelOn = true;
 
   startView(navigation(zone, viewport, bench, controls, services.dialogs));
-  loadColourPresets(bench.palette, controls, *services.settings);
+  loadColourPresets(bench.palette, *services.settings);
 }
 
 void beginRunning(Viewport& viewport) {

@@ -21,10 +21,10 @@ struct ControlRect {
   friend bool operator==(const ControlRect&, const ControlRect&) = default;
 };
 
-// What the tools show beside the map picture, for the shell to mirror into its widgets:
-// the mouse pointer, the select box, the label box, the crosshair lines, the location
-// readouts, and when the map should take the keyboard back. Positions are twips relative
-// to the map surface.
+// What the tools show beside the map picture: the mouse pointer, the label box, the
+// location readouts and when the map should take the keyboard back, for the shell to
+// mirror into its widgets; and the select box and the crosshair's lines, which the frame
+// paints over the picture (mapOverlays). Positions are twips relative to the map surface.
 struct MapFeedback {
   MousePointer mapPointer = MousePointer::Default;
 

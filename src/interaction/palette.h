@@ -19,13 +19,13 @@ struct PaletteState {
   Rgb sliderColor = kBlack;  // what the three sliders show
   Rgb activeColor = kBlack;  // what new records take
   std::array<Rgb, kPresetCount> presetColors{};
-};
-
-// What the palette's preset swatches and the background swatch show; the active colour's
-// swatch and the sliders' captions follow the active colour.
-struct PaletteControls {
-  std::array<Rgb, kPresetCount> swatch{};
-  Rgb backgroundSwatch = kWhite;
+  // What each preset's swatch is painted in. It is the preset's colour, except after a
+  // stored preset that read only in part (readPresetText): the preset takes each channel
+  // that reads, the swatch all three or none, so the two can differ until the next store.
+  std::array<Rgb, kPresetCount> presetSwatch{};
+  // The map's background as the user chose it. Stereo draws on black meanwhile and puts
+  // this one back when it ends.
+  Rgb background = kWhite;
 };
 
 // Channel 0 is red, 1 green, 2 blue.

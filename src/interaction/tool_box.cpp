@@ -123,4 +123,14 @@ Overlays ToolBox::overlays() const {
   return out;
 }
 
+Overlays mapOverlays(const ToolBox& tools, const MapFeedback& feedback) {
+  Overlays out = tools.overlays();
+  if (feedback.crosshairVisible) out.crosshairLines = SurfacePoint{feedback.crosshairX, feedback.crosshairY};
+  if (feedback.selectBoxVisible) {
+    const ControlRect& box = feedback.selectBox;
+    out.selectBox = Overlays::Box{box.left, box.top, box.width, box.height};
+  }
+  return out;
+}
+
 }  // namespace cartovane

@@ -35,7 +35,8 @@ class ToolBox {
   void hideCrosshair(MapFeedback& feedback) { crosshair_.hide(feedback); }
   // Takes down the drawing tools' snap markers until the mouse next hovers near an end.
   void hideSnapMarkers();
-  // What the tools show over the map now.
+  // What the tools show over the map now of their own; mapOverlays adds what they keep
+  // in the feedback.
   Overlays overlays() const;
 
   // Where the game last put the player (a followed log, a typed location), in map units:
@@ -68,5 +69,9 @@ class ToolBox {
   CrosshairTool crosshair_;
   std::optional<MapVertex> player_;
 };
+
+// Every mark the tools make over the map: their own and the select box and the
+// crosshair's lines, which they keep in the feedback.
+Overlays mapOverlays(const ToolBox& tools, const MapFeedback& feedback);
 
 }  // namespace cartovane

@@ -59,9 +59,17 @@ struct Overlays {
     Rgb colour;
     friend bool operator==(const Trail&, const Trail&) = default;
   };
+  // The box a Select drag spans, in surface twips from the press point to the mouse.
+  struct Box {
+    float left = 0, top = 0, width = 0, height = 0;
+    friend bool operator==(const Box&, const Box&) = default;
+  };
   std::optional<Band> rubberBand;
   std::optional<Trail> trail;
   std::optional<Mark> crosshair;
+  // The crosshair's mark: a line across the whole map each way through this point.
+  std::optional<SurfacePoint> crosshairLines;
+  std::optional<Box> selectBox;
   // The end point a Line or Freehand press would take here.
   std::optional<EndPoint> snapMarker;
   // The player's location as the game last reported it.
@@ -71,7 +79,10 @@ struct Overlays {
   // their address.
   std::shared_ptr<const ComparedRecords> comparison;
 
-  bool empty() const { return !rubberBand && !trail && !crosshair && !snapMarker && !player && !comparison; }
+  bool empty() const {
+    return !rubberBand && !trail && !crosshair && !crosshairLines && !selectBox && !snapMarker && !player &&
+           !comparison;
+  }
   friend bool operator==(const Overlays&, const Overlays&) = default;
 };
 

@@ -276,6 +276,11 @@ constexpr float kMarkTextDy = -300;
 // pixels), in a colour map lines seldom have, inverted on a background of that colour.
 constexpr float kSnapMarkerHalf = 4 * kTwipsPerPixel;
 constexpr Rgb kSnapMarkerColour{255, 0, 255};
+constexpr Rgb kCrosshairColour{192, 0, 0};
+
+// The crosshair's lines and the select box's outline are one pixel wide on whole pixels:
+// each of their places, and the box's width and height, goes to the nearest pixel.
+float onPixel(float twips) { return std::round(twips / kTwipsPerPixel) * kTwipsPerPixel; }
 
 // Over everything else, in the pen width the frame left, so that a band looks like the
 // line the next press will draw. The band goes over the snap marker it ends in.
@@ -326,11 +331,30 @@ void paintOverlays(Surface& s, const View& view, const Overlays& overlays) {
     s.setPenColour(kBlack);
     s.line(from.x, from.y, band.to.x, band.to.y);
   }
+  constexpr float kPixel = kTwipsPerPixel;
+  if (overlays.crosshairLines) {
+    const float x = onPixel(overlays.crosshairLines->x), y = onPixel(overlays.crosshairLines->y);
+    s.fillRect(0, y, s.width(), kPixel, kCrosshairColour);
+    s.fillRect(x, 0, kPixel, s.height(), kCrosshairColour);
+  }
   if (overlays.crosshair) {
     const Overlays::Mark& mark = *overlays.crosshair;
     s.setPenColour(kMarkTextColour);
     s.setFont(kMarkTextPoints, true);
     s.text(mark.at.x + kMarkTextDx, mark.at.y + kMarkTextDy, mark.text);
+  }
+  if (overlays.selectBox) {
+    const Overlays::Box& box = *overlays.selectBox;
+    const float l = onPixel(box.left), t = onPixel(box.top), w = onPixel(box.width), h = onPixel(box.height);
+    // Outlined so that it shows on the background, whatever lies under it. A box of a
+    // single pixel shows nothing, as the outline of a rectangle one pixel smaller.
+    const Rgb outline = s.backgroundColour() == kBlack ? kWhite : kBlack;
+    if (w > 0 && h > 0 && (w > kPixel || h > kPixel)) {
+      s.fillRect(l, t, w, kPixel, outline);
+      s.fillRect(l, t + h - kPixel, w, kPixel, outline);
+      s.fillRect(l, t, kPixel, h, outline);
+      s.fillRect(l + w - kPixel, t, kPixel, h, outline);
+    }
   }
 }
 

@@ -115,6 +115,9 @@ class Surface {
   }
   // Outlined in `outline` with the pen width, filled with the fill colour.
   virtual void circle(float cx, float cy, float radius, Rgb outline) = 0;
+  // The rectangle filled with `colour`, leaving the pen and the fill colour as they are.
+  // Given on whole pixels it covers exactly those pixels.
+  virtual void fillRect(float left, float top, float width, float height, Rgb colour) = 0;
   virtual void setFont(float points, bool bold) = 0;
   // Latin-1 bytes, top-left corner at (x, y), in the pen colour, no background.
   virtual void text(float x, float y, std::string_view latin1) = 0;

@@ -208,7 +208,7 @@ TEST_F(ZoneWindowTest, AZoneEditedThroughTheWindowIsWrittenAsExpected) {
   makeActive(1);
   chooseTool(2);
   dragOnMap(at(600, -3400), at(1000, -2660));
-  EXPECT_FALSE(widget("selectBox")->isVisible());
+  EXPECT_FALSE(mapOverlays(ed().tools, ed().controls).selectBox);
   EXPECT_EQ(selectedRecords(), 7);
   click(indexed("lblColor", 7), QPoint(4, 4));
   EXPECT_EQ(child<Swatch>("lblActiveColor")->colour(), QColor(255, 0, 128));

@@ -144,8 +144,9 @@ TEST_F(FramePictures, ASkippingWindowShowsWhatFullRedrawsShow) {
     setShowLabels(e, true);
   });
 
-  // The Line tool's rubber band and the crosshair's text are overlays painted at the end of
-  // every frame: a saving frame must notice each move of them, and that they are gone.
+  // The Line tool's rubber band, the crosshair and the select box are overlays painted at
+  // the end of every frame: a saving frame must notice each move of them, and that they
+  // are gone.
   step("line tool rubber band", 2, [](Editor& e) {
     chooseTool(e, e, e, e, e, e.controls, Tool::line);
     mapPress(e, MouseButton::left, {}, {40 * T, 40 * T});
@@ -163,6 +164,16 @@ TEST_F(FramePictures, ASkippingWindowShowsWhatFullRedrawsShow) {
     mapPress(e, MouseButton::left, {}, {90 * T, 90 * T});
   });
   step("crosshair left", 2, [](Editor& e) { chooseTool(e, e, e, e, e, e.controls, Tool::pointer); });
+  step("select box", 2, [](Editor& e) {
+    chooseTool(e, e, e, e, e, e.controls, Tool::select);
+    mapPress(e, MouseButton::left, {}, {300 * T, 20 * T});
+    mapMove(e, MouseButton::left, {}, {250 * T, 60 * T});
+  });
+  step("select box followed", 2, [](Editor& e) { mapMove(e, MouseButton::left, {}, {240 * T, 90 * T}); });
+  step("select box let go", 2, [](Editor& e) {
+    mapRelease(e, MouseButton::left, {}, {240 * T, 90 * T});
+    chooseTool(e, e, e, e, e, e.controls, Tool::pointer);
+  });
   both([](Editor&, QImageSurface& s) { s.resizePixels(QSize(400, 200)); });
   frames("after the resize", 2);
   step("selection deleted", 2, [](Editor& e) { mapKeyDown(e, Key::del, {}); });

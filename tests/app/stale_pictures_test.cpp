@@ -188,19 +188,16 @@ TEST(StalePictures, TheCrosshairIsDownBeforeTheShiftQuestionIsAsked) {
   ASSERT_EQ(ed.tools.current(), Tool::crosshair);
   const QPoint at(120, 90);
   click(map, at);
-  QWidget* lines[] = {window.findChild<QWidget*>(QStringLiteral("lnCHx")),
-                      window.findChild<QWidget*>(QStringLiteral("lnCHy"))};
-  ASSERT_TRUE(lines[0] && lines[1]);
-  ASSERT_TRUE(lines[0]->isVisible() && lines[1]->isVisible());
+  const QColor lines(192, 0, 0);
+  ASSERT_TRUE(samePixels(pixelsOf(map->surface().image(), lines), crosshairLinesOf(at, map->size())));
   const QImage marked = map->surface().image().copy();
 
   bool asked = false;
   QImage atQuestion;
   dialogs.atQuestion = [&] {
     asked = true;
-    EXPECT_FALSE(lines[0]->isVisible());
-    EXPECT_FALSE(lines[1]->isVisible());
     atQuestion = map->surface().image().copy();
+    EXPECT_TRUE(pixelsOf(atQuestion, lines).isEmpty());
   };
   dialogs.inputAnswers = {""};
   mouse(map, QEvent::MouseButtonPress, at, Qt::RightButton, Qt::RightButton);

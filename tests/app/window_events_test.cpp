@@ -11,7 +11,10 @@
 #include <functional>
 
 #include "app/panel_widgets.h"
+#include "app/qt_convert.h"
 #include "document/number_text.h"
+#include "editor/export_picture.h"
+#include "editor/map_input.h"
 #include "editor/open_map.h"
 #include "editor/shell.h"
 #include "interaction/crosshair_tool.h"
@@ -243,18 +246,13 @@ TEST_F(WindowTest, TheCrosshairMarksTheMapAndCopiesTheLocation) {
   centreClick(child<QWidget>("imgTool(6)"));
   mouse(map(), QEvent::MouseMove, QPoint(50, 30), Qt::NoButton, Qt::NoButton);
   mouse(map(), QEvent::MouseButtonPress, QPoint(50, 30), Qt::LeftButton, Qt::LeftButton);
-  QWidget* horizontal = child<QWidget>("lnCHx");
-  QWidget* vertical = child<QWidget>("lnCHy");
-  EXPECT_TRUE(horizontal->isVisible());
-  EXPECT_TRUE(vertical->isVisible());
-  EXPECT_EQ(horizontal->geometry(), QRect(0, 30, map()->width(), 1));
-  EXPECT_EQ(vertical->geometry(), QRect(50, 0, 1, map()->height()));
+  const QColor lines(192, 0, 0);
+  EXPECT_TRUE(samePixels(pixelsOf(map()->surface().image(), lines), crosshairLinesOf(QPoint(50, 30), map()->size())));
   EXPECT_EQ(dialogs.clipboard, child<QLabel>("lblLoc")->text().toStdString());
   EXPECT_EQ(dialogs.clipboard, "Loc: -450 , -750");
 
   centreClick(child<QWidget>("imgTool(0)"));
-  EXPECT_FALSE(horizontal->isVisible());
-  EXPECT_FALSE(vertical->isVisible());
+  EXPECT_TRUE(pixelsOf(map()->surface().image(), lines).isEmpty());
 }
 
 // The Line tool's band is painted over the map picture by the frames, not kept in a widget:
@@ -275,14 +273,63 @@ TEST_F(WindowTest, TheLineToolsBandIsPaintedOverTheMapAndEscapeTakesItOff) {
 
 TEST_F(WindowTest, TheRubberBandFollowsASelectDrag) {
   centreClick(child<QWidget>("imgTool(2)"));
-  auto* band = child<OutlineBox>("selectBox");
+  const QImage unmarked = map()->surface().image().copy();
   mouse(map(), QEvent::MouseButtonPress, QPoint(60, 50), Qt::LeftButton, Qt::LeftButton);
   mouse(map(), QEvent::MouseMove, QPoint(10, 20), Qt::NoButton, Qt::LeftButton);
-  EXPECT_TRUE(band->isVisible());
-  EXPECT_EQ(band->geometry(), QRect(10, 20, 50, 30));
-  EXPECT_EQ(band->outline(), QColor(0, 0, 0));
+  const QImage spanned = map()->surface().image().copy();
+  const QRegion box = outlineOf(QRect(10, 20, 50, 30));
+  EXPECT_TRUE(samePixels(differingRegion(unmarked, spanned), box));
+  EXPECT_TRUE(samePixels(pixelsOf(spanned, QColor(0, 0, 0)).intersected(box), box));
   mouse(map(), QEvent::MouseButtonRelease, QPoint(10, 20), Qt::LeftButton, Qt::NoButton);
-  EXPECT_FALSE(band->isVisible());
+  EXPECT_TRUE(differingRegion(unmarked, map()->surface().image()).isEmpty());
+}
+
+// The frame paints the select box and the crosshair's lines where their widgets stood:
+// on the pixels nearest the twips the tools keep, one pixel wide, the box outlined in
+// black on the parchment and the lines across the whole map. A box of a single pixel
+// showed no outline and shows none. An exported picture is the map without the marks.
+TEST_F(WindowTest, TheSelectBoxAndTheCrosshairAreMarksOfTheFrameAndNotOfAnExportedPicture) {
+  constexpr float T = kTwipsPerPixel;
+  const struct {
+    const char* name;
+    Tool tool;
+    SurfacePoint press, to;  // between pixels, so that each edge is rounded
+    QColor colour;
+    bool shown;
+  } cases[] = {
+      {"select box", Tool::select, {61.6f * T, 50.4f * T}, {10.3f * T, 19.5f * T}, QColor(0, 0, 0), true},
+      {"select box a pixel wide", Tool::select, {30.2f * T, 40 * T}, {31.3f * T, 12.6f * T}, QColor(0, 0, 0), true},
+      {"select box of one pixel", Tool::select, {30.2f * T, 40 * T}, {31.3f * T, 40.6f * T}, QColor(0, 0, 0), false},
+      {"crosshair", Tool::crosshair, {50.5f * T, 29.4f * T}, {50.5f * T, 29.4f * T}, QColor(192, 0, 0), true},
+  };
+  const std::string folder = testing::makeTempDir();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    chooseTool(ed(), ed(), ed(), ed(), ed(), ed().controls, c.tool);
+    const QImage unmarked = map()->surface().image().copy();
+    mapPress(ed(), MouseButton::left, {}, c.press);
+    if (c.tool == Tool::select) mapMove(ed(), MouseButton::left, {}, c.to);
+    const QImage marked = map()->surface().image().copy();
+    const Controls& f = ed().controls;
+    const QRegion where = !c.shown ? QRegion()
+                          : c.tool == Tool::select
+                              ? outlineOf(toPixelRect(f.selectBox))
+                              : crosshairLinesOf({toPixels(f.crosshairX), toPixels(f.crosshairY)}, map()->size());
+    ASSERT_EQ(where.isEmpty(), !c.shown);
+    EXPECT_TRUE(samePixels(pixelsOf(marked, c.colour).intersected(where), where));
+    // The crosshair's text comes with its lines; the box is all a Select drag shows.
+    if (c.tool == Tool::select) {
+      EXPECT_TRUE(samePixels(differingRegion(unmarked, marked), where));
+    }
+
+    const std::string path = folder + "/" + std::to_string(&c - cases) + ".png";
+    dialogs.saveAnswers.push_back(path);
+    exportPicture(ed());
+    const QImage exported(QString::fromStdString(path));
+    ASSERT_FALSE(exported.isNull());
+    EXPECT_TRUE(differingRegion(unmarked, exported).isEmpty());
+    mapRelease(ed(), MouseButton::left, {}, c.to);
+  }
 }
 
 TEST_F(WindowTest, DroppedFilesOpenIntoTheEmptyLayers) {

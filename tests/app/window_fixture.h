@@ -13,7 +13,9 @@
 #include <QTest>
 #include <QThread>
 #include <QWheelEvent>
+#include <QRegion>
 #include <QWindow>
+#include <algorithm>
 #include <memory>
 
 #include "app/main_window.h"
@@ -89,6 +91,39 @@ inline int differingPixels(const QImage& a, const QImage& b) {
   for (int y = 0; y < a.height(); ++y)
     for (int x = 0; x < a.width(); ++x) n += a.pixel(x, y) != b.pixel(x, y);
   return n;
+}
+
+// The pixels in which two pictures of one size differ, and those of a picture in one
+// colour: to check a mark's place and shape on the map's picture.
+inline QRegion differingRegion(const QImage& a, const QImage& b) {
+  QRegion region;
+  for (int y = 0; y < std::min(a.height(), b.height()); ++y)
+    for (int x = 0; x < std::min(a.width(), b.width()); ++x)
+      if (a.pixel(x, y) != b.pixel(x, y)) region += QRect(x, y, 1, 1);
+  return region;
+}
+inline QRegion pixelsOf(const QImage& image, const QColor& colour) {
+  QRegion region;
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x)
+      if (image.pixelColor(x, y) == colour) region += QRect(x, y, 1, 1);
+  return region;
+}
+// Whether two regions hold the same pixels, however each was put together.
+inline ::testing::AssertionResult samePixels(const QRegion& shown, const QRegion& expected) {
+  const QRegion odd = shown.xored(expected);
+  if (odd.isEmpty()) return ::testing::AssertionSuccess();
+  const QRect r = odd.boundingRect();
+  return ::testing::AssertionFailure() << "pixels in " << shown.boundingRect().width() << "x"
+                                       << shown.boundingRect().height() << " at " << shown.boundingRect().x()
+                                       << "," << shown.boundingRect().y() << " differ within " << r.width()
+                                       << "x" << r.height() << " at " << r.x() << "," << r.y();
+}
+// A rectangle's outline, one pixel wide, inside the rectangle.
+inline QRegion outlineOf(const QRect& r) { return QRegion(r).subtracted(QRegion(r.adjusted(1, 1, -1, -1))); }
+// The crosshair's two lines through a pixel, across a map of `size`.
+inline QRegion crosshairLinesOf(QPoint at, QSize size) {
+  return QRegion(QRect(0, at.y(), size.width(), 1)).united(QRect(at.x(), 0, 1, size.height()));
 }
 
 // Processes events until `done` holds or about two seconds have passed.

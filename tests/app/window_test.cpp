@@ -58,8 +58,11 @@ TEST_F(WindowTest, StartsWithTitleReadoutPointerToolAndStartTicks) {
   EXPECT_EQ(child<Swatch>("lbActiveLayer(0)")->colour(), QColor(255, 0, 0));
   EXPECT_EQ(child<Swatch>("lbActiveLayer(3)")->colour(), QColor(255, 255, 255));
   EXPECT_EQ(child<Swatch>("lblBkgColor")->colour(), QColor(255, 255, 255));
-  for (const char* hidden : {"txtCaption", "lnCHx", "lnCHy", "selectBox"})
-    EXPECT_FALSE(child<QWidget>(hidden)->isVisible()) << hidden;
+  EXPECT_FALSE(child<QWidget>("txtCaption")->isVisible());
+  // The crosshair's lines and the select box are marks the frame paints.
+  const Overlays marks = mapOverlays(ed().tools, ed().controls);
+  EXPECT_FALSE(marks.crosshairLines);
+  EXPECT_FALSE(marks.selectBox);
 }
 
 // The menu bar as text: "-" for a separator, a sub-menu's entries indented under it, an

@@ -90,9 +90,9 @@ TEST(StartUp, FillsTheSwatchesFromTheStoredPresets) {
   f.settings.set("colorPresets", "5", "255,128,0");
   f.settings.set("colorPresets", "23", "1,2,3");
   startUp(f.zone, f.viewport, f.bench, f.services, f.controls);
-  EXPECT_EQ(f.controls.swatch[5], (Rgb{255, 128, 0}));
-  EXPECT_EQ(f.controls.swatch[23], (Rgb{1, 2, 3}));
-  EXPECT_EQ(f.controls.swatch[0], kBlack);
+  EXPECT_EQ(f.bench.palette.presetSwatch[5], (Rgb{255, 128, 0}));
+  EXPECT_EQ(f.bench.palette.presetSwatch[23], (Rgb{1, 2, 3}));
+  EXPECT_EQ(f.bench.palette.presetSwatch[0], kBlack);
   // Presets fill the swatches only; the active colour stays black.
   EXPECT_EQ(f.bench.palette.activeColor, kBlack);
 }

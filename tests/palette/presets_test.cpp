@@ -74,7 +74,7 @@ TEST(Swatch, OtherButtonsStoreTheSlidersInTheSwatch) {
     pressPreset(f.ed, 5, button);
 
     EXPECT_EQ(f.ed.palette.presetColors[5], (Rgb{255, 128, 0}));
-    EXPECT_EQ(f.ed.controls.swatch[5], (Rgb{255, 128, 0}));
+    EXPECT_EQ(shownControls(f.ed).presetSwatch[5], (Rgb{255, 128, 0}));
     EXPECT_EQ(f.ed.palette.activeColor, (Rgb{3, 3, 3}));
     EXPECT_EQ(f.ed.doc.lines()[0].colour(), (Rgb{9, 9, 9}));
     EXPECT_EQ(f.ed.controls.mapFocusRequests, focusBefore + 1);
@@ -102,9 +102,9 @@ TEST(Swatch, AStoredPresetComesBackAfterARestart) {
   startUp(second.ed, second.ed, second.ed, second.ed, second.ed.controls);
   beginRunning(second.ed);
 
-  EXPECT_EQ(second.ed.controls.swatch[5], (Rgb{255, 128, 0}));
-  EXPECT_EQ(second.ed.controls.swatch[23], (Rgb{1, 2, 3}));
-  EXPECT_EQ(second.ed.controls.swatch[0], kBlack);
+  EXPECT_EQ(shownControls(second.ed).presetSwatch[5], (Rgb{255, 128, 0}));
+  EXPECT_EQ(shownControls(second.ed).presetSwatch[23], (Rgb{1, 2, 3}));
+  EXPECT_EQ(shownControls(second.ed).presetSwatch[0], kBlack);
   EXPECT_EQ(second.ed.palette.activeColor, kBlack) << "loading leaves the active colour";
   pressPreset(second.ed, 5, MouseButton::left);
   EXPECT_EQ(second.ed.palette.activeColor, (Rgb{255, 128, 0}));
@@ -155,23 +155,23 @@ TEST(LoadPresets, BadEntriesSkipOnlyTheStepsTheySpoil) {
   ASSERT_LE(count, kPresetCount);
   for (int i = 0; i < kPresetCount; ++i) {
     f.ed.palette.presetColors[i] = kPreviousPreset;
-    f.ed.controls.swatch[i] = kPreviousSwatch;
+    f.ed.palette.presetSwatch[i] = kPreviousSwatch;
   }
   for (int i = 0; i < count; ++i)
     if (kLoadCases[i].stored) f.settings.set("colorPresets", std::to_string(i), *kLoadCases[i].stored);
   setSliders(f.ed, {100, 100, 100});
 
-  loadColourPresets(f.ed.palette, f.ed.controls, *f.ed.settings);
+  loadColourPresets(f.ed.palette, *f.ed.settings);
 
   for (int i = 0; i < count; ++i) {
     const char* stored = kLoadCases[i].stored ? kLoadCases[i].stored->c_str() : "(missing)";
     EXPECT_EQ(f.ed.palette.presetColors[i], kLoadCases[i].preset) << "stored " << stored;
-    EXPECT_EQ(f.ed.controls.swatch[i], kLoadCases[i].swatch) << "stored " << stored;
+    EXPECT_EQ(shownControls(f.ed).presetSwatch[i], kLoadCases[i].swatch) << "stored " << stored;
   }
   // The remaining keys are missing and read as black.
   for (int i = count; i < kPresetCount; ++i) {
     EXPECT_EQ(f.ed.palette.presetColors[i], kBlack) << "key " << i;
-    EXPECT_EQ(f.ed.controls.swatch[i], kBlack) << "key " << i;
+    EXPECT_EQ(shownControls(f.ed).presetSwatch[i], kBlack) << "key " << i;
   }
   EXPECT_EQ(f.ed.palette.sliderColor, (Rgb{100, 100, 100}));
   EXPECT_EQ(f.ed.palette.activeColor, (Rgb{100, 100, 100}));
@@ -182,7 +182,7 @@ TEST(LoadPresets, AHandWrittenPartialEntryLoadsAtStartUp) {
   f.settings.set("colorPresets", "3", "10,20");
   startUp(f.zone, f.viewport, f.bench, f.services, f.controls);
   EXPECT_EQ(f.bench.palette.presetColors[3], (Rgb{10, 20, 0}));
-  EXPECT_EQ(f.controls.swatch[3], kBlack);
+  EXPECT_EQ(f.bench.palette.presetSwatch[3], kBlack);
 }
 
 // A first run has no presets stored: the swatches start with colours to draw with, each
@@ -193,7 +193,7 @@ TEST(FirstRunPalette, TwentyFourDistinctColoursWithBlackAndNothingStored) {
   for (int i = 0; i < kPresetCount; ++i) {
     const Rgb c = f.bench.palette.presetColors[i];
     distinct.insert({c.red, c.green, c.blue});
-    EXPECT_EQ(f.controls.swatch[i], c) << "swatch " << i << " shows its preset";
+    EXPECT_EQ(f.bench.palette.presetSwatch[i], c) << "swatch " << i << " shows its preset";
   }
   EXPECT_EQ(distinct.size(), static_cast<std::size_t>(kPresetCount));
   EXPECT_EQ(distinct.count({0, 0, 0}), 1u) << "black is among them";
@@ -215,7 +215,7 @@ TEST(FirstRunPalette, AnyStoredPresetLoadsThePaletteAsStored) {
     for (int i = 0; i < kPresetCount; ++i) {
       const Rgb want = std::string(key) == "23" && i == 23 ? Rgb{1, 2, 3} : kBlack;
       EXPECT_EQ(f.bench.palette.presetColors[i], want) << "preset " << i;
-      EXPECT_EQ(f.controls.swatch[i], want) << "swatch " << i;
+      EXPECT_EQ(f.bench.palette.presetSwatch[i], want) << "swatch " << i;
     }
   }
 }

@@ -206,7 +206,7 @@ TEST(TypedValue, ProposesTheActiveChannelValue) {
 
 TEST(Background, TakesTheActiveColourForThisRunOnly) {
   EditorFixture f;
-  EXPECT_EQ(f.ed.controls.backgroundSwatch, kWhite);
+  EXPECT_EQ(shownControls(f.ed).backgroundSwatch, kWhite);
   f.ed.palette.sliderColor = {10, 20, 30};
   applySliderColour(f.ed.palette, f.ed.doc, f.ed.history);
   const auto storedBefore = f.settings.values;
@@ -215,7 +215,7 @@ TEST(Background, TakesTheActiveColourForThisRunOnly) {
   setBackgroundToActiveColour(f.ed);
 
   EXPECT_EQ(f.surface.backgroundColour(), (Rgb{10, 20, 30}));
-  EXPECT_EQ(f.ed.controls.backgroundSwatch, (Rgb{10, 20, 30}));
+  EXPECT_EQ(shownControls(f.ed).backgroundSwatch, (Rgb{10, 20, 30}));
   EXPECT_EQ(f.ed.controls.mapFocusRequests, focusBefore + 1);
   EXPECT_EQ(f.settings.values, storedBefore) << "the background is not stored";
 }

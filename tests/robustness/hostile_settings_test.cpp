@@ -91,11 +91,11 @@ TEST(HostileSettings, GarbageInEveryKeyKeepsDefaultsWhereEntriesAreBad) {
     SCOPED_TRACE(std::to_string(i) + ": " + kEntries[i].what);
     EXPECT_EQ(f.ed.palette.presetColors[i], kEntries[i].preset);
     if (kEntries[i].swatch) {
-      EXPECT_EQ(f.ed.controls.swatch[i], *kEntries[i].swatch);
+      EXPECT_EQ(shownControls(f.ed).presetSwatch[i], *kEntries[i].swatch);
     }
   }
   EXPECT_EQ(f.ed.palette.presetColors[23], kBlack);
-  EXPECT_EQ(f.ed.controls.swatch[23], kBlack);
+  EXPECT_EQ(shownControls(f.ed).presetSwatch[23], kBlack);
   // Loading the presets touches neither the sliders nor the active colour.
   EXPECT_EQ(f.ed.palette.activeColor, kBlack);
 
@@ -125,7 +125,7 @@ TEST(HostileSettings, UnreadableSettingsFileGivesDefaults) {
   startWith(f, store);
     for (int i = 0; i < kPresetCount; ++i) {
       EXPECT_EQ(f.ed.palette.presetColors[i], firstRun.ed.palette.presetColors[i]) << i;
-      EXPECT_EQ(f.ed.controls.swatch[i], firstRun.ed.controls.swatch[i]) << i;
+      EXPECT_EQ(shownControls(f.ed).presetSwatch[i], shownControls(firstRun.ed).presetSwatch[i]) << i;
     }
   }
 }

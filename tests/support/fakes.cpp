@@ -62,6 +62,13 @@ void RecordingSurface::circle(float cx, float cy, float r, Rgb outline) {
   calls.push_back(c);
 }
 
+void RecordingSurface::fillRect(float left, float top, float w, float h, Rgb colour) {
+  SurfaceCall c = base(SurfaceCall::FillRect);
+  c.x1 = left, c.y1 = top, c.x2 = w, c.y2 = h;
+  c.fill = colour;
+  calls.push_back(c);
+}
+
 void RecordingSurface::text(float x, float y, std::string_view s) {
   SurfaceCall c = base(SurfaceCall::Text);
   c.x1 = x, c.y1 = y;

@@ -35,9 +35,10 @@ class FakePicture : public Picture {
 
 // One drawing call as the surface received it, with the drawing state of that moment.
 struct SurfaceCall {
-  enum Kind { Clear, Picture, Line, Circle, Text, Show, SetBackground } kind = Clear;
+  enum Kind { Clear, Picture, Line, Circle, Text, Show, SetBackground, FillRect } kind = Clear;
   float x1 = 0, y1 = 0, x2 = 0, y2 = 0;  // line ends; circle centre and radius in x2;
-                                         // picture rectangle left, top, width, height
+                                         // picture and filled rectangle left, top, width,
+                                         // height (a filled one's colour in fill)
   Rgb pen, fill, outline, background;
   int penWidth = 1;
   float fontPoints = 0;
@@ -71,6 +72,7 @@ class RecordingSurface : public Surface {
   void setFillColour(Rgb c) override { fill_ = c; }
   void line(float x1, float y1, float x2, float y2) override;
   void circle(float cx, float cy, float r, Rgb outline) override;
+  void fillRect(float left, float top, float w, float h, Rgb colour) override;
   void setFont(float points, bool bold) override { font_ = points, bold_ = bold; }
   void text(float x, float y, std::string_view s) override;
   void show() override;

@@ -127,11 +127,12 @@ TEST_F(DisplayOptionsTest, LeavingStereoPutsBackTheBackgroundAndTheUnderlay) {
     setStereo(ed, true);
     ASSERT_EQ(f.surface.backgroundColour(), kBlack);
     ASSERT_FALSE(ed.render.underlayOn);
+    EXPECT_EQ(shownControls(ed).backgroundSwatch, c.backgroundBefore) << "the swatch shows the user's background";
     if (c.inStereo) c.inStereo(ed);
     setStereo(ed, false);
     EXPECT_EQ(ed.render.underlayOn, c.underlayAfter);
     EXPECT_EQ(f.surface.backgroundColour(), c.backgroundAfter);
-    EXPECT_EQ(ed.controls.backgroundSwatch, c.backgroundAfter);
+    EXPECT_EQ(shownControls(ed).backgroundSwatch, c.backgroundAfter);
   }
 }
 

@@ -170,6 +170,14 @@ TEST(FrameSkipInputs, EveryInputChangedAloneIsDrawn) {
          e.tools.choose(ctx, Tool::crosshair);
          e.tools.press(ctx, MouseButton::left, {}, {700, 800});
        }},
+      {"crosshair's lines alone", [](Editor& e) { e.controls.crosshairVisible = true; }},
+      {"select box",
+       [](Editor& e) {
+         ToolContext ctx = toolContext(e, e, e, e, e.controls);
+         e.tools.choose(ctx, Tool::select);
+         e.tools.press(ctx, MouseButton::left, {}, {100, 100});
+         e.tools.move(ctx, MouseButton::left, {}, {400, 300});
+       }},
   };
   for (const auto& c : cases) {
     Scene scene;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -64,6 +65,14 @@ class RendererTest : public ::testing::Test {
     UnobservedChanges fixture(ed.doc);
     ed.doc.clearDocument();
   }
+  // The colour the last frame outlined the select box in: all its edges are filled in one.
+  std::optional<Rgb> selectBoxOutline() const {
+    const std::vector<SurfaceCall> edges = surface.ofKind(SurfaceCall::FillRect);
+    if (edges.empty()) return std::nullopt;
+    for (const SurfaceCall& e : edges)
+      if (e.fill != edges.front().fill) return std::nullopt;
+    return edges.front().fill;
+  }
   std::vector<SurfaceCall> frame(SurfaceCall::Kind kind) {
     surface.reset();
     drawFrame(ed, ed, ed, ed, ed.controls);
@@ -77,10 +86,11 @@ TEST_F(RendererTest, NothingFreezesTheFrameAndTheOverlaysAreItsLastDrawing) {
   addLine({0, 0, 0}, {10, 10, 0});
   addLabel({5, 5, 0}, "x");
   surface.setBackgroundColour(kBlack);
+  ed.controls.selectBoxVisible = true;
   surface.reset();
   drawFrame(ed, ed, ed, ed, ed.controls);
   EXPECT_EQ(surface.ofKind(SurfaceCall::Show).size(), 1u);
-  EXPECT_EQ(shownControls(ed).selectBoxOutline, kWhite);
+  EXPECT_EQ(selectBoxOutline(), kWhite);
 
   Overlays overlays;
   overlays.rubberBand = Overlays::Band{{100, 200}, {300, 450}};
@@ -119,8 +129,10 @@ TEST_F(RendererTest, SelectBoxIsWhiteOnlyOnABlackBackground) {
   } cases[] = {{kBlack, kWhite}, {kWhite, kBlack}, {{1, 0, 0}, kBlack}, {{0, 0, 1}, kBlack}};
   for (const auto& c : cases) {
     surface.setBackgroundColour(c.background);
+    ed.controls.selectBoxVisible = true;
+    surface.reset();
     drawFrame(ed, ed, ed, ed, ed.controls);
-    EXPECT_EQ(shownControls(ed).selectBoxOutline, c.outline);
+    EXPECT_EQ(selectBoxOutline(), c.outline);
   }
 }
 
