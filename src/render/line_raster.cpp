@@ -25,7 +25,7 @@ bool fuzzyEqual(double a, double b) {
   return std::fabs(a - b) * 1000000000000. <= std::min(std::fabs(a), std::fabs(b));
 }
 bool fuzzyNull(double d) { return std::fabs(d) <= 0.000000000001; }
-bool samePoint(Point a, Point b) {
+[[gnu::always_inline]] inline bool samePoint(Point a, Point b) {
   const auto same = [](double p, double q) { return (p == 0 || q == 0) ? fuzzyNull(p - q) : fuzzyEqual(p, q); };
   return same(a.x, b.x) && same(a.y, b.y);
 }
@@ -64,7 +64,8 @@ bool finite(const RasterLine& l) {
 // within a rounding of its centre. False when nothing of the segment is left. The steps
 // and their order are those of the line clipping in Qt 6's raster paint engine (Qt is
 // LGPL-3), taken over as they are because the pixels must be Qt's to the last bit.
-bool clipLine(Point& p1, Point& p2, double xmin, double xmax, double ymin, double ymax) {
+[[gnu::always_inline]] inline bool clipLine(Point& p1, Point& p2, double xmin, double xmax, double ymin,
+                                             double ymax) {
   double &x1 = p1.x, &y1 = p1.y, &x2 = p2.x, &y2 = p2.y;
   if (x1 < xmin) {
     if (x2 <= xmin) return false;
@@ -103,7 +104,8 @@ bool clipLine(Point& p1, Point& p2, double xmin, double xmax, double ymin, doubl
 
 // A dot becomes a square of the pen's width, everything else a rectangle reaching half the
 // pen past each end, cut to the picture widened by the pen as Qt cuts it.
-Classification setup(const RasterLine& l, double penWidth, int width, int height, Setup& s) {
+[[gnu::always_inline]] inline Classification setup(const RasterLine& l, double penWidth, int width, int height,
+                                                   Setup& s) {
   if (!finite(l) || !(penWidth > 0) || width <= 0 || height <= 0) return Classification::nothing;
   Point a{l.x1, l.y1}, b{l.x2, l.y2};
   bool squareCap = true;
@@ -133,7 +135,7 @@ Classification setup(const RasterLine& l, double penWidth, int width, int height
 }
 
 // Everything of a line's walk that does not depend on the rows drawn, worked out once.
-void prepare(const Setup& s, int pictureWidth, int pictureHeight, LineWalk& walk) {
+[[gnu::always_inline]] inline void prepare(const Setup& s, int pictureWidth, int pictureHeight, LineWalk& walk) {
   walk = LineWalk{};
   const struct {
     int left, top, right, bottom;
@@ -201,7 +203,10 @@ void prepare(const Setup& s, int pictureWidth, int pictureHeight, LineWalk& walk
     right = {pa.x + perp.x, pa.y + perp.y};
     bottom = {pb.x + perp.x, pb.y + perp.y};
   }
-  for (Point* p : {&top, &left, &right, &bottom}) *p = {snap(p->x), snap(p->y)};
+  top = {snap(top.x), snap(top.y)};
+  left = {snap(left.x), snap(left.y)};
+  right = {snap(right.x), snap(right.y)};
+  bottom = {snap(bottom.x), snap(bottom.y)};
 
   const Point topLeftEdge{left.x - top.x, left.y - top.y};
   const Point topRightEdge{right.x - top.x, right.y - top.y};
@@ -353,7 +358,17 @@ void Queue::file(int piece) {
   }
 }
 
-void Queue::drawLine(const RasterTarget& t, const Line& l, int rowBegin, int rowEnd) const {
+// Snapping a line's corners to 1/64 pixel takes eight floors, which SSE4.1 rounds in one
+// instruction each and plain x86-64 in about ten: the loops that draw lines come in both
+// kinds, the processor's chosen once when the program loads.
+#if defined(__x86_64__) && defined(__linux__) && defined(__GNUC__)
+#define CARTOVANE_LINE_LOOP __attribute__((target_clones("sse4.1", "default")))
+#else
+#define CARTOVANE_LINE_LOOP
+#endif
+
+[[gnu::always_inline]] inline void Queue::drawLine(const RasterTarget& t, const Line& l, int rowBegin,
+                                                   int rowEnd) const {
   Setup s;
   if (setup(pixels(l), pen_, width_, height_, s) != Classification::exact) return;
   LineWalk walk;
@@ -364,6 +379,15 @@ void Queue::drawLine(const RasterTarget& t, const Line& l, int rowBegin, int row
   });
 }
 
+CARTOVANE_LINE_LOOP void Queue::drawAll(const RasterTarget& t) const {
+  for (const Line& l : lines_) drawLine(t, l, 0, height_);
+}
+
+CARTOVANE_LINE_LOOP void Queue::drawFiled(const RasterTarget& t, std::span<const std::uint32_t> filed, int rowBegin,
+                                          int rowEnd) const {
+  for (const std::uint32_t i : filed) drawLine(t, lines_[i], rowBegin, rowEnd);
+}
+
 void Queue::drawStrip(const RasterTarget& t, int strip) const {
   clearUpperVectorHalves();
   const int rowBegin = strip << shift_;
@@ -372,8 +396,7 @@ void Queue::drawStrip(const RasterTarget& t, int strip) const {
     for (int y = rowBegin; y < rowEnd; ++y) std::fill_n(t.bits + y * t.stride, t.width, fill_);
   const std::size_t strips = static_cast<std::size_t>(((height_ - 1) >> shift_) + 1);
   for (int piece = 0; piece < pieces_; ++piece)
-    for (const std::uint32_t i : filed_[static_cast<std::size_t>(piece) * strips + static_cast<std::size_t>(strip)])
-      drawLine(t, lines_[i], rowBegin, rowEnd);
+    drawFiled(t, filed_[static_cast<std::size_t>(piece) * strips + static_cast<std::size_t>(strip)], rowBegin, rowEnd);
 }
 
 void Queue::draw(const RasterTarget& target, RasterBands& pool) {
@@ -395,7 +418,7 @@ void Queue::draw(const RasterTarget& target, RasterBands& pool) {
     if (filling_)
       for (int y = 0; y < height_; ++y) std::fill_n(target.bits + y * target.stride, target.width, fill_);
     // Each line drawn as soon as it is worked out, while that is in cache.
-    for (const Line& l : lines_) drawLine(target, l, 0, height_);
+    drawAll(target);
     clear();
     return;
   }

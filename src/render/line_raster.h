@@ -141,6 +141,8 @@ class Queue {
   void file(int piece);
   void drawStrip(const RasterTarget& target, int strip) const;
   void drawLine(const RasterTarget& target, const Line& l, int rowBegin, int rowEnd) const;
+  void drawAll(const RasterTarget& target) const;
+  void drawFiled(const RasterTarget& target, std::span<const std::uint32_t> filed, int rowBegin, int rowEnd) const;
 
   // Draws the calling thread makes alone, because the pool's threads took no strip in the
   // last draw shared out: they came too late, as where waking a sleeping thread takes
