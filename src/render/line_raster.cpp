@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstring>
 #include <exception>
 
 #ifdef __linux__
@@ -54,8 +55,9 @@ struct Setup {
   double width;
 };
 
+// One test for four numbers: a difference of an infinity or a NaN with itself is NaN.
 bool finite(const RasterLine& l) {
-  return std::isfinite(l.x1) && std::isfinite(l.y1) && std::isfinite(l.x2) && std::isfinite(l.y2);
+  return ((l.x1 - l.x1) + (l.y1 - l.y1)) + ((l.x2 - l.x2) + (l.y2 - l.y2)) == 0;
 }
 
 // Cuts the segment p1 p2 to the rectangle as Qt does, an end at a time and a side at a
@@ -251,6 +253,25 @@ bool finite(const RasterLine& l) {
   walk.lastColumn = c.right;
 }
 
+// A short span, as most of a thin line's are, in two stores that may overlap rather than a
+// loop whose end the processor cannot foresee.
+[[gnu::always_inline]] inline void fillSpan(std::uint32_t* p, int n, std::uint32_t colour) {
+  if (n <= 2) {
+    p[0] = colour;
+    p[n - 1] = colour;
+  } else if (n <= 4) {
+    const std::uint32_t two[2] = {colour, colour};
+    std::memcpy(p, two, sizeof two);
+    std::memcpy(p + n - 2, two, sizeof two);
+  } else if (n <= 8) {
+    const std::uint32_t four[4] = {colour, colour, colour, colour};
+    std::memcpy(p, four, sizeof four);
+    std::memcpy(p + n - 4, four, sizeof four);
+  } else {
+    std::fill_n(p, n, colour);
+  }
+}
+
 template <class Span>
 void walkRows(const LineWalk& w, int rowBegin, int rowEnd, Span&& span) {
   rowBegin = std::max(rowBegin, w.rowBegin);
@@ -374,9 +395,7 @@ void Queue::file(int piece) {
   LineWalk walk;
   prepare(s, width_, height_, walk);
   const std::uint32_t colour = l.colour;
-  walkRows(walk, rowBegin, rowEnd, [&](int y, int x, int n) {
-    std::fill_n(t.bits + y * t.stride + x, n, colour);
-  });
+  walkRows(walk, rowBegin, rowEnd, [&](int y, int x, int n) { fillSpan(t.bits + y * t.stride + x, n, colour); });
 }
 
 CARTOVANE_LINE_LOOP void Queue::drawAll(const RasterTarget& t) const {
