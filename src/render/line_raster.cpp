@@ -281,25 +281,23 @@ void walkRows(const LineWalk& w, int rowBegin, int rowEnd, Span&& span) {
     for (int y = rowBegin; y < rowEnd; ++y) span(y, w.xBegin, w.xEnd - w.xBegin);
     return;
   }
-  int y = rowBegin;
-  const auto segment = [&](int next, const LineWalk::Edge& l, const LineWalk::Edge& r) {
-    next = std::min(next, rowEnd);
-    if (y >= next) return;
-    Fixed li = l.at(y), ri = r.at(y);
-    for (; y < next; ++y) {
-      const int x1 = std::max(fixedToInt(li), 0);
-      const int x2 = std::min(fixedToInt(ri), w.lastColumn);
-      if (x2 >= x1) span(y, x1, x2 - x1 + 1);
-      li = advance(li, l.step, 1);
-      ri = advance(ri, r.step, 1);
-    }
-  };
-  segment(w.middle, w.leftA, w.rightA);
-  if (w.leftFirst)
-    segment(w.second, w.leftB, w.rightA);
-  else
-    segment(w.second, w.leftA, w.rightB);
-  segment(w.bottom, w.leftB, w.rightB);
+  // Each side follows the edge from the top corner down to the row of its own side corner
+  // and the edge from that corner after it: all four are stepped along every row and each
+  // side's taken by a choice rather than a branch, so that a line's rows are one loop
+  // whose few turns the processor need not guess three times.
+  const int leftTurn = w.leftFirst ? w.middle : w.second;
+  const int rightTurn = w.leftFirst ? w.second : w.middle;
+  Fixed leftA = w.leftA.at(rowBegin), leftB = w.leftB.at(rowBegin);
+  Fixed rightA = w.rightA.at(rowBegin), rightB = w.rightB.at(rowBegin);
+  for (int y = rowBegin; y < rowEnd; ++y) {
+    const int x1 = std::max(fixedToInt(y < leftTurn ? leftA : leftB), 0);
+    const int x2 = std::min(fixedToInt(y < rightTurn ? rightA : rightB), w.lastColumn);
+    if (x2 >= x1) span(y, x1, x2 - x1 + 1);
+    leftA = advance(leftA, w.leftA.step, 1);
+    leftB = advance(leftB, w.leftB.step, 1);
+    rightA = advance(rightA, w.rightA.step, 1);
+    rightB = advance(rightB, w.rightB.step, 1);
+  }
 }
 
 }  // namespace
