@@ -388,17 +388,8 @@ void Queue::file(int piece) {
 
 [[gnu::always_inline]] inline void Queue::drawLine(const RasterTarget& t, const Line& l, int rowBegin,
                                                    int rowEnd) const {
-#if defined(__GNUC__)
-  // pixels(l), its four divisions two at a time.
-  using Pair = double __attribute__((vector_size(16)));
-  const Pair unit = {unit_, unit_};
-  const Pair a = Pair{l.x1, l.y1} / unit, b = Pair{l.x2, l.y2} / unit;
-  const RasterLine line{a[0], a[1], b[0], b[1]};
-#else
-  const RasterLine line = pixels(l);
-#endif
   Setup s;
-  if (setup(line, pen_, width_, height_, s) != Classification::exact) return;
+  if (setup(pixels(l), pen_, width_, height_, s) != Classification::exact) return;
   LineWalk walk;
   prepare(s, width_, height_, walk);
   const std::uint32_t colour = l.colour;

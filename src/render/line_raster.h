@@ -123,7 +123,14 @@ class Queue {
 
   // Where a line has its place in pixels.
   RasterLine pixels(const Line& l) const {
+#if defined(__GNUC__)
+    using Pair = double __attribute__((vector_size(16)));  // two divisions at a time
+    const Pair unit = {unit_, unit_};
+    const Pair a = Pair{l.x1, l.y1} / unit, b = Pair{l.x2, l.y2} / unit;
+    return {a[0], a[1], b[0], b[1]};
+#else
     return {l.x1 / unit_, l.y1 / unit_, l.x2 / unit_, l.y2 / unit_};
+#endif
   }
   // Any line, wherever it lies; one out of sight, or without a finite place, draws nothing.
   void add(const Line& l) { lines_.push_back(l); }
