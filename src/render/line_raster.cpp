@@ -253,16 +253,15 @@ bool finite(const RasterLine& l) {
   walk.lastColumn = c.right;
 }
 
-// A short span, as most of a thin line's are, in two stores that may overlap rather than a
-// loop whose end the processor cannot foresee.
+// A short span, as most of a thin line's are, in a few stores that may fall on the same
+// pixel rather than a loop whose end the processor cannot foresee: up to four pixels one
+// at a time, up to eight in two overlapping stores of four.
 [[gnu::always_inline]] inline void fillSpan(std::uint32_t* p, int n, std::uint32_t colour) {
-  if (n <= 2) {
+  if (n <= 4) {
     p[0] = colour;
+    p[std::min(1, n - 1)] = colour;
+    p[std::min(2, n - 1)] = colour;
     p[n - 1] = colour;
-  } else if (n <= 4) {
-    const std::uint32_t two[2] = {colour, colour};
-    std::memcpy(p, two, sizeof two);
-    std::memcpy(p + n - 2, two, sizeof two);
   } else if (n <= 8) {
     const std::uint32_t four[4] = {colour, colour, colour, colour};
     std::memcpy(p, four, sizeof four);
