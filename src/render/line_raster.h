@@ -148,6 +148,7 @@ class Queue {
   void file(int piece);
   void drawStrip(const RasterTarget& target, int strip) const;
   void drawLine(const RasterTarget& target, const Line& l, int rowBegin, int rowEnd) const;
+  // Every waiting line, all its rows; the lines `filed` names, their rows in [rowBegin, rowEnd).
   void drawAll(const RasterTarget& target) const;
   void drawFiled(const RasterTarget& target, std::span<const std::uint32_t> filed, int rowBegin, int rowEnd) const;
 
