@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstring>
 #include <exception>
 
 #ifdef __linux__
@@ -25,7 +26,7 @@ bool fuzzyEqual(double a, double b) {
   return std::fabs(a - b) * 1000000000000. <= std::min(std::fabs(a), std::fabs(b));
 }
 bool fuzzyNull(double d) { return std::fabs(d) <= 0.000000000001; }
-bool samePoint(Point a, Point b) {
+[[gnu::always_inline]] inline bool samePoint(Point a, Point b) {
   const auto same = [](double p, double q) { return (p == 0 || q == 0) ? fuzzyNull(p - q) : fuzzyEqual(p, q); };
   return same(a.x, b.x) && same(a.y, b.y);
 }
@@ -54,8 +55,9 @@ struct Setup {
   double width;
 };
 
+// One test for four numbers: a difference of an infinity or a NaN with itself is NaN.
 bool finite(const RasterLine& l) {
-  return std::isfinite(l.x1) && std::isfinite(l.y1) && std::isfinite(l.x2) && std::isfinite(l.y2);
+  return ((l.x1 - l.x1) + (l.y1 - l.y1)) + ((l.x2 - l.x2) + (l.y2 - l.y2)) == 0;
 }
 
 // Cuts the segment p1 p2 to the rectangle as Qt does, an end at a time and a side at a
@@ -64,7 +66,8 @@ bool finite(const RasterLine& l) {
 // within a rounding of its centre. False when nothing of the segment is left. The steps
 // and their order are those of the line clipping in Qt 6's raster paint engine (Qt is
 // LGPL-3), taken over as they are because the pixels must be Qt's to the last bit.
-bool clipLine(Point& p1, Point& p2, double xmin, double xmax, double ymin, double ymax) {
+[[gnu::always_inline]] inline bool clipLine(Point& p1, Point& p2, double xmin, double xmax, double ymin,
+                                             double ymax) {
   double &x1 = p1.x, &y1 = p1.y, &x2 = p2.x, &y2 = p2.y;
   if (x1 < xmin) {
     if (x2 <= xmin) return false;
@@ -103,7 +106,8 @@ bool clipLine(Point& p1, Point& p2, double xmin, double xmax, double ymin, doubl
 
 // A dot becomes a square of the pen's width, everything else a rectangle reaching half the
 // pen past each end, cut to the picture widened by the pen as Qt cuts it.
-Classification setup(const RasterLine& l, double penWidth, int width, int height, Setup& s) {
+[[gnu::always_inline]] inline Classification setup(const RasterLine& l, double penWidth, int width, int height,
+                                                   Setup& s) {
   if (!finite(l) || !(penWidth > 0) || width <= 0 || height <= 0) return Classification::nothing;
   Point a{l.x1, l.y1}, b{l.x2, l.y2};
   bool squareCap = true;
@@ -133,7 +137,7 @@ Classification setup(const RasterLine& l, double penWidth, int width, int height
 }
 
 // Everything of a line's walk that does not depend on the rows drawn, worked out once.
-void prepare(const Setup& s, int pictureWidth, int pictureHeight, LineWalk& walk) {
+[[gnu::always_inline]] inline void prepare(const Setup& s, int pictureWidth, int pictureHeight, LineWalk& walk) {
   walk = LineWalk{};
   const struct {
     int left, top, right, bottom;
@@ -201,7 +205,10 @@ void prepare(const Setup& s, int pictureWidth, int pictureHeight, LineWalk& walk
     right = {pa.x + perp.x, pa.y + perp.y};
     bottom = {pb.x + perp.x, pb.y + perp.y};
   }
-  for (Point* p : {&top, &left, &right, &bottom}) *p = {snap(p->x), snap(p->y)};
+  top = {snap(top.x), snap(top.y)};
+  left = {snap(left.x), snap(left.y)};
+  right = {snap(right.x), snap(right.y)};
+  bottom = {snap(bottom.x), snap(bottom.y)};
 
   const Point topLeftEdge{left.x - top.x, left.y - top.y};
   const Point topRightEdge{right.x - top.x, right.y - top.y};
@@ -246,6 +253,24 @@ void prepare(const Setup& s, int pictureWidth, int pictureHeight, LineWalk& walk
   walk.lastColumn = c.right;
 }
 
+// A short span, as most of a thin line's are, in a few stores that may fall on the same
+// pixel rather than a loop whose end the processor cannot foresee: up to four pixels one
+// at a time, up to eight in two overlapping stores of four.
+[[gnu::always_inline]] inline void fillSpan(std::uint32_t* p, int n, std::uint32_t colour) {
+  if (n <= 4) {
+    p[0] = colour;
+    p[std::min(1, n - 1)] = colour;
+    p[std::min(2, n - 1)] = colour;
+    p[n - 1] = colour;
+  } else if (n <= 8) {
+    const std::uint32_t four[4] = {colour, colour, colour, colour};
+    std::memcpy(p, four, sizeof four);
+    std::memcpy(p + n - 4, four, sizeof four);
+  } else {
+    std::fill_n(p, n, colour);
+  }
+}
+
 template <class Span>
 void walkRows(const LineWalk& w, int rowBegin, int rowEnd, Span&& span) {
   rowBegin = std::max(rowBegin, w.rowBegin);
@@ -255,25 +280,23 @@ void walkRows(const LineWalk& w, int rowBegin, int rowEnd, Span&& span) {
     for (int y = rowBegin; y < rowEnd; ++y) span(y, w.xBegin, w.xEnd - w.xBegin);
     return;
   }
-  int y = rowBegin;
-  const auto segment = [&](int next, const LineWalk::Edge& l, const LineWalk::Edge& r) {
-    next = std::min(next, rowEnd);
-    if (y >= next) return;
-    Fixed li = l.at(y), ri = r.at(y);
-    for (; y < next; ++y) {
-      const int x1 = std::max(fixedToInt(li), 0);
-      const int x2 = std::min(fixedToInt(ri), w.lastColumn);
-      if (x2 >= x1) span(y, x1, x2 - x1 + 1);
-      li = advance(li, l.step, 1);
-      ri = advance(ri, r.step, 1);
-    }
-  };
-  segment(w.middle, w.leftA, w.rightA);
-  if (w.leftFirst)
-    segment(w.second, w.leftB, w.rightA);
-  else
-    segment(w.second, w.leftA, w.rightB);
-  segment(w.bottom, w.leftB, w.rightB);
+  // Each side follows the edge from the top corner down to the row of its own side corner
+  // and the edge from that corner after it: all four are stepped along every row and each
+  // side's taken by a choice rather than a branch, so that a line's rows are one loop
+  // whose few turns the processor need not guess three times.
+  const int leftTurn = w.leftFirst ? w.middle : w.second;
+  const int rightTurn = w.leftFirst ? w.second : w.middle;
+  Fixed leftA = w.leftA.at(rowBegin), leftB = w.leftB.at(rowBegin);
+  Fixed rightA = w.rightA.at(rowBegin), rightB = w.rightB.at(rowBegin);
+  for (int y = rowBegin; y < rowEnd; ++y) {
+    const int x1 = std::max(fixedToInt(y < leftTurn ? leftA : leftB), 0);
+    const int x2 = std::min(fixedToInt(y < rightTurn ? rightA : rightB), w.lastColumn);
+    if (x2 >= x1) span(y, x1, x2 - x1 + 1);
+    leftA = advance(leftA, w.leftA.step, 1);
+    leftB = advance(leftB, w.leftB.step, 1);
+    rightA = advance(rightA, w.rightA.step, 1);
+    rightB = advance(rightB, w.rightB.step, 1);
+  }
 }
 
 }  // namespace
@@ -353,15 +376,32 @@ void Queue::file(int piece) {
   }
 }
 
-void Queue::drawLine(const RasterTarget& t, const Line& l, int rowBegin, int rowEnd) const {
+// Snapping a line's corners to 1/64 pixel takes eight floors, which SSE4.1 rounds in one
+// instruction each and plain x86-64 in about ten: the loops that draw lines come in both
+// kinds, the processor's chosen once when the program loads.
+#if defined(__x86_64__) && defined(__linux__) && defined(__GNUC__)
+#define CARTOVANE_LINE_LOOP __attribute__((target_clones("sse4.1", "default")))
+#else
+#define CARTOVANE_LINE_LOOP
+#endif
+
+[[gnu::always_inline]] inline void Queue::drawLine(const RasterTarget& t, const Line& l, int rowBegin,
+                                                   int rowEnd) const {
   Setup s;
   if (setup(pixels(l), pen_, width_, height_, s) != Classification::exact) return;
   LineWalk walk;
   prepare(s, width_, height_, walk);
   const std::uint32_t colour = l.colour;
-  walkRows(walk, rowBegin, rowEnd, [&](int y, int x, int n) {
-    std::fill_n(t.bits + y * t.stride + x, n, colour);
-  });
+  walkRows(walk, rowBegin, rowEnd, [&](int y, int x, int n) { fillSpan(t.bits + y * t.stride + x, n, colour); });
+}
+
+CARTOVANE_LINE_LOOP void Queue::drawAll(const RasterTarget& t) const {
+  for (const Line& l : lines_) drawLine(t, l, 0, height_);
+}
+
+CARTOVANE_LINE_LOOP void Queue::drawFiled(const RasterTarget& t, std::span<const std::uint32_t> filed, int rowBegin,
+                                          int rowEnd) const {
+  for (const std::uint32_t i : filed) drawLine(t, lines_[i], rowBegin, rowEnd);
 }
 
 void Queue::drawStrip(const RasterTarget& t, int strip) const {
@@ -372,8 +412,7 @@ void Queue::drawStrip(const RasterTarget& t, int strip) const {
     for (int y = rowBegin; y < rowEnd; ++y) std::fill_n(t.bits + y * t.stride, t.width, fill_);
   const std::size_t strips = static_cast<std::size_t>(((height_ - 1) >> shift_) + 1);
   for (int piece = 0; piece < pieces_; ++piece)
-    for (const std::uint32_t i : filed_[static_cast<std::size_t>(piece) * strips + static_cast<std::size_t>(strip)])
-      drawLine(t, lines_[i], rowBegin, rowEnd);
+    drawFiled(t, filed_[static_cast<std::size_t>(piece) * strips + static_cast<std::size_t>(strip)], rowBegin, rowEnd);
 }
 
 void Queue::draw(const RasterTarget& target, RasterBands& pool) {
@@ -395,7 +434,7 @@ void Queue::draw(const RasterTarget& target, RasterBands& pool) {
     if (filling_)
       for (int y = 0; y < height_; ++y) std::fill_n(target.bits + y * target.stride, target.width, fill_);
     // Each line drawn as soon as it is worked out, while that is in cache.
-    for (const Line& l : lines_) drawLine(target, l, 0, height_);
+    drawAll(target);
     clear();
     return;
   }

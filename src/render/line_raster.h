@@ -123,7 +123,14 @@ class Queue {
 
   // Where a line has its place in pixels.
   RasterLine pixels(const Line& l) const {
+#if defined(__GNUC__)
+    using Pair = double __attribute__((vector_size(16)));  // two divisions at a time
+    const Pair unit = {unit_, unit_};
+    const Pair a = Pair{l.x1, l.y1} / unit, b = Pair{l.x2, l.y2} / unit;
+    return {a[0], a[1], b[0], b[1]};
+#else
     return {l.x1 / unit_, l.y1 / unit_, l.x2 / unit_, l.y2 / unit_};
+#endif
   }
   // Any line, wherever it lies; one out of sight, or without a finite place, draws nothing.
   void add(const Line& l) { lines_.push_back(l); }
@@ -141,6 +148,9 @@ class Queue {
   void file(int piece);
   void drawStrip(const RasterTarget& target, int strip) const;
   void drawLine(const RasterTarget& target, const Line& l, int rowBegin, int rowEnd) const;
+  // Every waiting line, all its rows; the lines `filed` names, their rows in [rowBegin, rowEnd).
+  void drawAll(const RasterTarget& target) const;
+  void drawFiled(const RasterTarget& target, std::span<const std::uint32_t> filed, int rowBegin, int rowEnd) const;
 
   // Draws the calling thread makes alone, because the pool's threads took no strip in the
   // last draw shared out: they came too late, as where waking a sleeping thread takes
