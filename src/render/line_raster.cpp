@@ -319,8 +319,10 @@ void Queue::start(int width, int height, int penWidth, double unit, int threads)
   // corners: a line's rows lie within that, less half a row, of its ends' rows. A row
   // more covers the single-precision ends filed here.
   reach_ = static_cast<int>(std::ceil(0.7072 * penWidth + 0.53));
-  // A few strips to a thread, so that a thread done early takes another.
-  const int most = 3 * threads_;
+  // A few strips to a thread, so that a thread done early takes another; each edge
+  // between strips has its lines worked out on both sides, so two threads, which even
+  // out with fewer, take two each.
+  const int most = (threads_ <= 2 ? 2 : 3) * threads_;
   shift_ = 0;
   while (height > 0 && shift_ < 30 && ((height - 1) >> shift_) + 1 > most) ++shift_;
   lines_.clear();
@@ -387,6 +389,11 @@ void Queue::draw(const RasterTarget& target, RasterBands& pool) {
       lines_.size() + (filling_ ? static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_) / kPixelsPerLine : 0);
   const std::size_t wanted = std::max<std::size_t>(work / kLinesPerThread, 1);
   int threads = static_cast<int>(std::min<std::size_t>(wanted, static_cast<std::size_t>(std::min(threads_, pool.count()))));
+  // Two threads can at most halve a frame, and sharing one costs about a tenth more CPU
+  // time (the filing, the lines crossing strip edges worked out in both, the lines passed
+  // from one core's cache to the other's, the wake-ups): a second thread alone joins only
+  // a frame large enough for the wait it saves to matter.
+  if (threads == 2 && work < kWorkForTwoThreads) threads = 1;
   if (threads > 1 && drawsAlone_ > 0) {
     --drawsAlone_;
     threads = 1;
