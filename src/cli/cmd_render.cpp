@@ -177,6 +177,10 @@ int runRender(const std::vector<std::string>& args) {
   const std::optional<RenderArgs> request = parseArgs(args, usageExit);
   if (!request) return usageExit;
 
+  // The picture needs fonts and a paint engine, not a screen. Set before any thread
+  // starts: the environment is no place to write while another thread reads it.
+  if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+
   MapDocument doc;
   View view;
   RenderOptions options;
@@ -184,18 +188,18 @@ int runRender(const std::vector<std::string>& args) {
   PointerState pointer;
   const Navigation nav{view,    doc,     readout, pointer, static_cast<float>(request->width) * kTwipsPerPixel,
                        static_cast<float>(request->height) * kTwipsPerPixel, nullptr};
-  bool told = false;
   // Into the layers as a drop on a fresh window, which fits the view to the base layer.
   // Nothing of Qt: the files are read on a thread of their own while this one starts Qt,
-  // its fonts and the surface, which take about as long.
+  // its fonts and the surface, which take about as long. What went wrong is told once
+  // they are read, as Qt's start-up sets the locale the printing reads.
+  std::vector<std::string> messages;
   const auto readFiles = [&] {
     startView(nav);
     const DroppedFiles drop = openFilesTogether(doc, request->files, [&](std::size_t i, MapLayer layer) {
       const std::string& path = request->files[i];
       const int recordsBefore = doc.lineCount() + doc.labelCount();
       if (const Status read = readMapRows(doc, path, layer); !read) {
-        told = true;
-        printMessage(failedLoadMessage(read, doc.lineCount() + doc.labelCount() > recordsBefore));
+        messages.push_back(failedLoadMessage(read, doc.lineCount() + doc.labelCount() > recordsBefore));
         return false;
       }
       doc.setLayerFileName(layer, path);
@@ -204,10 +208,7 @@ int runRender(const std::vector<std::string>& args) {
       if (layer == 0) fitToContent(nav);
       return true;
     });
-    if (!drop.unopened.empty()) {
-      told = true;
-      printMessage(noFreeLayerMessage(drop.unopened));
-    }
+    if (!drop.unopened.empty()) messages.push_back(noFreeLayerMessage(drop.unopened));
   };
   const bool alongside = RasterBands::usableCpus() > 1;
   std::thread reader = alongside && readAlongsideQt(request->files) ? startThread(readFiles) : std::thread();
@@ -217,8 +218,6 @@ int runRender(const std::vector<std::string>& args) {
   std::thread fonts = alongside ? startThread([] { FcInit(); }) : std::thread();
 #endif
 
-  // The picture needs fonts and a paint engine, not a screen.
-  if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   static int argc = 1;
   static char name[] = "cartovane-tool";
   static char* argv[] = {name, nullptr};
@@ -235,6 +234,8 @@ int runRender(const std::vector<std::string>& args) {
     reader.join();
   else
     readFiles();
+  for (const std::string& message : messages) printMessage(message);
+  bool told = !messages.empty();
 
   // The pictures as Add Underlay Image puts them under the window's map, each with the
   // calibration file beside it. One the window would open uncalibrated is reported here:
