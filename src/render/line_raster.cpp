@@ -319,10 +319,8 @@ void Queue::start(int width, int height, int penWidth, double unit, int threads)
   // corners: a line's rows lie within that, less half a row, of its ends' rows. A row
   // more covers the single-precision ends filed here.
   reach_ = static_cast<int>(std::ceil(0.7072 * penWidth + 0.53));
-  // A few strips to a thread, so that a thread done early takes another; each edge
-  // between strips has its lines worked out on both sides, so two threads, which even
-  // out with fewer, take two each.
-  const int most = (threads_ <= 2 ? 2 : 3) * threads_;
+  // A few strips to a thread, so that a thread done early takes another.
+  const int most = 3 * threads_;
   shift_ = 0;
   while (height > 0 && shift_ < 30 && ((height - 1) >> shift_) + 1 > most) ++shift_;
   lines_.clear();
