@@ -142,6 +142,7 @@ QString writeFastPng(const QImage& image, QIODevice& device, int pieces) {
   } catch (const std::exception&) {
     // Pieces no thread could be started for are deflated here, after the first.
   }
+  if (parts.empty()) return noMemory;
   deflatePiece(rgb, parts[0]);
   for (std::thread& t : threads) t.join();
   for (std::size_t i = threads.size() + 1; i < parts.size(); ++i) deflatePiece(rgb, parts[i]);
