@@ -11,6 +11,9 @@
 //                                       (no bound here: the idle window is measured itself)
 //   TrakanonStereoOverPlain, GeneratedStereoOverPlain   the stereo pair                 <= 2.2
 //   GeneratedLabelsOverLinesOnly        2,000 labels over 250,000 lines                 <= 1.25
+//   TrakanonBandsOverOneThreadApart, GeneratedBandsOverOneThreadApart   the bands against
+//                                       the calling thread alone, frames 16 ms apart: on 1
+//                                       and 2 CPUs <= 1.0 in wall time, <= 1.1 in CPU time
 // and, for the stereo pair, what QPainter alone needs for it: line by line, red then cyan,
 // as the renderer must paint it, and in two runs (every red image, then every cyan one,
 // which is not that picture), each against the plain floor, and the stereo frame against
@@ -134,6 +137,21 @@ void BM_Pair_GeneratedPulseStepOverFull(benchmark::State& state) {
   state.counters["drawn_again"] = static_cast<double>(still->ed.frames.framesDrawn - drawn);
 }
 
+// The same frame drawn by the calling thread alone (A) and in the surface's own bands (B),
+// 16 ms apart as the window draws them: B may use more of the CPUs, so the CPU time of
+// all threads is what tells whether the bands pay.
+void bandsOverOneThread(benchmark::State& state, std::unique_ptr<Scene> alone, std::unique_ptr<Scene> banded) {
+  alone->surface.setOwnLineRaster(true, 1);
+  runPair(state, frameOf(*alone), frameOf(*banded), kFrameInterval);
+  state.counters["threads"] = RasterBands::defaultCount();
+}
+void BM_Pair_TrakanonBandsOverOneThreadApart(benchmark::State& state) {
+  bandsOverOneThread(state, trakanon(false), trakanon(false));
+}
+void BM_Pair_GeneratedBandsOverOneThreadApart(benchmark::State& state) {
+  bandsOverOneThread(state, generated(), generated());
+}
+
 void stereoOverPlain(benchmark::State& state, std::unique_ptr<Scene> plain,
                      std::unique_ptr<Scene> stereo) {
   stereo->stereo();
@@ -200,6 +218,8 @@ BENCHMARK(BM_Pair_GeneratedFrameOverFloorApart)->UseManualTime()->Iterations(40)
 BENCHMARK(BM_Pair_GeneratedZoomed4OverFitted)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Pair_GeneratedUnchangedOverFull)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Pair_GeneratedPulseStepOverFull)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Pair_TrakanonBandsOverOneThreadApart)->UseManualTime()->Iterations(200)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Pair_GeneratedBandsOverOneThreadApart)->UseManualTime()->Iterations(40)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Pair_TrakanonStereoOverPlain)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Pair_GeneratedStereoOverPlain)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Pair_GeneratedLabelsOverLinesOnly)->UseManualTime()->Unit(benchmark::kMillisecond);

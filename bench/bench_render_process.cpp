@@ -6,7 +6,8 @@
 // process. Counters, A being the floor and B the command:
 //   A_ms, B_ms, B_over_A             wall time
 //   A_cpu_ms, B_cpu_ms, B_cpu_over_A CPU time of all threads
-// On the generated document (250,000 lines, 2,000 labels) and on a real zone. Run it under
+// On the generated document (250,000 lines, 2,000 labels) and on a real zone; and, for a
+// change, an older build's command against this one's on the real zone. Run it under
 // taskset to hold the command to one or two CPUs: the children inherit the CPU set.
 #include <benchmark/benchmark.h>
 
@@ -77,14 +78,12 @@ std::string program(const char* variable, const char* built) {
   return named && *named ? named : built;
 }
 
-void floorOverCommand(benchmark::State& state, const std::string& map, const Scratch& scratch) {
-  const std::vector<std::string> floor = {program("CARTOVANE_RENDER_FLOOR", CARTOVANE_RENDER_FLOOR_PATH), map,
-                                          scratch.dir + "/floor.png"};
-  const std::vector<std::string> command = {program("CARTOVANE_TOOL", CARTOVANE_TOOL_PATH), "render", map, "-o",
-                                            scratch.dir + "/command.png"};
+// A and B, each run to its end in turn.
+void pairOfProcesses(benchmark::State& state, const std::vector<std::string>& first,
+                     const std::vector<std::string>& command) {
   Cost a, b;
   for (auto _ : state) {
-    if (!runProcess(floor, a) || !runProcess(command, b)) {
+    if (!runProcess(first, a) || !runProcess(command, b)) {
       state.SkipWithError("a process failed");
       return;
     }
@@ -93,6 +92,18 @@ void floorOverCommand(benchmark::State& state, const std::string& map, const Scr
   cpu_set_t cpus;
   CPU_ZERO(&cpus);
   if (sched_getaffinity(0, sizeof cpus, &cpus) == 0) state.counters["cpus"] = CPU_COUNT(&cpus);
+}
+
+std::vector<std::string> renderCommand(const std::string& tool, const std::string& map, const Scratch& scratch,
+                                       const char* out) {
+  return {tool, "render", map, "-o", scratch.dir + "/" + out};
+}
+
+void floorOverCommand(benchmark::State& state, const std::string& map, const Scratch& scratch) {
+  const std::vector<std::string> floor = {program("CARTOVANE_RENDER_FLOOR", CARTOVANE_RENDER_FLOOR_PATH), map,
+                                          scratch.dir + "/floor.png"};
+  pairOfProcesses(state, floor,
+                  renderCommand(program("CARTOVANE_TOOL", CARTOVANE_TOOL_PATH), map, scratch, "command.png"));
 }
 
 void BM_Process_GeneratedRenderOverFloor(benchmark::State& state) {
@@ -114,8 +125,23 @@ void BM_Process_TrakanonRenderOverFloor(benchmark::State& state) {
   floorOverCommand(state, CARTOVANE_SHARED_MAPS "/trakanon.txt", scratch);
 }
 
+// An older build's command (CARTOVANE_OLD_TOOL) as A against this one's: a change timed
+// old and new in one run. Skipped when no older build is named.
+void BM_Process_TrakanonRenderOverOld(benchmark::State& state) {
+  const char* old = std::getenv("CARTOVANE_OLD_TOOL");
+  if (!old || !*old) {
+    state.SkipWithError("CARTOVANE_OLD_TOOL names no older cartovane-tool");
+    return;
+  }
+  const Scratch scratch;
+  const std::string map = CARTOVANE_SHARED_MAPS "/trakanon.txt";
+  pairOfProcesses(state, renderCommand(old, map, scratch, "old.png"),
+                  renderCommand(program("CARTOVANE_TOOL", CARTOVANE_TOOL_PATH), map, scratch, "command.png"));
+}
+
 BENCHMARK(BM_Process_GeneratedRenderOverFloor)->Iterations(20)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Process_TrakanonRenderOverFloor)->Iterations(40)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Process_TrakanonRenderOverOld)->Iterations(40)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace cartovane

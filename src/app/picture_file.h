@@ -17,7 +17,9 @@ namespace cartovane {
 Status writePictureFile(const QImage& image, const std::string& path, PictureFormat format);
 
 // Encodes the image as an opaque 8-bit RGB PNG onto the device: empty when it worked,
-// else the reason.
-QString writeFastPng(const QImage& image, QIODevice& device);
+// else the reason. Its rows are compressed in `pieces` at once, each on a thread of its
+// own (0: one per CPU the process may use, at most 8, a piece no smaller than a few
+// dozen rows); the pixels read back the same for any number.
+QString writeFastPng(const QImage& image, QIODevice& device, int pieces = 0);
 
 }  // namespace cartovane

@@ -264,6 +264,14 @@ void QImageSurface::paintPicture(const Picture& picture, float left, float top, 
   ++serial_;
   const auto* qt = dynamic_cast<const QtPicture*>(&picture);
   if (!qt || qt->image().isNull() || !finite(left, top, width, height)) return;
+  // A picture without transparency over the whole image hides the background a clear
+  // left waiting for the lines' strips (the window's underlay, render's parchment): that
+  // fill would only be painted over, so it is dropped. The painter draws every pixel
+  // whose centre the rectangle holds.
+  if (mode == PaintMode::Copy && !qt->image().hasAlphaChannel() && !queue_.empty() && queue_.size() == 0 &&
+      px(left) <= 0 && px(top) <= 0 && px(left) + px(width) >= logical_.width() &&
+      px(top) + px(height) >= logical_.height())
+    queue_.clear();
   QPainter* p = painter();
   if (!p) return;
   if (mode == PaintMode::Or) p->setCompositionMode(QPainter::RasterOp_SourceOrDestination);

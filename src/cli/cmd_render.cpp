@@ -1,12 +1,19 @@
 #include <charconv>
+#include <cstdint>
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <system_error>
+#include <thread>
 #include <utility>
 #include <vector>
 
+#ifdef CARTOVANE_HAS_FONTCONFIG
+#include <fontconfig/fontconfig.h>
+#endif
 #include <QByteArray>
 #include <QGuiApplication>
 #include <QSaveFile>
@@ -23,6 +30,7 @@
 #include "interaction/tool.h"
 #include "interaction/zoom.h"
 #include "render/frame_cache.h"
+#include "render/line_raster.h"
 #include "render/render_options.h"
 #include "render/renderer.h"
 #include "render/underlay_pictures.h"
@@ -124,6 +132,31 @@ bool writePng(const QImage& image, const std::string& path) {
   return false;
 }
 
+// Whether the files are small enough to be read while Qt starts. Large ones are read
+// alone: their records may take nearly all the memory there is, which Qt's start-up must
+// not be left to find out (it has no way to fail but to end the program).
+bool readAlongsideQt(const std::vector<std::string>& files) {
+  constexpr std::uintmax_t kMostBytes = std::uintmax_t{16} << 20;
+  std::uintmax_t bytes = 0;
+  for (const std::string& path : files) {
+    std::error_code error;
+    const std::uintmax_t size = std::filesystem::file_size(path, error);
+    if (!error) bytes += size;  // one that cannot be read fails at once
+  }
+  return bytes <= kMostBytes;
+}
+
+// A thread running `work`, or none when the system has no thread to give: the caller
+// then does the work itself.
+template <class Work>
+std::thread startThread(Work work) {
+  try {
+    return std::thread(std::move(work));
+  } catch (const std::system_error&) {
+    return {};
+  }
+}
+
 }  // namespace
 
 const char kRenderDetails[] =
@@ -144,44 +177,66 @@ int runRender(const std::vector<std::string>& args) {
   const std::optional<RenderArgs> request = parseArgs(args, usageExit);
   if (!request) return usageExit;
 
-  // The picture needs fonts and a paint engine, not a screen.
+  // The picture needs fonts and a paint engine, not a screen. Set before any thread
+  // starts: the environment is no place to write while another thread reads it.
   if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  static int argc = 1;
-  static char name[] = "cartovane-tool";
-  static char* argv[] = {name, nullptr};
-  std::unique_ptr<QGuiApplication> app;
-  if (!QGuiApplication::instance()) app = std::make_unique<QGuiApplication>(argc, argv);
-  registerMapFont();
 
-  QImageSurface surface(QSize(request->width, request->height));
   MapDocument doc;
   View view;
   RenderOptions options;
   ScaleReadout readout;
   PointerState pointer;
-  const Navigation nav{view, doc, readout, pointer, surface.width(), surface.height(), nullptr};
-  startView(nav);
-
+  const Navigation nav{view,    doc,     readout, pointer, static_cast<float>(request->width) * kTwipsPerPixel,
+                       static_cast<float>(request->height) * kTwipsPerPixel, nullptr};
   // Into the layers as a drop on a fresh window, which fits the view to the base layer.
-  bool told = false;
-  const DroppedFiles drop = openFilesTogether(doc, request->files, [&](std::size_t i, MapLayer layer) {
-    const std::string& path = request->files[i];
-    const int recordsBefore = doc.lineCount() + doc.labelCount();
-    if (const Status read = readMapRows(doc, path, layer); !read) {
-      told = true;
-      printMessage(failedLoadMessage(read, doc.lineCount() + doc.labelCount() > recordsBefore));
-      return false;
-    }
-    doc.setLayerFileName(layer, path);
-    options.layerVisible[layer] = true;
-    reapplyStripZoom(nav);
-    if (layer == 0) fitToContent(nav);
-    return true;
-  });
-  if (!drop.unopened.empty()) {
-    told = true;
-    printMessage(noFreeLayerMessage(drop.unopened));
-  }
+  // Nothing of Qt: the files are read on a thread of their own while this one starts Qt,
+  // its fonts and the surface, which take about as long. What went wrong is told once
+  // they are read, as Qt's start-up sets the locale the printing reads.
+  std::vector<std::string> messages;
+  const auto readFiles = [&] {
+    startView(nav);
+    const DroppedFiles drop = openFilesTogether(doc, request->files, [&](std::size_t i, MapLayer layer) {
+      const std::string& path = request->files[i];
+      const int recordsBefore = doc.lineCount() + doc.labelCount();
+      if (const Status read = readMapRows(doc, path, layer); !read) {
+        messages.push_back(failedLoadMessage(read, doc.lineCount() + doc.labelCount() > recordsBefore));
+        return false;
+      }
+      doc.setLayerFileName(layer, path);
+      options.layerVisible[layer] = true;
+      reapplyStripZoom(nav);
+      if (layer == 0) fitToContent(nav);
+      return true;
+    });
+    if (!drop.unopened.empty()) messages.push_back(noFreeLayerMessage(drop.unopened));
+  };
+  const bool alongside = RasterBands::usableCpus() > 1;
+  std::thread reader = alongside && readAlongsideQt(request->files) ? startThread(readFiles) : std::thread();
+  // The font configuration, which Qt's first font loads, takes longer than starting Qt
+  // itself: loaded meanwhile, Qt finds it loaded.
+#ifdef CARTOVANE_HAS_FONTCONFIG
+  std::thread fonts = alongside ? startThread([] { FcInit(); }) : std::thread();
+#endif
+
+  static int argc = 1;
+  static char name[] = "cartovane-tool";
+  static char* argv[] = {name, nullptr};
+  std::unique_ptr<QGuiApplication> app;
+  if (!QGuiApplication::instance()) app = std::make_unique<QGuiApplication>(argc, argv);
+#ifdef CARTOVANE_HAS_FONTCONFIG
+  if (fonts.joinable()) fonts.join();
+#endif
+  registerMapFont();
+  QImageSurface surface(QSize(request->width, request->height));
+  const QtPicture parchment(parchmentImage());
+
+  if (reader.joinable())
+    reader.join();
+  else
+    readFiles();
+  for (const std::string& message : messages) printMessage(message);
+  bool told = !messages.empty();
+
   // The pictures as Add Underlay Image puts them under the window's map, each with the
   // calibration file beside it. One the window would open uncalibrated is reported here:
   // the picture is for checking that calibration.
@@ -205,7 +260,6 @@ int runRender(const std::vector<std::string>& args) {
     return kExitFailed;
   }
   // The picture of the map alone, as the window draws it: no tool has left anything on it.
-  const QtPicture parchment(parchmentImage());
   const UnderlayPicture* onWindow = pictureOnWindow(pictures);
   const std::vector<PlacedPicture> placed = placedPictures(pictures);
   FrameCache frames;

@@ -426,6 +426,11 @@ void Queue::draw(const RasterTarget& target, RasterBands& pool) {
       lines_.size() + (filling_ ? static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_) / kPixelsPerLine : 0);
   const std::size_t wanted = std::max<std::size_t>(work / kLinesPerThread, 1);
   int threads = static_cast<int>(std::min<std::size_t>(wanted, static_cast<std::size_t>(std::min(threads_, pool.count()))));
+  // Two threads can at most halve a frame, and sharing one costs about a tenth more CPU
+  // time (the filing, the lines crossing strip edges worked out in both, the lines passed
+  // from one core's cache to the other's, the wake-ups): a second thread alone joins only
+  // a frame large enough for the wait it saves to matter.
+  if (threads == 2 && work < kWorkForTwoThreads) threads = 1;
   if (threads > 1 && drawsAlone_ > 0) {
     --drawsAlone_;
     threads = 1;

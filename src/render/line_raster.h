@@ -143,6 +143,7 @@ class Queue {
   // many pixels costs about as much as drawing a line.
   static constexpr std::size_t kLinesPerThread = 384;
   static constexpr std::size_t kPixelsPerLine = 512;
+  static constexpr std::size_t kWorkForTwoThreads = 16384;
 
  private:
   void file(int piece);

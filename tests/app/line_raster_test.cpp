@@ -542,6 +542,30 @@ TEST(LineRaster, PoolsOfAnySizeOrShortOfThreadsDrawTheSingleThreadPicture) {
   }
 }
 
+// A pool of two shares only a frame large enough to pay for the second thread: one that
+// large, drawn in its strips, must still be the picture the calling thread draws alone.
+TEST(LineRaster, APoolOfTwoDrawsALargeFrameAsTheCallingThreadAlone) {
+  constexpr int W = 1000, H = 700;  // room enough that the first lines are not all covered
+  std::mt19937 random(23);
+  std::vector<line_raster::Queue::Line> lines;
+  while (lines.size() < line_raster::Queue::kWorkForTwoThreads + 4000) {
+    const SurfaceSegment s = segmentKinds()[lines.size() % 4].make(random, W * T, H * T);
+    lines.push_back({s.x1, s.y1, s.x2, s.y2, 0xff000000u | static_cast<std::uint32_t>(random())});
+  }
+  line_raster::Queue queue;
+  const auto draw = [&](RasterBands& pool) {
+    QImage image(W, H, QImage::Format_RGB32);
+    queue.start(W, H, 2, T, pool.count());
+    queue.fillFirst(0xff405060u);
+    for (const auto& l : lines) queue.add(l);
+    queue.draw({reinterpret_cast<std::uint32_t*>(image.bits()), image.bytesPerLine() / 4, W, H}, pool);
+    return image;
+  };
+  RasterBands alone(1, startThread), two(2, startThread);
+  ASSERT_EQ(two.count(), 2);
+  EXPECT_EQ(differingPixels(draw(two), draw(alone)), 0);
+}
+
 // In a child process of its own: the surfaces are made first, as the window makes its own
 // at start, and then the address space is cut down to what is in use, as a large file
 // leaves it, so that no new thread can get a stack. A frame must still be drawn, on the

@@ -63,12 +63,16 @@ TEST(FastPng, ReadsBackAsTheImageItWasWrittenFrom) {
     FrameCache cache;
     renderFrame(doc, view, RenderOptions{}, {&paper, nullptr}, {}, surface, cache);
     const QImage& image = surface.image();
-    QBuffer buffer;
-    ASSERT_TRUE(buffer.open(QIODevice::WriteOnly));
-    ASSERT_TRUE(writeFastPng(image, buffer).isEmpty());
-    const QImage back = readBack(buffer.data());
-    ASSERT_EQ(back.size(), image.size());
-    EXPECT_EQ(differingPixels(back.convertToFormat(QImage::Format_RGB32), image), 0);
+    // Compressed whole, and in pieces of rows at once, more of them than there are rows too.
+    for (const int pieces : {1, 2, 3, 8, 0}) {
+      SCOPED_TRACE("pieces " + std::to_string(pieces));
+      QBuffer buffer;
+      ASSERT_TRUE(buffer.open(QIODevice::WriteOnly));
+      ASSERT_TRUE(writeFastPng(image, buffer, pieces).isEmpty());
+      const QImage back = readBack(buffer.data());
+      ASSERT_EQ(back.size(), image.size());
+      EXPECT_EQ(differingPixels(back.convertToFormat(QImage::Format_RGB32), image), 0);
+    }
   }
 }
 

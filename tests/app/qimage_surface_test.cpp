@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QFontInfo>
 #include <QImage>
+#include <QPainter>
 #include <QRawFont>
 #include <QRect>
 
@@ -195,6 +196,47 @@ TEST(QImageSurface, PictureIsScaledIntoItsRectangle) {
   EXPECT_EQ(pixel(s, 45, 20), (Rgb{0, 0, 255}));
   EXPECT_EQ(pixel(s, 55, 10), kWhite);
   EXPECT_EQ(pixel(s, 15, 30), kWhite);
+}
+
+// A picture over the whole surface hides the background it is painted on, which need not
+// be filled first; one that leaves any pixel out, or lets it through, must have it filled.
+// Each frame is drawn over one of another background, so a fill left out shows.
+TEST(QImageSurface, APictureOverTheWholeSurfaceShowsAsOverAFilledBackground) {
+  QImage grain(7, 5, QImage::Format_RGB32);
+  for (int y = 0; y < 5; ++y)
+    for (int x = 0; x < 7; ++x) grain.setPixel(x, y, qRgb(30 * x, 40 * y, 90));
+  QImage seeThrough = grain.convertToFormat(QImage::Format_ARGB32);
+  seeThrough.setPixel(3, 2, qRgba(0, 0, 0, 0));
+  const QtPicture opaque(grain), clear(seeThrough);
+  const struct Case {
+    const char* name;
+    const QtPicture& picture;
+    QRectF rect;  // logical pixels on a 61 x 43 surface
+  } cases[] = {{"exactly over it", opaque, {0, 0, 61, 43}},
+               {"past every edge", opaque, {-3.3, -0.6, 70.1, 44}},
+               {"reaching a fraction short on the right", opaque, {0, 0, 60.4, 43}},
+               {"starting a fraction low", opaque, {0, 0.7, 61, 43}},
+               {"with a transparent pixel", clear, {0, 0, 61, 43}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    QImageSurface s(QSize(61, 43));
+    s.setBackgroundColour({0, 0, 255});
+    s.clear();
+    s.show();
+    s.setBackgroundColour({255, 0, 255});
+    s.clear();
+    s.paintPicture(c.picture, static_cast<float>(c.rect.x()) * T, static_cast<float>(c.rect.y()) * T,
+                   static_cast<float>(c.rect.width()) * T, static_cast<float>(c.rect.height()) * T, PaintMode::Copy);
+    QImage expected(61, 43, QImage::Format_RGB32);
+    expected.fill(QColor(255, 0, 255));
+    QPainter painter(&expected);
+    painter.drawImage(c.rect, c.picture.image());
+    painter.end();
+    int differing = 0;
+    for (int y = 0; y < 43; ++y)
+      for (int x = 0; x < 61; ++x) differing += s.image().pixel(x, y) != expected.pixel(x, y);
+    EXPECT_EQ(differing, 0);
+  }
 }
 
 TEST(QImageSurface, OrPaintingOfTheMeshVeilsAPicture) {
