@@ -66,12 +66,6 @@ std::size_t runsEnd(const std::vector<IndexRun>& runs) {
   return runs.empty() ? 0 : std::size_t{runs.back().first} + runs.back().count;
 }
 
-std::size_t runsTotal(const std::vector<IndexRun>& runs) {
-  std::size_t total = 0;
-  for (const IndexRun& r : runs) total += r.count;
-  return total;
-}
-
 // --- fitting
 
 template <typename T>

@@ -202,17 +202,40 @@ void MapDocument::append(T&& record) {
 template <typename T>
 void MapDocument::takeRuns(const std::vector<IndexRun>& runs, std::vector<T>& out) {
   if (runs.empty()) return;
-  std::size_t setRemoved = 0;
-  extractRuns(listOf<T>(), selectionOf<T>(), runs, out, setRemoved);
-  dropSelected(selectedCountOf<T>(), setRemoved);
+  extractRuns(listOf<T>(), runs, out);
+  dropFlags<T>(runs);
   changed();
 }
 
 template <typename T>
 void MapDocument::putBackRuns(const std::vector<IndexRun>& runs, std::vector<T>& records) {
   if (runs.empty()) return;
-  insertRuns(listOf<T>(), selectionOf<T>(), runs, records, std::uint8_t{0});
+  insertRuns(listOf<T>(), runs, records);
+  // With nothing selected every flag is clear, so the flags of the records brought back
+  // need not go to their places: the list of flags only grows to the list's length.
+  std::vector<std::uint8_t>& flags = selectionOf<T>();
+  if (selectedCountOf<T>() == 0)
+    flags.resize(listOf<T>().size());
+  else
+    insertRunsOf(flags, runs, std::uint8_t{0});
   changed();
+}
+
+template <typename T>
+void MapDocument::dropFlags(const std::vector<IndexRun>& runs) {
+  std::vector<std::uint8_t>& flags = selectionOf<T>();
+  std::size_t& count = selectedCountOf<T>();
+  const std::size_t left = listOf<T>().size();
+  const std::size_t dropped = count == 0 ? 0 : setAmong(flags, runs);
+  // When no record left is selected the flags left are all clear, wherever they were, so
+  // they need not slide down with their records.
+  if (count == 0)
+    flags.resize(left);
+  else if (dropped == count)
+    flags.assign(left, 0);
+  else
+    eraseRuns(flags, runs);
+  dropSelected(count, dropped);
 }
 
 void MapDocument::dropSelected(std::size_t& count, std::size_t dropped) {
@@ -241,52 +264,35 @@ SourceRows* MapDocument::startLayerSource(MapLayer layer, std::size_t maxRows) {
   return &source;
 }
 
-template <typename T, typename Pred>
-std::size_t MapDocument::compactWhere(std::vector<T>& list, std::vector<std::uint8_t>& selection,
-                                      std::size_t& selected, Pred pred) {
-  T* const items = list.data();
-  std::uint8_t* const marks = selection.data();
-  const std::size_t n = list.size();
-  std::size_t write = 0, droppedSelected = 0;
-  for (std::size_t read = 0; read < n; ++read) {
-    if (pred(items[read], marks[read])) {
-      droppedSelected += marks[read];
-      continue;
-    }
-    if (write != read) {
-      items[write] = std::move(items[read]);
-      marks[write] = marks[read];
-    }
-    ++write;
-  }
-  list.erase(list.begin() + static_cast<std::ptrdiff_t>(write), list.end());
-  selection.resize(write);
-  dropSelected(selected, droppedSelected);
-  return n - write;
-}
-
-template <typename LinePred, typename LabelPred>
-std::size_t MapDocument::removeWhere(LinePred linePred, LabelPred labelPred) {
-  // The records keep the relative order of what remains, and their flags in the selection
-  // go with them. An observer also gets what was removed and from where, taken out in the
-  // same single pass; without one, nothing removed is kept.
-  if (!observer_) {
-    const std::size_t n = compactWhere(lines_, lineSelection_, selectedLines_, linePred) +
-                          compactWhere(labels_, labelSelection_, selectedLabels_, labelPred);
-    if (n) changed();
-    return n;
-  }
+template <typename LineHit, typename LabelHit>
+std::size_t MapDocument::removeWhere(LineHit lineHit, std::size_t mostLines, LabelHit labelHit,
+                                     std::size_t mostLabels, bool takesSelection) {
+  // The records keep the relative order of what remains, in one pass over each list. An
+  // observer also gets what was removed and from where; without one, nothing removed is
+  // kept, not even where it was when the flags of the records left need not follow.
   std::vector<IndexRun> lineRuns, labelRuns;
   std::vector<MapLine> removedLines;
   std::vector<MapLabel> removedLabels;
-  std::size_t selectedLinesRemoved = 0, selectedLabelsRemoved = 0;
-  const std::size_t n =
-      extractIf(lines_, lineSelection_, linePred, lineRuns, removedLines, selectedLinesRemoved) +
-      extractIf(labels_, labelSelection_, labelPred, labelRuns, removedLabels, selectedLabelsRemoved);
+  const auto take = [&]<Kept kept>() {
+    return extractIf<kept>(lines_, lineHit, mostLines, lineRuns, removedLines) +
+           extractIf<kept>(labels_, labelHit, mostLabels, labelRuns, removedLabels);
+  };
+  const std::size_t n = observer_       ? take.template operator()<Kept::runsAndRecords>()
+                        : takesSelection ? take.template operator()<Kept::nothing>()
+                                         : take.template operator()<Kept::runs>();
   if (n == 0) return 0;
-  dropSelected(selectedLines_, selectedLinesRemoved);
-  dropSelected(selectedLabels_, selectedLabelsRemoved);
+  if (takesSelection) {
+    // Every selected record went, so every record left is unselected.
+    lineSelection_.assign(lines_.size(), 0);
+    labelSelection_.assign(labels_.size(), 0);
+    dropSelected(selectedLines_, selectedLines_);
+    dropSelected(selectedLabels_, selectedLabels_);
+  } else {
+    dropFlags<MapLine>(lineRuns);
+    dropFlags<MapLabel>(labelRuns);
+  }
   changed();
+  if (!observer_) return n;
   if (!removedLines.empty()) observer_->linesRemoved(std::move(lineRuns), std::move(removedLines));
   if (!removedLabels.empty()) observer_->labelsRemoved(std::move(labelRuns), std::move(removedLabels));
   return n;
@@ -302,13 +308,15 @@ void MapDocument::replaceLayerSource(MapLayer layer, SourceRows&& now, bool even
 
 void MapDocument::removeLayerRecords(MapLayer layer) {
   if (layer >= 0 && layer < kLayerCount) replaceLayerSource(layer, SourceRows{}, false);
-  removeWhere([layer](const MapLine& l, std::uint8_t) { return l.layer == layer; },
-              [layer](const MapLabel& p, std::uint8_t) { return p.layer == layer; });
+  const auto lineHit = [at = lines_.data(), layer](std::size_t i) { return at[i].layer == layer; };
+  const auto labelHit = [at = labels_.data(), layer](std::size_t i) { return at[i].layer == layer; };
+  removeWhere(lineHit, countWhere(lines_.size(), lineHit), labelHit, countWhere(labels_.size(), labelHit), false);
 }
 
 std::size_t MapDocument::removeSelected() {
-  return removeWhere([](const MapLine&, std::uint8_t selected) { return selected != 0; },
-                     [](const MapLabel&, std::uint8_t selected) { return selected != 0; });
+  const auto lineHit = [at = lineSelection_.data()](std::size_t i) { return at[i] != 0; };
+  const auto labelHit = [at = labelSelection_.data()](std::size_t i) { return at[i] != 0; };
+  return removeWhere(lineHit, selectedLines_, labelHit, selectedLabels_, true);
 }
 
 bool MapDocument::setLineColour(int index, Rgb colour) {

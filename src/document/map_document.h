@@ -211,12 +211,11 @@ class MapDocument {
 
   MapLayer resolveLayer(std::optional<MapLayer> layer) const { return layer.value_or(activeLayer_); }
   void replaceLayerSource(MapLayer layer, SourceRows&& now, bool evenIfEmpty);
-  template <typename LinePred, typename LabelPred>
-  std::size_t removeWhere(LinePred linePred, LabelPred labelPred);
-  // Removes the records for which pred(record, flag) holds, and their flags, keeping nothing.
-  template <typename T, typename Pred>
-  std::size_t compactWhere(std::vector<T>& list, std::vector<std::uint8_t>& selection, std::size_t& selected,
-                           Pred pred);
+  // Removes the records i of each list for which its hit(i) holds (at most `most` of them);
+  // the number removed. `takesSelection` when those are exactly the selected records.
+  template <typename LineHit, typename LabelHit>
+  std::size_t removeWhere(LineHit lineHit, std::size_t mostLines, LabelHit labelHit, std::size_t mostLabels,
+                          bool takesSelection);
   void changed() { ++revision_; }
   void selectionChanged() { ++selectionRevision_; }
 
@@ -244,6 +243,9 @@ class MapDocument {
   }
   // `dropped` selected records have left the list whose count of selected ones is `count`.
   void dropSelected(std::size_t& count, std::size_t dropped);
+  // The flags of the records just taken out at `runs` leave with them.
+  template <typename T>
+  void dropFlags(const std::vector<IndexRun>& runs);
   // The only ways records leave and enter the middle or the end of a list, so the selection
   // keeps in step: the records at `runs` go out into `out`, their flags with them; records
   // put back at `runs` (indices of the list after the insertion) come unselected.

@@ -53,17 +53,32 @@ TEST_P(RecordRuns, TakenOutInOrderAndPutBackWhereTheyWere) {
   for (int v : list) flags.push_back(flagOf(v));
   std::vector<IndexRun> runs;
   std::vector<int> removed;
-  std::size_t setRemoved = 0;
-  const auto marked = [&](const int& v, std::uint8_t) { return marks[static_cast<std::size_t>(v / 10)] == 'x'; };
-  EXPECT_EQ(extractIf(list, flags, marked, runs, removed, setRemoved), expectRemoved.size());
+  const auto marked = [&](std::size_t i) { return marks[i] == 'x'; };
+  EXPECT_EQ(extractIf<Kept::runsAndRecords>(list, marked, list.size(), runs, removed), expectRemoved.size());
+  std::size_t setRemoved = setAmong(flags, runs);
+  eraseRuns(flags, runs);
   EXPECT_EQ(list, expectKept);
   EXPECT_EQ(removed, expectRemoved);
   EXPECT_EQ(runs, c.runs);
   EXPECT_EQ(flags, expectKeptFlags);
   EXPECT_EQ(setRemoved, setAmongRemoved);
 
+  // Keeping less of what goes out leaves the same list behind.
+  {
+    std::vector<int> onlyRuns = original, dropped = original;
+    std::vector<IndexRun> runsKept, noRuns;
+    std::vector<int> none, noneEither;
+    EXPECT_EQ(extractIf<Kept::runs>(onlyRuns, marked, onlyRuns.size(), runsKept, none), expectRemoved.size());
+    EXPECT_EQ(extractIf<Kept::nothing>(dropped, marked, dropped.size(), noRuns, noneEither), expectRemoved.size());
+    EXPECT_EQ(onlyRuns, expectKept);
+    EXPECT_EQ(runsKept, c.runs);
+    EXPECT_EQ(dropped, expectKept);
+    EXPECT_TRUE(none.empty() && noRuns.empty() && noneEither.empty());
+  }
+
   // Put back, the records come with the flag they are given.
-  insertRuns(list, flags, runs, removed, std::uint8_t{0});
+  insertRuns(list, runs, removed);
+  insertRunsOf(flags, runs, std::uint8_t{0});
   EXPECT_EQ(list, original);
   EXPECT_TRUE(removed.empty());
   for (std::size_t i = 0; i < list.size(); ++i)
@@ -71,8 +86,9 @@ TEST_P(RecordRuns, TakenOutInOrderAndPutBackWhereTheyWere) {
 
   // Taking the same runs out again, as a redo does, gives the same two lists.
   for (std::size_t i = 0; i < list.size(); ++i) flags[i] = flagOf(list[i]);
-  setRemoved = 0;
-  extractRuns(list, flags, runs, removed, setRemoved);
+  setRemoved = setAmong(flags, runs);
+  extractRuns(list, runs, removed);
+  eraseRuns(flags, runs);
   EXPECT_EQ(list, expectKept);
   EXPECT_EQ(removed, expectRemoved);
   EXPECT_EQ(flags, expectKeptFlags);
