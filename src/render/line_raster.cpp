@@ -104,10 +104,14 @@ bool finite(const RasterLine& l) {
   return true;
 }
 
+// The length Qt gives a line from its ends, before it knows whether the line is a dot.
+[[gnu::always_inline]] inline double endsApart(const RasterLine& l) { return std::hypot(l.x2 - l.x1, l.y2 - l.y1); }
+
 // A dot becomes a square of the pen's width, everything else a rectangle reaching half the
-// pen past each end, cut to the picture widened by the pen as Qt cuts it.
-[[gnu::always_inline]] inline Classification setup(const RasterLine& l, double penWidth, int width, int height,
-                                                   Setup& s) {
+// pen past each end, cut to the picture widened by the pen as Qt cuts it. `apart` is
+// endsApart(l), worked out by the caller, who may have had it started well before.
+[[gnu::always_inline]] inline Classification setup(const RasterLine& l, double apart, double penWidth, int width,
+                                                   int height, Setup& s) {
   if (!finite(l) || !(penWidth > 0) || width <= 0 || height <= 0) return Classification::nothing;
   Point a{l.x1, l.y1}, b{l.x2, l.y2};
   bool squareCap = true;
@@ -117,7 +121,7 @@ bool finite(const RasterLine& l) {
     squareCap = false;
     if (samePoint(a, b)) return Classification::nothing;
   }
-  const double w = penWidth / std::hypot(b.x - a.x, b.y - a.y);
+  const double w = penWidth / (squareCap ? apart : std::hypot(b.x - a.x, b.y - a.y));
   if (!(w > 0.0)) return Classification::nothing;
 
   Point pa = a, pb = b;
@@ -301,18 +305,23 @@ void walkRows(const LineWalk& w, int rowBegin, int rowEnd, Span&& span) {
 
 }  // namespace
 
+Queue::Ahead Queue::ahead(const Line& l) const {
+  const RasterLine ends = pixels(l);
+  return {ends, endsApart(ends)};
+}
+
 Classification classify(const RasterLine& line, double penWidth, int width, int height) {
   // drawsPenWidth's widths, asked of a width that may be anything.
   if (!(penWidth >= 2 && penWidth <= 16 && penWidth == std::floor(penWidth))) return Classification::painter;
   Setup s;
-  return setup(line, penWidth, width, height, s);
+  return setup(line, endsApart(line), penWidth, width, height, s);
 }
 
 void prepare(std::span<const RasterLine> lines, double penWidth, int width, int height,
              LineWalk* walks) {
   for (std::size_t i = 0; i < lines.size(); ++i) {
     Setup s;
-    if (setup(lines[i], penWidth, width, height, s) == Classification::exact)
+    if (setup(lines[i], endsApart(lines[i]), penWidth, width, height, s) == Classification::exact)
       prepare(s, width, height, walks[i]);
     else
       walks[i] = LineWalk{};
@@ -385,23 +394,43 @@ void Queue::file(int piece) {
 #define CARTOVANE_LINE_LOOP
 #endif
 
-[[gnu::always_inline]] inline void Queue::drawLine(const RasterTarget& t, const Line& l, int rowBegin,
-                                                   int rowEnd) const {
+[[gnu::always_inline]] inline void Queue::drawLine(const RasterTarget& t, const Ahead& line, std::uint32_t colour,
+                                                   int rowBegin, int rowEnd) const {
   Setup s;
-  if (setup(pixels(l), pen_, width_, height_, s) != Classification::exact) return;
+  if (setup(line.ends, line.apart, pen_, width_, height_, s) != Classification::exact) return;
   LineWalk walk;
   prepare(s, width_, height_, walk);
-  const std::uint32_t colour = l.colour;
   walkRows(walk, rowBegin, rowEnd, [&](int y, int x, int n) { fillSpan(t.bits + y * t.stride + x, n, colour); });
 }
 
+// A line's set-up is one long chain of divisions, the length and a square root, and its
+// branches hang on the end of it; each line's own chain holds the processor up until the
+// branches are known. The next line's place and length are started before this line is
+// drawn, so that the two chains run side by side. In stereo the next line is this one's
+// copy, whose every branch goes the same way. The results are the same bits either way.
 CARTOVANE_LINE_LOOP void Queue::drawAll(const RasterTarget& t) const {
-  for (const Line& l : lines_) drawLine(t, l, 0, height_);
+  const std::size_t n = lines_.size();
+  if (n == 0) return;
+  Ahead next = ahead(lines_[0]);
+  for (std::size_t i = 0; i + 1 < n; ++i) {
+    const Ahead line = next;
+    next = ahead(lines_[i + 1]);
+    drawLine(t, line, lines_[i].colour, 0, height_);
+  }
+  drawLine(t, next, lines_[n - 1].colour, 0, height_);
 }
 
 CARTOVANE_LINE_LOOP void Queue::drawFiled(const RasterTarget& t, std::span<const std::uint32_t> filed, int rowBegin,
                                           int rowEnd) const {
-  for (const std::uint32_t i : filed) drawLine(t, lines_[i], rowBegin, rowEnd);
+  const std::size_t n = filed.size();
+  if (n == 0) return;
+  Ahead next = ahead(lines_[filed[0]]);
+  for (std::size_t k = 0; k + 1 < n; ++k) {
+    const Ahead line = next;
+    next = ahead(lines_[filed[k + 1]]);
+    drawLine(t, line, lines_[filed[k]].colour, rowBegin, rowEnd);
+  }
+  drawLine(t, next, lines_[filed[n - 1]].colour, rowBegin, rowEnd);
 }
 
 void Queue::drawStrip(const RasterTarget& t, int strip) const {
