@@ -403,34 +403,32 @@ void Queue::file(int piece) {
   walkRows(walk, rowBegin, rowEnd, [&](int y, int x, int n) { fillSpan(t.bits + y * t.stride + x, n, colour); });
 }
 
-// A line's set-up is one long chain of divisions, the length and a square root, and its
-// branches hang on the end of it; each line's own chain holds the processor up until the
-// branches are known. The next line's place and length are started before this line is
-// drawn, so that the two chains run side by side. In stereo the next line is this one's
-// copy, whose every branch goes the same way. The results are the same bits either way.
-CARTOVANE_LINE_LOOP void Queue::drawAll(const RasterTarget& t) const {
-  const std::size_t n = lines_.size();
-  if (n == 0) return;
-  Ahead next = ahead(lines_[0]);
-  for (std::size_t i = 0; i + 1 < n; ++i) {
+// A line's set-up is one long chain (two divisions, the length, a division, a square root)
+// with its branches hanging on the end of it, and drawn one after the other each line's
+// chain held the processor up until its branches were known. The next line's place and
+// length are started before this line is drawn, so that the two chains run side by side;
+// they are the same operations on the same numbers, so the same bits, only sooner. A
+// stereo frame, with twice the lines, gains twice.
+template <class At>
+[[gnu::always_inline]] inline void Queue::drawEach(const RasterTarget& t, std::size_t count, At&& at, int rowBegin,
+                                                   int rowEnd) const {
+  if (count == 0) return;
+  Ahead next = ahead(lines_[at(0)]);
+  for (std::size_t k = 0; k + 1 < count; ++k) {
     const Ahead line = next;
-    next = ahead(lines_[i + 1]);
-    drawLine(t, line, lines_[i].colour, 0, height_);
+    next = ahead(lines_[at(k + 1)]);
+    drawLine(t, line, lines_[at(k)].colour, rowBegin, rowEnd);
   }
-  drawLine(t, next, lines_[n - 1].colour, 0, height_);
+  drawLine(t, next, lines_[at(count - 1)].colour, rowBegin, rowEnd);
+}
+
+CARTOVANE_LINE_LOOP void Queue::drawAll(const RasterTarget& t) const {
+  drawEach(t, lines_.size(), [](std::size_t k) { return k; }, 0, height_);
 }
 
 CARTOVANE_LINE_LOOP void Queue::drawFiled(const RasterTarget& t, std::span<const std::uint32_t> filed, int rowBegin,
                                           int rowEnd) const {
-  const std::size_t n = filed.size();
-  if (n == 0) return;
-  Ahead next = ahead(lines_[filed[0]]);
-  for (std::size_t k = 0; k + 1 < n; ++k) {
-    const Ahead line = next;
-    next = ahead(lines_[filed[k + 1]]);
-    drawLine(t, line, lines_[filed[k]].colour, rowBegin, rowEnd);
-  }
-  drawLine(t, next, lines_[filed[n - 1]].colour, rowBegin, rowEnd);
+  drawEach(t, filed.size(), [filed](std::size_t k) { return filed[k]; }, rowBegin, rowEnd);
 }
 
 void Queue::drawStrip(const RasterTarget& t, int strip) const {

@@ -155,6 +155,9 @@ class Queue {
   };
   Ahead ahead(const Line& l) const;
   void drawLine(const RasterTarget& target, const Ahead& line, std::uint32_t colour, int rowBegin, int rowEnd) const;
+  // The lines at(0) .. at(count - 1), in that order.
+  template <class At>
+  void drawEach(const RasterTarget& target, std::size_t count, At&& at, int rowBegin, int rowEnd) const;
   // Every waiting line, all its rows; the lines `filed` names, their rows in [rowBegin, rowEnd).
   void drawAll(const RasterTarget& target) const;
   void drawFiled(const RasterTarget& target, std::span<const std::uint32_t> filed, int rowBegin, int rowEnd) const;
