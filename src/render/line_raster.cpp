@@ -104,8 +104,16 @@ bool finite(const RasterLine& l) {
   return true;
 }
 
-// The length Qt gives a line from its ends, before it knows whether the line is a dot.
-[[gnu::always_inline]] inline double endsApart(const RasterLine& l) { return std::hypot(l.x2 - l.x1, l.y2 - l.y1); }
+// The length Qt gives a line from its ends (hypot), before it knows whether the line is a
+// dot. A level or upright line's length is its one difference to the bit, since hypot(x,
+// ±0) is fabs(x) by the C standard's floating-point annex: on a real map, whose lines
+// largely follow its grid, that is a call saved on about two lines in five.
+[[gnu::always_inline]] inline double endsApart(const RasterLine& l) {
+  const double dx = l.x2 - l.x1, dy = l.y2 - l.y1;
+  if (dy == 0) return std::fabs(dx);
+  if (dx == 0) return std::fabs(dy);
+  return std::hypot(dx, dy);
+}
 
 // A dot becomes a square of the pen's width, everything else a rectangle reaching half the
 // pen past each end, cut to the picture widened by the pen as Qt cuts it. `apart` is

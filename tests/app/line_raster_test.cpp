@@ -5,11 +5,13 @@
 
 #include <algorithm>
 #include <atomic>
+#include <bit>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <ctime>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <random>
 #include <string>
@@ -227,6 +229,22 @@ TEST(LineRaster, ThousandsOfLinesOneByOneAgainstThePainter) {
     wrong += differsFromThePainter(l, width) != 0;
   }
   EXPECT_EQ(wrong, 0);
+}
+
+// A level or upright line's length is taken as its one difference, not asked of hypot as Qt
+// asks it: the same bits only where the C library's hypot keeps hypot(x, ±0) == fabs(x).
+TEST(LineRaster, TheLibrarysLengthOfALevelLineIsItsDifference) {
+  const double cases[] = {0.0, -0.0, 1.0 / 64, 0.3, 1, 7.25, 1000.0 / 15, 1e-310, 5e-324, 1e300, -3.5, -1e-300,
+                          std::numeric_limits<double>::max(), std::numeric_limits<double>::infinity()};
+  std::mt19937_64 random(5);
+  std::vector<double> values(std::begin(cases), std::end(cases));
+  for (int i = 0; i < 2000; ++i)
+    values.push_back(std::ldexp(std::uniform_real_distribution<double>(-1, 1)(random), static_cast<int>(random() % 80) - 40));
+  for (const double x : values)
+    for (const double zero : {0.0, -0.0}) {
+      EXPECT_EQ(std::bit_cast<std::uint64_t>(std::hypot(x, zero)), std::bit_cast<std::uint64_t>(std::fabs(x))) << x;
+      EXPECT_EQ(std::bit_cast<std::uint64_t>(std::hypot(zero, x)), std::bit_cast<std::uint64_t>(std::fabs(x))) << x;
+    }
 }
 
 TEST(LineRaster, LinesCrossingEachEdgeAndCornerGiveThePaintersPixels) {
