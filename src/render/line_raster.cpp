@@ -104,10 +104,22 @@ bool finite(const RasterLine& l) {
   return true;
 }
 
+// The length Qt gives a line from its ends (hypot), before it knows whether the line is a
+// dot. A level or upright line's length is its one difference to the bit, since hypot(x,
+// ±0) is fabs(x) by the C standard's floating-point annex: on a real map, whose lines
+// largely follow its grid, that is a call saved on about two lines in five.
+[[gnu::always_inline]] inline double endsApart(const RasterLine& l) {
+  const double dx = l.x2 - l.x1, dy = l.y2 - l.y1;
+  if (dy == 0) return std::fabs(dx);
+  if (dx == 0) return std::fabs(dy);
+  return std::hypot(dx, dy);
+}
+
 // A dot becomes a square of the pen's width, everything else a rectangle reaching half the
-// pen past each end, cut to the picture widened by the pen as Qt cuts it.
-[[gnu::always_inline]] inline Classification setup(const RasterLine& l, double penWidth, int width, int height,
-                                                   Setup& s) {
+// pen past each end, cut to the picture widened by the pen as Qt cuts it. `apart` is
+// endsApart(l), worked out by the caller, who may have had it started well before.
+[[gnu::always_inline]] inline Classification setup(const RasterLine& l, double apart, double penWidth, int width,
+                                                   int height, Setup& s) {
   if (!finite(l) || !(penWidth > 0) || width <= 0 || height <= 0) return Classification::nothing;
   Point a{l.x1, l.y1}, b{l.x2, l.y2};
   bool squareCap = true;
@@ -117,7 +129,7 @@ bool finite(const RasterLine& l) {
     squareCap = false;
     if (samePoint(a, b)) return Classification::nothing;
   }
-  const double w = penWidth / std::hypot(b.x - a.x, b.y - a.y);
+  const double w = penWidth / (squareCap ? apart : std::hypot(b.x - a.x, b.y - a.y));
   if (!(w > 0.0)) return Classification::nothing;
 
   Point pa = a, pb = b;
@@ -301,18 +313,23 @@ void walkRows(const LineWalk& w, int rowBegin, int rowEnd, Span&& span) {
 
 }  // namespace
 
+Queue::Ahead Queue::ahead(const Line& l) const {
+  const RasterLine ends = pixels(l);
+  return {ends, endsApart(ends)};
+}
+
 Classification classify(const RasterLine& line, double penWidth, int width, int height) {
   // drawsPenWidth's widths, asked of a width that may be anything.
   if (!(penWidth >= 2 && penWidth <= 16 && penWidth == std::floor(penWidth))) return Classification::painter;
   Setup s;
-  return setup(line, penWidth, width, height, s);
+  return setup(line, endsApart(line), penWidth, width, height, s);
 }
 
 void prepare(std::span<const RasterLine> lines, double penWidth, int width, int height,
              LineWalk* walks) {
   for (std::size_t i = 0; i < lines.size(); ++i) {
     Setup s;
-    if (setup(lines[i], penWidth, width, height, s) == Classification::exact)
+    if (setup(lines[i], endsApart(lines[i]), penWidth, width, height, s) == Classification::exact)
       prepare(s, width, height, walks[i]);
     else
       walks[i] = LineWalk{};
@@ -385,23 +402,41 @@ void Queue::file(int piece) {
 #define CARTOVANE_LINE_LOOP
 #endif
 
-[[gnu::always_inline]] inline void Queue::drawLine(const RasterTarget& t, const Line& l, int rowBegin,
-                                                   int rowEnd) const {
+[[gnu::always_inline]] inline void Queue::drawLine(const RasterTarget& t, const Ahead& line, std::uint32_t colour,
+                                                   int rowBegin, int rowEnd) const {
   Setup s;
-  if (setup(pixels(l), pen_, width_, height_, s) != Classification::exact) return;
+  if (setup(line.ends, line.apart, pen_, width_, height_, s) != Classification::exact) return;
   LineWalk walk;
   prepare(s, width_, height_, walk);
-  const std::uint32_t colour = l.colour;
   walkRows(walk, rowBegin, rowEnd, [&](int y, int x, int n) { fillSpan(t.bits + y * t.stride + x, n, colour); });
 }
 
+// A line's set-up is one long chain (two divisions, the length, a division, a square root)
+// with its branches hanging on the end of it, and drawn one after the other each line's
+// chain held the processor up until its branches were known. The next line's place and
+// length are started before this line is drawn, so that the two chains run side by side;
+// they are the same operations on the same numbers, so the same bits, only sooner. A
+// stereo frame, with twice the lines, gains twice.
+template <class At>
+[[gnu::always_inline]] inline void Queue::drawEach(const RasterTarget& t, std::size_t count, At&& at, int rowBegin,
+                                                   int rowEnd) const {
+  if (count == 0) return;
+  Ahead next = ahead(lines_[at(0)]);
+  for (std::size_t k = 0; k + 1 < count; ++k) {
+    const Ahead line = next;
+    next = ahead(lines_[at(k + 1)]);
+    drawLine(t, line, lines_[at(k)].colour, rowBegin, rowEnd);
+  }
+  drawLine(t, next, lines_[at(count - 1)].colour, rowBegin, rowEnd);
+}
+
 CARTOVANE_LINE_LOOP void Queue::drawAll(const RasterTarget& t) const {
-  for (const Line& l : lines_) drawLine(t, l, 0, height_);
+  drawEach(t, lines_.size(), [](std::size_t k) { return k; }, 0, height_);
 }
 
 CARTOVANE_LINE_LOOP void Queue::drawFiled(const RasterTarget& t, std::span<const std::uint32_t> filed, int rowBegin,
                                           int rowEnd) const {
-  for (const std::uint32_t i : filed) drawLine(t, lines_[i], rowBegin, rowEnd);
+  drawEach(t, filed.size(), [filed](std::size_t k) { return filed[k]; }, rowBegin, rowEnd);
 }
 
 void Queue::drawStrip(const RasterTarget& t, int strip) const {

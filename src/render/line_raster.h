@@ -148,7 +148,16 @@ class Queue {
  private:
   void file(int piece);
   void drawStrip(const RasterTarget& target, int strip) const;
-  void drawLine(const RasterTarget& target, const Line& l, int rowBegin, int rowEnd) const;
+  // A line's ends in pixels and their distance, worked out ahead of the rest of its set-up.
+  struct Ahead {
+    RasterLine ends;
+    double apart;
+  };
+  Ahead ahead(const Line& l) const;
+  void drawLine(const RasterTarget& target, const Ahead& line, std::uint32_t colour, int rowBegin, int rowEnd) const;
+  // The lines at(0) .. at(count - 1), in that order.
+  template <class At>
+  void drawEach(const RasterTarget& target, std::size_t count, At&& at, int rowBegin, int rowEnd) const;
   // Every waiting line, all its rows; the lines `filed` names, their rows in [rowBegin, rowEnd).
   void drawAll(const RasterTarget& target) const;
   void drawFiled(const RasterTarget& target, std::span<const std::uint32_t> filed, int rowBegin, int rowEnd) const;

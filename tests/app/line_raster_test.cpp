@@ -5,11 +5,13 @@
 
 #include <algorithm>
 #include <atomic>
+#include <bit>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <ctime>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <random>
 #include <string>
@@ -129,6 +131,34 @@ TEST(LineRaster, GivesThePaintersPixelsForEveryKindOfSegment) {
   }
 }
 
+// A stereo run queues each line's red image and then its cyan copy, shifted sideways by
+// each end's own shift, so the queue holds pairs of lines on the same rows, one after the
+// other, a line's set-up started while the one before it is drawn. Every kind of segment,
+// level shifts and sloping ones, on one band and on several.
+TEST(LineRaster, StereoPairsGiveThePaintersPixels) {
+  for (const SegmentKind& kind : segmentKinds())
+    for (int bands : {1, 3}) {
+      std::mt19937 random(11);
+      Pair pair(QSize(97, 61), bands);
+      for (int run = 0; run < 24; ++run) {
+        std::vector<StereoLine> lines;
+        for (int i = 0; i < 300; ++i) {
+          const SurfaceSegment red = kind.make(random, 97 * T, 61 * T);
+          const float s1 = uniform(random, -30 * T, 30 * T);
+          const float s2 = random() % 3 ? s1 : s1 + uniform(random, -2 * T, 2 * T);
+          const auto shade = static_cast<std::uint8_t>(50 + random() % 200);
+          lines.push_back({red, {red.x1 + s1, red.y1, red.x2 + s2, red.y2}, {shade, 0, 0}, {0, shade, shade},
+                           random() % 8 != 0, random() % 8 != 0});
+        }
+        for (QImageSurface* s : {&pair.ours, &pair.painter}) {
+          s->setPenWidth(2 + run % 15);
+          s->stereoLines(lines);
+        }
+      }
+      EXPECT_EQ(pair.differing(), 0) << kind.name << ", " << bands << " bands";
+    }
+}
+
 TEST(LineRaster, ASingleLineAndOneInABatchGiveThePaintersPixels) {
   // Small cases where a rounding decides: a line whose corner lands on the picture's edge,
   // a near-level line, a dot at a half pixel, one crossing the whole picture from afar.
@@ -199,6 +229,22 @@ TEST(LineRaster, ThousandsOfLinesOneByOneAgainstThePainter) {
     wrong += differsFromThePainter(l, width) != 0;
   }
   EXPECT_EQ(wrong, 0);
+}
+
+// A level or upright line's length is taken as its one difference, not asked of hypot as Qt
+// asks it: the same bits only where the C library's hypot keeps hypot(x, ±0) == fabs(x).
+TEST(LineRaster, TheLibrarysLengthOfALevelLineIsItsDifference) {
+  const double cases[] = {0.0, -0.0, 1.0 / 64, 0.3, 1, 7.25, 1000.0 / 15, 1e-310, 5e-324, 1e300, -3.5, -1e-300,
+                          std::numeric_limits<double>::max(), std::numeric_limits<double>::infinity()};
+  std::mt19937_64 random(5);
+  std::vector<double> values(std::begin(cases), std::end(cases));
+  for (int i = 0; i < 2000; ++i)
+    values.push_back(std::ldexp(std::uniform_real_distribution<double>(-1, 1)(random), static_cast<int>(random() % 80) - 40));
+  for (const double x : values)
+    for (const double zero : {0.0, -0.0}) {
+      EXPECT_EQ(std::bit_cast<std::uint64_t>(std::hypot(x, zero)), std::bit_cast<std::uint64_t>(std::fabs(x))) << x;
+      EXPECT_EQ(std::bit_cast<std::uint64_t>(std::hypot(zero, x)), std::bit_cast<std::uint64_t>(std::fabs(x))) << x;
+    }
 }
 
 TEST(LineRaster, LinesCrossingEachEdgeAndCornerGiveThePaintersPixels) {
