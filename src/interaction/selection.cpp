@@ -78,8 +78,11 @@ inline bool labelTaken(const MapLabel& l, const ShownRecords& shown, MapLayer ac
   return l.layer == active && labelUnderPoint(l, p, z, filterOn) && shown.label(l);
 }
 
-void collectLinesIn(const MapLine* first, const MapLine* last, std::uint32_t firstIndex,
-                    Press p, const ShownRecords& shown, std::vector<std::uint32_t>& hits) {
+// The walk over every line is the whole cost of a click on a large map, and its loop is
+// short enough that where it falls against the processor's fetch windows moved a click by
+// a sixth when unrelated code grew by a few bytes: it starts on a cache line of its own.
+[[gnu::aligned(64)]] void collectLinesIn(const MapLine* first, const MapLine* last, std::uint32_t firstIndex,
+                                         Press p, const ShownRecords& shown, std::vector<std::uint32_t>& hits) {
   std::uint32_t index = firstIndex;
   for (const MapLine* l = first; l != last; ++l, ++index) {
     // Whether it is drawn goes last: it only matters for the few lines near the press.
