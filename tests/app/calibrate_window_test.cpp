@@ -131,21 +131,6 @@ TEST_F(CalibrateWindowTest, AScreenshotCalibratedByTwoClicksStaysOnItsPlaceAsThe
   EXPECT_NEAR(red->y(), pixelOf(redMap).y(), 2.0);
 }
 
-// Runs `act` on the "Underlays" box once it is open, then closes it with `answer`.
-void whenListOpen(std::function<void(QDialog*)> act, int answer) {
-  auto* poll = new QTimer;
-  poll->setInterval(5);
-  QObject::connect(poll, &QTimer::timeout, [poll, act, answer] {
-    auto* box = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-    if (!box || !box->isVisible()) return;
-    poll->stop();
-    poll->deleteLater();
-    act(box);
-    box->done(answer);
-  });
-  poll->start();
-}
-
 TEST(UnderlayList, ShowsEachPictureWithItsOpacityAndTakesBackTheRowsAsLeft) {
   QWidget main;
   main.setGeometry(300, 200, 900, 700);
@@ -157,7 +142,7 @@ TEST(UnderlayList, ShowsEachPictureWithItsOpacityAndTakesBackTheRowsAsLeft) {
                                          {"east.png", "/shots/east.png", true, 70, false}};
   bool sketchOpacityEnabled = true;
   QString title;
-  whenListOpen(
+  whenOpen<QDialog>(
       [&](QDialog* box) {
         title = box->windowTitle();
         auto* west = box->findChild<QSpinBox*>(QStringLiteral("spnOpacity(0)"));
@@ -180,7 +165,7 @@ TEST(UnderlayList, ShowsEachPictureWithItsOpacityAndTakesBackTheRowsAsLeft) {
   expected[1].removed = true;
   EXPECT_EQ(*left, expected);
 
-  whenListOpen([](QDialog*) {}, QDialog::Rejected);
+  whenOpen<QDialog>([](QDialog*) {}, QDialog::Rejected);
   EXPECT_FALSE(dialogs.editUnderlays(rows));
 }
 

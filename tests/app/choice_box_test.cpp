@@ -10,24 +10,10 @@
 #include <functional>
 
 #include "app/qt_dialogs.h"
+#include "window_fixture.h"
 
 namespace cartovane {
 namespace {
-
-// Runs `act` on the input box once it is open, then closes it with `answer`.
-void whenInputOpen(std::function<void(QInputDialog*)> act, int answer) {
-  auto* poll = new QTimer;
-  poll->setInterval(5);
-  QObject::connect(poll, &QTimer::timeout, [poll, act, answer] {
-    auto* box = qobject_cast<QInputDialog*>(QApplication::activeModalWidget());
-    if (!box || !box->isVisible()) return;
-    poll->stop();
-    poll->deleteLater();
-    act(box);
-    box->done(answer);
-  });
-  poll->start();
-}
 
 class ChoiceBox : public ::testing::Test {
  protected:
@@ -46,7 +32,7 @@ TEST_F(ChoiceBox, OffersTheChoicesWithTheProposedOneAndTakesAPickOrATypedAnswer)
   bool editable = false;
   QString proposed, title, label;
   QWidget* parent = nullptr;
-  whenInputOpen(
+  whenOpen<QInputDialog>(
       [&](QInputDialog* box) {
         items = box->comboBoxItems();
         editable = box->isComboBoxEditable();
@@ -67,10 +53,10 @@ TEST_F(ChoiceBox, OffersTheChoicesWithTheProposedOneAndTakesAPickOrATypedAnswer)
   EXPECT_EQ(label, QStringLiteral("Pick a floor:"));
   EXPECT_EQ(parent, &main);
 
-  whenInputOpen([](QInputDialog* box) { box->setTextValue(QStringLiteral("-400, -300")); }, QDialog::Accepted);
+  whenOpen<QInputDialog>([](QInputDialog* box) { box->setTextValue(QStringLiteral("-400, -300")); }, QDialog::Accepted);
   EXPECT_EQ(dialogs.inputWithChoices("Pick a floor:", "Select by Height", floors, 0), "-400, -300");
 
-  whenInputOpen([](QInputDialog*) {}, QDialog::Rejected);
+  whenOpen<QInputDialog>([](QInputDialog*) {}, QDialog::Rejected);
   EXPECT_EQ(dialogs.inputWithChoices("Pick a floor:", "Select by Height", floors, 0), "");
 }
 

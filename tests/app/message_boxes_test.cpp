@@ -18,22 +18,6 @@
 namespace cartovane {
 namespace {
 
-// Runs `look` on the modal box of type T once it is open, then closes it with `answer`.
-template <typename T>
-void whenOpen(std::function<void(T*)> look, int answer) {
-  auto* poll = new QTimer;
-  poll->setInterval(5);
-  QObject::connect(poll, &QTimer::timeout, [poll, look, answer] {
-    auto* box = qobject_cast<T*>(QApplication::activeModalWidget());
-    if (!box || !box->isVisible()) return;
-    poll->stop();
-    poll->deleteLater();
-    look(box);
-    static_cast<QDialog*>(box)->done(answer);  // QFileDialog hides done()
-  });
-  poll->start();
-}
-
 struct SeenBox {
   bool seen = false;
   QMessageBox::Icon icon = QMessageBox::NoIcon;

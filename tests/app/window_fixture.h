@@ -4,6 +4,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDialog>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
@@ -12,10 +13,12 @@
 #include <QStringList>
 #include <QTest>
 #include <QThread>
+#include <QTimer>
 #include <QWheelEvent>
 #include <QRegion>
 #include <QWindow>
 #include <algorithm>
+#include <functional>
 #include <memory>
 
 #include "app/main_window.h"
@@ -32,6 +35,22 @@ class PictureDialogs : public testing::FakeDialogs {
     return loadQtPicture(path, error);
   }
 };
+
+// Runs `look` on the modal box of type T once it is open, then closes it with `answer`.
+template <typename T>
+void whenOpen(std::function<void(T*)> look, int answer) {
+  auto* poll = new QTimer;
+  poll->setInterval(5);
+  QObject::connect(poll, &QTimer::timeout, [poll, look, answer] {
+    auto* box = qobject_cast<T*>(QApplication::activeModalWidget());
+    if (!box || !box->isVisible()) return;
+    poll->stop();
+    poll->deleteLater();
+    look(box);
+    static_cast<QDialog*>(box)->done(answer);  // QFileDialog hides done()
+  });
+  poll->start();
+}
 
 // Sends a mouse event to a widget as the platform would; position in widget pixels.
 inline void mouse(QWidget* w, QEvent::Type type, QPoint at, Qt::MouseButton button,
