@@ -65,8 +65,11 @@ cmake -S "$root" -B "$out/linux" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCA
 cmake --build "$out/linux" --parallel "$jobs" --target cartovane-tool || fail "building the Linux tool"
 
 step "running the tests under Wine"
-# A test that hangs under Wine ends after 2 minutes, all of them after 15.
-(cd "$out/windows" && timeout 900 ctest --output-on-failure --parallel "$jobs" --timeout 120) ||
+# A test that hangs under Wine ends after 2 minutes, all of them after 15. A failed test
+# runs once more: under load Wine's own loader now and then aborts a program on its way
+# out ("Inconsistency detected by ld.so: dl-fini.c") after every check of the test has
+# passed; a test that really fails fails twice.
+(cd "$out/windows" && timeout 900 ctest --output-on-failure --parallel "$jobs" --timeout 120 --repeat until-pass:2) ||
   fail "the tests under Wine (the failures are above, or they did not end within 15 minutes)"
 
 # ---------------------------------------------------------------- the tool's output
