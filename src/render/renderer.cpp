@@ -112,17 +112,17 @@ class LineBatch {
   std::vector<SurfaceSegment> segments_;
 };
 
-// n(v) of the stereo shade: nearest whole number, halves to even, saturated to 16 bits so
-// that an extreme height gives the end shade instead of an overflow.
-std::int16_t roundToShort(double v) {
-  const double r = std::nearbyint(v);
-  if (!(r >= -32768.0)) return -32768;  // also catches NaN
-  if (r > 32767.0) return 32767;
-  return static_cast<std::int16_t>(r);
-}
-
+// The stereo shade of a height: z / 10 + 128 to the nearest whole number, halves to even,
+// held to 50..255, then the brightness added and the sum held to 0..255. Only a value
+// strictly between the bounds needs its rounding, and there adding and taking away 2^52
+// rounds it as nearbyint does, without a call to the library for every line.
 std::uint8_t stereoShade(const RenderOptions& o, float z) {
-  const std::int16_t shade = clampShort(roundToShort(z * 0.1 + 128), 50, 255);
+  const double v = z * 0.1 + 128;
+  int shade = 255;
+  if (!(v >= 49.5))  // also a NaN
+    shade = 50;
+  else if (v <= 255)
+    shade = static_cast<int>((v + 0x1p52) - 0x1p52);
   // The brightness is a whole number, and so is the sum: it needs no rounding.
   return static_cast<std::uint8_t>(std::clamp(shade + static_cast<long long>(o.brightness), 0LL, 255LL));
 }
