@@ -212,13 +212,14 @@ void linesPass(const Frame& f, SelectedRecords selected, const VisibleArea& area
     }
     // The images lie on the same rows: above or below the surface, neither is seen.
     if (lineArea.beyondAlong(seg.y1, seg.y2)) continue;
-    // Most lines are level, and the shift and the shade are functions of the height alone.
-    const float s1 = shift(line.start.z);
-    const float s2 = line.end.z == line.start.z ? s1 : shift(line.end.z);
+    // Each end's shift worked out, level line or not: it costs less than a guess at which
+    // lines are level, which on a real map is wrong about every other line.
+    const float s1 = shift(line.start.z), s2 = shift(line.end.z);
     const SurfaceSegment cyan{seg.x1 + s1, seg.y1, seg.x2 + s2, seg.y2};
     const bool redSeen = !lineArea.beyondAcross(seg.x1, seg.x2);
     const bool cyanSeen = !lineArea.beyondAcross(cyan.x1, cyan.x2);
     if (!redSeen && !cyanSeen) continue;
+    // The shade is a function of the height alone, and runs of lines share theirs.
     if (!(line.start.z == shadeZ)) {
       shadeZ = line.start.z;
       zShade = stereoShade(o, shadeZ);
