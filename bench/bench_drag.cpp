@@ -4,6 +4,8 @@
 // map is dragged. timeFrames' counters give the median and the 95th percentile of the
 // frames and the CPU time of all threads.
 //   Drag_Generated, Drag_Trakanon        a plain drag, each alone
+//   DragStereo_Generated, _Trakanon      a stereo drag alone, for profiling one kind of
+//                                        frame at a time
 //   Pair_DragStereoOverPlain_*            the same drag of two scenes, plain and stereo, a
 //                                        frame of each in turn 16 ms apart: the stereo
 //                                        drag's p95 over the plain one's (B over A)
@@ -94,6 +96,16 @@ void stereoOverPlain(benchmark::State& state, std::unique_ptr<Scene> plain, std:
 
 void BM_Drag_Generated(benchmark::State& s) { drag(s, generated()); }
 void BM_Drag_Trakanon(benchmark::State& s) { drag(s, trakanon(true)); }
+void BM_DragStereo_Generated(benchmark::State& s) {
+  auto scene = generated();
+  scene->stereo();
+  drag(s, std::move(scene));
+}
+void BM_DragStereo_Trakanon(benchmark::State& s) {
+  auto scene = trakanon(true);
+  scene->stereo();
+  drag(s, std::move(scene));
+}
 void BM_Pair_DragStereoOverPlain_Generated(benchmark::State& s) { stereoOverPlain(s, generated(), generated()); }
 void BM_Pair_DragStereoOverPlain_Trakanon(benchmark::State& s) {
   stereoOverPlain(s, trakanon(true), trakanon(true));
@@ -101,6 +113,8 @@ void BM_Pair_DragStereoOverPlain_Trakanon(benchmark::State& s) {
 
 BENCHMARK(BM_Drag_Generated)->UseManualTime()->Iterations(120)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Drag_Trakanon)->UseManualTime()->Iterations(240)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DragStereo_Generated)->UseManualTime()->Iterations(120)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DragStereo_Trakanon)->UseManualTime()->Iterations(240)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Pair_DragStereoOverPlain_Generated)->UseManualTime()->Iterations(80)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Pair_DragStereoOverPlain_Trakanon)->UseManualTime()->Iterations(160)->Unit(benchmark::kMillisecond);
 

@@ -377,17 +377,27 @@ void QImageSurface::stereoLines(std::span<const StereoLine> run) {
   // their order, red and cyan alternating, and every pixel ends in the colour of the last
   // image over it, as it would with a pen switched for each.
   ++serial_;
+  // Room for the whole run is made once, rather than asked for before every image.
+  constexpr std::size_t kMostAtOnce = line_raster::Queue::kMostWaiting / 2;
+  if (run.size() > kMostAtOnce) {
+    stereoLines(run.first(kMostAtOnce));
+    stereoLines(run.subspan(kMostAtOnce));
+    return;
+  }
+  if (queue_.size() + 2 * run.size() > line_raster::Queue::kMostWaiting) drawQueuedLines();
   startQueue();
+  const Rgb* last = nullptr;
   for (const StereoLine& l : run) {
     if (l.redSeen) {
-      queueLine(l.red, devicePixel(l.redColour));
-      pen_ = l.redColour;
+      queue_.add({l.red.x1, l.red.y1, l.red.x2, l.red.y2, devicePixel(l.redColour)});
+      last = &l.redColour;
     }
     if (l.cyanSeen) {
-      queueLine(l.cyan, devicePixel(l.cyanColour));
-      pen_ = l.cyanColour;
+      queue_.add({l.cyan.x1, l.cyan.y1, l.cyan.x2, l.cyan.y2, devicePixel(l.cyanColour)});
+      last = &l.cyanColour;
     }
   }
+  if (last) pen_ = *last;
 }
 
 void QImageSurface::circle(float cx, float cy, float radius, Rgb outline) {

@@ -284,7 +284,7 @@ bool finite(const RasterLine& l) {
 }
 
 template <class Span>
-void walkRows(const LineWalk& w, int rowBegin, int rowEnd, Span&& span) {
+[[gnu::always_inline]] inline void walkRows(const LineWalk& w, int rowBegin, int rowEnd, Span&& span) {
   rowBegin = std::max(rowBegin, w.rowBegin);
   rowEnd = std::min(rowEnd, w.rowEnd);
   if (rowBegin >= rowEnd) return;

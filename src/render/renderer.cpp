@@ -32,12 +32,22 @@ class VisibleArea {
       : right_(cull ? s.width() : kUnbounded), bottom_(cull ? s.height() : kUnbounded),
         left_(cull ? 0 : -kUnbounded), top_(cull ? 0 : -kUnbounded) {}
 
-  bool touches(float x1, float y1, float x2, float y2, float reach) const {
-    const float left = left_ - reach, right = right_ + reach;
-    const float top = top_ - reach, bottom = bottom_ + reach;
-    return !((x1 < left && x2 < left) || (x1 > right && x2 > right) || (y1 < top && y2 < top) ||
-             (y1 > bottom && y2 > bottom));
+  // The area grown by `reach` on every side.
+  VisibleArea widened(float reach) const {
+    VisibleArea w = *this;
+    w.left_ -= reach, w.right_ += reach, w.top_ -= reach, w.bottom_ += reach;
+    return w;
   }
+  bool touches(float x1, float y1, float x2, float y2, float reach) const {
+    return widened(reach).touches(x1, y1, x2, y2);
+  }
+  bool touches(float x1, float y1, float x2, float y2) const { return !(beyondAcross(x1, x2) | beyondAlong(y1, y2)); }
+  // Both ends beyond the left edge or both beyond the right one; both above or both below.
+  // Worked out whole rather than stopping at the first answer: along a map, which side a
+  // line lies beyond is as good as random, and every early stop a guess the processor gets
+  // wrong. A stereo pair's images share their rows, so they share the second half too.
+  bool beyondAcross(float x1, float x2) const { return ((x1 < left_) & (x2 < left_)) | ((x1 > right_) & (x2 > right_)); }
+  bool beyondAlong(float y1, float y2) const { return ((y1 < top_) & (y2 < top_)) | ((y1 > bottom_) & (y2 > bottom_)); }
 
  private:
   static constexpr float kUnbounded = std::numeric_limits<float>::infinity();
@@ -102,26 +112,33 @@ class LineBatch {
   std::vector<SurfaceSegment> segments_;
 };
 
-// n(v) of the stereo shade: nearest whole number, halves to even, saturated to 16 bits so
-// that an extreme height gives the end shade instead of an overflow.
-std::int16_t roundToShort(double v) {
-  const double r = std::nearbyint(v);
-  if (!(r >= -32768.0)) return -32768;  // also catches NaN
-  if (r > 32767.0) return 32767;
-  return static_cast<std::int16_t>(r);
-}
-
+// The stereo shade of a height: z / 10 + 128 to the nearest whole number, halves to even,
+// held to 50..255, then the brightness added and the sum held to 0..255. Only a value
+// strictly between the bounds needs its rounding, and there adding and taking away 2^52
+// rounds it as nearbyint does, without a call to the library for every line.
 std::uint8_t stereoShade(const RenderOptions& o, float z) {
-  std::int16_t shade = clampShort(roundToShort(z * 0.1 + 128), 50, 255);
-  shade = clampShort(roundToShort(shade + static_cast<double>(o.brightness)), 0, 255);
-  return static_cast<std::uint8_t>(shade);
+  const double v = z * 0.1 + 128;
+  int shade = 255;
+  if (!(v >= 49.5))  // also a NaN
+    shade = 50;
+  else if (v <= 255)
+    shade = static_cast<int>((v + 0x1p52) - 0x1p52);
+  // The brightness is a whole number, and so is the sum: it needs no rounding.
+  return static_cast<std::uint8_t>(std::clamp(shade + static_cast<long long>(o.brightness), 0LL, 255LL));
 }
 
-// The cyan image's shift to the right, in twips, of a point at height z.
-float stereoShift(const Frame& f, float z) {
-  return static_cast<float>(f.options.stereoSeparation -
-                            0.0001 * f.options.stereoDepth * (z * f.view.currentScale));
-}
+// The cyan image's shift to the right, in twips, of a point at height z, with what it takes
+// of the options and the view read once for the frame.
+class StereoShift {
+ public:
+  StereoShift(const RenderOptions& o, const View& v)
+      : separation_(o.stereoSeparation), perHeight_(0.0001 * o.stereoDepth), scale_(v.currentScale) {}
+  float operator()(float z) const { return static_cast<float>(separation_ - perHeight_ * (z * scale_)); }
+
+ private:
+  double separation_, perHeight_;
+  float scale_;
+};
 
 inline Rgb inverted(bool invert, Rgb background, Rgb c) {
   if (!invert || c != background) return c;
@@ -154,6 +171,8 @@ void linesPass(const Frame& f, SelectedRecords selected, const VisibleArea& area
   const View view = f.view;
   const ShownRecords shown(o, view.currentZ);
   const bool invert = o.invert;
+  const StereoShift shift(o, view);
+  const VisibleArea lineArea = area.widened(kLineReach);
   LineBatch batch(s);
   // Stereo lines reach the surface in runs, so that a surface can draw the alternating red
   // and cyan images without switching its pen for each of them; runs of a cache's size,
@@ -183,21 +202,24 @@ void linesPass(const Frame& f, SelectedRecords selected, const VisibleArea& area
     }
     const SurfacePoint a = view.toSurface(line.start), b = view.toSurface(line.end);
     const SurfaceSegment seg{a.x, a.y, b.x, b.y};
-    const bool redSeen = area.touches(seg.x1, seg.y1, seg.x2, seg.y2, kLineReach);
     if (!stereo) {
-      if (!redSeen) continue;
+      if (!lineArea.touches(seg.x1, seg.y1, seg.x2, seg.y2)) continue;
       const Rgb c = highlighted ? highlightColour(o, line.colour())
                                   : faded(inverted(invert, background, line.colour()), line.start.z);
       batch.add(c, seg);
       facts.usedFlash |= highlighted && pulses(o, line.colour());
       continue;
     }
-    // Most lines are level, and the shift and the shade are functions of the height alone.
-    const float s1 = stereoShift(f, line.start.z);
-    const float s2 = line.end.z == line.start.z ? s1 : stereoShift(f, line.end.z);
+    // The images lie on the same rows: above or below the surface, neither is seen.
+    if (lineArea.beyondAlong(seg.y1, seg.y2)) continue;
+    // Each end's shift worked out, level line or not: it costs less than a guess at which
+    // lines are level, which on a real map is wrong about every other line.
+    const float s1 = shift(line.start.z), s2 = shift(line.end.z);
     const SurfaceSegment cyan{seg.x1 + s1, seg.y1, seg.x2 + s2, seg.y2};
-    const bool cyanSeen = area.touches(cyan.x1, cyan.y1, cyan.x2, cyan.y2, kLineReach);
+    const bool redSeen = !lineArea.beyondAcross(seg.x1, seg.x2);
+    const bool cyanSeen = !lineArea.beyondAcross(cyan.x1, cyan.x2);
     if (!redSeen && !cyanSeen) continue;
+    // The shade is a function of the height alone, and runs of lines share theirs.
     if (!(line.start.z == shadeZ)) {
       shadeZ = line.start.z;
       zShade = stereoShade(o, shadeZ);
@@ -230,6 +252,7 @@ void labelsPass(const Frame& f, SelectedRecords selected, const VisibleArea& are
   const ShownRecords shown(o, f.view.currentZ);
   const std::vector<MapLabel>& labels = f.doc.labels();
   const bool anySelected = f.doc.selectedLabelCount() > 0;
+  const StereoShift shift(o, f.view);
   for (std::size_t i = 0; i < labels.size(); ++i) {
     const MapLabel& label = labels[i];
     if (!shown.label(label)) continue;
@@ -250,10 +273,10 @@ void labelsPass(const Frame& f, SelectedRecords selected, const VisibleArea& are
       if (seen) s.text(q.x, q.y, label.text);
     } else {
       const std::uint8_t shade = stereoShade(o, label.position.z);
-      const float shift = stereoShift(f, label.position.z);
+      const float cyanShift = shift(label.position.z);
       for (int k = 0; k < 2; ++k) {
         const Rgb m = k == 0 ? Rgb{shade, 0, 0} : Rgb{0, shade, shade};
-        const float x = q.x + static_cast<float>(k) * shift;
+        const float x = q.x + static_cast<float>(k) * cyanShift;
         const bool copySeen = labelTouches(area, x, q.y, radius, points, label.text.size());
         seen |= copySeen;
         s.setPenColour(highlighted ? highlight : m);

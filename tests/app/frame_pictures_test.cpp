@@ -193,7 +193,8 @@ TEST_F(FramePictures, ASkippingWindowShowsWhatFullRedrawsShow) {
 
 // Records across every edge, long lines crossing the surface, markers of every size and
 // labels whose text reaches in from the left and from above, seen at several zoom levels
-// and offsets, plain and in stereo.
+// and offsets, plain and in stereo, where a line can have one image beyond a side of the
+// surface and the other within it.
 TEST_F(FramePictures, LeavingOutWhatLiesBeyondTheSurfaceChangesNoPixel) {
   const char* lineRows[] = {
       "-50,-50,0,50,50,0,0,0,255",
@@ -204,6 +205,9 @@ TEST_F(FramePictures, LeavingOutWhatLiesBeyondTheSurfaceChangesNoPixel) {
       "150,100,900,150,130,-900,60,60,60",
       "310,10,0,330,10,0,0,0,255",
       "-10,230,0,-10,250,0,0,0,255",
+      // In stereo at 15 twips a unit, one image beyond the side and the other within it.
+      "-8,60,0,-5,62,0,0,0,255",
+      "318,80,0,319.5,82,0,0,0,255",
   };
   const char* labelRows[] = {
       "-40,20,0,0,0,0,2,A_long_label_that_reaches_in_from_the_left",

@@ -323,7 +323,8 @@ TEST_F(RendererTest, StereoLineShadesAndShifts) {
     std::uint8_t shade;
   } cases[] = {{0, 0, 128},      {-800, 0, 50},      {1300, 0, 255},    {0, 200, 255},
                {-800, 10, 60},   {5, 0, 128},        {15, 0, 130},      {25, 0, 130},
-               {1e9f, 0, 255},   {-1e9f, 0, 50}};
+               {1e9f, 0, 255},   {-1e9f, 0, 50},     {-765, 0, 52},     {1265, 0, 254},
+               {0, -200, 0},     {-800, -60, 0},     {1300, 100000, 255}, {0, -100000, 0}};
   ed.render.stereo = true;
   // The extreme heights shift the cyan copy far off the surface, where it would be left
   // out; both copies are wanted here for their shades.
