@@ -33,6 +33,7 @@
 #include "app/artwork.h"
 #include "app/qimage_surface.h"
 #include "document/map_file.h"
+#include "editor/display_options.h"
 #include "editor/editor.h"
 
 namespace cartovane::bench {
@@ -189,10 +190,9 @@ struct Scene {
     ed.mesh = std::make_unique<QtPicture>(meshImage());
     ed.render.underlayOn = underlay;
   }
-  void stereo() {
-    ed.render.stereo = true;
-    surface.setBackgroundColour(kBlack);
-  }
+  // Through the window's own switch, which also puts the underlay away and the background
+  // to black: a stereo frame with the underlay under it is one the window does not draw.
+  void stereo() { setStereo(ed, true); }
 };
 
 inline std::unique_ptr<Scene> trakanon(bool underlay) {
