@@ -347,6 +347,7 @@ void fill(const RasterTarget& t, std::span<const LineWalk> walks,
 }
 
 void Queue::start(int width, int height, int penWidth, double unit, int threads) {
+  const bool sameHeight = height == height_;
   width_ = width;
   height_ = height;
   pen_ = penWidth;
@@ -363,13 +364,54 @@ void Queue::start(int width, int height, int penWidth, double unit, int threads)
   const int most = 3 * threads_;
   shift_ = 0;
   while (height > 0 && shift_ < 30 && ((height - 1) >> shift_) + 1 > most) ++shift_;
-  lines_.clear();
-  filling_ = false;
+  // Frames come one much like the last, so the cut that shared out the last one evenly
+  // serves for this one.
+  halves_ = threads_ == 2 && height > 1;
+  if (halves_) cutAt(sameHeight && edge_ > 0 && edge_ < height ? edge_ : height / 2);
+  clear();
 }
 
 void Queue::clear() {
   lines_.clear();
+  upper_.clear();
+  lower_.clear();
   filling_ = false;
+}
+
+void Queue::cutAt(int edge) {
+  edge_ = edge;
+  upperEnds_ = static_cast<float>(edge + reach_);
+  lowerEnds_ = static_cast<float>(edge - reach_);
+}
+
+// Where a sample of the lines lies, with the fill's even share of every row: the row that
+// has half of that above it. A frame's lines go where its map is, which is seldom evenly
+// down the picture, and with two halves a thread done early has nothing else to take.
+int Queue::balancedEdge() const {
+  constexpr int kBuckets = 64;
+  constexpr std::size_t kSamples = 4096;
+  const int bucketRows = (height_ + kBuckets - 1) / kBuckets;
+  double weight[kBuckets] = {};
+  const std::size_t n = lines_.size();
+  const std::size_t stride = std::max<std::size_t>(n / kSamples, 1);
+  const float bucketsPerUnit = rowsPerUnit_ * 0.5f / static_cast<float>(bucketRows);
+  const float lastBucket = static_cast<float>(kBuckets - 1);
+  for (std::size_t i = 0; i < n; i += stride) {
+    const float b = (lines_[i].y1 + lines_[i].y2) * bucketsPerUnit;
+    ++weight[b >= 0 ? static_cast<int>(std::min(b, lastBucket)) : 0];  // NaN: 0
+  }
+  const double perSample = static_cast<double>(n) / static_cast<double>((n + stride - 1) / stride);
+  const double fillPerBucket =
+      filling_ ? static_cast<double>(width_) * bucketRows / static_cast<double>(kPixelsPerLine) : 0;
+  double total = 0;
+  for (double& w : weight) total += w = w * perSample + fillPerBucket;
+  double above = 0;
+  int bucket = 0;
+  while (bucket < kBuckets - 1 && above + weight[bucket] < total / 2) above += weight[bucket++];
+  // Within the bucket that holds the half, its rows taken as evenly loaded.
+  const double into = weight[bucket] > 0 ? (total / 2 - above) / weight[bucket] : 0;
+  const int edge = bucket * bucketRows + static_cast<int>(into * bucketRows + 0.5);
+  return std::clamp(edge, 1, height_ - 1);
 }
 
 void Queue::file(int piece) {
@@ -450,6 +492,17 @@ void Queue::drawStrip(const RasterTarget& t, int strip) const {
     drawFiled(t, filed_[static_cast<std::size_t>(piece) * strips + static_cast<std::size_t>(strip)], rowBegin, rowEnd);
 }
 
+void Queue::drawHalf(const RasterTarget& t, int half) const {
+  clearUpperVectorHalves();
+  const int rowBegin = half == 0 ? 0 : edge_, rowEnd = half == 0 ? edge_ : height_;
+  if (filling_)
+    for (int y = rowBegin; y < rowEnd; ++y) std::fill_n(t.bits + y * t.stride, t.width, fill_);
+  if (half == 0)
+    drawFiled(t, upper_, rowBegin, rowEnd);
+  else
+    drawFiled(t, {lower_.data(), lower_.size()}, rowBegin, rowEnd);
+}
+
 void Queue::draw(const RasterTarget& target, RasterBands& pool) {
   if (empty()) return;
   clearUpperVectorHalves();
@@ -475,6 +528,20 @@ void Queue::draw(const RasterTarget& target, RasterBands& pool) {
       for (int y = 0; y < height_; ++y) std::fill_n(target.bits + y * target.stride, target.width, fill_);
     // Each line drawn as soon as it is worked out, while that is in cache.
     drawAll(target);
+    clear();
+    return;
+  }
+  if (threads == 2 && halves_) {
+#if defined(__x86_64__) || defined(__i386__)
+    _mm_sfence();  // what went past the cache is in memory before the other thread looks
+#endif
+    int next = edge_;
+    const int helped = pool.run(2, 2, [&](int half) {
+      drawHalf(target, half);
+      if (half == 0) next = balancedEdge();  // while the other half is still being drawn
+    });
+    drawsAlone_ = helped == 0 ? kDrawsAloneAfterLate : 0;
+    cutAt(next);
     clear();
     return;
   }

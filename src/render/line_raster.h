@@ -5,12 +5,17 @@
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <semaphore>
 #include <span>
 #include <thread>
 #include <vector>
+
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#endif
 
 namespace cartovane {
 
@@ -93,7 +98,10 @@ void fill(const RasterTarget& target, std::span<const LineWalk> walks,
 // When drawn, the threads first file the lines, a piece of the queue each, under every
 // strip of rows each may reach, judged cheaply from its ends; then each strip, taken by
 // whichever thread is free, works out and walks only its own lines and only their rows in
-// it, the pieces' lists in their order. Nothing of a line's walk is stored: working a short
+// it, the pieces' lists in their order. Two threads share a frame differently, as the
+// CPU time of a few strips' filing and of the lines passed between two cores' caches is
+// most of what a second thread saves: the picture is cut once, and each line is filed
+// under its half or halves as it is queued (see add). Nothing of a line's walk is stored: working a short
 // line out again where it is drawn costs less than writing it to memory and reading it
 // back. The picture is the same for any number of strips or threads, because every pixel
 // still gets its last line.
@@ -133,7 +141,12 @@ class Queue {
 #endif
   }
   // Any line, wherever it lies; one out of sight, or without a finite place, draws nothing.
-  void add(const Line& l) { lines_.push_back(l); }
+  void add(const Line& l) {
+    if (halves_)
+      addToHalves(l);
+    else
+      lines_.push_back(l);
+  }
   // Draws every waiting line into `target` (of the size given to start()) and empties the
   // queue, keeping its memory for the next frame.
   void draw(const RasterTarget& target, RasterBands& pool);
@@ -148,6 +161,12 @@ class Queue {
  private:
   void file(int piece);
   void drawStrip(const RasterTarget& target, int strip) const;
+  void addToHalves(const Line& l);
+  void drawHalf(const RasterTarget& target, int half) const;
+  // The row that leaves each half about as much of these lines' work.
+  int balancedEdge() const;
+  // Places the cut between the halves at `edge`, the first row of the lower half.
+  void cutAt(int edge);
   // A line's ends in pixels and their distance, worked out ahead of the rest of its set-up.
   struct Ahead {
     RasterLine ends;
@@ -173,7 +192,30 @@ class Queue {
   float rowsPerUnit_ = 1;
   int reach_ = 0;  // rows a line may fill above and below its ends
   int shift_ = 0;  // a strip is 1 << shift_ rows
-  std::vector<Line> lines_;
+  // A vector that leaves what it grows by unwritten, for the lines stored past the cache.
+  template <class T>
+  struct Unset : std::allocator<T> {
+    template <class U>
+    struct rebind {
+      using other = Unset<U>;
+    };
+    template <class U>
+    void construct(U* p) noexcept {
+      ::new (static_cast<void*>(p)) U;
+    }
+    template <class U, class... A>
+    void construct(U* p, A&&... a) {
+      ::new (static_cast<void*>(p)) U(std::forward<A>(a)...);
+    }
+  };
+  std::vector<Line, Unset<Line>> lines_;
+  // Two threads: rows [0, edge_) are the calling thread's half, the rest the other's. The
+  // lines that reach the upper half, and those that reach the lower, in their order.
+  bool halves_ = false;
+  int edge_ = 0;
+  float upperEnds_ = 0, lowerEnds_ = 0;  // rows of a line's ends that reach each half
+  std::vector<std::uint32_t> upper_;
+  std::vector<std::uint32_t, Unset<std::uint32_t>> lower_;
   int pieces_ = 0;
   // For piece p and strip s, at p * strips + s: the indices of the lines of piece p that
   // may reach strip s, in their order.
@@ -181,6 +223,37 @@ class Queue {
   bool filling_ = false;
   std::uint32_t fill_ = 0;
 };
+
+// Stores that go past this core's cache to memory, for what only another thread reads: were
+// they cached here, the other core's reading would leave copies there that the next frame,
+// writing over them here, must first take back from it.
+inline void storePastCache(void* to, const void* from, std::size_t words) {
+#if defined(__x86_64__) || defined(__i386__)
+  for (std::size_t k = 0; k < words; ++k) {
+    int word;
+    std::memcpy(&word, static_cast<const char*>(from) + 4 * k, 4);
+    _mm_stream_si32(static_cast<int*>(to) + k, word);
+  }
+#else
+  std::memcpy(to, from, 4 * words);
+#endif
+}
+
+// Filed as file() files a line, against the cut: a line that only the calling thread's half
+// can show stays in its cache for it.
+inline void Queue::addToHalves(const Line& l) {
+  static_assert(sizeof(Line) == 5 * 4);
+  const auto index = static_cast<std::uint32_t>(lines_.size());
+  const bool upper = std::min(l.y1, l.y2) * rowsPerUnit_ < upperEnds_;
+  const bool lower = std::max(l.y1, l.y2) * rowsPerUnit_ >= lowerEnds_;  // neither: not finite
+  lines_.emplace_back();
+  storePastCache(&lines_.back(), &l, 5);
+  if (lower) {
+    lower_.emplace_back();
+    storePastCache(&lower_.back(), &index, 1);
+  }
+  if (upper) upper_.push_back(index);
+}
 
 }  // namespace line_raster
 
