@@ -11,6 +11,9 @@
 #ifdef __linux__
 #include <sched.h>
 #endif
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#endif
 
 namespace cartovane {
 namespace line_raster {
@@ -366,16 +369,63 @@ void Queue::start(int width, int height, int penWidth, double unit, int threads)
   while (height > 0 && shift_ < 30 && ((height - 1) >> shift_) + 1 > most) ++shift_;
   // Frames come one much like the last, so the cut that shared out the last one evenly
   // serves for this one.
-  halves_ = threads_ == 2 && height > 1;
-  if (halves_) cutAt(sameHeight && edge_ > 0 && edge_ < height ? edge_ : height / 2);
+  const bool halves = threads_ == 2 && height > 1 && drawsAlone_ == 0;
+  if (halves) cutAt(sameHeight && edge_ > 0 && edge_ < height ? edge_ : height / 2);
   clear();
+  shareAtBytes_ = kNeverShared;
+  if (halves) shareFrom(kWorkForTwoThreads);
 }
 
 void Queue::clear() {
   lines_.clear();
   upper_.clear();
   lower_.clear();
+  halves_ = false;
   filling_ = false;
+}
+
+namespace {
+
+// Stores that go past this core's cache to memory, for what the other thread reads: were
+// they cached here, its reading would leave copies in its core that the next frame, writing
+// over them here, must first take back from it, which costs more than the fetch from memory.
+void storePastCache(void* to, const void* from, std::size_t words) {
+#if defined(__x86_64__) || defined(__i386__)
+  for (std::size_t k = 0; k < words; ++k) {
+    int word;
+    std::memcpy(&word, static_cast<const char*>(from) + 4 * k, 4);
+    _mm_stream_si32(static_cast<int*>(to) + k, word);
+  }
+#else
+  std::memcpy(to, from, 4 * words);
+#endif
+}
+
+}  // namespace
+
+void Queue::addToHalves(float x1, float y1, float x2, float y2, std::uint32_t colour) {
+  if (!halves_) fileInHalves();
+  const Line l{x1, y1, x2, y2, colour};
+  static_assert(sizeof(Line) == 5 * 4);
+  const auto index = static_cast<std::uint32_t>(lines_.size());
+  lines_.emplace_back();
+  storePastCache(&lines_.back(), &l, 5);
+  if (reachesLower(l)) {
+    lower_.emplace_back();
+    storePastCache(&lower_.back(), &index, 1);
+  }
+  if (reachesUpper(l)) upper_.push_back(index);
+}
+
+// The lines queued before the frame was large enough to share, filed now, while in cache.
+void Queue::fileInHalves() {
+  halves_ = true;
+  for (std::size_t i = 0; i < lines_.size(); ++i) {
+    const Line& l = lines_[i];
+    const auto index = static_cast<std::uint32_t>(i);
+    if (reachesLower(l)) lower_.push_back(index);
+    if (reachesUpper(l)) upper_.push_back(index);
+  }
 }
 
 void Queue::cutAt(int edge) {
@@ -510,14 +560,13 @@ void Queue::draw(const RasterTarget& target, RasterBands& pool) {
     clear();
     return;
   }
-  const std::size_t work =
-      lines_.size() + (filling_ ? static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_) / kPixelsPerLine : 0);
+  const std::size_t work = lines_.size() + fillWork();
   const std::size_t wanted = std::max<std::size_t>(work / kLinesPerThread, 1);
   int threads = static_cast<int>(std::min<std::size_t>(wanted, static_cast<std::size_t>(std::min(threads_, pool.count()))));
-  // Two threads can at most halve a frame, and sharing one costs about a tenth more CPU
-  // time (the filing, the lines crossing strip edges worked out in both, the lines passed
-  // from one core's cache to the other's, the wake-ups): a second thread alone joins only
-  // a frame large enough for the wait it saves to matter.
+  // Two threads can at most halve a frame, and sharing one still costs some CPU time (the
+  // lines near the cut worked out in both halves, the other half's lines stored to memory
+  // and fetched from there, the wake-up): a second thread alone joins only a frame large
+  // enough for the wait it saves to matter.
   if (threads == 2 && work < kWorkForTwoThreads) threads = 1;
   if (threads > 1 && drawsAlone_ > 0) {
     --drawsAlone_;
@@ -531,7 +580,8 @@ void Queue::draw(const RasterTarget& target, RasterBands& pool) {
     clear();
     return;
   }
-  if (threads == 2 && halves_) {
+  if (threads == 2 && shareAtBytes_ != kNeverShared) {
+    if (!halves_) fileInHalves();
 #if defined(__x86_64__) || defined(__i386__)
     _mm_sfence();  // what went past the cache is in memory before the other thread looks
 #endif

@@ -5,17 +5,12 @@
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 #include <functional>
 #include <memory>
 #include <semaphore>
 #include <span>
 #include <thread>
 #include <vector>
-
-#if defined(__x86_64__) || defined(__i386__)
-#include <immintrin.h>
-#endif
 
 namespace cartovane {
 
@@ -98,12 +93,12 @@ void fill(const RasterTarget& target, std::span<const LineWalk> walks,
 // When drawn, the threads first file the lines, a piece of the queue each, under every
 // strip of rows each may reach, judged cheaply from its ends; then each strip, taken by
 // whichever thread is free, works out and walks only its own lines and only their rows in
-// it, the pieces' lists in their order. Two threads share a frame differently, as the
-// CPU time of a few strips' filing and of the lines passed between two cores' caches is
-// most of what a second thread saves: the picture is cut once, and each line is filed
-// under its half or halves as it is queued (see add). Nothing of a line's walk is stored: working a short
-// line out again where it is drawn costs less than writing it to memory and reading it
-// back. The picture is the same for any number of strips or threads, because every pixel
+// it, the pieces' lists in their order. Two threads share a frame otherwise, since what
+// the strips cost in CPU time (their filing, the lines on strip edges worked out twice, the
+// lines fetched from the other core's cache) would take much of what the second thread
+// saves: the picture is cut once, and each line is filed under its half or halves as it is
+// queued. Nothing of a line's walk is stored: working a short line out again where it is
+// drawn costs less than writing it to memory and reading it back. The picture is the same for any number of strips or threads, because every pixel
 // still gets its last line.
 class Queue {
  public:
@@ -120,6 +115,9 @@ class Queue {
   void fillFirst(std::uint32_t pixel) {
     fill_ = pixel;
     filling_ = true;
+    // The fill is work too, so that fewer lines make a frame worth sharing.
+    if (shareAtBytes_ != kNeverShared)
+      shareFrom(kWorkForTwoThreads - std::min(fillWork(), kWorkForTwoThreads - 1));
   }
   bool empty() const { return lines_.empty() && !filling_; }
   // Whether the queue holds as many lines as it may before it is drawn: a document of
@@ -142,10 +140,14 @@ class Queue {
   }
   // Any line, wherever it lies; one out of sight, or without a finite place, draws nothing.
   void add(const Line& l) {
-    if (halves_)
-      addToHalves(l);
-    else
+    // The queue's length in bytes, which needs no division to compare, and which full()
+    // has just worked out.
+    const auto bytes = static_cast<std::size_t>(reinterpret_cast<const char*>(std::to_address(lines_.end())) -
+                                                reinterpret_cast<const char*>(lines_.data()));
+    if (bytes < shareAtBytes_)
       lines_.push_back(l);
+    else
+      addToHalves(l.x1, l.y1, l.x2, l.y2, l.colour);  // in registers, not a copy on the stack
   }
   // Draws every waiting line into `target` (of the size given to start()) and empties the
   // queue, keeping its memory for the next frame.
@@ -161,7 +163,19 @@ class Queue {
  private:
   void file(int piece);
   void drawStrip(const RasterTarget& target, int strip) const;
-  void addToHalves(const Line& l);
+  // Filing in halves begins with a frame's `lines`th line, once it is large enough to be
+  // shared: a smaller frame is drawn by the calling thread alone, from its own cache.
+  static constexpr std::size_t kNeverShared = SIZE_MAX;
+  void shareFrom(std::size_t lines) { shareAtBytes_ = (lines - 1) * sizeof(Line); }
+  std::size_t fillWork() const {
+    return filling_ ? static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_) / kPixelsPerLine : 0;
+  }
+  // Whether a line may reach a row of the upper half, of the lower, judged as file() judges
+  // a strip's; a line without a finite place reaches neither and draws nothing anyway.
+  bool reachesUpper(const Line& l) const { return std::min(l.y1, l.y2) * rowsPerUnit_ < upperEnds_; }
+  bool reachesLower(const Line& l) const { return std::max(l.y1, l.y2) * rowsPerUnit_ >= lowerEnds_; }
+  void fileInHalves();
+  void addToHalves(float x1, float y1, float x2, float y2, std::uint32_t colour);
   void drawHalf(const RasterTarget& target, int half) const;
   // The row that leaves each half about as much of these lines' work.
   int balancedEdge() const;
@@ -209,11 +223,14 @@ class Queue {
     }
   };
   std::vector<Line, Unset<Line>> lines_;
-  // Two threads: rows [0, edge_) are the calling thread's half, the rest the other's. The
-  // lines that reach the upper half, and those that reach the lower, in their order.
+  // Two threads: rows [0, edge_) are the calling thread's half, the rest the other's. Each
+  // line queued once the queue is shareAtBytes_ long is filed as it comes (kNeverShared:
+  // none is), and halves_ tells whether those before it are filed too.
+  std::size_t shareAtBytes_ = kNeverShared;
   bool halves_ = false;
   int edge_ = 0;
   float upperEnds_ = 0, lowerEnds_ = 0;  // rows of a line's ends that reach each half
+  // The lines that may reach the upper half, and those that may reach the lower, in order.
   std::vector<std::uint32_t> upper_;
   std::vector<std::uint32_t, Unset<std::uint32_t>> lower_;
   int pieces_ = 0;
@@ -223,37 +240,6 @@ class Queue {
   bool filling_ = false;
   std::uint32_t fill_ = 0;
 };
-
-// Stores that go past this core's cache to memory, for what only another thread reads: were
-// they cached here, the other core's reading would leave copies there that the next frame,
-// writing over them here, must first take back from it.
-inline void storePastCache(void* to, const void* from, std::size_t words) {
-#if defined(__x86_64__) || defined(__i386__)
-  for (std::size_t k = 0; k < words; ++k) {
-    int word;
-    std::memcpy(&word, static_cast<const char*>(from) + 4 * k, 4);
-    _mm_stream_si32(static_cast<int*>(to) + k, word);
-  }
-#else
-  std::memcpy(to, from, 4 * words);
-#endif
-}
-
-// Filed as file() files a line, against the cut: a line that only the calling thread's half
-// can show stays in its cache for it.
-inline void Queue::addToHalves(const Line& l) {
-  static_assert(sizeof(Line) == 5 * 4);
-  const auto index = static_cast<std::uint32_t>(lines_.size());
-  const bool upper = std::min(l.y1, l.y2) * rowsPerUnit_ < upperEnds_;
-  const bool lower = std::max(l.y1, l.y2) * rowsPerUnit_ >= lowerEnds_;  // neither: not finite
-  lines_.emplace_back();
-  storePastCache(&lines_.back(), &l, 5);
-  if (lower) {
-    lower_.emplace_back();
-    storePastCache(&lower_.back(), &index, 1);
-  }
-  if (upper) upper_.push_back(index);
-}
 
 }  // namespace line_raster
 
