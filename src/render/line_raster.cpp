@@ -389,6 +389,8 @@ namespace {
 // Stores that go past this core's cache to memory, for what the other thread reads: were
 // they cached here, its reading would leave copies in its core that the next frame, writing
 // over them here, must first take back from it, which costs more than the fetch from memory.
+// The lines only this thread reads go the same way, since stores of both kinds to the same
+// cache lines cost more than the lines read back from memory.
 void storePastCache(void* to, const void* from, std::size_t words) {
 #if defined(__x86_64__) || defined(__i386__)
   for (std::size_t k = 0; k < words; ++k) {

@@ -98,8 +98,8 @@ void fill(const RasterTarget& target, std::span<const LineWalk> walks,
 // lines fetched from the other core's cache) would take much of what the second thread
 // saves: the picture is cut once, and each line is filed under its half or halves as it is
 // queued. Nothing of a line's walk is stored: working a short line out again where it is
-// drawn costs less than writing it to memory and reading it back. The picture is the same for any number of strips or threads, because every pixel
-// still gets its last line.
+// drawn costs less than writing it to memory and reading it back. The picture is the same
+// for any number of strips or threads, because every pixel still gets its last line.
 class Queue {
  public:
   struct Line {
@@ -140,8 +140,8 @@ class Queue {
   }
   // Any line, wherever it lies; one out of sight, or without a finite place, draws nothing.
   void add(const Line& l) {
-    // The queue's length in bytes, which needs no division to compare, and which full()
-    // has just worked out.
+    // The queue's length in bytes, which needs no division to compare (full() compares the
+    // same difference, so it is worked out once for both).
     const auto bytes = static_cast<std::size_t>(reinterpret_cast<const char*>(std::to_address(lines_.end())) -
                                                 reinterpret_cast<const char*>(lines_.data()));
     if (bytes < shareAtBytes_)
@@ -223,9 +223,10 @@ class Queue {
     }
   };
   std::vector<Line, Unset<Line>> lines_;
-  // Two threads: rows [0, edge_) are the calling thread's half, the rest the other's. Each
-  // line queued once the queue is shareAtBytes_ long is filed as it comes (kNeverShared:
-  // none is), and halves_ tells whether those before it are filed too.
+  // Two threads: rows [0, edge_) are the upper half, which the calling thread takes first
+  // as a rule, being the one awake, and the rest the lower. Each line queued once the
+  // queue is shareAtBytes_ long is filed as it comes (kNeverShared: none is), and halves_
+  // tells whether those before it are filed too.
   std::size_t shareAtBytes_ = kNeverShared;
   bool halves_ = false;
   int edge_ = 0;
