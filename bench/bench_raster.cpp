@@ -1,9 +1,11 @@
 // The lines of a fitted frame drawn by our rasterizer, on one thread and in bands, beside
 // their floor: the same lines painted with QPainter, one drawLines call per colour run, with
 // nothing between; back to back and 16 ms apart as the window draws them, each with the
-// CPU time of all threads (timeFrames' counters). And the stereo frame beside the normal one, both through drawFrame of
-// the same scene in the same view on the same surface, alone and timed alternately in one
-// iteration (StereoOverNormal), so that a machine busy with other work slows both alike.
+// CPU time of all threads (timeFrames' counters), and one thread against the bands frame
+// by frame in one run (Pair_BandsOverOneThread). And the stereo frame beside the normal
+// one, both through drawFrame of the same scene in the same view on the same surface,
+// alone and timed alternately in one iteration (StereoOverNormal), so that a machine busy
+// with other work slows both alike.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -57,6 +59,16 @@ void linesFloor(benchmark::State& state, std::unique_ptr<Scene> scene, std::chro
   state.counters["lines"] = static_cast<double>(scene->ed.doc.lineCount());
 }
 
+// A frame of the runs on our rasterizer.
+void drawRuns(QImageSurface& s, const std::vector<Run>& runs) {
+  s.clear();
+  for (const Run& r : runs) {
+    s.setPenColour(r.colour);
+    s.lines(r.segments);
+  }
+  benchmark::DoNotOptimize(s.image().constBits());
+}
+
 // `bands` 0: the surface's own choice, one per CPU the process may use, up to 8.
 void linesOurs(benchmark::State& state, std::unique_ptr<Scene> scene, int bands,
                std::chrono::microseconds apart = {}) {
@@ -64,16 +76,41 @@ void linesOurs(benchmark::State& state, std::unique_ptr<Scene> scene, int bands,
   QImageSurface& s = scene->surface;
   s.setOwnLineRaster(true, bands);
   s.setPenWidth(2);
-  timeFrames(state, [&] {
-    s.clear();
-    for (const Run& r : runs) {
-      s.setPenColour(r.colour);
-      s.lines(r.segments);
-    }
-    benchmark::DoNotOptimize(s.image().constBits());
-  }, apart);
+  timeFrames(state, [&] { drawRuns(s, runs); }, apart);
   state.counters["lines"] = static_cast<double>(scene->ed.doc.lineCount());
   state.counters["bands"] = bands > 0 ? bands : RasterBands::defaultCount();
+}
+
+// One thread (A) and the surface's own bands (B), a frame of each in turn, each frame timed
+// alone with the CPU time of all threads over it, so that a machine busy with other work
+// weighs on both alike: B_cpu_over_A is what sharing the frame costs in CPU time. The two
+// scenes together are more than the processor's caches hold, so both draw from memory.
+void bandsOverOneThread(benchmark::State& state, std::chrono::microseconds apart = {}) {
+  using Clock = std::chrono::steady_clock;
+  const std::unique_ptr<Scene> a = generated(0), b = generated(0);
+  const std::vector<Run> runs = runsOf(a->ed);
+  a->surface.setOwnLineRaster(true, 1);
+  b->surface.setOwnLineRaster(true, 0);
+  for (QImageSurface* s : {&a->surface, &b->surface}) {
+    s->setPenWidth(2);
+    drawRuns(*s, runs);  // the memory each frame needs, had before the first is timed
+  }
+  double aWall = 0, bWall = 0, aCpu = 0, bCpu = 0;
+  Clock::time_point next = Clock::now();
+  const auto frame = [&](QImageSurface& s, double& wall, double& cpu) {
+    if (apart.count() > 0) std::this_thread::sleep_until(next);
+    const double c0 = processCpuSeconds();
+    const Clock::time_point t0 = Clock::now();
+    drawRuns(s, runs);
+    const double w = std::chrono::duration<double>(Clock::now() - t0).count();
+    cpu += processCpuSeconds() - c0;
+    wall += w;
+    next = t0 + apart;
+    return w;
+  };
+  for (auto _ : state) state.SetIterationTime(frame(a->surface, aWall, aCpu) + frame(b->surface, bWall, bCpu));
+  reportPair(state, aWall, bWall, aCpu, bCpu);
+  state.counters["bands"] = RasterBands::defaultCount();
 }
 
 void frames(benchmark::State& state, std::unique_ptr<Scene> scene, bool stereo) {
@@ -149,6 +186,8 @@ void BM_LinesBandsApart_Generated(benchmark::State& s) { linesOurs(s, generated(
 void BM_LinesFloorApart_Trakanon(benchmark::State& s) { linesFloor(s, trakanon(false), kFrameInterval); }
 void BM_LinesOneThreadApart_Trakanon(benchmark::State& s) { linesOurs(s, trakanon(false), 1, kFrameInterval); }
 void BM_LinesBandsApart_Trakanon(benchmark::State& s) { linesOurs(s, trakanon(false), 0, kFrameInterval); }
+void BM_Pair_BandsOverOneThread_Generated(benchmark::State& s) { bandsOverOneThread(s); }
+void BM_Pair_BandsOverOneThreadApart_Generated(benchmark::State& s) { bandsOverOneThread(s, kFrameInterval); }
 
 // The stereo frame against the normal frame it is held to (at most 1.4 times).
 void BM_FrameNormal_Generated(benchmark::State& s) { frames(s, generated(), false); }
@@ -171,6 +210,8 @@ BENCHMARK(BM_LinesBandsApart_Generated)->UseManualTime()->Iterations(60)->Unit(b
 BENCHMARK(BM_LinesFloorApart_Trakanon)->UseManualTime()->Iterations(120)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LinesOneThreadApart_Trakanon)->UseManualTime()->Iterations(120)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LinesBandsApart_Trakanon)->UseManualTime()->Iterations(120)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Pair_BandsOverOneThread_Generated)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Pair_BandsOverOneThreadApart_Generated)->UseManualTime()->Iterations(60)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FrameNormal_Generated)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FrameStereo_Generated)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FrameNormal_Trakanon)->UseManualTime()->Unit(benchmark::kMillisecond);

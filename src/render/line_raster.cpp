@@ -11,6 +11,9 @@
 #ifdef __linux__
 #include <sched.h>
 #endif
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#endif
 
 namespace cartovane {
 namespace line_raster {
@@ -347,6 +350,7 @@ void fill(const RasterTarget& t, std::span<const LineWalk> walks,
 }
 
 void Queue::start(int width, int height, int penWidth, double unit, int threads) {
+  const bool sameHeight = height == height_;
   width_ = width;
   height_ = height;
   pen_ = penWidth;
@@ -363,13 +367,103 @@ void Queue::start(int width, int height, int penWidth, double unit, int threads)
   const int most = 3 * threads_;
   shift_ = 0;
   while (height > 0 && shift_ < 30 && ((height - 1) >> shift_) + 1 > most) ++shift_;
-  lines_.clear();
-  filling_ = false;
+  // Frames come one much like the last, so the cut that shared out the last one evenly
+  // serves for this one.
+  const bool halves = threads_ == 2 && height > 1 && drawsAlone_ == 0;
+  if (halves) cutAt(sameHeight && edge_ > 0 && edge_ < height ? edge_ : height / 2);
+  clear();
+  shareAtBytes_ = kNeverShared;
+  if (halves) shareFrom(kWorkForTwoThreads);
 }
 
 void Queue::clear() {
   lines_.clear();
+  upper_.clear();
+  lower_.clear();
+  halves_ = false;
   filling_ = false;
+}
+
+namespace {
+
+// Stores that go past this core's cache to memory, for what the other thread reads: were
+// they cached here, its reading would leave copies in its core that the next frame, writing
+// over them here, must first take back from it, which costs more than the fetch from memory.
+// The lines only this thread reads go the same way, since stores of both kinds to the same
+// cache lines cost more than the lines read back from memory.
+void storePastCache(void* to, const void* from, std::size_t words) {
+#if defined(__x86_64__) || defined(__i386__)
+  for (std::size_t k = 0; k < words; ++k) {
+    int word;
+    std::memcpy(&word, static_cast<const char*>(from) + 4 * k, 4);
+    _mm_stream_si32(static_cast<int*>(to) + k, word);
+  }
+#else
+  std::memcpy(to, from, 4 * words);
+#endif
+}
+
+}  // namespace
+
+void Queue::addToHalves(float x1, float y1, float x2, float y2, std::uint32_t colour) {
+  if (!halves_) fileInHalves();
+  const Line l{x1, y1, x2, y2, colour};
+  static_assert(sizeof(Line) == 5 * 4);
+  const auto index = static_cast<std::uint32_t>(lines_.size());
+  lines_.emplace_back();
+  storePastCache(&lines_.back(), &l, 5);
+  if (reachesLower(l)) {
+    lower_.emplace_back();
+    storePastCache(&lower_.back(), &index, 1);
+  }
+  if (reachesUpper(l)) upper_.push_back(index);
+}
+
+// The lines queued before the frame was large enough to share, filed now, while in cache.
+void Queue::fileInHalves() {
+  halves_ = true;
+  for (std::size_t i = 0; i < lines_.size(); ++i) {
+    const Line& l = lines_[i];
+    const auto index = static_cast<std::uint32_t>(i);
+    if (reachesLower(l)) lower_.push_back(index);
+    if (reachesUpper(l)) upper_.push_back(index);
+  }
+}
+
+void Queue::cutAt(int edge) {
+  edge_ = edge;
+  upperEnds_ = static_cast<float>(edge + reach_);
+  lowerEnds_ = static_cast<float>(edge - reach_);
+}
+
+// Where a sample of the lines lies, with the fill's even share of every row: the row that
+// has half of that above it. A frame's lines go where its map is, which is seldom evenly
+// down the picture, and with two halves a thread done early has nothing else to take.
+int Queue::balancedEdge() const {
+  constexpr int kBuckets = 64;
+  constexpr std::size_t kSamples = 4096;
+  const int bucketRows = (height_ + kBuckets - 1) / kBuckets;
+  double weight[kBuckets] = {};
+  const std::size_t n = lines_.size();
+  const std::size_t stride = std::max<std::size_t>(n / kSamples, 1);
+  const float bucketsPerUnit = rowsPerUnit_ * 0.5f / static_cast<float>(bucketRows);
+  const float lastBucket = static_cast<float>(kBuckets - 1);
+  for (std::size_t i = 0; i < n; i += stride) {
+    const float b = (lines_[i].y1 + lines_[i].y2) * bucketsPerUnit;
+    ++weight[b >= 0 ? static_cast<int>(std::min(b, lastBucket)) : 0];  // NaN: 0
+  }
+  const double perSample = static_cast<double>(n) / static_cast<double>((n + stride - 1) / stride);
+  const double fillPerBucket =
+      filling_ ? static_cast<double>(width_) * bucketRows / static_cast<double>(kPixelsPerLine) : 0;
+  double total = 0;
+  for (double& w : weight) total += w = w * perSample + fillPerBucket;
+  double above = 0;
+  int bucket = 0;
+  while (bucket < kBuckets - 1 && above + weight[bucket] < total / 2) above += weight[bucket++];
+  // Within the bucket that holds the half, its rows taken as evenly loaded.
+  const double into = weight[bucket] > 0 ? (total / 2 - above) / weight[bucket] : 0;
+  const int edge = bucket * bucketRows + static_cast<int>(into * bucketRows + 0.5);
+  return std::clamp(edge, 1, height_ - 1);
 }
 
 void Queue::file(int piece) {
@@ -450,6 +544,17 @@ void Queue::drawStrip(const RasterTarget& t, int strip) const {
     drawFiled(t, filed_[static_cast<std::size_t>(piece) * strips + static_cast<std::size_t>(strip)], rowBegin, rowEnd);
 }
 
+void Queue::drawHalf(const RasterTarget& t, int half) const {
+  clearUpperVectorHalves();
+  const int rowBegin = half == 0 ? 0 : edge_, rowEnd = half == 0 ? edge_ : height_;
+  if (filling_)
+    for (int y = rowBegin; y < rowEnd; ++y) std::fill_n(t.bits + y * t.stride, t.width, fill_);
+  if (half == 0)
+    drawFiled(t, upper_, rowBegin, rowEnd);
+  else
+    drawFiled(t, {lower_.data(), lower_.size()}, rowBegin, rowEnd);
+}
+
 void Queue::draw(const RasterTarget& target, RasterBands& pool) {
   if (empty()) return;
   clearUpperVectorHalves();
@@ -457,14 +562,13 @@ void Queue::draw(const RasterTarget& target, RasterBands& pool) {
     clear();
     return;
   }
-  const std::size_t work =
-      lines_.size() + (filling_ ? static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_) / kPixelsPerLine : 0);
+  const std::size_t work = lines_.size() + fillWork();
   const std::size_t wanted = std::max<std::size_t>(work / kLinesPerThread, 1);
   int threads = static_cast<int>(std::min<std::size_t>(wanted, static_cast<std::size_t>(std::min(threads_, pool.count()))));
-  // Two threads can at most halve a frame, and sharing one costs about a tenth more CPU
-  // time (the filing, the lines crossing strip edges worked out in both, the lines passed
-  // from one core's cache to the other's, the wake-ups): a second thread alone joins only
-  // a frame large enough for the wait it saves to matter.
+  // Two threads can at most halve a frame, and sharing one still costs some CPU time (the
+  // lines near the cut worked out in both halves, the other half's lines stored to memory
+  // and fetched from there, the wake-up): a second thread alone joins only a frame large
+  // enough for the wait it saves to matter.
   if (threads == 2 && work < kWorkForTwoThreads) threads = 1;
   if (threads > 1 && drawsAlone_ > 0) {
     --drawsAlone_;
@@ -475,6 +579,21 @@ void Queue::draw(const RasterTarget& target, RasterBands& pool) {
       for (int y = 0; y < height_; ++y) std::fill_n(target.bits + y * target.stride, target.width, fill_);
     // Each line drawn as soon as it is worked out, while that is in cache.
     drawAll(target);
+    clear();
+    return;
+  }
+  if (threads == 2 && shareAtBytes_ != kNeverShared) {
+    if (!halves_) fileInHalves();
+#if defined(__x86_64__) || defined(__i386__)
+    _mm_sfence();  // what went past the cache is in memory before the other thread looks
+#endif
+    int next = edge_;
+    const int helped = pool.run(2, 2, [&](int half) {
+      drawHalf(target, half);
+      if (half == 0) next = balancedEdge();  // while the other half is still being drawn
+    });
+    drawsAlone_ = helped == 0 ? kDrawsAloneAfterLate : 0;
+    cutAt(next);
     clear();
     return;
   }

@@ -93,10 +93,13 @@ void fill(const RasterTarget& target, std::span<const LineWalk> walks,
 // When drawn, the threads first file the lines, a piece of the queue each, under every
 // strip of rows each may reach, judged cheaply from its ends; then each strip, taken by
 // whichever thread is free, works out and walks only its own lines and only their rows in
-// it, the pieces' lists in their order. Nothing of a line's walk is stored: working a short
-// line out again where it is drawn costs less than writing it to memory and reading it
-// back. The picture is the same for any number of strips or threads, because every pixel
-// still gets its last line.
+// it, the pieces' lists in their order. Two threads share a frame otherwise, since what
+// the strips cost in CPU time (their filing, the lines on strip edges worked out twice, the
+// lines fetched from the other core's cache) would take much of what the second thread
+// saves: the picture is cut once, and each line is filed under its half or halves as it is
+// queued. Nothing of a line's walk is stored: working a short line out again where it is
+// drawn costs less than writing it to memory and reading it back. The picture is the same
+// for any number of strips or threads, because every pixel still gets its last line.
 class Queue {
  public:
   struct Line {
@@ -112,6 +115,9 @@ class Queue {
   void fillFirst(std::uint32_t pixel) {
     fill_ = pixel;
     filling_ = true;
+    // The fill is work too, so that fewer lines make a frame worth sharing.
+    if (shareAtBytes_ != kNeverShared)
+      shareFrom(kWorkForTwoThreads - std::min(fillWork(), kWorkForTwoThreads - 1));
   }
   bool empty() const { return lines_.empty() && !filling_; }
   // Whether the queue holds as many lines as it may before it is drawn: a document of
@@ -133,7 +139,16 @@ class Queue {
 #endif
   }
   // Any line, wherever it lies; one out of sight, or without a finite place, draws nothing.
-  void add(const Line& l) { lines_.push_back(l); }
+  void add(const Line& l) {
+    // The queue's length in bytes, which needs no division to compare (full() compares the
+    // same difference, so it is worked out once for both).
+    const auto bytes = static_cast<std::size_t>(reinterpret_cast<const char*>(std::to_address(lines_.end())) -
+                                                reinterpret_cast<const char*>(lines_.data()));
+    if (bytes < shareAtBytes_)
+      lines_.push_back(l);
+    else
+      addToHalves(l.x1, l.y1, l.x2, l.y2, l.colour);  // in registers, not a copy on the stack
+  }
   // Draws every waiting line into `target` (of the size given to start()) and empties the
   // queue, keeping its memory for the next frame.
   void draw(const RasterTarget& target, RasterBands& pool);
@@ -148,6 +163,24 @@ class Queue {
  private:
   void file(int piece);
   void drawStrip(const RasterTarget& target, int strip) const;
+  // Filing in halves begins with a frame's `lines`th line, once it is large enough to be
+  // shared: a smaller frame is drawn by the calling thread alone, from its own cache.
+  static constexpr std::size_t kNeverShared = SIZE_MAX;
+  void shareFrom(std::size_t lines) { shareAtBytes_ = (lines - 1) * sizeof(Line); }
+  std::size_t fillWork() const {
+    return filling_ ? static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_) / kPixelsPerLine : 0;
+  }
+  // Whether a line may reach a row of the upper half, of the lower, judged as file() judges
+  // a strip's; a line without a finite place reaches neither and draws nothing anyway.
+  bool reachesUpper(const Line& l) const { return std::min(l.y1, l.y2) * rowsPerUnit_ < upperEnds_; }
+  bool reachesLower(const Line& l) const { return std::max(l.y1, l.y2) * rowsPerUnit_ >= lowerEnds_; }
+  void fileInHalves();
+  void addToHalves(float x1, float y1, float x2, float y2, std::uint32_t colour);
+  void drawHalf(const RasterTarget& target, int half) const;
+  // The row that leaves each half about as much of these lines' work.
+  int balancedEdge() const;
+  // Places the cut between the halves at `edge`, the first row of the lower half.
+  void cutAt(int edge);
   // A line's ends in pixels and their distance, worked out ahead of the rest of its set-up.
   struct Ahead {
     RasterLine ends;
@@ -173,7 +206,34 @@ class Queue {
   float rowsPerUnit_ = 1;
   int reach_ = 0;  // rows a line may fill above and below its ends
   int shift_ = 0;  // a strip is 1 << shift_ rows
-  std::vector<Line> lines_;
+  // A vector that leaves what it grows by unwritten, for the lines stored past the cache.
+  template <class T>
+  struct Unset : std::allocator<T> {
+    template <class U>
+    struct rebind {
+      using other = Unset<U>;
+    };
+    template <class U>
+    void construct(U* p) noexcept {
+      ::new (static_cast<void*>(p)) U;
+    }
+    template <class U, class... A>
+    void construct(U* p, A&&... a) {
+      ::new (static_cast<void*>(p)) U(std::forward<A>(a)...);
+    }
+  };
+  std::vector<Line, Unset<Line>> lines_;
+  // Two threads: rows [0, edge_) are the upper half, which the calling thread takes first
+  // as a rule, being the one awake, and the rest the lower. Each line queued once the
+  // queue is shareAtBytes_ long is filed as it comes (kNeverShared: none is), and halves_
+  // tells whether those before it are filed too.
+  std::size_t shareAtBytes_ = kNeverShared;
+  bool halves_ = false;
+  int edge_ = 0;
+  float upperEnds_ = 0, lowerEnds_ = 0;  // rows of a line's ends that reach each half
+  // The lines that may reach the upper half, and those that may reach the lower, in order.
+  std::vector<std::uint32_t> upper_;
+  std::vector<std::uint32_t, Unset<std::uint32_t>> lower_;
   int pieces_ = 0;
   // For piece p and strip s, at p * strips + s: the indices of the lines of piece p that
   // may reach strip s, in their order.

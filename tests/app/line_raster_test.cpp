@@ -17,6 +17,7 @@
 #include <string>
 #include <system_error>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 #include <pthread.h>
@@ -610,6 +611,66 @@ TEST(LineRaster, APoolOfTwoDrawsALargeFrameAsTheCallingThreadAlone) {
   RasterBands alone(1, startThread), two(2, startThread);
   ASSERT_EQ(two.count(), 2);
   EXPECT_EQ(differingPixels(draw(two), draw(alone)), 0);
+}
+
+// Two threads cut the picture once, where the last frame's lines divided the work evenly,
+// and file every line under the half or halves it may reach as it is queued. Frames one
+// after another on the same queues, so each is cut where the one before it left the cut:
+// lines crowded into a few rows, lines on and beside every row whatever row the cut is, lines
+// reaching past the picture, pens of every reach, and a frame just large enough to share.
+TEST(LineRaster, APoolOfTwoGivesTheCallingThreadsPictureWhereverItCuts) {
+  constexpr int W = 1000, H = 700;
+  const auto band = [](float top, float rows) {
+    return [top, rows](std::mt19937& r, std::size_t i) {
+      SurfaceSegment s = segmentKinds()[i % 4].make(r, W * T, rows * T);
+      s.y1 += top * T;
+      s.y2 += top * T;
+      return s;
+    };
+  };
+  const auto rows = [](std::mt19937& r, std::size_t i) {
+    // Level and nearly level lines on every whole and half row, and dots on them.
+    const float y = static_cast<float>(i % (2 * H)) * T / 2, x = uniform(r, -4 * T, W * T);
+    const float to = i % 3 == 0 ? x : x + uniform(r, 0, 12 * T);
+    return SurfaceSegment{x, y, to, y + (i % 5 == 0 ? uniform(r, -0.02f, 0.02f) : 0)};
+  };
+  const struct {
+    const char* frame;
+    std::function<SurfaceSegment(std::mt19937&, std::size_t)> make;
+    std::size_t lines;
+    int pen;
+    bool fill;
+  } frames[] = {
+      {"spread over the picture", band(0, H), 30000, 2, true},
+      {"crowded into the top tenth", band(0, H / 10.0f), 30000, 3, true},
+      {"spread, cut where the last was crowded", band(-20, H + 40), 30000, 8, false},
+      {"on every row, pen 2", rows, 30000, 2, true},
+      {"on every row, pen 5", rows, 30000, 5, false},
+      {"crowded past the bottom", band(H * 0.9f, H * 0.2f), 30000, 16, true},
+      {"on every row, pen 16", rows, 30000, 16, true},
+      {"just large enough to share", band(0, H), line_raster::Queue::kWorkForTwoThreads, 4, false},
+  };
+  RasterBands alone(1, startThread), two(2, startThread);
+  ASSERT_EQ(two.count(), 2);
+  line_raster::Queue byOne, byTwo;
+  QImage one(W, H, QImage::Format_RGB32), both(W, H, QImage::Format_RGB32);
+  one.fill(Qt::white);
+  both.fill(Qt::white);
+  std::mt19937 random(29);
+  for (const auto& f : frames) {
+    std::vector<line_raster::Queue::Line> lines;
+    for (std::size_t i = 0; i < f.lines; ++i) {
+      const SurfaceSegment s = f.make(random, i);
+      lines.push_back({s.x1, s.y1, s.x2, s.y2, 0xff000000u | static_cast<std::uint32_t>(random())});
+    }
+    for (auto [queue, pool, image] : {std::tuple{&byOne, &alone, &one}, std::tuple{&byTwo, &two, &both}}) {
+      queue->start(W, H, f.pen, T, pool->count());
+      if (f.fill) queue->fillFirst(0xff405060u);
+      for (const auto& l : lines) queue->add(l);
+      queue->draw({reinterpret_cast<std::uint32_t*>(image->bits()), image->bytesPerLine() / 4, W, H}, *pool);
+    }
+    EXPECT_EQ(differingPixels(both, one), 0) << f.frame;
+  }
 }
 
 // In a child process of its own: the surfaces are made first, as the window makes its own
