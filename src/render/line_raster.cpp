@@ -533,12 +533,16 @@ CARTOVANE_LINE_LOOP void Queue::drawFiled(const RasterTarget& t, std::span<const
   drawEach(t, filed.size(), [filed](std::size_t k) { return filed[k]; }, rowBegin, rowEnd);
 }
 
+void Queue::fillRows(const RasterTarget& t, int rowBegin, int rowEnd) const {
+  if (filling_)
+    for (int y = rowBegin; y < rowEnd; ++y) std::fill_n(t.bits + y * t.stride, t.width, fill_);
+}
+
 void Queue::drawStrip(const RasterTarget& t, int strip) const {
   clearUpperVectorHalves();
   const int rowBegin = strip << shift_;
   const int rowEnd = std::min((strip + 1) << shift_, height_);
-  if (filling_)
-    for (int y = rowBegin; y < rowEnd; ++y) std::fill_n(t.bits + y * t.stride, t.width, fill_);
+  fillRows(t, rowBegin, rowEnd);
   const std::size_t strips = static_cast<std::size_t>(((height_ - 1) >> shift_) + 1);
   for (int piece = 0; piece < pieces_; ++piece)
     drawFiled(t, filed_[static_cast<std::size_t>(piece) * strips + static_cast<std::size_t>(strip)], rowBegin, rowEnd);
@@ -547,8 +551,7 @@ void Queue::drawStrip(const RasterTarget& t, int strip) const {
 void Queue::drawHalf(const RasterTarget& t, int half) const {
   clearUpperVectorHalves();
   const int rowBegin = half == 0 ? 0 : edge_, rowEnd = half == 0 ? edge_ : height_;
-  if (filling_)
-    for (int y = rowBegin; y < rowEnd; ++y) std::fill_n(t.bits + y * t.stride, t.width, fill_);
+  fillRows(t, rowBegin, rowEnd);
   if (half == 0)
     drawFiled(t, upper_, rowBegin, rowEnd);
   else
@@ -575,8 +578,7 @@ void Queue::draw(const RasterTarget& target, RasterBands& pool) {
     threads = 1;
   }
   if (threads == 1) {
-    if (filling_)
-      for (int y = 0; y < height_; ++y) std::fill_n(target.bits + y * target.stride, target.width, fill_);
+    fillRows(target, 0, height_);
     // Each line drawn as soon as it is worked out, while that is in cache.
     drawAll(target);
     clear();

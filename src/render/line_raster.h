@@ -162,6 +162,8 @@ class Queue {
 
  private:
   void file(int piece);
+  // The background fill, when there is one, of rows [rowBegin, rowEnd).
+  void fillRows(const RasterTarget& target, int rowBegin, int rowEnd) const;
   void drawStrip(const RasterTarget& target, int strip) const;
   // Filing in halves begins with a frame's `lines`th line, once it is large enough to be
   // shared: a smaller frame is drawn by the calling thread alone, from its own cache.

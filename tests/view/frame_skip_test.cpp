@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -104,6 +105,16 @@ const SurfaceCall* lastDrawing(const RecordingSurface& surface) {
   return nullptr;
 }
 
+// The tool chosen and the left button pressed at `at`, then, with `held`, moved to `to`:
+// through the tools alone, without the commands that draw.
+void pressWith(Editor& e, Tool tool, SurfacePoint at, MouseButton held = MouseButton::none,
+               std::optional<SurfacePoint> to = std::nullopt) {
+  ToolContext ctx = toolContext(e, e, e, e, e.controls);
+  e.tools.choose(ctx, tool);
+  e.tools.press(ctx, MouseButton::left, {}, at);
+  if (to) e.tools.move(ctx, held, {}, *to);
+}
+
 class FrameSkip : public ::testing::Test, public Scene {};
 
 TEST_F(FrameSkip, AFrameLikeTheLastIsNotDrawnAgain) {
@@ -158,26 +169,11 @@ TEST(FrameSkipInputs, EveryInputChangedAloneIsDrawn) {
        }},
       // The tools' overlays, changed through the tools without the commands that draw.
       {"rubber band",
-       [](Editor& e) {
-         ToolContext ctx = toolContext(e, e, e, e, e.controls);
-         e.tools.choose(ctx, Tool::line);
-         e.tools.press(ctx, MouseButton::left, {}, {100, 100});
-         e.tools.move(ctx, MouseButton::none, {}, {400, 300});
-       }},
-      {"crosshair mark",
-       [](Editor& e) {
-         ToolContext ctx = toolContext(e, e, e, e, e.controls);
-         e.tools.choose(ctx, Tool::crosshair);
-         e.tools.press(ctx, MouseButton::left, {}, {700, 800});
-       }},
+       [](Editor& e) { pressWith(e, Tool::line, {100, 100}, MouseButton::none, SurfacePoint{400, 300}); }},
+      {"crosshair mark", [](Editor& e) { pressWith(e, Tool::crosshair, {700, 800}); }},
       {"crosshair's lines alone", [](Editor& e) { e.controls.crosshairVisible = true; }},
       {"select box",
-       [](Editor& e) {
-         ToolContext ctx = toolContext(e, e, e, e, e.controls);
-         e.tools.choose(ctx, Tool::select);
-         e.tools.press(ctx, MouseButton::left, {}, {100, 100});
-         e.tools.move(ctx, MouseButton::left, {}, {400, 300});
-       }},
+       [](Editor& e) { pressWith(e, Tool::select, {100, 100}, MouseButton::left, SurfacePoint{400, 300}); }},
   };
   for (const auto& c : cases) {
     Scene scene;
